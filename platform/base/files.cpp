@@ -1,0 +1,288 @@
+#include "platform/base/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
+
+#include "platform/base/text.h"
+
+namespace plat {
+
+namespace {
+std::string Sys(const std::u16string& p) { return ToUtf8(p); }
+}  // namespace
+
+File::~File() { Close(); }
+
+bool File::Open(const std::u16string& path, Mode mode) {
+  Close();
+  if (path.empty()) return false;
+  std::string p = Sys(path);
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case ForRead: flags |= O_RDONLY; break;
+    case CreateAlways: flags |= O_RDWR | O_CREAT; break;
+    case ReadWrite: flags |= O_RDWR; break;
+    case OpenOrCreate: flags |= O_RDWR | O_CREAT; break;
+  }
+  int fd = ::open(p.c_str(), flags, 0644);
+  if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  // Readers share, writers need the file for themselves.
+  int lock = (mode == ForRead) ? LOCK_SH : LOCK_EX;
+  if (flock(fd, lock | LOCK_NB) != 0) {
+    ::close(fd);
+    return false;
+  }
+  if (mode == CreateAlways && ftruncate(fd, 0) != 0) {
+    ::close(fd);
+    return false;
+  }
+  m_fd = fd;
+  return true;
+}
+
+void File::Close() {
+  if (m_fd >= 0) {
+    flock(m_fd, LOCK_UN);
+    ::close(m_fd);
+    m_fd = -1;
+  }
+}
+
+long long File::Read(void* buf, size_t n) {
+  if (m_fd < 0) return -1;
+  size_t done = 0;
+  char* b = static_cast<char*>(buf);
+  while (done < n) {
+    ssize_t r = ::read(m_fd, b + done, n - done);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (r == 0) break;
+    done += size_t(r);
+  }
+  return (long long)done;
+}
+
+bool File::Write(const void* buf, size_t n) {
+  if (m_fd < 0) return false;
+  size_t done = 0;
+  const char* b = static_cast<const char*>(buf);
+  while (done < n) {
+    ssize_t r = ::write(m_fd, b + done, n - done);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += size_t(r);
+  }
+  return true;
+}
+
+long long File::Seek(long long offset, int whence) {
+  if (m_fd < 0) return -1;
+  int w = whence == 0 ? SEEK_SET : whence == 1 ? SEEK_CUR : SEEK_END;
+  off_t r = ::lseek(m_fd, offset, w);
+  return r < 0 ? -1 : (long long)r;
+}
+
+long long File::Tell() const {
+  if (m_fd < 0) return -1;
+  return (long long)::lseek(m_fd, 0, SEEK_CUR);
+}
+
+long long File::Size() const {
+  if (m_fd < 0) return -1;
+  struct stat st;
+  if (fstat(m_fd, &st) != 0) return -1;
+  return (long long)st.st_size;
+}
+
+bool File::Flush() { return m_fd >= 0 && ::fsync(m_fd) == 0; }
+
+PathKind GetPathKind(const std::u16string& path) {
+  struct stat st;
+  if (path.empty() || ::stat(Sys(path).c_str(), &st) != 0) return PathKind::Missing;
+  if (S_ISREG(st.st_mode)) return PathKind::File;
+  if (S_ISDIR(st.st_mode)) return PathKind::Folder;
+  return PathKind::Other;
+}
+
+bool FileExists(const std::u16string& path) { return GetPathKind(path) == PathKind::File; }
+bool FolderExists(const std::u16string& path) { return GetPathKind(path) == PathKind::Folder; }
+
+long long ModifiedTime(const std::u16string& path) {
+  struct stat st;
+  if (::stat(Sys(path).c_str(), &st) != 0) return -1;
+  return (long long)st.st_mtime;
+}
+
+long long FileSize(const std::u16string& path) {
+  struct stat st;
+  if (::stat(Sys(path).c_str(), &st) != 0) return -1;
+  return (long long)st.st_size;
+}
+
+bool CopyFile(const std::u16string& src, const std::u16string& dst, bool failIfExists) {
+  if (failIfExists && GetPathKind(dst) != PathKind::Missing) return false;
+  std::string data;
+  if (!ReadWholeFile(src, data)) return false;
+  if (!WriteFileAtomic(dst, data.data(), data.size())) return false;
+  struct stat st;
+  if (::stat(Sys(src).c_str(), &st) == 0) {
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    utimensat(AT_FDCWD, Sys(dst).c_str(), times, 0);
+  }
+  return true;
+}
+
+bool MoveFile(const std::u16string& src, const std::u16string& dst) {
+  if (GetPathKind(dst) != PathKind::Missing) return false;  // the platform's move never replaces
+  if (::rename(Sys(src).c_str(), Sys(dst).c_str()) == 0) return true;
+  if (errno != EXDEV) return false;
+  return CopyFile(src, dst, true) && DeleteFile(src);
+}
+
+bool DeleteFile(const std::u16string& path) {
+  if (GetPathKind(path) != PathKind::File) return false;
+  return ::unlink(Sys(path).c_str()) == 0;
+}
+
+bool MakeFolder(const std::u16string& path) {
+  if (FolderExists(path)) return true;
+  return ::mkdir(Sys(path).c_str(), 0755) == 0 || FolderExists(path);
+}
+
+bool MakeFolders(const std::u16string& path) {
+  if (path.empty()) return false;
+  for (size_t i = 1; i <= path.size(); ++i) {
+    if (i == path.size() || path[i] == u'/') {
+      std::u16string part = path.substr(0, i);
+      if (!part.empty() && !FolderExists(part) && !MakeFolder(part)) return false;
+    }
+  }
+  return FolderExists(path);
+}
+
+std::vector<std::u16string> ListFolder(const std::u16string& path) {
+  std::vector<std::u16string> names;
+  DIR* d = ::opendir(Sys(path).c_str());
+  if (!d) return names;
+  while (struct dirent* e = ::readdir(d)) {
+    std::string n = e->d_name;
+    if (n == "." || n == "..") continue;
+    names.push_back(FromUtf8(n));
+  }
+  ::closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool FolderWritable(const std::u16string& path) {
+  return FolderExists(path) && ::access(Sys(path).c_str(), W_OK) == 0;
+}
+
+bool WriteFileAtomic(const std::u16string& path, const void* data, size_t n) {
+  std::string p = Sys(path);
+  std::string tmp = p + ".tmpXXXXXX";
+  int fd = ::mkstemp(tmp.data());
+  if (fd < 0) return false;
+  const char* b = static_cast<const char*>(data);
+  size_t done = 0;
+  bool ok = true;
+  while (done < n) {
+    ssize_t r = ::write(fd, b + done, n - done);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    done += size_t(r);
+  }
+  ok = ok && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ok = ::rename(tmp.c_str(), p.c_str()) == 0;
+  if (!ok) ::unlink(tmp.c_str());
+  return ok;
+}
+
+bool ReadWholeFile(const std::u16string& path, std::string& out) {
+  File f;
+  if (!f.Open(path, File::ForRead)) return false;
+  long long size = f.Size();
+  if (size < 0) return false;
+  out.resize(size_t(size));
+  long long r = f.Read(out.data(), out.size());
+  if (r < 0) return false;
+  out.resize(size_t(r));
+  return true;
+}
+
+namespace {
+std::mutex g_folderMutex;
+std::u16string g_programFolderOverride;
+std::u16string WithSlash(std::u16string s) {
+  if (s.empty() || s.back() != u'/') s += u'/';
+  return s;
+}
+}  // namespace
+
+std::u16string ProgramFolder() {
+  {
+    std::lock_guard<std::mutex> lock(g_folderMutex);
+    if (!g_programFolderOverride.empty()) return g_programFolderOverride;
+  }
+  char buf[PATH_MAX];
+  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return u"./";
+  std::string p(buf, size_t(n));
+  size_t slash = p.rfind('/');
+  return WithSlash(FromUtf8(slash == std::string::npos ? std::string(".") : p.substr(0, slash)));
+}
+
+void SetProgramFolderForTests(const std::u16string& folder) {
+  std::lock_guard<std::mutex> lock(g_folderMutex);
+  g_programFolderOverride = folder.empty() ? folder : WithSlash(folder);
+}
+
+std::u16string TempFolder() {
+  const char* t = std::getenv("TMPDIR");
+  return WithSlash(FromUtf8(t && *t ? t : "/tmp"));
+}
+
+std::u16string UserConfigFolder() {
+  const char* x = std::getenv("XDG_CONFIG_HOME");
+  if (x && *x) return WithSlash(FromUtf8(x));
+  const char* h = std::getenv("HOME");
+  return WithSlash(FromUtf8(std::string(h && *h ? h : "/tmp") + "/.config"));
+}
+
+long long NowSeconds() { return (long long)std::time(nullptr); }
+
+LocalTime Now() {
+  struct timeval tv;
+  gettimeofday(&tv, nullptr);
+  time_t t = tv.tv_sec;
+  struct tm tmv;
+  localtime_r(&t, &tmv);
+  return LocalTime{tmv.tm_year + 1900, tmv.tm_mon + 1, tmv.tm_mday, tmv.tm_hour, tmv.tm_min,
+                   tmv.tm_sec,         tmv.tm_wday,    int(tv.tv_usec / 1000)};
+}
+
+}  // namespace plat

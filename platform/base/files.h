@@ -1,0 +1,83 @@
+// Files and folders in place of the platform's file services. Paths are UTF-16 in the program
+// and UTF-8 at the system boundary; "/" separates folders.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// An open file handle with the platform's sharing: a file open for writing is locked for
+// exclusive use (advisory lock) so that a second writer fails at open time.
+class File {
+ public:
+  enum Mode { ForRead, CreateAlways, ReadWrite, OpenOrCreate };
+  File() = default;
+  ~File();
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  // Opens the file; false when it cannot be opened (missing, no permission, locked, a folder).
+  bool Open(const std::u16string& path, Mode mode);
+  void Close();
+  bool IsOpen() const { return m_fd >= 0; }
+  // Reads up to n bytes; returns the count read (0 at the end), -1 on an error.
+  long long Read(void* buf, size_t n);
+  // Writes all n bytes; false on a short write or an error.
+  bool Write(const void* buf, size_t n);
+  // Seeks from the start (whence 0), the current position (1) or the end (2); returns the new
+  // position or -1.
+  long long Seek(long long offset, int whence = 0);
+  long long Tell() const;
+  long long Size() const;
+  // Flushes the written data to the disk.
+  bool Flush();
+
+ private:
+  int m_fd = -1;
+};
+
+enum class PathKind { Missing, File, Folder, Other };
+
+PathKind GetPathKind(const std::u16string& path);
+bool FileExists(const std::u16string& path);    // a regular file
+bool FolderExists(const std::u16string& path);
+// Modification time in seconds since the epoch; -1 when missing.
+long long ModifiedTime(const std::u16string& path);
+long long FileSize(const std::u16string& path);
+// Copies src over dst (failIfExists refuses an existing dst), keeping the modification time.
+bool CopyFile(const std::u16string& src, const std::u16string& dst, bool failIfExists = false);
+bool MoveFile(const std::u16string& src, const std::u16string& dst);
+bool DeleteFile(const std::u16string& path);
+// Creates one folder; true when it exists afterwards.
+bool MakeFolder(const std::u16string& path);
+// Creates a folder and its missing parents.
+bool MakeFolders(const std::u16string& path);
+// Names (not paths) of the entries of a folder, without "." and ".."; sorted by name.
+std::vector<std::u16string> ListFolder(const std::u16string& path);
+// True when the folder may be written by this process.
+bool FolderWritable(const std::u16string& path);
+
+// Writes bytes to path so that the old file is replaced only after the new content is complete:
+// a temporary file in the same folder, flushed, then renamed over the old one.
+bool WriteFileAtomic(const std::u16string& path, const void* data, size_t n);
+// Reads a whole (small) file; false when it cannot be read.
+bool ReadWholeFile(const std::u16string& path, std::string& out);
+
+// The folder of the running executable, with a trailing "/".
+std::u16string ProgramFolder();
+// Override for tests (empty restores the real one).
+void SetProgramFolderForTests(const std::u16string& folder);
+// $TMPDIR or /tmp, with a trailing "/".
+std::u16string TempFolder();
+// $XDG_CONFIG_HOME or ~/.config, with a trailing "/" (the roaming application-data folder).
+std::u16string UserConfigFolder();
+
+// Seconds since the epoch, and the local broken-down time.
+long long NowSeconds();
+struct LocalTime {
+  int year, month, day, hour, minute, second, weekday /*0 Sunday*/, millisecond;
+};
+LocalTime Now();
+
+}  // namespace plat
