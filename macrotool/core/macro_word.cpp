@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "core/word_chars.h"
+#include "macrocommon/word_chars.h"
 #include "platform/base/prompt.h"
 
 namespace kavmacro {
@@ -15,10 +15,10 @@ bool IsCompareChar(char16_t c) { return c == u'<' || c == u'=' || c == u'>'; }
 
 CMyWord::CMyWord() = default;
 
-bool CMyWord::IsBlank(char16_t c) { return wordchars::IsBlank(c); }
-const char16_t* CMyWord::SkipBlanks(const char16_t* p) { return wordchars::SkipBlanks(p); }
-bool CMyWord::IsJoinSymbol(char16_t c) { return wordchars::IsJoinSymbol(c); }
-bool CMyWord::IsConnector(const char16_t* p) { return wordchars::IsConnector(p); }
+bool CMyWord::IsBlank(char16_t c) { return macroword::IsBlank(c); }
+const char16_t* CMyWord::SkipBlanks(const char16_t* p) { return p + macroword::SkipBlanks(p, 0); }
+bool CMyWord::IsJoinSymbol(char16_t c) { return macroword::IsJoinSymbol(c); }
+bool CMyWord::IsConnector(const char16_t* p) { return macroword::IsConnector(p); }
 
 void CMyWord::ResetTokens(int keepComments, bool lineArray) {
   m_tokens.clear();

@@ -2,7 +2,7 @@
 // of tokens, each a kind letter (MacroTokenKind) followed by the text exactly as written, and
 // remembers the source line of every token for the compiler's messages.
 // Not to be confused with KavEd's word splitter of the same name: only the character tests are
-// shared (core/word_chars.h).
+// shared (macrocommon/word_chars.h).
 #pragma once
 #include <cstdint>
 #include <string>
