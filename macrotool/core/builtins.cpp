@@ -1,12 +1,13 @@
 #include "macrotool/core/builtins.h"
 
+#include "macrocommon/macro_code.h"
+
 namespace {
 
-// Result types of the built-ins (MacroTypeCode values).
-constexpr uint16_t kInt = 0x1000;
-constexpr uint16_t kDbl = 0x2000;
-constexpr uint16_t kStr = 0x8000;
-constexpr uint16_t kDate = 0x9000;
+constexpr uint16_t kInt = kMacroInt;
+constexpr uint16_t kDbl = kMacroDbl;
+constexpr uint16_t kStr = kMacroStr;
+constexpr uint16_t kDate = kMacroDate;
 
 // The result type of a command is never used; it is INT throughout.
 constexpr MacroBuiltin kBuiltins[] = {

@@ -9,20 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "macrocommon/macro_code.h"
+#include "macrocommon/macro_file_writer.h"
+#include "macrotool/core/source_loader.h"
 #include "macrotool/core/symbols.h"
-
-// One compiled statement as the compiler holds it.
-struct MacroCompiledLine {
-  int depth = 0;                // block-stack depth when the line was made (for the code view)
-  std::vector<uint16_t> words;  // words[0] is the source line number, words[1] the opcode word
-};
-
-// One entry of the constant pool: a slot and the text its value starts from.
-struct MacroPoolEntry {
-  int32_t type = 0;  // MacroTypeCode
-  int32_t slot = 0;
-  std::u16string text;
-};
 
 // One pending arithmetic operator of the statement being compiled.
 struct MacroExprEntry {
@@ -37,6 +27,13 @@ struct MacroExprEntry {
 class CMyCompile {
  public:
   CMyCompile();
+
+  // --- source and compiled file (compile_file.cpp) ---
+  // Reads the source, resets the tables, tokenizes and adds the predefined constants it names;
+  // 0, or -1 with the error text set.
+  int LoadSource(const std::u16string& path);
+  // Writes the compiled file for the current state; 0 or the writer's negative step code.
+  int SaveMacroFile(const std::u16string& path) const;
 
   // --- tokens (filled by the source loader) ---
   // Replaces the token list: each token is its kind letter followed by its text; lines holds the
@@ -59,7 +56,7 @@ class CMyCompile {
   const MacroSymbol* FindSymbol(std::u16string_view name, int sheetQualified);
   const MacroSymbol& GetSymbol(int index) const { return m_symbols[index]; }
   int GetSymbolCount() const { return static_cast<int>(m_symbols.size()); }
-  const std::vector<MacroPoolEntry>& GetConstPool() const { return m_pool; }
+  const std::vector<MacroConstant>& GetConstPool() const { return m_pool; }
   // Slot count of a type (INT, DBL, STR, DATE, SHEET); 0 for other codes.
   int GetSlotCount(uint16_t type) const;
 
@@ -91,7 +88,7 @@ class CMyCompile {
   int GetErrorLine() const { return m_errorLine; }
   const std::u16string& GetErrorText() const { return m_errorText; }
   const std::u16string& GetCodePageText() const { return m_codePageText; }
-  const std::vector<MacroCompiledLine>& GetCodeLines() const { return m_lines; }
+  const std::vector<MacroCodeLine>& GetCodeLines() const { return m_lines; }
   const std::u16string& GetSourcePath() const { return m_sourcePath; }
   const std::u16string& GetSourceTimeText() const { return m_sourceTime; }
   const std::u16string& GetSetumei() const { return m_setumei; }
@@ -135,15 +132,16 @@ class CMyCompile {
   bool IsSymbol(int t, std::u16string_view s) const;
   bool IsWord(int t, std::u16string_view s) const;
 
+  kavmacro::MacroSourceLoader m_loader;
   std::vector<std::u16string> m_tokens;
   std::vector<int> m_tokenLines;
 
   std::deque<MacroSymbol> m_symbols;  // a deque: rows handed out stay valid while rows are added
   std::unordered_map<std::u16string, std::vector<int>> m_byName;
-  std::vector<MacroPoolEntry> m_pool;
+  std::vector<MacroConstant> m_pool;
   int m_slots[5] = {};  // INT, DBL, STR, DATE, SHEET
   int m_tempCounter = 1;
-  uint16_t m_labelCounter = 0x8000;
+  uint16_t m_labelCounter = kMacroFirstLabel;
   int m_funcCount = 0;
   int m_curFunc = 0;
   uint16_t m_curFuncType = 0;
@@ -152,7 +150,7 @@ class CMyCompile {
   int m_exprCount = 0;
   int m_parenDepth = 0;
 
-  std::vector<MacroCompiledLine> m_lines;
+  std::vector<MacroCodeLine> m_lines;
   std::vector<Block> m_blocks;
   int m_currentLine = 1;
   int m_firstErrorLine = 0;

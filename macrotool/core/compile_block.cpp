@@ -1,6 +1,6 @@
 // Blocks: the closing brace with else / else if, user-function definitions, the block stack.
 #include "macrotool/core/compile.h"
-#include "macrotool/core/compile_internal.h"
+#include "macrocommon/macro_code.h"
 
 namespace {
 constexpr size_t kBlocksMax = 30;
@@ -30,23 +30,23 @@ int CMyCompile::CompileCloseBrace(int t) {
   uint16_t label = block.label;
 
   if (block.kind == MacroBlockKind_While) {
-    EmitCodeLine({mc::kOpGoto, static_cast<uint16_t>(label - 1)});
+    EmitCodeLine({kOpWordGoto, static_cast<uint16_t>(label - 1)});
     TakeLabel();  // taken and never placed; kept so label numbers match earlier builds
   } else if ((block.kind == MacroBlockKind_If || block.kind == MacroBlockKind_ElseIf) && IsWord(t, u"else")) {
     ++t;
     if (block.kind == MacroBlockKind_If) {
       uint16_t end = TakeLabel();
       if (PushBlock(MacroBlockKind_Else, end, -1058) < 0) return -1;
-      EmitCodeLine({mc::kOpGoto, end});
+      EmitCodeLine({kOpWordGoto, end});
     } else if (m_blocks.empty()) {
       SetError(-1061, kTooDeep);
     } else if (m_blocks.back().kind != MacroBlockKind_Else) {
       SetError(-1062, kBadNest);
     } else {
-      EmitCodeLine({mc::kOpGoto, m_blocks.back().label});
+      EmitCodeLine({kOpWordGoto, m_blocks.back().label});
     }
     if (IsWord(t, u"if")) {
-      EmitCodeLine({mc::kOpLabel, label});
+      EmitCodeLine({kOpWordLabel, label});
       return CompileCondition(t + 1, MacroBlockKind_ElseIf);
     }
     if (Kind(t) == u'T') {
@@ -60,7 +60,7 @@ int CMyCompile::CompileCloseBrace(int t) {
     ++t;
   } else if (block.kind == MacroBlockKind_ElseIf) {
     // The last branch of an else-if chain: its false target, then the chain's end label.
-    EmitCodeLine({mc::kOpLabel, label});
+    EmitCodeLine({kOpWordLabel, label});
     if (m_blocks.empty()) {
       SetError(-1063, kTooDeep);
     } else if (m_blocks.back().kind != MacroBlockKind_Else) {
@@ -76,12 +76,12 @@ int CMyCompile::CompileCloseBrace(int t) {
       SetError(-1074, u"関数終端の括弧を指定してください。");
       return -1;
     }
-    EmitCodeLine({mc::kOpReturn, 0});
+    EmitCodeLine({kOpWordReturn, 0});
     m_curFunc = 0;
     m_curFuncType = 0;
   }
   ClearExprStack();
-  EmitCodeLine({mc::kOpLabel, label});
+  EmitCodeLine({kOpWordLabel, label});
   return t;
 }
 
@@ -90,22 +90,22 @@ int CMyCompile::CompileFunctionDef(int t, const MacroSymbol* typeRow) {
     SetError(-1075, u"関数内に関数を指定することはできません。");
     return -1;
   }
-  if (typeRow->type == mc::kSheet) {
+  if (typeRow->type == kMacroSheet) {
     SetError(-1086, u"関数の戻りにsheetは指定できません。");
     return -1;
   }
   const MacroSymbol* added = AddSymbol(std::u16string(Text(t)), MacroSymbolKind_UserFunc, typeRow->type);
   if (!added) return -1;
   MacroSymbol& func = const_cast<MacroSymbol&>(*added);
-  func.access = typeRow->type != mc::kVoid ? 2 : 0;
+  func.access = typeRow->type != kMacroVoid ? 2 : 0;
   m_curFunc = ++m_funcCount;
   m_curFuncType = typeRow->type;
 
   uint16_t after = TakeLabel();
   if (PushBlock(MacroBlockKind_Function, after, -1067) < 0) return -1;
-  EmitCodeLine({mc::kOpGoto, after});
+  EmitCodeLine({kOpWordGoto, after});
   func.entryLabel = TakeLabel();
-  EmitCodeLine({mc::kOpLabel, func.entryLabel});
+  EmitCodeLine({kOpWordLabel, func.entryLabel});
 
   t += 2;  // the name and "("
   while (!IsSymbol(t, u")")) {

@@ -1,7 +1,7 @@
 // Calls: built-in values and argument blocks, user-function calls with their argument copies.
 #include "macrotool/core/builtins.h"
 #include "macrotool/core/compile.h"
-#include "macrotool/core/compile_internal.h"
+#include "macrocommon/macro_code.h"
 
 namespace {
 // The operand 0 that a void user-function call hands back when it stands as a statement.
@@ -18,7 +18,7 @@ const MacroSymbol* CMyCompile::CompileFuncValue(int& t, const MacroSymbol* func,
   }
   const MacroSymbol* temp = NewTemp(func->type);
   if (!temp) return nullptr;
-  std::vector<uint16_t> words{mc::kOpSet2, temp->Operand()};
+  std::vector<uint16_t> words{kOpWordSetGet, temp->Operand()};
   if (CompileFuncArgs(t, func, sheetSlot, words) == 0) return nullptr;
   EmitCodeLine(words);
   return temp;
@@ -75,7 +75,7 @@ int CMyCompile::CompileFuncArgs(int& t, const MacroSymbol* func, int sheetSlot, 
 }
 
 const MacroSymbol* CMyCompile::CompileUserCall(int& t, const MacroSymbol* func, int inExpression) {
-  std::vector<uint16_t> words{mc::kOpCall, func->entryLabel};
+  std::vector<uint16_t> words{kOpWordCall, func->entryLabel};
   if (!IsSymbol(t, u"(")) {
     SetError(-1076, kBadCall);
     return nullptr;
@@ -99,7 +99,7 @@ const MacroSymbol* CMyCompile::CompileUserCall(int& t, const MacroSymbol* func, 
   }
   ++t;
   const MacroSymbol* result = &kNoValue;
-  if (func->type != mc::kVoid) {
+  if (func->type != kMacroVoid) {
     result = NewTemp(func->type);
     if (!result) return nullptr;
   } else if (inExpression) {
@@ -118,6 +118,6 @@ int CMyCompile::CompileArgAssign(int t, uint16_t paramType, int paramSlot) {
     SetError(-1077, kBadCall);
     return -1;
   }
-  EmitCodeLine({mc::kOpSet1, static_cast<uint16_t>(paramType | (paramSlot & 0x0FFF)), value->Operand()});
+  EmitCodeLine({kOpWordSetVar, static_cast<uint16_t>(paramType | (paramSlot & 0x0FFF)), value->Operand()});
   return t;
 }

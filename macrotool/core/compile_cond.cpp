@@ -1,10 +1,10 @@
 // Conditions of if, else if and while: up to five comparisons joined by and / or, one IF line.
 #include "macrotool/core/compile.h"
-#include "macrotool/core/compile_internal.h"
+#include "macrocommon/macro_code.h"
 
 namespace {
 
-constexpr int kConnectorsMax = 4;
+constexpr int kConnectorsMax = kMacroMaxIfConnectors;
 
 // MacroCompareCode of a comparison symbol, 0 for any other symbol.
 uint16_t CompareCode(std::u16string_view s) {
@@ -26,7 +26,7 @@ int CMyCompile::CompileCondition(int t, int blockKind) {
   }
   ++t;
   std::vector<uint16_t> words;
-  uint16_t connector = mc::kOpIf;
+  uint16_t connector = kOpIf;
   int connectors = 0;
   for (;;) {
     size_t head = words.size();
@@ -52,8 +52,8 @@ int CMyCompile::CompileCondition(int t, int blockKind) {
     if (!right) return -1;
     words.push_back(right->Operand());
 
-    if (IsWord(t, u"and") || IsSymbol(t, u"&&")) connector = mc::kOpIf;
-    else if (IsWord(t, u"or") || IsSymbol(t, u"||")) connector = mc::kOpOr;
+    if (IsWord(t, u"and") || IsSymbol(t, u"&&")) connector = kOpIf;
+    else if (IsWord(t, u"or") || IsSymbol(t, u"||")) connector = kOpIfOr;
     else break;
     if (++connectors > kConnectorsMax) {
       SetError(-1066, u"andまたはorの指定最大数を超えました。");

@@ -2,7 +2,7 @@
 // later operator close only its immediate parent, which fixes how chains of + - and * / % group
 // (compiled files and existing macros depend on exactly this grouping).
 #include "macrotool/core/compile.h"
-#include "macrotool/core/compile_internal.h"
+#include "macrocommon/macro_code.h"
 
 namespace {
 constexpr int kExprEntriesMax = 32;
@@ -64,7 +64,7 @@ const MacroSymbol* CMyCompile::CompileOperand(int& t, bool inArgs) {
       return literal;
     }
     int sheetSlot = 0;
-    if (row->kind == MacroSymbolKind_Variable && row->type == mc::kSheet && Kind(t + 1) == u'R' &&
+    if (row->kind == MacroSymbolKind_Variable && row->type == kMacroSheet && Kind(t + 1) == u'R' &&
         Text(t + 1) == u".") {
       row = ResolveSheetQualified(t, row, sheetSlot, inArgs ? -1021 : -1030);
       if (!row) return nullptr;
@@ -105,7 +105,7 @@ const MacroSymbol* CMyCompile::CompileArithmetic(int& t, const MacroSymbol* left
   // The CALC takes the type of the value written directly before its operator.
   const MacroSymbol* dest = NewTemp(left->type);
   if (!dest) return nullptr;
-  std::vector<uint16_t> words{static_cast<uint16_t>(mc::kOpCalc | code), dest->Operand()};
+  std::vector<uint16_t> words{static_cast<uint16_t>(kOpCalc | code), dest->Operand()};
 
   const MacroSymbol* first = left;
   MacroExprEntry& up = m_expr[parent];
@@ -165,6 +165,6 @@ const MacroSymbol* CMyCompile::CompileParenthesis(int& t) {
   }
   ++t;
   if (m_parenDepth > 0) --m_parenDepth;
-  EmitCodeLine({mc::kOpSet1, temp->Operand(), value->Operand()});
+  EmitCodeLine({kOpWordSetVar, temp->Operand(), value->Operand()});
   return temp;
 }

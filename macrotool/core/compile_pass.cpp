@@ -2,8 +2,9 @@
 // single error report; the header texts of the compiled file.
 #include <ctime>
 
+#include "macrocommon/macro_file_format.h"
 #include "macrotool/core/compile.h"
-#include "macrotool/core/compile_internal.h"
+#include "macrocommon/macro_code.h"
 #include "platform/base/files.h"
 #include "platform/base/number.h"
 
@@ -11,12 +12,12 @@ namespace {
 
 constexpr size_t kErrorTextMax = 99;
 constexpr size_t kCutNameMax = 28;
-constexpr size_t kSourcePathMax = 260;
-constexpr size_t kSetumeiMax = 400;
+constexpr size_t kSourcePathMax = kMacroMaxSourcePath;
+constexpr size_t kSetumeiMax = kMacroMaxDescription;
 
 // What KavEd's loader accepts; a compile that exceeds one of these would build a file that never
 // runs, so it fails here with a message instead.
-constexpr int kMaxCodeLines = 10000;
+constexpr int kMaxCodeLines = kMacroMaxLines;
 struct SlotLimit {
   uint16_t type;
   int max;
@@ -24,12 +25,12 @@ struct SlotLimit {
   const char16_t* message;
 };
 constexpr SlotLimit kSlotLimits[] = {
-    {mc::kInt, 1000, -1101, u"int型の変数と定数が多すぎます。"},
-    {mc::kDbl, 50, -1102, u"double型の変数と定数が多すぎます。"},
+    {kMacroInt, kMacroMaxInts, -1101, u"int型の変数と定数が多すぎます。"},
+    {kMacroDbl, kMacroMaxDbls, -1102, u"double型の変数と定数が多すぎます。"},
     // The loader takes up to 5000 STR slots, but an operand word addresses only 4096.
-    {mc::kStr, 4096, -1103, u"string型の変数と定数が多すぎます。"},
-    {mc::kDate, 10, -1104, u"date型の変数が多すぎます。"},
-    {mc::kSheet, 5, -1105, u"sheet型の変数が多すぎます。"},
+    {kMacroStr, kMacroSlotMask + 1, -1103, u"string型の変数と定数が多すぎます。"},
+    {kMacroDate, kMacroMaxDates, -1104, u"date型の変数が多すぎます。"},
+    {kMacroSheet, kMacroMaxSheets, -1105, u"sheet型の変数が多すぎます。"},
 };
 
 std::u16string FileTimeText(const std::u16string& path) {
@@ -81,7 +82,7 @@ void CMyCompile::SetDirectError(int code) {
 }
 
 int CMyCompile::EmitCodeLine(const std::vector<uint16_t>& words) {
-  MacroCompiledLine line;
+  MacroCodeLine line;
   line.depth = static_cast<int>(m_blocks.size());
   line.words.reserve(words.size() + 1);
   line.words.push_back(static_cast<uint16_t>(m_currentLine));
@@ -116,7 +117,7 @@ int CMyCompile::Compile() {
     Reset();
     return -1;
   }
-  EmitCodeLine({mc::kOpEnd});
+  EmitCodeLine({kOpWordEnd});
   if (CheckLoaderLimits() < 0 || ResolveLabels() < 0) {
     Reset();
     return -1;
@@ -142,14 +143,14 @@ int CMyCompile::ResolveLabels() {
   std::unordered_map<uint16_t, uint16_t> where;
   for (size_t i = 0; i < m_lines.size(); ++i) {
     const std::vector<uint16_t>& w = m_lines[i].words;
-    if (w.size() >= 3 && w[1] == mc::kOpLabel) where.emplace(w[2], static_cast<uint16_t>(i));
+    if (w.size() >= 3 && w[1] == kOpWordLabel) where.emplace(w[2], static_cast<uint16_t>(i));
   }
-  for (MacroCompiledLine& line : m_lines) {
+  for (MacroCodeLine& line : m_lines) {
     std::vector<uint16_t>& w = line.words;
-    uint16_t op = w.size() >= 2 ? (w[1] & 0x0FF0) : 0;
+    uint16_t op = w.size() >= 2 ? (w[1] & kMacroOpcodeMask) : 0;
     size_t at = 0;
-    if (op == mc::kOpIf) at = w.size() - 1;
-    else if (op == mc::kOpGoto && w.size() >= 3) at = 2;  // GOTO and CALL share the opcode bits
+    if (op == kOpIf) at = w.size() - 1;
+    else if (op == kOpGoto && w.size() >= 3) at = 2;  // GOTO and CALL share the opcode bits
     if (at == 0) continue;
     auto it = where.find(w[at]);
     if (it == where.end()) {

@@ -2,7 +2,7 @@
 // break and return; the dispatch on the statement's first name.
 #include "macrotool/core/builtins.h"
 #include "macrotool/core/compile.h"
-#include "macrotool/core/compile_internal.h"
+#include "macrocommon/macro_code.h"
 
 namespace {
 const char16_t kNoSyntax[] = u"構文が成立していません。";
@@ -24,7 +24,7 @@ int CMyCompile::CompileStatement(int t) {
     return -1;
   }
   int sheetSlot = 0;
-  if (row->kind == MacroSymbolKind_Variable && row->type == mc::kSheet && Kind(t + 1) == u'R' &&
+  if (row->kind == MacroSymbolKind_Variable && row->type == kMacroSheet && Kind(t + 1) == u'R' &&
       Text(t + 1) == u".") {
     row = ResolveSheetQualified(t, row, sheetSlot, -1034);
     if (!row) return -1;
@@ -34,7 +34,7 @@ int CMyCompile::CompileStatement(int t) {
     case MacroSymbolKind_Statement:
       if (row->name == u"if") return CompileCondition(t, MacroBlockKind_If);
       if (row->name == u"while") {
-        EmitCodeLine({mc::kOpLabel, TakeLabel()});
+        EmitCodeLine({kOpWordLabel, TakeLabel()});
         return CompileCondition(t, MacroBlockKind_While);
       }
       if (row->name == u"break") return CompileBreak(t);
@@ -63,7 +63,7 @@ int CMyCompile::CompileStatement(int t) {
 }
 
 int CMyCompile::CompileDeclaration(int t, const MacroSymbol* typeRow) {
-  if (typeRow->type == mc::kVoid) {
+  if (typeRow->type == kMacroVoid) {
     SetError(-1083, u"関数以外に指定できません。");
     return -1;
   }
@@ -106,20 +106,20 @@ int CMyCompile::CompileAssignment(int t, const MacroSymbol* var) {
     SetError(-1047, kNoEnd);
     return -1;
   }
-  EmitCodeLine({mc::kOpSet1, var->Operand(), value->Operand()});
+  EmitCodeLine({kOpWordSetVar, var->Operand(), value->Operand()});
   ClearExprStack();
   return t + 1;
 }
 
 int CMyCompile::CompileBuiltinStatement(int t, const MacroSymbol* func, int sheetSlot) {
-  std::vector<uint16_t> words{mc::kOpSet3, 0};
+  std::vector<uint16_t> words{kOpWordSetPut, 0};
   if (CompileFuncArgs(t, func, sheetSlot, words) == 0) return -1;
   if (IsSymbol(t, u";")) {
     if (func->access != MacroFuncAccess_Command) {
       SetError(-1048, u"SETまたはGETが必要な関数です。");
       return -1;
     }
-    words[0] = mc::kOpFunc;
+    words[0] = kOpWordFunc;
     EmitCodeLine(words);
     ClearExprStack();
     return t + 1;
@@ -160,7 +160,7 @@ int CMyCompile::CompileBreak(int t) {
     SetError(-1040, u"飛び先がありません。");
     return -1;
   }
-  EmitCodeLine({mc::kOpGoto, loop->label});
+  EmitCodeLine({kOpWordGoto, loop->label});
   if (!IsSymbol(t, u";")) {
     SetError(-1041, kWantEnd);
     return -1;
@@ -175,15 +175,15 @@ int CMyCompile::CompileReturn(int t) {
     return -1;
   }
   if (IsSymbol(t, u";")) {
-    if (m_curFuncType != mc::kVoid) {
+    if (m_curFuncType != kMacroVoid) {
       SetError(-1088, u"戻り値の指定がありません。");
       return -1;
     }
-    EmitCodeLine({mc::kOpReturn, 0});
+    EmitCodeLine({kOpWordReturn, 0});
     ClearExprStack();
     return t + 1;
   }
-  if (m_curFuncType == mc::kVoid) {
+  if (m_curFuncType == kMacroVoid) {
     SetError(-1089, u"戻り値を指定出来ない関数です。");
     return -1;
   }
@@ -192,7 +192,7 @@ int CMyCompile::CompileReturn(int t) {
     SetError(-1085, kNoEnd);
     return -1;
   }
-  EmitCodeLine({mc::kOpReturn, value->Operand()});
+  EmitCodeLine({kOpWordReturn, value->Operand()});
   ClearExprStack();
   return t + 1;
 }

@@ -2,14 +2,15 @@
 #include <span>
 
 #include "macrotool/core/builtins.h"
+#include "macrocommon/macro_file_format.h"
 #include "macrotool/core/compile.h"
-#include "macrotool/core/compile_internal.h"
+#include "macrocommon/macro_code.h"
 #include "platform/base/number.h"
 
 namespace {
 
 // KavEd's loader refuses a constant value text of this many characters or more.
-constexpr size_t kConstTextLimit = 100;
+constexpr size_t kConstTextLimit = kMacroConstTextLimit;
 
 const char16_t kTooLarge[] = u"指定した値のサイズが大きすぎます。";
 const char16_t kBadQuote[] = u"文字列の囲みが不正です。";
@@ -21,17 +22,17 @@ struct FixedRow {
 };
 
 constexpr FixedRow kFixedRows[] = {
-    {u"", MacroSymbolKind_Statement, mc::kVoid},
-    {u"if", MacroSymbolKind_Statement, mc::kVoid},
-    {u"while", MacroSymbolKind_Statement, mc::kVoid},
-    {u"break", MacroSymbolKind_Statement, mc::kVoid},
-    {u"return", MacroSymbolKind_Statement, mc::kVoid},
-    {u"void", MacroSymbolKind_Type, mc::kVoid},
-    {u"string", MacroSymbolKind_Type, mc::kStr},
-    {u"int", MacroSymbolKind_Type, mc::kInt},
-    {u"double", MacroSymbolKind_Type, mc::kDbl},
-    {u"date", MacroSymbolKind_Type, mc::kDate},
-    {u"sheet", MacroSymbolKind_Type, mc::kSheet},
+    {u"", MacroSymbolKind_Statement, kMacroVoid},
+    {u"if", MacroSymbolKind_Statement, kMacroVoid},
+    {u"while", MacroSymbolKind_Statement, kMacroVoid},
+    {u"break", MacroSymbolKind_Statement, kMacroVoid},
+    {u"return", MacroSymbolKind_Statement, kMacroVoid},
+    {u"void", MacroSymbolKind_Type, kMacroVoid},
+    {u"string", MacroSymbolKind_Type, kMacroStr},
+    {u"int", MacroSymbolKind_Type, kMacroInt},
+    {u"double", MacroSymbolKind_Type, kMacroDbl},
+    {u"date", MacroSymbolKind_Type, kMacroDate},
+    {u"sheet", MacroSymbolKind_Type, kMacroSheet},
 };
 
 }  // namespace
@@ -47,7 +48,7 @@ void CMyCompile::Reset() {
   m_slots[0] = m_slots[1] = m_slots[2] = m_slots[3] = 0;
   m_slots[4] = 1;  // SHEET slot 0 stands for the sheet the macro runs on
   m_tempCounter = 1;
-  m_labelCounter = 0x8000;
+  m_labelCounter = kMacroFirstLabel;
   m_funcCount = 0;
   m_curFunc = 0;
   m_curFuncType = 0;
@@ -66,11 +67,11 @@ void CMyCompile::Reset() {
 
 int* CMyCompile::SlotCounter(uint16_t type) {
   switch (type) {
-    case mc::kInt: return &m_slots[0];
-    case mc::kDbl: return &m_slots[1];
-    case mc::kStr: return &m_slots[2];
-    case mc::kDate: return &m_slots[3];
-    case mc::kSheet: return &m_slots[4];
+    case kMacroInt: return &m_slots[0];
+    case kMacroDbl: return &m_slots[1];
+    case kMacroStr: return &m_slots[2];
+    case kMacroDate: return &m_slots[3];
+    case kMacroSheet: return &m_slots[4];
     default: return nullptr;
   }
 }
@@ -89,7 +90,7 @@ MacroSymbol& CMyCompile::AppendRow(MacroSymbol row) {
 int CMyCompile::AddPoolConst(uint16_t type, const std::u16string& text) {
   int* counter = SlotCounter(type);
   int slot = (*counter)++;
-  m_pool.push_back({type, slot, text});
+  m_pool.push_back({{type, slot}, text});
   return slot;
 }
 
@@ -133,7 +134,7 @@ int CMyCompile::AddConst(const std::u16string& name, const std::u16string& value
   MacroSymbol row;
   row.name = name;
   row.kind = MacroSymbolKind_Variable;
-  row.type = kindLetter == u'T' ? mc::kStr : mc::kInt;
+  row.type = kindLetter == u'T' ? kMacroStr : kMacroInt;
   row.slot = static_cast<int16_t>(AddPoolConst(row.type, value));
   AppendRow(std::move(row));
   return 0;
@@ -189,10 +190,10 @@ const MacroSymbol* CMyCompile::AddLiteral(const std::u16string& text, char16_t k
       }
       value += c;
     }
-    row.type = mc::kStr;
+    row.type = kMacroStr;
   } else {
     value = text;
-    row.type = text.find(u'.') == std::u16string::npos ? mc::kInt : mc::kDbl;
+    row.type = text.find(u'.') == std::u16string::npos ? kMacroInt : kMacroDbl;
   }
   // The loader refuses value texts of 100 characters or more, so they never compile either.
   if (value.size() >= kConstTextLimit) {

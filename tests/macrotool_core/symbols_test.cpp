@@ -66,7 +66,7 @@ TEST_F(SymbolTable, ResetGivesFixedRowsAndConstants) {
   EXPECT_EQ(t->Operand(), 0x1001);
   EXPECT_EQ(crlf->Operand(), 0x8000);
   ASSERT_EQ(c.GetConstPool().size(), 3u);
-  EXPECT_EQ(c.GetConstPool()[2].text, u"\r\n");
+  EXPECT_EQ(c.GetConstPool()[2].value, u"\r\n");
   EXPECT_EQ(c.GetSlotCount(0x1000), 2);
   EXPECT_EQ(c.GetSlotCount(0x8000), 1);
   EXPECT_EQ(c.GetSlotCount(0xA000), 1);
@@ -115,7 +115,7 @@ TEST_F(SymbolTable, PredefinedConstantsOnlyWhenNamed) {
   EXPECT_EQ(Find(u"COLOR_RED")->Operand(), 0x1003);
   EXPECT_EQ(Find(u"RIGHT"), nullptr);
   ASSERT_EQ(c.GetConstPool().size(), 5u);
-  EXPECT_EQ(c.GetConstPool()[4].text, u"3750399");
+  EXPECT_EQ(c.GetConstPool()[4].value, u"3750399");
   EXPECT_EQ(c.AddSymbol(u"LEFT", MacroSymbolKind_Variable, 0x1000), nullptr);
   EXPECT_EQ(c.GetErrorCode(), -1001);
 }
@@ -139,8 +139,8 @@ TEST_F(SymbolTable, Literals) {
     EXPECT_EQ(row->kind, MacroSymbolKind_Literal);
     EXPECT_EQ(row->type, k.type);
     EXPECT_EQ(row->name, u"$1");
-    EXPECT_EQ(fresh.GetConstPool().back().text, k.value);
-    EXPECT_EQ(fresh.GetConstPool().back().type, k.type);
+    EXPECT_EQ(fresh.GetConstPool().back().value, k.value);
+    EXPECT_EQ(fresh.GetConstPool().back().slot.type, k.type);
   }
   // Equal literals are not shared.
   EXPECT_EQ(c.AddLiteral(u"10", u'N')->Operand(), 0x1002);
