@@ -28,28 +28,26 @@ TEST(Public, EraTableAsBuilt) {
   EXPECT_EQ(N(pub.GetDateFormat()), "yyyy/mm/dd");
 }
 
-TEST(Public, EraToWestern) {
+// Era conversion and date normalisation: both hand back the text itself when they leave it alone.
+TEST(Public, EraAndNormalisedDates) {
+  using Fn = const char16_t* (CMyPublic::*)(const char16_t*);
+  const Fn era = &CMyPublic::EraToWestern, norm = &CMyPublic::NormalizeDate;
   struct Case {
+    Fn fn;
     std::u16string in, out;
   } cases[] = {
-      {u"R1/5/1", u"2019/5/1"},   {u"s64", u"1989"},        {u"H31/4/30", u"2019/4/30"},
-      {u"m45.7.29", u"1912.7.29"}, {u"2024/1/1", u"2024/1/1"}, {u"H100", u"H100"},
-      {u"X1/1/1", u"X1/1/1"},     {u"H1/1/8 12:00:00.0000", u"H1/1/8 12:00:00.0000"},  // 20 chars
+      {era, u"R1/5/1", u"2019/5/1"},   {era, u"s64", u"1989"},
+      {era, u"H31/4/30", u"2019/4/30"}, {era, u"m45.7.29", u"1912.7.29"},
+      {era, u"2024/1/1", u"2024/1/1"}, {era, u"H100", u"H100"},
+      {era, u"X1/1/1", u"X1/1/1"},
+      {era, u"H1/1/8 12:00:00.0000", u"H1/1/8 12:00:00.0000"},  // 20 characters
+      {norm, u"20240105", u"2024/01/05"}, {norm, u"2024-1-5", u"2024/1/5"},
+      {norm, u"2024/1/5", u"2024/1/5"},   {norm, u"0105", u"01/05"},
+      {norm, u"240105", u"24/01/05"},     {norm, u"12345", u"12345"},
+      {norm, u"2024年1月5日", u"2024/1/5/"}, {norm, u"2024-01-05 10", u"2024-01-05 10"},
   };
   CMyPublic pub;
-  for (const auto& c : cases) EXPECT_EQ(N(pub.EraToWestern(c.in.c_str())), N(c.out)) << N(c.in);
-}
-
-TEST(Public, NormalizeDate) {
-  struct Case {
-    std::u16string in, out;
-  } cases[] = {
-      {u"20240105", u"2024/01/05"}, {u"2024-1-5", u"2024/1/5"}, {u"2024/1/5", u"2024/1/5"},
-      {u"0105", u"01/05"},          {u"240105", u"24/01/05"},   {u"12345", u"12345"},
-      {u"2024年1月5日", u"2024/1/5/"}, {u"2024-01-05 10", u"2024-01-05 10"},
-  };
-  CMyPublic pub;
-  for (const auto& c : cases) EXPECT_EQ(N(pub.NormalizeDate(c.in.c_str())), N(c.out)) << N(c.in);
+  for (const auto& c : cases) EXPECT_EQ(N((pub.*c.fn)(c.in.c_str())), N(c.out)) << N(c.in);
 }
 
 TEST(Public, ParseDateTime) {
