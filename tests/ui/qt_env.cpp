@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <cstdlib>
 
 namespace {
 
@@ -9,6 +10,7 @@ class QtEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     if (!QApplication::instance()) {
+      setenv("QT_QPA_PLATFORM", "offscreen", 0);  // no display needed
       static int argc = 1;
       static char name[] = "test_ui";
       static char* argv[] = {name, nullptr};
