@@ -19,7 +19,11 @@ CMyEdit::CMyEdit(plat::TextMetrics* metrics) : m_metrics(metrics) {
   SetEditFont(lf);
 }
 
-CMyEdit::~CMyEdit() { EndEdit(); }
+CMyEdit::~CMyEdit() {
+  // The window may be gone already; closing must not call back into it.
+  m_host = nullptr;
+  EndEdit();
+}
 
 void CMyEdit::Attach(EditHost* host, int screenWidth, int screenHeight) {
   m_host = host;
