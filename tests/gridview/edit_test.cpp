@@ -172,7 +172,7 @@ TEST_F(EditTest, UpAndDownKeepTheCaretColumn) {
   EXPECT_EQ(m_edit.CurrentLine(), 2);
   m_edit.OnKeyDown(kVkRight);
   m_edit.OnKeyDown(kVkRight);
-  m_edit.OnKeyDown(kVkRight);  // wraps to the next line? no: stays on the last line's end
+  m_edit.OnKeyDown(kVkRight);  // past the last line's end: stays
   m_edit.OnKeyDown(kVkHome);
   m_edit.OnKeyDown(kVkLeft);  // from position 0 to the end of the previous line
   EXPECT_EQ(m_edit.CurrentLine(), 1);
