@@ -1,0 +1,369 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/db.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// A sheet whose stored records the tests can lay down and read byte for byte.
+class RowSheet : public CMyDB {
+ public:
+  void PutRecord(int row, const Bytes& bytes) {
+    m_records.SetLine(row, bytes.data(), static_cast<int>(bytes.size()));
+  }
+  Bytes Record(int row) const {
+    const uint8_t* d = GetRecordData(row);
+    return d ? Bytes(d, d + GetRecordSize(row)) : Bytes();
+  }
+  int CellCount() const { return m_rec.cellCount; }
+  int CellsRead() const { return m_rec.cellsRead; }
+  int RunningSize() const { return m_rec.runningSize; }
+  Bytes Cell(int c) const {
+    const uint8_t* d = m_rec.cells.GetData(c);
+    return d ? Bytes(d, d + m_rec.cells.GetLineLen(c)) : Bytes();
+  }
+  void PutCell(int c, const Bytes& bytes) {
+    m_rec.cells.SetLine(c, bytes.data(), static_cast<int>(bytes.size()));
+    if (c >= m_rec.cellCount) m_rec.cellCount = c + 1;
+  }
+  Bytes Packed() { return Bytes(GetPackedData(), GetPackedData() + PackRecord()); }
+};
+
+class Rows : public ::testing::Test {
+ protected:
+  void WithColumns(int n) {
+    for (int c = 0; c < n; ++c) ASSERT_EQ(sheet.SetColumnWidth(c, 64), 0);
+  }
+  RowSheet sheet;
+};
+
+Bytes Concat(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+Bytes SingleByteCell(uint16_t format, const std::string& text) {
+  Bytes b = {static_cast<uint8_t>(format), static_cast<uint8_t>(format >> 8)};
+  b.insert(b.end(), text.begin(), text.end());
+  b.push_back(0);
+  return b;
+}
+
+Bytes Utf16Cell(uint16_t format, const std::u16string& text) {
+  uint16_t head = format | 0x8000;
+  Bytes b = {static_cast<uint8_t>(head), static_cast<uint8_t>(head >> 8)};
+  for (char16_t u : text) {
+    b.push_back(static_cast<uint8_t>(u));
+    b.push_back(static_cast<uint8_t>(u >> 8));
+  }
+  b.push_back(0);
+  b.push_back(0);
+  return b;
+}
+
+const Bytes kPlainHeader = {0x00, 0x01, 0x00};
+const Bytes kEnd = {0x00, 0x00};
+
+}  // namespace
+
+TEST_F(Rows, NewRowPacksOneEmptyCellPerColumnEntry) {
+  WithColumns(3);
+  ASSERT_EQ(sheet.OpenRecord(0), 0);
+  EXPECT_EQ(sheet.CellCount(), 3);
+  EXPECT_EQ(sheet.CellsRead(), 0);
+  ASSERT_EQ(sheet.StoreRecord(), 0);
+  EXPECT_EQ(sheet.Record(0), (Bytes{0, 1, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0}));
+  EXPECT_EQ(sheet.GetOpenRow(), -1);
+  EXPECT_EQ(sheet.GetWidestCellCount(), 3);
+}
+
+TEST_F(Rows, StoringPastTheEndLeavesEmptyRowsBetween) {
+  sheet.OpenRecord(0);
+  sheet.StoreRecord();
+  sheet.OpenRecord(1);
+  sheet.StoreRecord();
+  sheet.OpenRecord(10);
+  EXPECT_EQ(sheet.GetRowCount(), 11);  // the open row counts
+  EXPECT_EQ(sheet.GetStoredRowCount(), 2);
+  ASSERT_EQ(sheet.StoreRecord(), 0);
+  EXPECT_EQ(sheet.GetStoredRowCount(), 11);
+  for (int row = 2; row < 10; ++row) EXPECT_EQ(sheet.GetRecordSize(row), 0) << row;
+  EXPECT_EQ(sheet.GetRecordSize(-1), 0);
+}
+
+TEST_F(Rows, StoreIsRefusedWithoutAnOpenRowOrOutsideTheSheet) {
+  EXPECT_EQ(sheet.StoreRecord(), -1);
+  sheet.OpenRecordNoPad(kMaxRows, true);
+  EXPECT_EQ(sheet.GetOpenRow(), -1);
+  EXPECT_EQ(sheet.StoreRecord(), -1);
+  EXPECT_EQ(sheet.GetStoredRowCount(), 0);
+  sheet.OpenRecord(kMaxRows - 1);
+  EXPECT_EQ(sheet.StoreRecord(), 0);
+  EXPECT_EQ(sheet.GetStoredRowCount(), kMaxRows);
+}
+
+TEST_F(Rows, ShortRecordsReadAsEmptyRows) {
+  for (Bytes rec : {Bytes{}, Bytes{0x03, 0x05, 0x00}, Bytes{0x03, 0x05, 0x00, 0x00}}) {
+    SCOPED_TRACE(rec.size());
+    sheet.PutRecord(0, rec);
+    EXPECT_FALSE(sheet.IsRecordHidden(0));
+    EXPECT_EQ(&sheet.GetStoredRowFormat(0), &sheet.GetFormat(1));
+    EXPECT_EQ(sheet.GetRecordCellCount(0), 0);
+    sheet.OpenRecord(0);
+    EXPECT_EQ(sheet.CellCount(), 0);
+    EXPECT_EQ(sheet.CellsRead(), 0);
+    sheet.CloseRecordBuffer();
+  }
+}
+
+TEST_F(Rows, StoredCellsComeBackByteForByte) {
+  const Bytes rec = Concat({{0x81, 0x02, 0x00, 0x01, 0x1E, 0x00},
+                            SingleByteCell(1, "123"),
+                            Utf16Cell(2, u"日本"),
+                            SingleByteCell(1, ""),
+                            kEnd});
+  sheet.PutRecord(0, rec);
+  sheet.OpenRecord(0);
+  EXPECT_EQ(sheet.CellCount(), 3);
+  EXPECT_EQ(sheet.CellsRead(), 3);
+  EXPECT_EQ(sheet.Cell(1), Utf16Cell(2, u"日本"));
+  EXPECT_EQ(sheet.RunningSize(), static_cast<int>(rec.size()));
+  sheet.StoreRecord();
+  EXPECT_EQ(sheet.Record(0), rec);
+  EXPECT_EQ(sheet.GetLastFilledColumn(0, 0), 2);
+  EXPECT_EQ(sheet.GetRecordCellCount(0), 3);
+  const uint8_t* item = CMyDB::GetFirstItem(sheet.GetRecordData(0));
+  EXPECT_EQ(CMyDB::GetItemSize(item), 6);
+  item = CMyDB::GetNextItem(item);
+  EXPECT_EQ(CMyDB::GetItemSize(item), 8);
+  item = CMyDB::GetNextItem(CMyDB::GetNextItem(item));
+  EXPECT_EQ(CMyDB::GetItemSize(item), 0);
+  EXPECT_EQ(CMyDB::GetNextItem(item), item);
+}
+
+TEST_F(Rows, LastFilledColumnReadsTheBufferWhenAsked) {
+  sheet.PutRecord(0, Concat({kPlainHeader, SingleByteCell(1, "x"), kEnd}));
+  sheet.OpenRecord(0);
+  sheet.PutCell(3, SingleByteCell(1, "later"));
+  EXPECT_EQ(sheet.GetLastFilledColumn(0, 0), 1);
+  EXPECT_EQ(sheet.GetLastFilledColumn(0, 1), 4);
+  EXPECT_EQ(sheet.GetLastFilledColumn(-1, 1), 0);
+  EXPECT_EQ(sheet.GetUsedColumnCount(), 4);
+}
+
+TEST_F(Rows, CheckItemRejectsBadCellsWithTheirCodes) {
+  struct Case { const char* name; Bytes item; int avail; int result; };
+  std::vector<Case> cases = {
+      {"end", {0, 0}, 2, 0},
+      {"plain", SingleByteCell(1, "abc"), 6, 6},
+      {"utf16", Utf16Cell(1, u"é"), 6, 6},
+      {"byte below 20", SingleByteCell(1, "a\x13"), 5, -1},
+      {"byte above 125", SingleByteCell(1, "a~"), 5, -1},
+      {"100 bytes", SingleByteCell(1, std::string(100, 'a')), 103, -2},
+      {"99 bytes", SingleByteCell(1, std::string(99, 'a')), 102, 102},
+      {"truncated plain", {1, 0, 'a', 'b'}, 4, -3},
+      {"truncated utf16", {1, 0x80, 'a', 0, 'b'}, 5, -3},
+      {"header cut", {1}, 1, -3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CMyDB::CheckItem(c.item.data(), c.avail), c.result);
+  }
+}
+
+TEST_F(Rows, DamagedRecordsOpenWithoutRunningPastTheirBytes) {
+  std::vector<Bytes> damaged = {
+      Concat({kPlainHeader, SingleByteCell(1, "ok"), {1, 0, 'a', 'b'}}),  // no terminator
+      Concat({{0x80, 0x01, 0x00, 0x81, 0x1E, 0x00}}),                     // attributes cut
+      Concat({kPlainHeader, Utf16Cell(1, u"ab"), {1, 0x80, 'x'}}),
+  };
+  for (const Bytes& rec : damaged) {
+    sheet.PutRecord(0, rec);
+    sheet.OpenRecord(0);
+    EXPECT_LE(sheet.CellCount(), 1);
+    sheet.StoreRecord();
+    EXPECT_LE(sheet.GetLastFilledColumn(0, 0), 1);
+  }
+}
+
+TEST_F(Rows, OpeningKeepsAtMostAThousandCells) {
+  Bytes rec = kPlainHeader;
+  for (int c = 0; c < kMaxColumns + 5; ++c) {
+    Bytes cell = SingleByteCell(1, "");
+    rec.insert(rec.end(), cell.begin(), cell.end());
+  }
+  rec.insert(rec.end(), kEnd.begin(), kEnd.end());
+  sheet.PutRecord(0, rec);
+  sheet.OpenRecord(0);
+  EXPECT_EQ(sheet.CellCount(), kMaxColumns);
+}
+
+TEST_F(Rows, PackingFillsUnusedColumnsUnlessOpenedWithoutPadding) {
+  WithColumns(1);
+  sheet.OpenRecord(0);
+  sheet.StoreRecord();
+  WithColumns(3);
+  sheet.OpenRecordNoPad(0, true);
+  EXPECT_EQ(sheet.Packed(), Concat({kPlainHeader, SingleByteCell(1, ""), kEnd}));
+  sheet.StoreRecord();
+  sheet.OpenRecord(0);  // the no-padding flag was reset by the store
+  EXPECT_EQ(sheet.Packed().size(), 3u + 9u + 2u);
+}
+
+TEST_F(Rows, NeverStoredCellsPackWithTheirColumnOrRowFormat) {
+  CellFormat red = kBlankFormat;
+  red.textColor = 0x0000FF;
+  const int columnFormat = sheet.FindOrAddFormat(red);
+  red.textColor = 0x00FF00;
+  const int rowFormat = sheet.FindOrAddFormat(red);
+  WithColumns(1);
+  sheet.ColumnDefAt(0)->format = static_cast<int16_t>(columnFormat);
+  sheet.OpenRecordNoPad(0, true);
+  sheet.SetOpenRowFormat(rowFormat);
+  sheet.PutCell(2, SingleByteCell(1, "z"));  // columns 0 and 1 stay never stored
+  sheet.PutCell(0, {});
+  EXPECT_EQ(sheet.Packed(), Concat({{0, static_cast<uint8_t>(rowFormat), 0},
+                                    SingleByteCell(columnFormat, ""),
+                                    SingleByteCell(rowFormat, ""),
+                                    SingleByteCell(1, "z"),
+                                    kEnd}));
+}
+
+// Every row the sheet accepts must pack to what the size check said, so that the book reader
+// never meets a row above the limit: the size without a cell plus the new cell is exact.
+TEST_F(Rows, SizeWithoutACellIsExact) {
+  struct Case { const char* name; int columns; bool attrs; bool noPad; int column; };
+  for (Case c : {Case{"empty row, entries", 5, false, false, 2},
+                 Case{"attributes", 5, true, false, 4},
+                 Case{"past the entries", 2, true, false, 7},
+                 Case{"no padding, past the cells", 4, false, true, 6}}) {
+    SCOPED_TRACE(c.name);
+    RowSheet s;
+    for (int col = 0; col < c.columns; ++col) s.SetColumnWidth(col, 50);
+    s.OpenRecordNoPad(0, c.noPad);
+    EXPECT_EQ(s.RunningSize(), s.GetPackedSize());
+    if (c.attrs) s.PutRowAttr(kRowAttrHeight, 40);
+    const Bytes cell = Utf16Cell(1, u"長い文章");
+    const int predicted = s.GetRecordSizeExcept(c.column, c.column) + static_cast<int>(cell.size());
+    s.PutCell(c.column, cell);
+    EXPECT_EQ(s.GetPackedSize(), predicted);
+    EXPECT_EQ(static_cast<int>(s.Packed().size()), predicted);
+  }
+}
+
+TEST_F(Rows, OpenCellFormatsKeepTheTextKind) {
+  sheet.PutRecord(0, Concat({kPlainHeader, Utf16Cell(1, u"字"), kEnd}));
+  sheet.OpenRecord(0);
+  sheet.ClearModified();
+  sheet.SetOpenCellFormat(0, 7);
+  EXPECT_EQ(sheet.Cell(0), Utf16Cell(7, u"字"));
+  sheet.SetOpenCellFormat(3, 9);
+  EXPECT_EQ(sheet.CellCount(), 4);
+  EXPECT_EQ(sheet.Cell(3), SingleByteCell(9, ""));
+  EXPECT_TRUE(sheet.IsModified());
+  EXPECT_EQ(&sheet.GetOpenCellFormat(2), &sheet.GetFormat(1));   // never stored
+  EXPECT_EQ(&sheet.GetOpenCellFormat(50), &sheet.GetFormat(1));  // past the cells
+}
+
+TEST_F(Rows, FillAndCopyWorkOnTheBufferCells) {
+  sheet.PutRecord(0, Concat({kPlainHeader, SingleByteCell(1, "a"), SingleByteCell(1, "b"),
+                             SingleByteCell(1, "c"), kEnd}));
+  sheet.OpenRecord(0);
+  sheet.FillEmptyCells(1, 8, 4);
+  EXPECT_EQ(sheet.CellCount(), 3);
+  EXPECT_EQ(sheet.Cell(1), SingleByteCell(4, ""));
+  EXPECT_EQ(sheet.Cell(2), SingleByteCell(4, ""));
+  sheet.PutCell(1, SingleByteCell(6, "t"));
+  sheet.CopyOpenCell(1, 0, true);
+  EXPECT_EQ(sheet.Cell(0), SingleByteCell(6, ""));
+  sheet.CopyOpenCell(1, 2, false);
+  EXPECT_EQ(sheet.Cell(2), SingleByteCell(6, "t"));
+  sheet.CopyOpenCell(1, 3, false);  // past the cells: nothing
+  EXPECT_EQ(sheet.CellCount(), 3);
+}
+
+TEST_F(Rows, RowFormatOfTheBufferAndOfTheStoredRow) {
+  EXPECT_EQ(&sheet.GetOpenRowFormat(), &sheet.GetFormat(1));
+  CellFormat f = kBlankFormat;
+  f.align = 2;
+  const int index = sheet.FindOrAddFormat(f);
+  sheet.SetOpenRowFormat(index);  // on a buffer never opened
+  EXPECT_EQ(sheet.GetOpenRowFormat().align, 2);
+  sheet.OpenRecord(3);
+  sheet.SetOpenRowFormat(index);
+  sheet.StoreRecord();
+  EXPECT_EQ(sheet.GetStoredRowFormat(3).align, 2);
+  EXPECT_EQ(&sheet.GetStoredRowFormat(99), &sheet.GetFormat(1));
+}
+
+TEST_F(Rows, RowAttributesChangeTheHeaderBytes) {
+  sheet.OpenRecord(0);
+  sheet.PutRowAttr(kRowAttrHeight, 30);
+  EXPECT_EQ(sheet.Packed(), Concat({{0x80, 0x01, 0x00, 0x01, 0x1E, 0x00}, kEnd}));
+  sheet.PutRowAttr(5, 0);
+  EXPECT_EQ(sheet.Packed(), Concat({{0x80, 0x01, 0x00, 0x81, 0x1E, 0x00, 0x05}, kEnd}));
+  sheet.PutRowAttr(kRowAttrHeight, 0x123);  // replaces and moves to the end
+  EXPECT_EQ(sheet.Packed(), Concat({{0x80, 0x01, 0x00, 0x85, 0x01, 0x23, 0x01}, kEnd}));
+  EXPECT_EQ(sheet.DeleteRowAttr(5), 1);
+  EXPECT_EQ(sheet.Packed(), Concat({{0x80, 0x01, 0x00, 0x01, 0x23, 0x01}, kEnd}));
+  EXPECT_EQ(sheet.DeleteRowAttr(5), 0);
+  EXPECT_EQ(sheet.DeleteRowAttr(kRowAttrHeight), 1);
+  EXPECT_EQ(sheet.Packed(), Concat({kPlainHeader, kEnd}));
+}
+
+TEST_F(Rows, RowHeightComesFromFlagsAttributeOrDefault) {
+  sheet.OpenRecord(0);
+  sheet.PutRowAttr(kRowAttrHeight, 30);
+  sheet.StoreRecord();
+  sheet.OpenRecord(2);
+  sheet.StoreRecord();
+  int value = 0;
+  EXPECT_TRUE(sheet.GetRowAttr(0, kRowAttrHeight, &value));
+  EXPECT_EQ(value, 30);
+  EXPECT_FALSE(sheet.GetRowAttr(2, kRowAttrHeight, &value));
+  EXPECT_EQ(sheet.GetRowHeight(0), 30);
+  EXPECT_EQ(sheet.GetRowHeight(1), kDefaultRowHeight);
+  EXPECT_EQ(sheet.GetRowHeight(2), kDefaultRowHeight);
+  ASSERT_TRUE(sheet.SetRecordHidden(0, true));
+  EXPECT_EQ(sheet.GetRowHeight(0), 0);
+  ASSERT_TRUE(sheet.SetRecordFiltered(2, true));
+  EXPECT_EQ(sheet.GetRowHeight(2), 0);
+}
+
+TEST_F(Rows, RecordFlags) {
+  sheet.OpenRecord(3);
+  sheet.StoreRecord();  // rows 0..2 are empty items
+  EXPECT_FALSE(sheet.SetRecordHidden(4, true));
+  EXPECT_FALSE(sheet.SetRecordFlag(3, 1, true));
+  EXPECT_EQ(sheet.GetStoredRowCount(), 4);
+  ASSERT_TRUE(sheet.SetRecordHidden(1, true));  // an empty row gets a header first
+  EXPECT_EQ(sheet.Record(1), Concat({{0x01, 0x01, 0x00}, kEnd}));
+  ASSERT_TRUE(sheet.SetRecordFiltered(2, true));
+  struct Case { int kind, row; bool set; };
+  for (Case c : {Case{1, 1, true}, Case{2, 1, false}, Case{3, 1, true}, Case{1, 2, false},
+                 Case{2, 2, true}, Case{3, 2, true}, Case{3, 0, false}, Case{3, 9, false},
+                 Case{1, -1, false}}) {
+    EXPECT_EQ(sheet.GetRecordFlag(c.kind, c.row), c.set) << c.kind << "," << c.row;
+  }
+  EXPECT_EQ(sheet.CountVisibleRecords(5, 0), 4);
+  EXPECT_EQ(sheet.ClearFilteredFlags(), 4);
+  EXPECT_TRUE(sheet.IsRecordVisible(2));
+  EXPECT_TRUE(sheet.IsRecordHidden(1));
+  ASSERT_TRUE(sheet.SetRecordHidden(1, false));
+  EXPECT_TRUE(sheet.IsRecordVisible(1));
+}
+
+TEST_F(Rows, SettingAFlagStoresTheOpenRowFirst) {
+  sheet.OpenRecord(0);
+  sheet.StoreRecord();
+  sheet.OpenRecord(1);
+  sheet.PutCell(0, SingleByteCell(1, "kept"));
+  ASSERT_TRUE(sheet.SetRecordHidden(0, true));
+  EXPECT_EQ(sheet.GetOpenRow(), -1);
+  EXPECT_EQ(sheet.Record(1), Concat({kPlainHeader, SingleByteCell(1, "kept"), kEnd}));
+}

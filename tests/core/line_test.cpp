@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/line.h"
+#include "platform/base/files.h"
+#include "platform/base/text.h"
+
+namespace {
+
+std::u16string MakeTempDir() {
+  std::string t = plat::ToUtf8(plat::TempFolder()) + "kavlineXXXXXX";
+  char* d = mkdtemp(t.data());
+  return plat::FromUtf8(d ? d : "/tmp") + u"/";
+}
+
+std::string ReadBytes(const std::u16string& path) {
+  std::string out;
+  plat::ReadWholeFile(path, out);
+  return out;
+}
+
+void WriteBytes(const std::u16string& path, const std::string& bytes) {
+  ASSERT_TRUE(plat::WriteFileAtomic(path, bytes.data(), bytes.size()));
+}
+
+// UTF-16LE bytes of an ASCII string.
+std::string Le(const std::string& ascii) {
+  std::string out;
+  for (char c : ascii) {
+    out.push_back(c);
+    out.push_back('\0');
+  }
+  return out;
+}
+
+std::string Item(const CMyLine& list, int i) {
+  const uint8_t* d = list.GetData(i);
+  return d ? std::string(reinterpret_cast<const char*>(d), list.GetLineLen(i)) : std::string();
+}
+
+}  // namespace
+
+TEST(CMyLine, MissingItemsReadAsEmpty) {
+  CMyLine list(500);
+  list.AddLine("ab", 2);
+  list.InsertLine(1);  // inserted, never stored
+  for (int index : {-1, 1, 2, 100}) {
+    SCOPED_TRACE(index);
+    EXPECT_EQ(list.GetData(index), nullptr);
+    EXPECT_EQ(list.GetLineLen(index), 0);
+    EXPECT_EQ(list.GetString(index)[0], 0);
+  }
+  EXPECT_EQ(list.GetSlot(-1), nullptr);
+  EXPECT_EQ(list.GetSlot(2), nullptr);
+  ASSERT_NE(list.GetSlot(1), nullptr);
+  EXPECT_EQ(list.GetSlot(1)->capacity, 0);
+}
+
+TEST(CMyLine, StorePastTheEndAppendsEmptyItems) {
+  CMyLine list(500);
+  ASSERT_EQ(list.SetLine(5, "xyz", 3), 1);
+  EXPECT_EQ(list.GetCount(), 6);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(list.GetData(i), nullptr) << i;
+  EXPECT_EQ(Item(list, 5), "xyz");
+  // Every item ends in two zero bytes so a text item can be used in place.
+  EXPECT_EQ(list.GetData(5)[3], 0);
+  EXPECT_EQ(list.GetData(5)[4], 0);
+}
+
+TEST(CMyLine, StoreInPlaceOnlyWhileTheReservationHoldsThreeBytesSpare) {
+  struct Case { int length; bool samePlace; };
+  // An 8-byte item reserves 18 bytes: in place while 18 > length + 3.
+  for (Case c : {Case{4, true}, Case{14, true}, Case{15, false}, Case{20, false}}) {
+    SCOPED_TRACE(c.length);
+    CMyLine list(5000);
+    list.SetLine(0, "12345678", 8);
+    list.SetLine(1, "next", 4);
+    const uint8_t* before = list.GetData(0);
+    std::string bytes(c.length, 'q');
+    ASSERT_EQ(list.SetLine(0, bytes.data(), c.length), 1);
+    EXPECT_EQ(list.GetData(0) == before, c.samePlace);
+    EXPECT_EQ(Item(list, 0), bytes);
+    EXPECT_EQ(Item(list, 1), "next");
+  }
+}
+
+TEST(CMyLine, PartsAndStringsAreStoredWhole) {
+  CMyLine list(500);
+  list.SetLineParts(0, "\x01\x80", 2, "text", 4);
+  EXPECT_EQ(Item(list, 0), std::string("\x01\x80text", 6));
+  list.SetString(1, u"かな");
+  EXPECT_EQ(list.GetLineLen(1), 6);
+  EXPECT_EQ(std::u16string(list.GetString(1)), u"かな");
+  // An item stored from its own bytes survives the move to a larger place.
+  list.SetLineParts(1, list.GetData(1), 2, list.GetData(1), 6);
+  EXPECT_EQ(std::u16string(list.GetString(1)), u"かかな");
+}
+
+TEST(CMyLine, InsertDeleteAndSwapKeepTheOrder) {
+  CMyLine list(500);
+  for (const char* s : {"a", "b", "c"}) list.AddLine(s, 1);
+  list.InsertLine(1);
+  EXPECT_EQ(list.GetCount(), 4);
+  EXPECT_EQ(list.GetData(1), nullptr);
+  EXPECT_EQ(Item(list, 2), "b");
+  list.InsertLines(0, 2);
+  EXPECT_EQ(list.GetCount(), 6);
+  EXPECT_EQ(Item(list, 2), "a");
+  list.InsertLines(0, 0);
+  list.InsertLines(9, 2);  // past the end: append until the count is 11
+  EXPECT_EQ(list.GetCount(), 11);
+  list.DeleteLine(0);
+  list.DeleteLine(-1);
+  list.DeleteLine(50);
+  EXPECT_EQ(list.GetCount(), 10);
+  EXPECT_EQ(Item(list, 1), "a");
+  EXPECT_EQ(list.SwapLines(1, 3), 1);
+  EXPECT_EQ(Item(list, 1), "b");
+  EXPECT_EQ(Item(list, 3), "a");
+  EXPECT_EQ(list.SwapLines(3, 3), 1);
+  EXPECT_EQ(list.SwapLines(3, 3), 1);
+  EXPECT_EQ(Item(list, 3), "a");
+  EXPECT_EQ(list.SwapLines(-1, 0), 0);
+  EXPECT_EQ(list.SwapLines(0, 10), 0);
+}
+
+TEST(CMyLine, LargestLengthFollowsStoresAndDeletes) {
+  CMyLine list(500);
+  list.AddLine("1234567890", 10);
+  list.AddLine("12345", 5);
+  EXPECT_EQ(list.GetMaxLength(), 10);
+  list.SetLine(0, "12", 2);
+  EXPECT_EQ(list.GetMaxLength(), 5);
+  list.DeleteLine(1);
+  EXPECT_EQ(list.GetMaxLength(), 2);
+  list.Clear();  // the largest length outlives a clear
+  EXPECT_EQ(list.GetMaxLength(), 2);
+  EXPECT_EQ(list.GetCount(), 0);
+}
+
+// Random stores, inserts, deletes and swaps against a plain model, with small pool blocks so that
+// blocks are made and freed all the time (the sanitizer build catches a freed block still in use).
+TEST(CMyLine, RandomEditsMatchAModel) {
+  for (int step : {kLineGrowKavEd, kLineGrowKavMacro}) {
+    CMyLine list(64, step);
+    std::vector<std::string> model;
+    std::mt19937 rng(step);
+    for (int n = 0; n < 4000; ++n) {
+      int op = rng() % 10;
+      int size = static_cast<int>(model.size());
+      if (op < 5 || size == 0) {
+        int index = size ? static_cast<int>(rng() % (size + 3)) : 0;
+        std::string bytes(rng() % 90, static_cast<char>('a' + rng() % 26));
+        ASSERT_EQ(list.SetLine(index, bytes.data(), static_cast<int>(bytes.size())), 1);
+        if (index >= size) model.resize(index + 1);
+        model[index] = bytes;
+      } else if (op < 7) {
+        int index = rng() % size;
+        list.InsertLine(index);
+        model.insert(model.begin() + index, std::string());
+      } else if (op < 9) {
+        int index = rng() % size;
+        list.DeleteLine(index);
+        model.erase(model.begin() + index);
+      } else {
+        int a = rng() % size, b = rng() % size;
+        list.SwapLines(a, b);
+        std::swap(model[a], model[b]);
+      }
+    }
+    ASSERT_EQ(list.GetCount(), static_cast<int>(model.size()));
+    size_t longest = 0;
+    for (size_t i = 0; i < model.size(); ++i) {
+      ASSERT_EQ(Item(list, static_cast<int>(i)), model[i]) << i;
+      longest = std::max(longest, model[i].size());
+    }
+    EXPECT_EQ(list.GetMaxLength(), static_cast<int>(longest));
+  }
+}
+
+TEST(CMyLineFile, SaveWritesEachItemAsALineWithoutByteOrderMark) {
+  std::u16string dir = MakeTempDir();
+  CMyLine list(500);
+  list.SetString(0, u"A");
+  list.InsertLine(1);
+  ASSERT_EQ(list.SaveToFile(dir + u"a.lst"), 2);
+  EXPECT_EQ(ReadBytes(dir + u"a.lst"), std::string("\x41\0\x0D\0\x0A\0\x0D\0\x0A\0", 10));
+  EXPECT_EQ(list.SaveToFile(dir + u"missing/a.lst"), -1);
+}
+
+TEST(CMyLineFile, LoadCutsLinesAsTheListFileRulesSay) {
+  std::u16string dir = MakeTempDir();
+  std::u16string long1024(1024, u'x');
+  std::string lfOnly;
+  for (int i = 0; i < 1500; ++i) lfOnly += Le("ab\n");  // 3000 characters, LF dropped
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::u16string> items;
+  };
+  std::vector<Case> cases = {
+      {"crlf", Le("A\r\nB"), {u"A", u"B"}},
+      {"trailing cr", Le("A\r"), {u"A"}},
+      {"empty lines kept", Le("\r\rC\r"), {u"", u"", u"C"}},
+      {"1024 then cr", Le(std::string(1024, 'x') + "\r"), {long1024, u""}},
+      {"lf only", lfOnly, {}},
+      {"bom kept", std::string("\xFF\xFE", 2) + Le("Z"), {u"\xFEFFZ"}},
+      {"odd last byte", Le("Q") + "R", {u"Q"}},
+      {"cr lf across chunk", Le(std::string(1023, 'y') + "\r\nE"), {std::u16string(1023, u'y'), u"E"}},
+      {"empty file", "", {}},
+  };
+  {
+    std::u16string joined;
+    for (int i = 0; i < 1500; ++i) joined += u"ab";
+    for (size_t at = 0; at < joined.size(); at += 1024) cases[4].items.push_back(joined.substr(at, 1024));
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(dir + u"in.lst", c.bytes);
+    CMyLine list(2048);
+    ASSERT_EQ(list.LoadFromFile(dir + u"in.lst"), static_cast<int>(c.items.size()));
+    for (size_t i = 0; i < c.items.size(); ++i) {
+      EXPECT_EQ(std::u16string(list.GetString(static_cast<int>(i))), c.items[i]) << i;
+      EXPECT_EQ(list.GetLineLen(static_cast<int>(i)), static_cast<int>(c.items[i].size() * 2 + 2));
+    }
+  }
+}
+
+TEST(CMyLineFile, LoadOfAMissingFileFailsWithAnEmptyList) {
+  CMyLine list(500);
+  list.AddLine("old", 3);
+  EXPECT_EQ(list.LoadFromFile(MakeTempDir() + u"none.lst"), -1);
+  EXPECT_EQ(list.GetCount(), 0);
+}
+
+TEST(CMyLineFile, SavedListsLoadBackTheSame) {
+  std::u16string dir = MakeTempDir();
+  CMyLine list(500, kLineGrowKavMacro);
+  std::vector<std::u16string> lines = {u"漢字かな", u"", u"tab\there", std::u16string(700, u'w')};
+  for (const auto& s : lines) list.SetString(list.GetCount(), s.c_str());
+  ASSERT_EQ(list.SaveToFile(dir + u"r.lst"), 4);
+  CMyLine back(500, kLineGrowKavMacro);
+  ASSERT_EQ(back.LoadFromFile(dir + u"r.lst"), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(std::u16string(back.GetString(i)), lines[i]);
+}
