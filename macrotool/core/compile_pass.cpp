@@ -85,7 +85,10 @@ int CMyCompile::EmitCodeLine(const std::vector<uint16_t>& words) {
   MacroCodeLine line;
   line.depth = static_cast<int>(m_blocks.size());
   line.words.reserve(words.size() + 1);
-  line.words.push_back(static_cast<uint16_t>(m_currentLine));
+  // The word keeps the lower 16 bits of the line; KavEd refuses a line word of 0, so a line whose
+  // lower bits are 0 is written as 0xFFFF instead.
+  uint16_t number = static_cast<uint16_t>(m_currentLine);
+  line.words.push_back(number != 0 ? number : 0xFFFF);
   line.words.insert(line.words.end(), words.begin(), words.end());
   m_lines.push_back(std::move(line));
   return static_cast<int>(m_lines.size());
