@@ -4,7 +4,11 @@
 int CMyCompile::LoadSource(const std::u16string& path) {
   m_errorText.clear();
   m_codePageText.clear();
-  int rc = m_loader.LoadSource(path, kavmacro::GetSourceMoziCode(), [this] { Reset(); });
+  int rc = m_loader.LoadSource(path, kavmacro::GetSourceMoziCode(), [this] {
+    Reset();
+    m_tokens.clear();
+    m_tokenLines.clear();
+  });
   m_codePageText = m_loader.GetCodePageText();
   m_errorText = m_loader.GetErrorText();
   if (rc < 0) return -1;

@@ -159,6 +159,18 @@ TEST(CompileFile, MissingSourceLeavesTheTablesAlone) {
   EXPECT_EQ(c.SetSourcePath(std::u16string(261, u'a')), -1);
 }
 
+TEST(CompileFile, AFailedIncludeLeavesNoTokensOfTheEarlierSource) {
+  TempDir dir;
+  std::u16string good = dir.Write("g.txt", "int a;\na = 1;\n");
+  std::u16string bad = dir.Write("b.txt", "int a;\n#include \"missing\"\n");
+  CMyCompile c;
+  ASSERT_EQ(c.LoadSource(good), 0);
+  EXPECT_GT(c.GetTokenCount(), 0);
+  EXPECT_EQ(c.LoadSource(bad), -1);
+  EXPECT_EQ(c.GetErrorText(), u"#includeファイルが存在しません。");
+  EXPECT_EQ(c.GetTokenCount(), 0);
+}
+
 TEST(CompileFile, HeaderTexts) {
   TempDir dir;
   std::u16string src = dir.Write("t.txt", "");
