@@ -96,7 +96,7 @@ const MacroSymbol* CMyCompile::CompileExpression(int& t, int parent) {
 }
 
 const MacroSymbol* CMyCompile::CompileArithmetic(int& t, const MacroSymbol* left, int parent) {
-  if (Kind(t) != u'S') return nullptr;
+  if (Kind(t) != u'S' || Text(t).empty()) return nullptr;
   char16_t op = Text(t)[0];
   uint16_t code = GetCalcCode(op, left->type);
   if (code == 0) return nullptr;

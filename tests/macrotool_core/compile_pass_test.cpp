@@ -187,3 +187,40 @@ TEST(CompileFile, HeaderTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every cut of a program, and the program with one character replaced, compiles or fails cleanly.
+TEST(CompileRobustness, TruncatedAndCorruptedSourcesFailCleanly) {
+  const std::string program =
+      "int add(int a, int b) { return a + b * (a - 1); }\n"
+      "sheet s; string v; double d; int i, j = 2;\n"
+      "while (i < 3 and j != 0) { i = add(i, 1); if (i = 2) { break; } }\n"
+      "if (i = 3) { v = s.cell(1, 2) + 'x'; } else if (d > 1.5) { msg(\"y\"); } else { quit(); }\n"
+      "s.cell(i, LEFT) = v;\n";
+  const std::string swaps = "(){};,=+-*.'\"a1 ";
+  size_t failures = 0;
+  auto check = [&](const std::string& src) {
+    CMyCompile c;
+    int rc = CompileText(c, src);
+    if (rc != 0) {
+      ++failures;
+      EXPECT_EQ(rc, -1);
+      EXPECT_TRUE(c.GetCodeLines().empty());
+    } else {
+      ASSERT_FALSE(c.GetCodeLines().empty());
+      EXPECT_EQ(c.GetCodeLines().back().words[1], 0x0000);
+      for (const MacroCodeLine& line : c.GetCodeLines()) EXPECT_NE(line.words[0], 0);
+    }
+  };
+  for (size_t n = 0; n <= program.size(); ++n) check(program.substr(0, n));
+  for (size_t i = 0; i < program.size(); i += 3)
+    for (char ch : swaps) {
+      std::string bent = program;
+      bent[i] = ch;
+      check(bent);
+    }
+  EXPECT_GT(failures, 0u);
+}
+
+}  // namespace
