@@ -1,0 +1,251 @@
+// CMyDB: one sheet of a book. Rows are kept packed, one record per row in a CMyLine; every change
+// of a row goes through the sheet's one record buffer, which unpacks a row into cells, takes the
+// changes and packs it back. The sheet also owns the format table, the font list, the column
+// entries, the cursor and the selection. The class is split over db_*.cpp files by concern.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/db_limits.h"
+#include "core/db_types.h"
+#include "core/line.h"
+
+class CMyUndo;
+
+class CMyDB {
+ public:
+  // ---- Lifetime (db_structure.cpp) ----
+  CMyDB();
+  virtual ~CMyDB();
+  CMyDB(const CMyDB&) = delete;
+  CMyDB& operator=(const CMyDB&) = delete;
+  // Empties the sheet: rows, column entries, formats, fonts, name, cursor and selection.
+  void Reset();
+  // Links the sheet with the book's undo store; result the sheet number.
+  int SetUndo(int16_t sheetNumber, CMyUndo* undo);
+
+  // ---- Formats and fonts (db_formats.cpp) ----
+  // Format entry index, entry 1 when the index is outside the table.
+  const CellFormat& GetFormat(int index) const;
+  const CellFormat& GetDefaultFormat() const { return GetFormat(1); }
+  int GetFormatCount() const { return m_formatCount; }
+  // Grows the table when count reaches its capacity; 0, or -1 out of memory (table emptied).
+  int EnsureFormatCapacity(int count);
+  // Index of an equal entry, appending it when none; 0 when the table is full.
+  int FindOrAddFormat(const CellFormat& format);
+  // Stores font 0 and sets the default row height from it; result this sheet.
+  CMyDB* SetDefaultFont(const CellFont& font);
+  const CellFont* GetDefaultFont() const;
+  // Font entry, font 0 when the index is outside the list.
+  const CellFont* GetFont(int index) const;
+  int GetFontCount() const { return m_fontCount; }
+  // Index of a font equal in all 100 bytes, appending it when none; -1 when the list is full.
+  int FindOrAddFont(const CellFont& font);
+
+  // ---- Columns (db_columns.cpp) ----
+  int GetColumnEntryCount() const { return m_columnCount; }
+  // The column's entry, made with defaults (and the ones before it) when missing; null on failure.
+  ColumnInfo* ColumnDefAt(int column);
+  // The column's entry, null when the column has none.
+  const ColumnInfo* GetColumnInfo(int column) const;
+  // Resets the entry to format 1 and the default width; result as CMyLine::SetLine.
+  int ResetColumnDef(int column);
+  int GetColumnWidth(int column) const;
+  // 0, or -1 when the entry cannot be made.
+  int SetColumnWidth(int column, int width);
+  // Sets the widths of a column range with one undo step; 0, -1 refused or undo declined.
+  int SetColumnWidths(int first, int last, int width);
+  int GetDefaultColumnWidth() const { return m_defaultColumnWidth; }
+  // 0 gives the standard width; other widths are clamped to the allowed range.
+  void SetDefaultColumnWidth(int width);
+  int GetDefaultRowHeight() const { return m_defaultRowHeight; }
+  // Takes another sheet's default row height, column width and default format; result 0.
+  int CopySheetDefaults(CMyDB* other);
+  // Copies every column entry of another sheet; result its column entry count.
+  int CopyColumnDefs(CMyDB* other);
+  // Takes another sheet's stored row format and height into the open buffer; 0, or -1.
+  int TakeRowFormatFrom(CMyDB* other, int row);
+
+  // ---- Packed rows and the record buffer (db_rows.cpp) ----
+  // Unpacks a row into the buffer, overwriting an open buffer unstored; result 0.
+  int OpenRecord(int row);
+  int OpenRecordNoPad(int row, bool noPad);
+  // Packs the buffer as the row's record and closes it; 0, or -1 nothing open / row out of range.
+  int StoreRecord();
+  int FlushRecord() { return StoreRecord(); }
+  void CloseRecordBuffer() { m_rec.open = false; }
+  // The open row, -1 when none.
+  int GetOpenRow() const;
+  // Packs the buffer into the pack buffer; result the packed size.
+  int PackRecord();
+  // Exact size the buffer packs to.
+  int GetPackedSize() const;
+  const uint8_t* GetPackedData() const { return m_pack.data(); }
+  // Stored rows, or the open row + 1 when that is greater.
+  int GetRowCount() const;
+  int GetStoredRowCount() const { return m_records.GetCount(); }
+  int GetRecordSize(int row) const;
+  const uint8_t* GetRecordData(int row) const;
+  // Exact packed size of the open row if the cells of columns first..last were left out.
+  int GetRecordSizeExcept(int first, int last) const;
+  int GetUsedColumnCount() const;
+  // 1-based column of the last cell with text, 0 when none; flag 1 reads the open buffer.
+  int GetLastFilledColumn(int row, int flag) const;
+  int GetRecordCellCount(int row) const;
+  const CellFormat& GetColumnFormat(int column) const;
+  const CellFormat& GetStoredRowFormat(int row) const;
+  const CellFormat& GetOpenCellFormat(int column) const;
+  void SetOpenCellFormat(int column, int formatIndex);
+  const CellFormat& GetOpenRowFormat() const;
+  void SetOpenRowFormat(int formatIndex);
+  // Makes each buffer cell of the range an empty cell with the format.
+  void FillEmptyCells(int first, int last, int formatIndex);
+  // Copies a buffer cell (only its format with formatOnly).
+  void CopyOpenCell(int source, int target, bool formatOnly);
+  // Cell item walking over packed bytes.
+  static int GetItemSize(const uint8_t* item);
+  // Checks a cell item held in avail bytes: its size, 0 the end of the row, -1 a single-byte
+  // text holds a byte outside 20..125, -2 a single-byte text of 100 bytes or more, -3 the item
+  // runs past the bytes.
+  static int CheckItem(const uint8_t* item, int avail);
+  static const uint8_t* GetFirstItem(const uint8_t* record);
+  static const uint8_t* GetNextItem(const uint8_t* item);
+
+  // ---- Row flags and attributes (db_rowattr.cpp) ----
+  // Sets an attribute of the open buffer's header (replacing the kind); result 0.
+  int PutRowAttr(int kind, int value);
+  // 1 removed, 0 not present.
+  int DeleteRowAttr(int kind);
+  // Reads an attribute of the stored record.
+  bool GetRowAttr(int row, int kind, int* value) const;
+  int GetRowHeight(int row) const;
+  // Flag kind 1 hidden, 2 hidden by extraction; true when done.
+  bool SetRecordFlag(int kind, int row, bool on);
+  bool SetRecordHidden(int row, bool on) { return SetRecordFlag(1, row, on); }
+  bool SetRecordFiltered(int row, bool on) { return SetRecordFlag(2, row, on); }
+  // Flag kind 1, 2, or 3 either.
+  bool GetRecordFlag(int kind, int row) const;
+  bool IsRecordHidden(int row) const { return GetRecordFlag(1, row); }
+  bool IsRecordFiltered(int row) const { return GetRecordFlag(2, row); }
+  bool IsRecordVisible(int row) const { return !GetRecordFlag(3, row); }
+  int CountVisibleRecords(int a, int b) const;
+  // Clears the extraction flag of every stored row; result the row count.
+  int ClearFilteredFlags();
+
+  // ---- Cursor and selection (db_selection.cpp) ----
+  int SetCursor(int column, int row, int endBlock);
+  int GetCursorColumn() const { return m_cursorColumn; }
+  int GetCursorRow() const { return m_cursorRow; }
+  int SetSelection(int anchorColumn, int anchorRow, int column, int row);
+  int SelectAll();
+  int SelectColumns(int first, int last);
+  int SelectRows(int first, int last);
+  bool IsBlockOn() const { return m_block; }
+  DBSelKind GetSelKind() const;
+  void GetSelRange(int* firstColumn, int* firstRow, int* lastColumn, int* lastRow) const;
+
+  // ---- Accessors (db_structure.cpp) ----
+  int GetSheetId() const { return m_sheetId; }
+  void SetSheetId(int id) { m_sheetId = id; }
+  const char16_t* GetName() const { return m_name; }
+  void SetName(const char16_t* name);
+  void SetYearText(const char16_t* year);
+  const char16_t* GetYearText() const { return m_yearText; }
+  bool IsModified() const { return m_modified != 0; }
+  void SetModified() { m_modified = 1; }
+  void ClearModified() { m_modified = 0; }
+  const char16_t* GetMessage() const { return m_message.c_str(); }
+  bool HasCopyMark() const { return m_copyMark; }
+  bool IsCutMark() const { return m_cutMark; }
+  int GetSortKeyCount() const { return m_sortKeyCount; }
+  void SetFilterActive(int value) { m_filterActive = value; }
+  int GetFilterStartRow() const { return m_filterStartRow; }
+  int GetHeaderValue0() const { return m_headerValue0; }
+  int GetWidestCellCount() const { return m_widest; }
+
+  // ---- Seams into later concerns (db_seams.cpp until those land) ----
+  // Records the current widths of columns first..last as one undo step; 0 go on, -1 declined.
+  int RecordColumnWidthUndo(int first, int last);
+  // Closes the open undo area after its writes; 0 go on, -1 the user declined.
+  int CloseUndoArea(int result);
+  // Index in this sheet of a format equal to the source's, importing its font; 0 when full.
+  int ImportFormat(CMyDB* source, const CellFormat* format);
+  // Copies one column entry of another sheet, importing its format; 0, or -1.
+  int CopyColumnDefFrom(int toColumn, CMyDB* source, int sourceColumn);
+  // Forgets the copy or cut mark.
+  void ClearCopyMark();
+
+ protected:
+  // The record buffer: the one unpacked row of the sheet.
+  struct RecordBuffer {
+    bool open = false;
+    int row = 0;
+    bool noPad = false;
+    int16_t rowFormat = 1;
+    uint8_t header[kHeaderCopyBytes + 1] = {};  // flags, row format, attributes, then a zero
+    int headerLength = 0;                       // 0 until the buffer is first opened
+    CMyLine cells{kCellListBlock};              // one item per cell; <= 2 bytes: never stored
+    int cellCount = 0;
+    int cellsRead = 0;    // cells the stored row held when opened (raised by stores past it)
+    int runningSize = 0;  // upper bound of the packed size, kept by text stores
+  };
+
+  // Row helpers shared by the row files.
+  int PaddingColumns(int cellCount, bool noPad) const;
+  int ColumnFormatIndex(int column) const;
+  int CellPackedSize(int column) const;
+  void MakeHeaderIfMissing();
+  void StoreEmptyCell(int column, int formatIndex);
+  static int RowAttrValueSize(int kind);
+  // Bytes of a stored record's header (flags, row format, attributes) within length bytes.
+  static int RecordHeaderLength(const uint8_t* record, int length);
+
+  // Sheet identity.
+  int m_sheetId = 0;
+  char16_t m_name[kMaxSheetName + 1] = {};
+  int m_headerValue0 = 0;  // kept from the book file and written back
+  uint8_t m_modified = 0;
+  std::u16string m_message;
+  char16_t m_yearText[5] = {};
+
+  // Rows.
+  int m_widest = 0;  // widest cell count of the sheet
+  CMyLine m_records{kRecordListBlock};
+  RecordBuffer m_rec;
+  std::vector<uint8_t> m_pack;
+  int m_packWorking = kPackWorkingBytes;
+
+  // Columns and rows sizes.
+  int m_columnCount = 0;
+  CMyLine m_columns{kColumnListBlock};
+  int m_defaultColumnWidth = kDefaultColumnWidth;
+  int m_defaultRowHeight = kDefaultRowHeight;
+
+  // Format table and fonts.
+  int m_formatCount = 0;
+  int m_formatCapacity = 0;
+  std::vector<CellFormat> m_formats;
+  int m_fontCount = 0;
+  CMyLine m_fonts{kFontListBlock};
+  CellAttr m_cellAttr = {};
+
+  // Undo link.
+  int16_t m_undoSheet = 0;
+  CMyUndo* m_undo = nullptr;  // the book's, not owned
+
+  // Sort and filter state.
+  int m_sortKeyCount = 0;
+  int m_filterActive = 0;
+  int m_filterStartRow = kDefaultFilterStartRow;
+
+  // Cursor and selection.
+  int m_cursorColumn = 0;
+  int m_cursorRow = 0;
+  bool m_block = false;
+  int m_selColumnFrom = 0, m_selRowFrom = 0, m_selColumnTo = 0, m_selRowTo = 0;  // -1 whole
+
+  // Copy mark.
+  bool m_copyMark = false;
+  bool m_cutMark = false;
+};

@@ -1,0 +1,333 @@
+// Packed rows: unpacking a row into the record buffer, packing it back, and reading stored rows.
+#include <algorithm>
+#include <cstring>
+
+#include "core/db.h"
+
+namespace {
+
+uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+void WriteU16(uint8_t* p, uint16_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+}
+
+bool CellHasText(const uint8_t* item, int length) {
+  if (length < kEmptyCellBytes) return false;
+  if (ReadU16(item) & kCellUtf16) return length >= 4 && (item[2] | item[3]) != 0;
+  return item[2] != 0;
+}
+
+}  // namespace
+
+int CMyDB::RowAttrValueSize(int kind) { return kind == kRowAttrHeight ? 2 : 0; }
+
+int CMyDB::RecordHeaderLength(const uint8_t* record, int length) {
+  if (length < kRecordHeaderBytes) return length;
+  int pos = kRecordHeaderBytes;
+  if (!(record[0] & kRecordHasAttrs)) return pos;
+  while (pos < length && pos < kHeaderAttrLimit) {
+    uint8_t kind = record[pos];
+    pos += 1 + RowAttrValueSize(kind & 0x7F);
+    if (!(kind & 0x80)) break;
+  }
+  return std::min(pos, length);
+}
+
+int CMyDB::GetItemSize(const uint8_t* item) {
+  uint16_t head = ReadU16(item);
+  if (head == 0) return 0;
+  const uint8_t* p = item + 2;
+  if (head & kCellUtf16) {
+    int n = 0;
+    while (p[2 * n] | p[2 * n + 1]) ++n;
+    return 2 + 2 * n + 2;
+  }
+  int n = 0;
+  while (p[n]) ++n;
+  return 2 + n + 1;
+}
+
+int CMyDB::CheckItem(const uint8_t* item, int avail) {
+  if (avail < 2) return -3;
+  uint16_t head = ReadU16(item);
+  if (head == 0) return 0;
+  const uint8_t* p = item + 2;
+  const int room = avail - 2;
+  if (head & kCellUtf16) {
+    for (int n = 0; 2 * n + 1 < room; ++n) {
+      if (!(p[2 * n] | p[2 * n + 1])) return 2 + 2 * n + 2;
+    }
+    return -3;
+  }
+  for (int n = 0; n < room; ++n) {
+    if (!p[n]) return 2 + n + 1;
+    if (p[n] < kSingleByteLow || p[n] > kSingleByteHigh) return -1;
+    if (n + 1 > kMaxSingleByteChars) return -2;
+  }
+  return -3;
+}
+
+const uint8_t* CMyDB::GetFirstItem(const uint8_t* record) {
+  return record + RecordHeaderLength(record, kHeaderAttrLimit + 8);
+}
+
+const uint8_t* CMyDB::GetNextItem(const uint8_t* item) { return item + GetItemSize(item); }
+
+int CMyDB::ColumnFormatIndex(int column) const {
+  const ColumnInfo* info = GetColumnInfo(column);
+  return info ? info->format : 1;
+}
+
+int CMyDB::PaddingColumns(int cellCount, bool noPad) const {
+  return noPad ? 0 : std::max(0, m_columnCount - cellCount);
+}
+
+int CMyDB::CellPackedSize(int column) const {
+  return std::max(m_rec.cells.GetLineLen(column), kEmptyCellBytes);
+}
+
+void CMyDB::StoreEmptyCell(int column, int formatIndex) {
+  uint8_t cell[kEmptyCellBytes] = {0, 0, 0};
+  WriteU16(cell, static_cast<uint16_t>(formatIndex & kFormatIndexMask));
+  m_rec.cells.SetLine(column, cell, kEmptyCellBytes);
+}
+
+void CMyDB::MakeHeaderIfMissing() {
+  if (m_rec.headerLength > 1) return;
+  m_rec.header[0] = 0;
+  WriteU16(m_rec.header + 1, 1);
+  m_rec.header[kRecordHeaderBytes] = 0;
+  m_rec.rowFormat = 1;
+  m_rec.headerLength = kRecordHeaderBytes;
+}
+
+int CMyDB::OpenRecordNoPad(int row, bool noPad) {
+  m_rec.noPad = noPad;
+  return OpenRecord(row);
+}
+
+int CMyDB::OpenRecord(int row) {
+  RecordBuffer& r = m_rec;
+  r.open = true;
+  r.row = row;
+  r.headerLength = 0;
+  MakeHeaderIfMissing();
+  r.cells.Clear();
+  r.cellCount = 0;
+  r.cellsRead = 0;
+  const uint8_t* rec = m_records.GetData(row);
+  const int length = m_records.GetLineLen(row);
+  if (rec && length > kEmptyRecordBytes) {
+    const int headerLength = RecordHeaderLength(rec, length);
+    std::memcpy(r.header, rec, headerLength);
+    r.header[headerLength] = 0;
+    r.headerLength = headerLength;
+    r.rowFormat = static_cast<int16_t>(ReadU16(rec + 1) & kFormatIndexMask);
+    int pos = headerLength;
+    while (r.cellCount < kMaxColumns) {
+      int size = CheckItem(rec + pos, length - pos);
+      if (size <= 0 && size != -1 && size != -2) break;  // end of the row or bytes run out
+      if (size < 0) size = GetItemSize(rec + pos);        // stored text kept as it is
+      if (pos + size > length) break;
+      r.cells.SetLine(r.cellCount++, rec + pos, size);
+      pos += size;
+    }
+    r.cellsRead = r.cellCount;
+  } else {
+    for (int c = 0; c < m_columnCount; ++c) StoreEmptyCell(c, ColumnFormatIndex(c));
+    r.cellCount = m_columnCount;
+  }
+  // The exact size, padding cells included, so that the row limit is checked against what the
+  // row really packs to.
+  r.runningSize = GetPackedSize();
+  return 0;
+}
+
+int CMyDB::GetPackedSize() const {
+  int size = std::max(m_rec.headerLength, kRecordHeaderBytes);
+  for (int c = 0; c < m_rec.cellCount; ++c) size += CellPackedSize(c);
+  size += kEmptyCellBytes * PaddingColumns(m_rec.cellCount, m_rec.noPad);
+  return size + kRowEndBytes;
+}
+
+int CMyDB::PackRecord() {
+  RecordBuffer& r = m_rec;
+  const int needed = GetPackedSize();
+  if (needed >= m_packWorking || m_pack.size() < static_cast<size_t>(needed)) {
+    m_packWorking = std::max(m_packWorking, needed + kPackSlack);
+    m_pack.resize(m_packWorking + 50);
+  }
+  MakeHeaderIfMissing();
+  uint8_t* out = m_pack.data();
+  std::memcpy(out, r.header, r.headerLength);
+  int pos = r.headerLength;
+  for (int c = 0; c < r.cellCount; ++c) {
+    int len = r.cells.GetLineLen(c);
+    if (len >= kEmptyCellBytes) {
+      std::memcpy(out + pos, r.cells.GetData(c), len);
+      pos += len;
+    } else {
+      int format = c < m_columnCount ? ColumnFormatIndex(c) : r.rowFormat;
+      WriteU16(out + pos, static_cast<uint16_t>(format & kFormatIndexMask));
+      out[pos + 2] = 0;
+      pos += kEmptyCellBytes;
+    }
+  }
+  if (!r.noPad) {
+    for (int c = r.cellCount; c < m_columnCount; ++c) {
+      WriteU16(out + pos, static_cast<uint16_t>(ColumnFormatIndex(c) & kFormatIndexMask));
+      out[pos + 2] = 0;
+      pos += kEmptyCellBytes;
+    }
+  }
+  WriteU16(out + pos, 0);
+  pos += kRowEndBytes;
+  m_widest = std::max(m_widest, r.cellCount);
+  return pos;
+}
+
+int CMyDB::StoreRecord() {
+  int result = -1;
+  if (m_rec.open && m_rec.row >= 0 && m_rec.row < kMaxRows) {
+    int size = PackRecord();
+    m_records.SetLine(m_rec.row, m_pack.data(), size);
+    result = 0;
+  }
+  m_rec.open = false;
+  m_rec.noPad = false;
+  return result;
+}
+
+int CMyDB::GetOpenRow() const {
+  return (m_rec.open && m_rec.row >= 0 && m_rec.row < kMaxRows) ? m_rec.row : -1;
+}
+
+int CMyDB::GetRowCount() const {
+  int stored = m_records.GetCount();
+  int open = GetOpenRow();
+  return std::max(stored, open + 1);
+}
+
+int CMyDB::GetRecordSize(int row) const { return row < 0 ? 0 : m_records.GetLineLen(row); }
+
+const uint8_t* CMyDB::GetRecordData(int row) const { return m_records.GetData(row); }
+
+int CMyDB::GetRecordSizeExcept(int first, int last) const {
+  // Every column the row will hold once the range is written: its cells, the padding up to the
+  // column entries, and the empty cells that fill the gap up to the range.
+  int columns = m_rec.cellCount;
+  if (!m_rec.noPad) columns = std::max(columns, m_columnCount);
+  if (first <= last) columns = std::max(columns, last + 1);
+  int size = std::max(m_rec.headerLength, kRecordHeaderBytes) + kRowEndBytes;
+  for (int c = 0; c < columns; ++c) {
+    if (c >= first && c <= last) continue;
+    size += c < m_rec.cellCount ? CellPackedSize(c) : kEmptyCellBytes;
+  }
+  return size;
+}
+
+int CMyDB::GetUsedColumnCount() const {
+  if (GetOpenRow() >= 0) return std::max(m_widest, m_rec.cellCount);
+  return m_widest;
+}
+
+int CMyDB::GetLastFilledColumn(int row, int flag) const {
+  if (row < 0) return 0;
+  int last = 0;
+  if (flag == 1 && GetOpenRow() == row) {
+    for (int c = 0; c < m_rec.cellCount; ++c) {
+      if (CellHasText(m_rec.cells.GetData(c), m_rec.cells.GetLineLen(c))) last = c + 1;
+    }
+    return last;
+  }
+  const uint8_t* rec = m_records.GetData(row);
+  const int length = m_records.GetLineLen(row);
+  if (!rec || length <= kEmptyRecordBytes) return 0;
+  int pos = RecordHeaderLength(rec, length);
+  for (int c = 0; c < kMaxColumns; ++c) {
+    int size = CheckItem(rec + pos, length - pos);
+    if (size == 0 || size == -3) break;
+    if (size < 0) size = GetItemSize(rec + pos);
+    if (CellHasText(rec + pos, size)) last = c + 1;
+    pos += size;
+  }
+  return last;
+}
+
+int CMyDB::GetRecordCellCount(int row) const {
+  if (row < 0) return 0;
+  const uint8_t* rec = m_records.GetData(row);
+  const int length = m_records.GetLineLen(row);
+  if (!rec || length <= kEmptyRecordBytes) return 0;
+  const int limit = GetUsedColumnCount();
+  int pos = RecordHeaderLength(rec, length);
+  int count = 0;
+  while (count < limit) {
+    int size = CheckItem(rec + pos, length - pos);
+    if (size == 0 || size == -3) break;
+    if (size < 0) size = GetItemSize(rec + pos);
+    pos += size;
+    ++count;
+  }
+  return count;
+}
+
+const CellFormat& CMyDB::GetColumnFormat(int column) const {
+  return GetFormat(ColumnFormatIndex(column));
+}
+
+const CellFormat& CMyDB::GetStoredRowFormat(int row) const {
+  const uint8_t* rec = row < 0 ? nullptr : m_records.GetData(row);
+  if (!rec || m_records.GetLineLen(row) <= kEmptyRecordBytes) return GetFormat(1);
+  return GetFormat(ReadU16(rec + 1) & kFormatIndexMask);
+}
+
+const CellFormat& CMyDB::GetOpenCellFormat(int column) const {
+  if (column < 0 || column >= m_rec.cellCount || m_rec.cells.GetLineLen(column) < kEmptyCellBytes)
+    return GetFormat(1);
+  return GetFormat(ReadU16(m_rec.cells.GetData(column)) & kFormatIndexMask);
+}
+
+void CMyDB::SetOpenCellFormat(int column, int formatIndex) {
+  if (column < 0 || column >= kMaxColumns) return;
+  const uint16_t index = static_cast<uint16_t>(formatIndex & kFormatIndexMask);
+  uint8_t* cell = column < m_rec.cellCount ? m_rec.cells.GetData(column) : nullptr;
+  if (cell && m_rec.cells.GetLineLen(column) >= kEmptyCellBytes) {
+    WriteU16(cell, static_cast<uint16_t>((ReadU16(cell) & kCellUtf16) | index));
+  } else {
+    StoreEmptyCell(column, index);
+  }
+  if (column >= m_rec.cellCount) m_rec.cellCount = column + 1;
+  SetModified();
+}
+
+const CellFormat& CMyDB::GetOpenRowFormat() const {
+  if (m_rec.headerLength <= 1) return GetFormat(1);
+  return GetFormat(m_rec.rowFormat);
+}
+
+void CMyDB::SetOpenRowFormat(int formatIndex) {
+  MakeHeaderIfMissing();
+  m_rec.rowFormat = static_cast<int16_t>(formatIndex & kFormatIndexMask);
+  WriteU16(m_rec.header + 1, static_cast<uint16_t>(m_rec.rowFormat));
+}
+
+void CMyDB::FillEmptyCells(int first, int last, int formatIndex) {
+  first = std::max(first, 0);
+  last = std::min(last, m_rec.cellCount - 1);
+  for (int c = first; c <= last; ++c) StoreEmptyCell(c, formatIndex);
+}
+
+void CMyDB::CopyOpenCell(int source, int target, bool formatOnly) {
+  if (source == target || source < 0 || target < 0 || source >= m_rec.cellCount ||
+      target >= m_rec.cellCount)
+    return;
+  const int length = m_rec.cells.GetLineLen(source);
+  if (formatOnly) {
+    if (length < kEmptyCellBytes) return;
+    StoreEmptyCell(target, ReadU16(m_rec.cells.GetData(source)) & kFormatIndexMask);
+    return;
+  }
+  m_rec.cells.SetLine(target, m_rec.cells.GetData(source), length);
+}

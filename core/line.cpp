@@ -1,0 +1,317 @@
+#include "core/line.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/base/files.h"
+#include "platform/base/prompt.h"
+#include "platform/base/text.h"
+
+namespace {
+
+constexpr const char16_t* kMsgNoMemory = u"メモリが足りません。";
+constexpr const char16_t* kMsgReadFailed = u"読込失敗";
+
+// Each placement reserves the item, its terminator and slack to grow in place.
+constexpr int kPlacementSlack = 10;
+// List files are read in chunks of this many bytes; a line is cut at this many units.
+constexpr int kFileChunkBytes = 2048;
+constexpr int kFileLineUnits = 1024;
+// Pool-block table growth step.
+constexpr int kBlockTableStep = 10;
+
+// Placements start on 8-byte boundaries so that items holding structs (fonts, column entries)
+// and UTF-16 text can be read in place.
+int AlignUp(int n) { return (n + 7) & ~7; }
+
+// Next capacity of a table: a multiple of the step, growing geometrically once it is large so
+// that appending half a million rows costs amortised constant time per row.
+int NextCapacity(int capacity, int step) {
+  int extra = std::max(step, (capacity / 2 + step - 1) / step * step);
+  return capacity + extra;
+}
+
+}  // namespace
+
+CMyLine::CMyLine(int minBlock, int growStep)
+    : m_minBlock(minBlock > 0 ? minBlock : 1), m_growStep(growStep > 0 ? growStep : 1) {
+  NewBlock(m_minBlock);
+}
+
+CMyLine::~CMyLine() { FreeAll(); }
+
+void CMyLine::FreeAll() {
+  for (int i = 0; i < m_blockCount; ++i) std::free(m_blocks[i].data);
+  std::free(m_blocks);
+  std::free(m_slots);
+  m_blocks = nullptr;
+  m_blockCount = 0;
+  m_blockCapacity = 0;
+  m_current = -1;
+  m_slots = nullptr;
+  m_count = 0;
+  m_capacity = 0;
+}
+
+int CMyLine::Clear() {
+  GetMaxLength();  // the largest length outlives a clear; settle it before the items go
+  FreeAll();
+  if (!NewBlock(m_minBlock)) return 0;
+  return m_blocks[0].capacity;
+}
+
+bool CMyLine::NewBlock(int minimum) {
+  int size = std::max(m_minBlock, minimum);
+  if (m_blockCount == m_blockCapacity) {
+    int capacity = NextCapacity(m_blockCapacity, kBlockTableStep);
+    auto* grown = static_cast<PoolBlock*>(std::realloc(m_blocks, sizeof(PoolBlock) * capacity));
+    if (!grown) return false;
+    m_blocks = grown;
+    m_blockCapacity = capacity;
+  }
+  auto* data = static_cast<uint8_t*>(std::calloc(1, size));
+  if (!data) return false;
+  m_blocks[m_blockCount] = PoolBlock{data, 0, size, 0};
+  m_current = m_blockCount++;
+  return true;
+}
+
+void CMyLine::FreeBlock(int block) {
+  if (block <= 0 || block >= m_blockCount || block == m_current) return;
+  PoolBlock& b = m_blocks[block];
+  // The block's item count is exact, so a count of 0 means no slot names it.
+  if (!b.data || b.used <= 0 || b.items > 0) return;
+  std::free(b.data);
+  b.data = nullptr;
+  b.capacity = 0;
+}
+
+bool CMyLine::GrowSlots(int needed) {
+  if (needed < m_capacity) return true;
+  int capacity = m_capacity;
+  while (needed >= capacity) capacity = NextCapacity(capacity, m_growStep);
+  auto* grown = static_cast<LineSlot*>(std::realloc(m_slots, sizeof(LineSlot) * capacity));
+  if (!grown) {
+    // The list stays as it was; only the operation that needed the slot fails.
+    plat::ShowMessage(kMsgNoMemory, plat::kCaptionWarning, plat::PromptIcon::Warning);
+    return false;
+  }
+  std::memset(grown + m_capacity, 0, sizeof(LineSlot) * (capacity - m_capacity));
+  m_slots = grown;
+  m_capacity = capacity;
+  return true;
+}
+
+int CMyLine::AddSlot() {
+  if (!GrowSlots(m_count + 1)) return -1;
+  m_slots[m_count] = LineSlot{nullptr, 0, 0, 0};
+  return ++m_count;
+}
+
+void CMyLine::ReleaseSpace(const LineSlot& slot) {
+  if (!slot.data || slot.block < 0 || slot.block >= m_blockCount) return;
+  PoolBlock& b = m_blocks[slot.block];
+  if (--b.items <= 0) {
+    b.items = 0;
+    FreeBlock(slot.block);
+  }
+}
+
+void CMyLine::NoteShorter(int oldLength, int newLength) {
+  if (newLength > m_maxLength) {
+    m_maxLength = newLength;  // also exact when it was stale: nothing is longer than an old bound
+    return;
+  }
+  if (!m_maxStale && oldLength >= m_maxLength && newLength < oldLength) m_maxStale = true;
+}
+
+int CMyLine::ScanMaxLength() const {
+  int longest = 0;
+  for (int i = 0; i < m_count; ++i) longest = std::max(longest, m_slots[i].length);
+  return longest;
+}
+
+int CMyLine::GetMaxLength() const {
+  if (m_maxStale) {
+    m_maxLength = ScanMaxLength();
+    m_maxStale = false;
+  }
+  return m_maxLength;
+}
+
+int CMyLine::Store(int index, const void* first, int firstLength, const void* second,
+                   int secondLength) {
+  if (index < 0 || firstLength < 0 || secondLength < 0) return 0;
+  while (index >= m_count) {
+    if (AddSlot() < 0) return 0;
+  }
+  const int length = firstLength + secondLength;
+  LineSlot& slot = m_slots[index];
+  const int oldLength = slot.length;
+  uint8_t* dst;
+  if (slot.data && slot.capacity > length + 3) {
+    dst = slot.data;  // in place: the item keeps its address
+    if (first) std::memmove(dst, first, firstLength);
+    if (second) std::memmove(dst + firstLength, second, secondLength);
+  } else {
+    const int need = length + kPlacementSlack;
+    PoolBlock* b = m_current >= 0 ? &m_blocks[m_current] : nullptr;
+    if (!b || b->capacity - b->used < need) {
+      if (!NewBlock(need)) return 0;
+      b = &m_blocks[m_current];
+    }
+    dst = b->data + b->used;
+    b->used = std::min(b->capacity, b->used + AlignUp(need));
+    b->items++;
+    // Copy before the old space is released: the source may be this very item.
+    if (first) std::memcpy(dst, first, firstLength);
+    if (second) std::memcpy(dst + firstLength, second, secondLength);
+    LineSlot old = slot;
+    slot = LineSlot{dst, length, m_current, need};
+    ReleaseSpace(old);
+  }
+  slot.length = length;
+  dst[length] = 0;
+  dst[length + 1] = 0;
+  if (length & 1) dst[length + 2] = 0;  // an odd item still ends on a whole zero unit
+  NoteShorter(oldLength, length);
+  return 1;
+}
+
+int CMyLine::AddLine(const void* data, int length) { return SetLine(m_count, data, length); }
+
+int CMyLine::SetLine(int index, const void* data, int length) {
+  return Store(index, data, length, nullptr, 0);
+}
+
+int CMyLine::SetLineParts(int index, const void* first, int firstLength, const void* second,
+                          int secondLength) {
+  return Store(index, first, firstLength, second, secondLength);
+}
+
+int CMyLine::SetString(int index, const char16_t* text) {
+  static const char16_t empty = 0;
+  if (!text) text = &empty;
+  return SetLine(index, text, static_cast<int>(plat::StrLen(text) * 2 + 2));
+}
+
+uint8_t* CMyLine::GetData(int index) {
+  return (index < 0 || index >= m_count) ? nullptr : m_slots[index].data;
+}
+
+const uint8_t* CMyLine::GetData(int index) const {
+  return (index < 0 || index >= m_count) ? nullptr : m_slots[index].data;
+}
+
+const char16_t* CMyLine::GetString(int index) const {
+  const uint8_t* data = GetData(index);
+  return data ? reinterpret_cast<const char16_t*>(data) : &m_empty;
+}
+
+int CMyLine::GetLineLen(int index) const {
+  return (index < 0 || index >= m_count) ? 0 : m_slots[index].length;
+}
+
+const LineSlot* CMyLine::GetSlot(int index) const {
+  return (index < 0 || index >= m_count) ? nullptr : &m_slots[index];
+}
+
+int CMyLine::InsertLine(int index) { return InsertLines(index, 1); }
+
+int CMyLine::InsertLines(int index, int n) {
+  if (n < 1 || index < 0) return 1;
+  if (index >= m_count) {
+    while (m_count < index + n) {
+      if (AddSlot() < 0) return 0;
+    }
+    return 1;
+  }
+  if (!GrowSlots(m_count + n)) return 0;
+  std::memmove(m_slots + index + n, m_slots + index, sizeof(LineSlot) * (m_count - index));
+  std::memset(m_slots + index, 0, sizeof(LineSlot) * n);
+  m_count += n;
+  return 1;
+}
+
+void CMyLine::DeleteLine(int index) {
+  if (index < 0 || index >= m_count) return;
+  LineSlot removed = m_slots[index];
+  std::memmove(m_slots + index, m_slots + index + 1, sizeof(LineSlot) * (m_count - index - 1));
+  m_slots[--m_count] = LineSlot{nullptr, 0, 0, 0};
+  if (removed.length >= m_maxLength) m_maxStale = true;
+  ReleaseSpace(removed);
+}
+
+int CMyLine::SwapLines(int a, int b) {
+  if (a < 0 || b < 0 || a >= m_count || b >= m_count) return 0;
+  std::swap(m_slots[a], m_slots[b]);
+  return 1;
+}
+
+int CMyLine::LoadFromFile(const std::u16string& path) {
+  Clear();
+  plat::File file;
+  if (!file.Open(path, plat::File::ForRead)) return -1;
+  char16_t line[kFileLineUnits + 1];
+  int units = 0;
+  auto flush = [&]() {
+    line[units] = 0;
+    int ok = AddLine(line, units * 2 + 2);
+    units = 0;
+    return ok;
+  };
+  uint8_t chunk[kFileChunkBytes];
+  for (;;) {
+    long long got = 0;
+    bool failed = false;
+    while (got < kFileChunkBytes) {
+      long long n = file.Read(chunk + got, kFileChunkBytes - got);
+      if (n < 0) {
+        failed = true;
+        break;
+      }
+      if (n == 0) break;
+      got += n;
+    }
+    if (failed) {
+      plat::ShowMessage(kMsgReadFailed, plat::kCaptionWarning, plat::PromptIcon::Warning);
+      break;
+    }
+    for (long long i = 0; i + 1 < got; i += 2) {
+      char16_t u = static_cast<char16_t>(chunk[i] | (chunk[i + 1] << 8));
+      if (u == 13) {
+        if (!flush()) return -2;
+      } else if (u != 10) {
+        line[units++] = u;
+        if (units == kFileLineUnits && !flush()) return -2;
+      }
+    }
+    if (got < kFileChunkBytes) break;
+  }
+  if (units > 0 && !flush()) return -2;
+  return m_count;
+}
+
+int CMyLine::SaveToFile(const std::u16string& path) const {
+  plat::File file;
+  if (!file.Open(path, plat::File::CreateAlways)) return -1;
+  std::string out;
+  for (int i = 0; i < m_count; ++i) {
+    const LineSlot& s = m_slots[i];
+    if (s.data) {
+      int limit = (s.length + 1) / 2;
+      for (int u = 0; u < limit && (s.data[2 * u] | s.data[2 * u + 1]); ++u) {
+        out.push_back(static_cast<char>(s.data[2 * u]));
+        out.push_back(static_cast<char>(s.data[2 * u + 1]));
+      }
+    }
+    out.append("\x0D\x00\x0A\x00", 4);
+    if (out.size() >= 65536 || i + 1 == m_count) {
+      if (!file.Write(out.data(), out.size())) return -2;
+      out.clear();
+    }
+  }
+  return m_count;
+}

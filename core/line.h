@@ -1,0 +1,104 @@
+// CMyLine: the ordered list of byte items on which the programs keep their variable-length data
+// (stored rows, the cells of the open row, column entries, fonts, list files ...). Item bytes live
+// in pool blocks carved from the front, and every item is followed by zero bytes so that an item
+// holding UTF-16 text can be used in place as a terminated string.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Growth step of the item table: the editor grows it by 10 slots, the macro tool by 100.
+inline constexpr int kLineGrowKavEd = 10;
+inline constexpr int kLineGrowKavMacro = 100;
+
+// One item of the list as GetSlot hands it out.
+struct LineSlot {
+  uint8_t* data;    // null while the item has never been stored
+  int32_t length;   // bytes of the item
+  int32_t block;    // index of the pool block that holds the data
+  int32_t capacity; // bytes reserved for the item (0 while never stored)
+};
+
+// One pool block; item space is taken from its front and never reused before the block is freed.
+struct PoolBlock {
+  uint8_t* data;
+  int32_t used;
+  int32_t capacity;
+  int32_t items;  // items placed in the block that still live there
+};
+
+class CMyLine {
+ public:
+  // minBlock: smallest size of a new pool block; growStep: item-table growth step.
+  explicit CMyLine(int minBlock, int growStep = kLineGrowKavEd);
+  virtual ~CMyLine();
+  CMyLine(const CMyLine&) = delete;
+  CMyLine& operator=(const CMyLine&) = delete;
+
+  // Frees everything and makes pool block 0 again; result its size, 0 when it could not be made.
+  int Clear();
+  int GetCount() const { return m_count; }
+
+  // Stores bytes as a new last item; result as SetLine.
+  int AddLine(const void* data, int length);
+  // Stores bytes as item index (appending empty items up to it); 1 done, 0 out of memory.
+  // A null source reserves the space without writing it.
+  int SetLine(int index, const void* data, int length);
+  // Stores the concatenation of two byte runs as one item; result as SetLine.
+  int SetLineParts(int index, const void* first, int firstLength, const void* second,
+                   int secondLength);
+  // Stores a terminated text with its terminator; result as SetLine.
+  int SetString(int index, const char16_t* text);
+
+  // Item bytes; null when out of range or never stored.
+  uint8_t* GetData(int index);
+  const uint8_t* GetData(int index) const;
+  // Item as a terminated text; the list's empty string when out of range or never stored.
+  const char16_t* GetString(int index) const;
+  // Item length in bytes; 0 when out of range or never stored.
+  int GetLineLen(int index) const;
+  // The item's slot; null when out of range.
+  const LineSlot* GetSlot(int index) const;
+
+  // Inserts an empty item at index (appends up to it past the end); 1 done, 0 out of memory.
+  int InsertLine(int index);
+  // Inserts n empty items at index (past the end: appends until the count is index + n).
+  int InsertLines(int index, int n);
+  // Removes the item; later items move up one. Out of range: nothing.
+  void DeleteLine(int index);
+  // Exchanges two items' slots; 0 when either is out of range, else 1.
+  int SwapLines(int a, int b);
+  // Largest item length in bytes.
+  int GetMaxLength() const;
+
+  // Replaces the list with the lines of a list file (UTF-16LE, CR ends a line, LF dropped):
+  // items stored, -1 open failed, -2 an item could not be stored.
+  int LoadFromFile(const std::u16string& path);
+  // Writes every item as a text line ended by CR LF: item count, -1 open failed, -2 write failed.
+  int SaveToFile(const std::u16string& path) const;
+
+ private:
+  bool NewBlock(int minimum);
+  void FreeBlock(int block);
+  int AddSlot();
+  bool GrowSlots(int needed);
+  void FreeAll();
+  int ScanMaxLength() const;
+  int Store(int index, const void* first, int firstLength, const void* second, int secondLength);
+  void ReleaseSpace(const LineSlot& slot);
+  void NoteShorter(int oldLength, int newLength);
+
+  int m_minBlock;
+  int m_growStep;
+  PoolBlock* m_blocks = nullptr;
+  int m_blockCount = 0;
+  int m_current = -1;
+  int m_blockCapacity = 0;
+  LineSlot* m_slots = nullptr;
+  int m_count = 0;
+  int m_capacity = 0;
+  // The largest length is recomputed lazily: shrinking the longest of 500000 rows must not cost
+  // a scan of the whole list on every store.
+  mutable int m_maxLength = 0;
+  mutable bool m_maxStale = false;
+  char16_t m_empty = 0;
+};
