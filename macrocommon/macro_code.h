@@ -42,15 +42,15 @@ constexpr uint16_t kMacroOpcodeMask = 0x0FF0;
 constexpr uint16_t kMacroSubKindMask = 0x000F;
 
 // Complete opcode words of the fixed line kinds.
-constexpr uint16_t kWordEnd = 0x0000;
-constexpr uint16_t kWordSetVar = 0x0021;
-constexpr uint16_t kWordSetGet = 0x0022;
-constexpr uint16_t kWordSetPut = 0x0023;
-constexpr uint16_t kWordGoto = 0x0050;
-constexpr uint16_t kWordCall = 0x0051;
-constexpr uint16_t kWordLabel = 0x0060;
-constexpr uint16_t kWordFunc = 0x0080;
-constexpr uint16_t kWordReturn = 0x00C0;
+constexpr uint16_t kOpWordEnd = 0x0000;
+constexpr uint16_t kOpWordSetVar = 0x0021;
+constexpr uint16_t kOpWordSetGet = 0x0022;
+constexpr uint16_t kOpWordSetPut = 0x0023;
+constexpr uint16_t kOpWordGoto = 0x0050;
+constexpr uint16_t kOpWordCall = 0x0051;
+constexpr uint16_t kOpWordLabel = 0x0060;
+constexpr uint16_t kOpWordFunc = 0x0080;
+constexpr uint16_t kOpWordReturn = 0x00C0;
 
 constexpr uint16_t kMacroFirstLabel = 0x8000;  // label numbers start here for every compile
 constexpr int kMacroMaxIfConnectors = 4;       // at most 5 comparisons in one IF line
