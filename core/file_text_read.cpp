@@ -1,0 +1,232 @@
+// CMyFile: the field parsers (TSV with quoted fields that span lines, CSV-style quoting) and the
+// line reader of the options file, all drawing units from the decoded window.
+#include <new>
+
+#include "core/file.h"
+#include "core/file_limits.h"
+#include "platform/base/prompt.h"
+
+using namespace filelimits;
+
+int CMyFile::PeekUnit(size_t k) {
+  if (m_pos + k < m_window.size() || Available(k + 1) > k) return m_window[m_pos + k];
+  return -1;
+}
+
+int CMyFile::NextUnit() {
+  if (m_pos < m_window.size() || Available(1) > 0) return m_window[m_pos++];
+  return -1;
+}
+
+// A line end outside quotes ends the field and stays; met by an empty field it is the line's end.
+const char16_t* CMyFile::AtLineEnd(int& status) {
+  if (!m_field.empty()) {
+    status = 1;
+    return m_field.c_str();
+  }
+  int c = NextUnit();
+  if (c == u'\r' && PeekUnit() == u'\n') ++m_pos;
+  m_field = u"\r\n";
+  status = 2;
+  return m_field.c_str();
+}
+
+bool CMyFile::AppendField(char16_t c, int& status) {
+  if (m_field.size() >= kMaxField) {
+    m_field.clear();
+    Fail(-72);
+    status = -3;
+    return false;
+  }
+  try {
+    m_field += c;
+  } catch (const std::bad_alloc&) {
+    m_field.clear();
+    Fail(-71);
+    status = -2;
+    return false;
+  }
+  return true;
+}
+
+bool CMyFile::AppendBreak(int& status) { return AppendField(u'\r', status) && AppendField(u'\n', status); }
+
+const char16_t* CMyFile::EndField(int& status) {
+  if (m_readFailed) {
+    Fail(-70);
+    status = -1;
+    return nullptr;
+  }
+  status = m_field.empty() ? 0 : 1;
+  return m_field.c_str();
+}
+
+const char16_t* CMyFile::ReadField(int& status) {
+  if (!m_file.IsOpen()) {
+    status = 0;
+    return nullptr;
+  }
+  m_lineReader = false;
+  m_field.clear();
+  if (m_separator == u'\t' && (m_quoteMode == kQuoteNever || m_quoteMode == kQuoteOnBreak))
+    return ReadTsvField(status);
+  return ReadCsvField(status);
+}
+
+// Looks ahead from the opening quote at the window's position: 1 when the field is a quoted field
+// (a closing quote followed by TAB, a line end or the end of the data, a line break between the
+// quotes, no TAB and no stray quote before it, within 5000 characters), 0 when not, -1 on a
+// read failure.
+int CMyFile::QuotedTsvAhead() {
+  size_t j = 1, seen = 0;
+  bool lineBreak = false;
+  for (;;) {
+    if (seen >= kLookahead) return 0;
+    int c = PeekUnit(j);
+    if (c < 0) return m_readFailed ? -1 : 0;
+    if (c == u'"') {
+      int d = PeekUnit(j + 1);
+      if (d == u'"') {
+        j += 2;
+        ++seen;
+        continue;
+      }
+      if (d < 0 && m_readFailed) return -1;
+      // The end of the data closes a field as a line end would.
+      if (d == u'\t' || d == u'\r' || d == u'\n' || d < 0) return lineBreak ? 1 : 0;
+      return 0;
+    }
+    if (c == u'\t') return 0;
+    if (c == u'\r' || c == u'\n') lineBreak = true;
+    ++j;
+    ++seen;
+  }
+}
+
+const char16_t* CMyFile::ReadTsvField(int& status) {
+  int c = PeekUnit();
+  if (c < 0) return EndField(status);
+  if (c == u'"') {
+    int quoted = QuotedTsvAhead();
+    if (quoted < 0) {
+      Fail(-70);
+      status = -1;
+      return nullptr;
+    }
+    if (quoted == 1) {
+      ++m_pos;  // the opening quote
+      for (;;) {
+        c = NextUnit();
+        if (c < 0) return EndField(status);
+        if (c == u'"') {
+          int d = PeekUnit();
+          if (d == u'"') {
+            ++m_pos;
+            if (!AppendField(u'"', status)) return nullptr;
+            continue;
+          }
+          if (d == u'\t') ++m_pos;
+          status = 1;
+          return m_field.c_str();
+        }
+        if (c == u'\r' || c == u'\n') {
+          if (c == u'\r' && PeekUnit() == u'\n') ++m_pos;
+          if (!AppendBreak(status)) return nullptr;
+          continue;
+        }
+        if (!AppendField(char16_t(c), status)) return nullptr;
+      }
+    }
+  }
+  for (;;) {
+    c = PeekUnit();
+    if (c < 0) return EndField(status);
+    if (c == u'\t') {
+      ++m_pos;
+      status = 1;
+      return m_field.c_str();
+    }
+    if (c == u'\r' || c == u'\n') return AtLineEnd(status);
+    ++m_pos;
+    if (!AppendField(char16_t(c), status)) return nullptr;
+  }
+}
+
+const char16_t* CMyFile::ReadCsvField(int& status) {
+  bool inQuotes = false;
+  for (;;) {
+    int c = PeekUnit();
+    if (c < 0) return EndField(status);
+    if (inQuotes) {
+      ++m_pos;
+      if (c == u'"') {
+        if (PeekUnit() == u'"') {
+          ++m_pos;
+          if (!AppendField(u'"', status)) return nullptr;
+        } else {
+          inQuotes = false;
+        }
+        continue;
+      }
+      if (c == u'\r' || c == u'\n') {
+        if (c == u'\r' && PeekUnit() == u'\n') ++m_pos;
+        if (!AppendBreak(status)) return nullptr;
+        continue;
+      }
+      if (!AppendField(char16_t(c), status)) return nullptr;
+      continue;
+    }
+    if (c == u'\r' || c == u'\n') return AtLineEnd(status);
+    ++m_pos;
+    if (c == u'"') {
+      inQuotes = true;
+      continue;
+    }
+    if (c == m_separator) {
+      status = 1;
+      return m_field.c_str();
+    }
+    if (!AppendField(char16_t(c), status)) return nullptr;
+  }
+}
+
+int CMyFile::ReadLine(int split) {
+  m_lineReader = true;
+  m_field.clear();
+  m_lineStarts.clear();
+  m_lineRead = false;
+  if (!m_file.IsOpen()) return 0;
+  bool failedBefore = m_readFailed;
+  int c;
+  // LF is dropped wherever it stands, also after the CR that ended the last line.
+  while ((c = PeekUnit()) == u'\n') ++m_pos;
+  try {
+    if (c >= 0) {
+      m_lineStarts.push_back(0);
+      while ((c = NextUnit()) >= 0 && c != u'\r') {
+        if (c == u'\n') continue;
+        if (c == u'\t' && split == 1) {
+          m_field += u'\0';
+          m_lineStarts.push_back(uint32_t(m_field.size()));
+          continue;
+        }
+        m_field += char16_t(c);
+      }
+      m_field += u'\0';
+      m_lineRead = true;
+    }
+  } catch (const std::bad_alloc&) {
+    m_field.clear();
+    m_lineStarts.clear();
+    plat::ShowMessage(filemsg::kNoMemory, plat::kCaptionWarning, plat::PromptIcon::Warning);
+    return -1;
+  }
+  if (m_readFailed && !failedBefore)
+    plat::ShowMessage(filemsg::kLineReadFailed, plat::kCaptionWarning, plat::PromptIcon::Warning);
+  return int(m_lineStarts.size());
+}
+
+const char16_t* CMyFile::GetLineField(int n) const {
+  if (!m_lineRead || n < 0 || size_t(n) >= m_lineStarts.size()) return m_empty.c_str();
+  return m_field.c_str() + m_lineStarts[n];
+}

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/file.h"
+#include "file_test_util.h"
+
+using filetest::MakeTempDir;
+using filetest::ReadBytes;
+using filetest::Utf16Bytes;
+using filetest::WriteBytes;
+
+namespace {
+
+std::string Bytes(std::initializer_list<int> v) {
+  std::string s;
+  for (int b : v) s += char(b);
+  return s;
+}
+
+std::string RecordBytes(uint16_t tag, const std::string& data, uint32_t length) {
+  std::string h = Bytes({tag & 0xFF, tag >> 8, 0, 0, int(length & 0xFF), int((length >> 8) & 0xFF),
+                         int((length >> 16) & 0xFF), int(length >> 24)});
+  return h + data;
+}
+
+std::string RecordBytes(uint16_t tag, const std::string& data) { return RecordBytes(tag, data, data.size()); }
+
+const std::string kHeaderKV = Bytes({'K', 0, 'V', 0, 0, 0, 0, 0, 119, 0, 0, 0});
+
+class TaggedFile : public ::testing::Test {
+ protected:
+  std::u16string dir = MakeTempDir();
+  std::u16string path = dir + u"t.kav";
+
+  // Opens a reader on the given bytes, past the 12-byte header when it is there.
+  void OpenOn(CMyFile& f, const std::string& bytes, bool skipHeader = true) {
+    WriteBytes(path, bytes);
+    ASSERT_EQ(f.Open(path, 0), 0);
+    if (skipHeader) {
+      uint8_t h[12];
+      ASSERT_EQ(f.Read(h, 12), 12u);
+    }
+  }
+};
+
+TEST_F(TaggedFile, WritesExactHeadersRecordsAndTextRecords) {
+  CMyFile f;
+  ASSERT_EQ(f.Open(path, 1), 0);
+  EXPECT_EQ(f.WriteHeader(u"KV", 119), 12u);
+  EXPECT_EQ(f.WriteRecord(0x0114, "abc", 3), 11u);
+  EXPECT_EQ(f.WriteRecord(7, nullptr, 0), 8u);
+  EXPECT_EQ(f.WriteTextRecord(30, u""), 10u);
+  EXPECT_EQ(f.WriteTextRecord(31, u"表a"), 14u);
+  EXPECT_EQ(f.RunningTotal(), 12u + 11 + 8 + 10 + 14);
+  EXPECT_EQ(f.Close(), 0);
+  std::string want = kHeaderKV + RecordBytes(0x0114, "abc") + RecordBytes(7, "") +
+                     RecordBytes(30, Bytes({0, 0})) + RecordBytes(31, Utf16Bytes(u"表a") + Bytes({0, 0}));
+  EXPECT_EQ(ReadBytes(path), want);
+}
+
+TEST_F(TaggedFile, SectionLengthIsPatchedAndMissingWritesAreDetected) {
+  CMyFile f;
+  ASSERT_EQ(f.Open(path, 1), 0);
+  f.WriteHeader(u"DB", 1);
+  uint32_t offset = 0;
+  EXPECT_EQ(f.BeginSection(50, offset), 8u);
+  EXPECT_EQ(offset, 12u);
+  std::string content(100, 'x');
+  f.Write(content.data(), 100);
+  EXPECT_EQ(f.EndSection(50, 100, offset), 8u);
+  EXPECT_EQ(f.WriteRecord(0, nullptr, 0), 8u);  // writing goes on at the end
+  f.Close();
+  EXPECT_EQ(ReadBytes(path), Bytes({'D', 0, 'B', 0, 0, 0, 0, 0, 1, 0, 0, 0}) + RecordBytes(50, content) +
+                                 RecordBytes(0, ""));
+
+  ASSERT_EQ(f.Open(path, 1), 0);
+  f.BeginSection(50, offset);
+  f.Write("ab", 2);
+  f.WriteUncounted("c", 1);
+  EXPECT_EQ(f.EndSection(50, 3, offset), 0u);
+  f.Close();
+}
+
+TEST_F(TaggedFile, ReadsRecordsByTagAndLength) {
+  std::string file = kHeaderKV + RecordBytes(5, std::string(40, 'r')) + RecordBytes(6, "") +
+                     RecordBytes(9, "zz");
+  CMyFile f;
+  OpenOn(f, file);
+  EXPECT_EQ(f.ReadRecord(5, 56), nullptr);  // the stored length differs: header consumed
+  uint8_t data[40];
+  EXPECT_EQ(f.Read(data, 40), 40u);
+  const uint8_t* empty = f.ReadRecord(6, 0);
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(reinterpret_cast<const char16_t*>(empty)[0], u'\0');
+  EXPECT_EQ(f.ReadRecord(8, 0), nullptr);  // other tag: the header stays consumed
+  EXPECT_EQ(f.Read(data, 2), 2u);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(data), 2), "zz");
+  EXPECT_EQ(f.ReadRecord(9, 0), nullptr);  // end of the file
+  EXPECT_EQ(f.ErrorCode(), 0);
+  f.Close();
+
+  OpenOn(f, file);
+  const uint8_t* r = f.ReadRecord(5, 0);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(r), 40), std::string(40, 'r'));
+}
+
+TEST_F(TaggedFile, HeaderOnlyFileEndsWithoutError) {
+  CMyFile f;
+  OpenOn(f, kHeaderKV);
+  EXPECT_EQ(f.ReadRecord(20, 0), nullptr);
+  EXPECT_EQ(f.ErrorFlag(), 0u);
+  EXPECT_EQ(f.ErrorCode(), 0);
+}
+
+TEST_F(TaggedFile, TruncatedAndCorruptedRecordsGiveCodes) {
+  struct Case {
+    const char* what;
+    std::string body;
+    int code;
+  } cases[] = {
+      {"data cut short", RecordBytes(5, "abc", 10), -4},
+      {"length far beyond the file", RecordBytes(5, "abc", 0xFFFFFFF0u), -4},
+      {"header cut in the middle", Bytes({5, 0, 0}), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CMyFile f;
+    OpenOn(f, kHeaderKV + c.body);
+    EXPECT_EQ(f.ReadRecord(5, 0), nullptr);
+    EXPECT_EQ(f.ErrorCode(), c.code);
+    EXPECT_EQ(f.ReadRecord(5, 0), nullptr);  // and nothing more afterwards
+  }
+  CMyFile f;
+  OpenOn(f, kHeaderKV + "ab");
+  EXPECT_EQ(f.ReadBlock(3), nullptr);
+  EXPECT_EQ(f.ErrorCode(), -4);
+  EXPECT_EQ(f.ErrorFlag(), 1u);
+  f.Close();
+  EXPECT_EQ(f.ReadBlock(1), nullptr);  // closed: the platform call fails
+  EXPECT_EQ(f.ErrorCode(), -5);
+}
+
+TEST_F(TaggedFile, ReadBlockOfZeroIsAnEmptyTextAndBufferIsReused) {
+  CMyFile f;
+  OpenOn(f, kHeaderKV + "0123456789");
+  const uint8_t* a = f.ReadBlock(6);
+  ASSERT_NE(a, nullptr);
+  const uint8_t* b = f.ReadBlock(0);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(b[0], 0);
+  EXPECT_EQ(b[1], 0);
+}
+
+TEST_F(TaggedFile, TextRecordChecks) {
+  struct Case {
+    std::u16string text;
+    int limit, check;
+    bool passes;
+  } cases[] = {
+      {u"abcd", 3, 1, true},      {u"abcde", 3, 1, false},     {u"ab\t", 3, 1, false},
+      {u"ab\r\nc", 9, 2, true},   {u"ab\nc", 9, 2, false},     {u"ab\r\nc", 9, 1, false},
+      {u"a\tb\x01", 0, 0, true},  {u"a\tb", 0, 1, false},       {u"long text", 0, 1, true},
+      {u"", 3, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(plat::ToUtf8(c.text));
+    CMyFile f;
+    OpenOn(f, kHeaderKV + RecordBytes(30, Utf16Bytes(c.text) + Bytes({0, 0})));
+    const char16_t* got = f.ReadTextRecord(30, c.limit, c.check);
+    EXPECT_EQ(got != nullptr, c.passes);
+    if (got) EXPECT_EQ(std::u16string(got), c.text);
+  }
+}
+
+TEST_F(TaggedFile, TextRecordWithoutTerminatorStopsAtItsData) {
+  // A damaged record lacks its zero unit; older, longer data in the reused buffer must not show.
+  CMyFile f;
+  OpenOn(f, kHeaderKV + RecordBytes(30, Utf16Bytes(u"abcdefgh") + Bytes({0, 0})) +
+                RecordBytes(30, Utf16Bytes(u"xy")) + RecordBytes(30, "q"));
+  ASSERT_NE(f.ReadTextRecord(30, 0, 0), nullptr);
+  const char16_t* t = f.ReadTextRecord(30, 0, 0);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(std::u16string(t), u"xy");
+  t = f.ReadTextRecord(30, 0, 0);  // odd length
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(std::u16string(t).size(), 1u);
+}
+
+TEST_F(TaggedFile, OpenStates) {
+  CMyFile f;
+  EXPECT_EQ(f.Open(dir + u"missing.kav", 0), -1);
+  EXPECT_EQ(f.ErrorCode(), -1);
+  EXPECT_EQ(f.ErrorFlag(), 1u);
+  EXPECT_EQ(f.Message(), u"ファイルオープンに失敗しました。");
+  EXPECT_EQ(f.Open(path, 3), -1);
+  EXPECT_EQ(f.Message(), u"");
+
+  ASSERT_EQ(f.Open(path, 1), 0);
+  EXPECT_EQ(f.ErrorFlag(), 0u);
+  EXPECT_EQ(f.Open(path, 1), -2);
+  EXPECT_EQ(f.ErrorCode(), -1);
+  EXPECT_EQ(f.Message(), u"既に開かれています。");
+  EXPECT_EQ(f.Write("ok", 2), 2u);  // the first file is still open
+  EXPECT_EQ(f.Close(), 0);
+  EXPECT_EQ(ReadBytes(path), "ok");
+
+  // Another writer cannot have the file while it is open for writing.
+  ASSERT_EQ(f.Open(path, 2), 0);
+  CMyFile other;
+  EXPECT_EQ(other.Open(path, 1), -1);
+  f.Close();
+  EXPECT_EQ(f.Write("x", 1), 0u);
+  EXPECT_EQ(f.ErrorCode(), -13);
+  EXPECT_EQ(f.WriteUncounted("x", 1), 0u);
+  EXPECT_EQ(f.ErrorCode(), -14);
+  EXPECT_EQ(f.WriteHeader(u"KV", 1), 0u);
+  EXPECT_EQ(f.ErrorCode(), -6);
+  EXPECT_EQ(f.WriteRecord(1, "a", 1), 0u);
+  EXPECT_EQ(f.ErrorCode(), -7);
+  EXPECT_EQ(f.WriteTextRecord(1, u"a"), 0u);
+  EXPECT_EQ(f.ErrorCode(), -9);
+  uint32_t off;
+  EXPECT_EQ(f.BeginSection(1, off), 0u);
+  EXPECT_EQ(f.ErrorCode(), -11);
+  EXPECT_EQ(f.EndSection(1, 0, 0), 0u);
+  EXPECT_EQ(f.ErrorCode(), -12);
+  uint8_t b;
+  EXPECT_EQ(f.Read(&b, 1), 0u);
+  EXPECT_EQ(f.ErrorCode(), -2);
+}
+
+}  // namespace
