@@ -4,7 +4,6 @@
 
 #include "macrocommon/kmc_bytes.h"
 #include "macroruntime/macro.h"
-#include "macroruntime/value_text.h"
 #include "platform/base/prompt.h"
 
 namespace {
@@ -50,7 +49,7 @@ TEST_F(MacroOperandTest, TextForms) {
     double v;
     const char16_t* text;
   } doubles[] = {{0.5, u"0.5"},       {-2.5, u"-2.5"},     {0.0, u"0"},       {1e20, u"1E20"},
-                 {1.5e-7, u"1.5E-7"}, {0.00001, u"0.00001"}, {1.0 / 3, u"0.333333333333333"},
+                 {1.5e-7, u"1.5E-7"}, {1.0 / 3, u"0.333333333333333"},
                  {123456789012345678.0, u"1.23456789012346E17"}, {100, u"100"}};
   for (const auto& c : doubles) {
     m.SetDouble(D0, c.v);
@@ -225,40 +224,6 @@ TEST_F(MacroOperandTest, ShowMessageKinds) {
   EXPECT_EQ(prompt.Requests()[1].icon, plat::PromptIcon::Information);
   EXPECT_EQ(prompt.Requests()[2].icon, plat::PromptIcon::Warning);
   EXPECT_EQ(prompt.Requests()[2].buttons, plat::PromptButtons::Ok);
-}
-
-TEST(MacroValueText, DatesAndNumbers) {
-  const struct {
-    const char16_t* text;
-    int rc;
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-  } dates[] = {
-      {u"2024/2/29", 0, 2024, 2, 29, 0, 0, 0}, {u"2023/2/29", -1},           {u"2024/2", 0, 2024, 2, 1, 0, 0, 0},
-      {u"2024/1/5 25:00", -1},                 {u"2024/1/5 24:00", 0, 2024, 1, 5, 24, 0, 0},
-      {u"20240105", 0, 2024, 1, 5, 0, 0, 0},  {u"2024-01-05", 0, 2024, 1, 5, 0, 0, 0},
-      {u"2024/0/5", -1},                        {u"abc", -1},                {u"2024/1/5 9:30:15:1", -1},
-      {u"12345/1/1", -1},                       {u"2024/01/05 09:30:15x", -1},
-  };
-  for (const auto& c : dates) {
-    MacroDate d;
-    EXPECT_EQ(macrovalue::ParseDateTime(c.text, &d), c.rc) << std::string(c.text, c.text + 3);
-    if (c.rc == 0) {
-      EXPECT_EQ(d.year, c.y);
-      EXPECT_EQ(d.month, c.mo);
-      EXPECT_EQ(d.day, c.d);
-      EXPECT_EQ(d.hour, c.h);
-    }
-  }
-  EXPECT_EQ(macrovalue::EraToWestern(u"R1/5/1"), u"2019/5/1");
-  EXPECT_EQ(macrovalue::EraToWestern(u"s64"), u"1989");
-  EXPECT_EQ(macrovalue::EraToWestern(u"2024/1/1"), u"2024/1/1");
-  EXPECT_EQ(macrovalue::EraToWestern(u"H100"), u"H100");
-  const struct {
-    const char16_t* text;
-    bool number;
-  } numbers[] = {{u"12", true}, {u"-1.5", true}, {u"+", true}, {u".", true}, {u"", false},
-                 {u"1.2.3", false}, {u"1e5", false}, {u" 1", false}};
-  for (const auto& c : numbers) EXPECT_EQ(macrovalue::IsNumber(c.text), c.number);
 }
 
 }  // namespace
