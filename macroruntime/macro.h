@@ -1,0 +1,129 @@
+// CMyMacro: the interpreter of one compiled macro run inside KavEd. The book window creates one per
+// run, binds the book's sheets, loads a compiled macro file, steps it and deletes it. This header
+// holds the state, the loader and the operand layer through which statements and built-ins reach
+// their variables. The interpreter shows no windows of its own: message boxes go through plat::Prompt.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "macrocommon/macro_code.h"
+#include "core/public.h"
+#include "macrocommon/macro_file_format.h"
+#include "macroruntime/macro_types.h"
+
+class CMyDB;
+class CMyFile;
+class CMyWord;
+
+class CMyMacro {
+ public:
+  static constexpr int kMessageSize = 136;  // 135 characters and the terminator
+  static constexpr int kRingSize = 5;
+  static constexpr int kRingText = 32;
+  static constexpr int kSheetSlots = 5;
+  static constexpr int kCallFrames = 12;
+
+  CMyMacro();
+  ~CMyMacro();
+  CMyMacro(const CMyMacro&) = delete;
+  CMyMacro& operator=(const CMyMacro&) = delete;
+
+  // Loading a compiled macro file.
+  int LoadFile(const std::u16string& path);  // 0, or the loader's negative code
+  int ReadCompiled(CMyFile& file);           // reads an open file; 0 or a MacroErrorCode
+  const char16_t* GetMessageText() const { return m_message; }
+  int GetErrorCode() const { return m_errorCode; }
+
+  // Run settings.
+  void SetLoopMax(int n);
+  int GetLoopMax() const { return m_loopMax; }
+  void SetParam(int param) { m_param = param; }
+  void SetOwnerWindow(void* window) { m_ownerWindow = window; }
+  void SetThreadMode() { m_threadMode = 1; }
+
+  // The book's sheets.
+  void ClearSheets();
+  void AddSheet(const MacroSheetEntry& entry);
+  int GetSheetCount() const { return static_cast<int>(m_sheetTable.size()); }
+
+  // Loaded code and counts.
+  int GetStatementCount() const { return m_statementCount; }
+  // Words of statement i (line number first) and their count; null when i is out of range.
+  const uint16_t* GetStatement(int i, int* wordCount) const;
+  int GetIntCount() const { return m_intCount; }
+  int GetDoubleCount() const { return m_doubleCount; }
+  int GetStringCount() const { return m_stringCount; }
+  int GetDateCount() const { return m_dateCount; }
+  int GetSheetVarCount() const { return m_sheetCount; }
+
+  // Operand access: reads convert to the asked type; a failure sets the error code and returns
+  // -1, -1.0, the empty text or a date of no meaning.
+  int CheckSlot(MacroOperand op);
+  int32_t GetInt(MacroOperand op);
+  double GetDouble(MacroOperand op);
+  const char16_t* GetText(MacroOperand op);  // valid until four more number texts are made
+  MacroDate GetDate(MacroOperand op);
+  int SetInt(MacroOperand op, int32_t value);
+  int SetDouble(MacroOperand op, double value);
+  int SetText(MacroOperand op, const char16_t* text);
+  int SetDate(MacroOperand op, const MacroDate& date);
+  int Assign(MacroOperand dst, MacroOperand src);
+  int ShowMessage(int kind, const char16_t* text, const char16_t* caption);
+
+ private:
+  void ResetLoaded();
+  int ReadCounts(const uint8_t* body, uint32_t length);
+  int ReadConstValue(const MacroConstSlot& slot, const char16_t* text);
+  void SetMessage(const char16_t* text);
+  void SetMessage(const std::u16string& text);
+  char16_t* NextRingBuffer();
+  const char16_t* IntText(int32_t v);
+  const char16_t* DoubleText(double v);
+  const char16_t* DateText(const MacroDate& d);
+  int Fail(int code) { m_errorCode = code; return code; }
+  int BindSheetByName(int slot, const char16_t* name);
+
+  int32_t m_errorCode = 0;
+  int32_t m_quitKind = kQuitEndOfCode;
+  char16_t m_empty[1] = {0};
+  int32_t m_ringIndex = 0;
+  char16_t m_ring[kRingSize][kRingText] = {};
+  int32_t m_loopMax = 100000;
+  char16_t m_message[kMessageSize] = {};
+  int32_t m_quitSheet = -1;
+  int32_t m_quitCol = -1;
+  int32_t m_quitRow = -1;
+  int32_t m_currentLine = 0;
+  uint8_t m_undoOff = 0;
+  int32_t m_param = 0;
+  int32_t m_pc = 0;
+  int32_t m_callDepth = 0;
+  int32_t m_returnPoints[kCallFrames] = {};
+  MacroOperand m_resultTargets[kCallFrames] = {};
+  std::vector<int32_t> m_intArray;                      // the array built-ins' int array
+  std::vector<std::u16string> m_stringArrays[5];        // the array built-ins' five text arrays
+  int32_t m_randomSeeded = 0;
+  CMyPublic m_public;                                   // number and date texts of this run
+  std::unique_ptr<CMyWord> m_word;                      // made on the first split
+  uint8_t m_keywordReload = 1;
+  uint8_t m_threadMode = 0;
+  // Statements stored back to back: statement i is m_code[m_lineStart[i] .. m_lineStart[i + 1]).
+  int32_t m_statementCount = 0;
+  std::vector<uint16_t> m_code;
+  std::vector<uint32_t> m_lineStart;
+  int32_t m_stringCount = 0;
+  std::vector<std::u16string> m_strings;
+  int32_t m_intCount = 0;
+  std::vector<int32_t> m_ints;
+  int32_t m_doubleCount = 0;
+  std::vector<double> m_doubles;
+  int32_t m_dateCount = 0;
+  std::vector<MacroDate> m_dates;
+  int32_t m_sheetCount = 0;
+  CMyDB* m_sheets[kSheetSlots] = {};
+  int32_t m_sheetIndex[kSheetSlots] = {-1, -1, -1, -1, -1};
+  std::vector<MacroSheetEntry> m_sheetTable;
+  void* m_ownerWindow = nullptr;
+};

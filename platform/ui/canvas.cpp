@@ -1,0 +1,246 @@
+#include "platform/ui/canvas.h"
+
+#include <cstdlib>
+
+namespace plat {
+
+QColor ToQColor(ColorRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+ColorRef ToColorRef(QRgb rgb) {
+  return static_cast<ColorRef>(qRed(rgb)) | (static_cast<ColorRef>(qGreen(rgb)) << 8) |
+         (static_cast<ColorRef>(qBlue(rgb)) << 16);
+}
+
+QImage MakeBackBuffer(int width, int height, ColorRef fill) {
+  QImage img(width > 0 ? width : 1, height > 0 ? height : 1, QImage::Format_RGB32);
+  img.fill(ToQColor(fill));
+  return img;
+}
+
+Canvas::Canvas(QImage& target) : m_image(target), m_p(&target) {
+  m_p.setRenderHint(QPainter::Antialiasing, false);
+  m_p.setRenderHint(QPainter::TextAntialiasing, false);
+  SelectFont(m_fontDesc);
+  ApplyPen();
+  SelectBrush(m_brushColour);
+}
+
+Canvas::~Canvas() { m_p.end(); }
+
+void Canvas::ApplyPen() {
+  if (m_penStyle == PenStyle::Null) {
+    m_p.setPen(Qt::NoPen);
+    return;
+  }
+  QPen pen(ToQColor(m_penColour));
+  pen.setWidth(m_penWidth < 1 ? 1 : m_penWidth);
+  pen.setStyle(m_penStyle == PenStyle::Dash  ? Qt::DashLine
+               : m_penStyle == PenStyle::Dot ? Qt::DotLine
+                                             : Qt::SolidLine);
+  pen.setCapStyle(Qt::FlatCap);
+  pen.setJoinStyle(Qt::MiterJoin);
+  m_p.setPen(pen);
+}
+
+void Canvas::ApplyRop() {
+  // Bitwise raster operations, not alpha composition: drawing the same exclusive-or mark twice
+  // must give back the exact pixels.
+  switch (m_rop) {
+    case Rop::Copy: m_p.setCompositionMode(QPainter::CompositionMode_SourceOver); break;
+    case Rop::Xor: m_p.setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
+    case Rop::Not: m_p.setCompositionMode(QPainter::RasterOp_NotDestination); break;
+  }
+}
+
+void Canvas::SelectPen(PenStyle style, int width, ColorRef colour) {
+  m_penStyle = style;
+  m_penWidth = width;
+  m_penColour = colour;
+  ApplyPen();
+}
+
+void Canvas::SelectBrush(ColorRef colour) {
+  m_nullBrush = false;
+  m_brushColour = colour;
+  m_p.setBrush(ToQColor(colour));
+}
+
+void Canvas::SelectNullBrush() {
+  m_nullBrush = true;
+  m_p.setBrush(Qt::NoBrush);
+}
+
+void Canvas::SelectFont(const LogFontW& font) {
+  m_fontDesc = font;
+  m_metrics.SetFont(font);
+  m_p.setFont(m_metrics.Font());
+}
+
+ColorRef Canvas::SetTextColor(ColorRef colour) {
+  ColorRef old = m_textColour;
+  m_textColour = colour;
+  return old;
+}
+
+ColorRef Canvas::SetBkColor(ColorRef colour) {
+  ColorRef old = m_bkColour;
+  m_bkColour = colour;
+  return old;
+}
+
+BkMode Canvas::SetBkMode(BkMode mode) {
+  BkMode old = m_bkMode;
+  m_bkMode = mode;
+  return old;
+}
+
+Rop Canvas::SetRop2(Rop rop) {
+  Rop old = m_rop;
+  m_rop = rop;
+  ApplyRop();
+  return old;
+}
+
+void Canvas::SetClip(const Rect& r) { m_p.setClipRect(QRect(r.left, r.top, r.Width(), r.Height())); }
+
+void Canvas::ClearClip() { m_p.setClipping(false); }
+
+void Canvas::MoveTo(int x, int y) { m_pos = {x, y}; }
+
+void Canvas::DrawThinLine(int x0, int y0, int x1, int y1) {
+  // Bresenham without the last point, as the device context draws lines.
+  int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+  int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+  int err = dx + dy;
+  QPen pen(ToQColor(m_penColour));
+  pen.setWidth(1);
+  m_p.save();
+  m_p.setPen(pen);
+  while (x0 != x1 || y0 != y1) {
+    m_p.drawPoint(x0, y0);
+    int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y0 += sy;
+    }
+  }
+  m_p.restore();
+}
+
+void Canvas::LineTo(int x, int y) {
+  if (m_inPath) {
+    if (m_path.elementCount() == 0) m_path.moveTo(m_pos.x, m_pos.y);
+    m_path.lineTo(x, y);
+  } else if (m_penStyle == PenStyle::Solid && m_penWidth <= 1) {
+    DrawThinLine(m_pos.x, m_pos.y, x, y);
+  } else if (m_penStyle != PenStyle::Null) {
+    m_p.drawLine(m_pos.x, m_pos.y, x, y);
+  }
+  m_pos = {x, y};
+}
+
+void Canvas::Rectangle(const Rect& r) {
+  if (r.Width() <= 0 || r.Height() <= 0) return;
+  if (m_penStyle == PenStyle::Null) {
+    // Without a pen the device context leaves the right and bottom edges unfilled.
+    if (!m_nullBrush) m_p.fillRect(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1), m_p.brush());
+    return;
+  }
+  m_p.drawRect(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
+}
+
+void Canvas::Ellipse(const Rect& r) {
+  if (r.Width() <= 0 || r.Height() <= 0) return;
+  m_p.drawEllipse(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
+}
+
+void Canvas::Polygon(const Point* pts, int count) {
+  if (count < 2) return;
+  QPolygon poly;
+  for (int i = 0; i < count; ++i) poly << QPoint(pts[i].x, pts[i].y);
+  m_p.drawPolygon(poly);
+}
+
+void Canvas::FillRect(const Rect& r, ColorRef colour) {
+  if (r.Width() <= 0 || r.Height() <= 0) return;
+  m_p.save();
+  m_p.setCompositionMode(QPainter::CompositionMode_Source);
+  m_p.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), ToQColor(colour));
+  m_p.restore();
+}
+
+void Canvas::InvertRect(const Rect& r) {
+  if (r.Width() <= 0 || r.Height() <= 0) return;
+  m_p.save();
+  m_p.setCompositionMode(QPainter::RasterOp_NotDestination);
+  m_p.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), Qt::black);
+  m_p.restore();
+}
+
+void Canvas::BeginPath() {
+  m_inPath = true;
+  m_path = QPainterPath();
+}
+
+void Canvas::EndPath() { m_inPath = false; }
+
+void Canvas::CloseFigure() {
+  if (m_inPath) m_path.closeSubpath();
+}
+
+void Canvas::PolyBezierTo(const Point* pts, int count) {
+  if (count < 3) return;
+  QPainterPath local;
+  QPainterPath& path = m_inPath ? m_path : local;
+  if (path.elementCount() == 0 || !m_inPath) path.moveTo(m_pos.x, m_pos.y);
+  for (int i = 0; i + 2 < count; i += 3)
+    path.cubicTo(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, pts[i + 2].x, pts[i + 2].y);
+  m_pos = pts[(count / 3) * 3 - 1];
+  if (!m_inPath) m_p.strokePath(local, m_p.pen());
+}
+
+void Canvas::StrokePath() {
+  m_p.strokePath(m_path, m_p.pen());
+  m_path = QPainterPath();
+}
+
+void Canvas::FillPath() {
+  if (!m_nullBrush) m_p.fillPath(m_path, m_p.brush());
+  m_path = QPainterPath();
+}
+
+void Canvas::StrokeAndFillPath() {
+  if (!m_nullBrush) m_p.fillPath(m_path, m_p.brush());
+  m_p.strokePath(m_path, m_p.pen());
+  m_path = QPainterPath();
+}
+
+void Canvas::TextOut(int x, int y, std::u16string_view text, const Rect* clip) {
+  if (text.empty()) return;
+  m_p.save();
+  if (clip) m_p.setClipRect(QRect(clip->left, clip->top, clip->Width(), clip->Height()), Qt::IntersectClip);
+  TextSize ext = m_metrics.Extent(text);
+  if (m_bkMode == BkMode::Opaque)
+    m_p.fillRect(QRect(x, y, ext.cx, ext.cy), ToQColor(m_bkColour));
+  m_p.setPen(ToQColor(m_textColour));
+  m_p.drawText(QPoint(x, y + m_metrics.Box().ascent),
+               QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+  m_p.restore();
+}
+
+TextSize Canvas::TextExtent(std::u16string_view text) const { return m_metrics.Extent(text); }
+
+void Canvas::BitBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy, Blt op) {
+  if (w <= 0 || h <= 0) return;
+  m_p.save();
+  m_p.setCompositionMode(op == Blt::Copy ? QPainter::CompositionMode_Source
+                                         : QPainter::RasterOp_SourceXorDestination);
+  m_p.drawImage(QPoint(x, y), src, QRect(sx, sy, w, h));
+  m_p.restore();
+}
+
+}  // namespace plat

@@ -1,0 +1,124 @@
+// A drawing surface with device-context semantics over QPainter on a QImage back buffer
+// (Format_RGB32): a selected pen, brush and font, a text colour, a background mode and a raster
+// operation stay in force until changed, as the painting code of the grid and the editor expects.
+// Colours are COLORREF values (0x00BBGGRR) up to here; the canvas converts them.
+#pragma once
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/ui/font_desc.h"
+#include "platform/ui/metrics_qt.h"
+
+namespace plat {
+
+using ColorRef = uint32_t;
+
+// COLORREF (red in the low byte) to and from a Qt colour.
+QColor ToQColor(ColorRef c);
+ColorRef ToColorRef(QRgb rgb);
+
+// A rectangle whose right and bottom edges are exclusive.
+struct Rect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+};
+
+struct Point {
+  int x = 0, y = 0;
+};
+
+enum class PenStyle { Solid, Dash, Dot, Null };
+enum class BkMode { Transparent = 1, Opaque = 2 };
+// Copy draws the pen colour; Xor combines it bitwise with what is there, so drawing twice erases;
+// Not inverts what is there.
+enum class Rop { Copy, Xor, Not };
+// Blit operations: copy the source, or combine it bitwise with the destination.
+enum class Blt { Copy, Invert };
+
+// A new back buffer of the size, filled with the colour.
+QImage MakeBackBuffer(int width, int height, ColorRef fill = 0xFFFFFF);
+
+class Canvas {
+ public:
+  // Paints on the image, which must outlive the canvas.
+  explicit Canvas(QImage& target);
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  QImage& Image() { return m_image; }
+
+  // Selected objects and modes; each setter returns the previous value where the DC did.
+  void SelectPen(PenStyle style, int width, ColorRef colour);
+  void SelectBrush(ColorRef colour);
+  void SelectNullBrush();
+  void SelectFont(const LogFontW& font);
+  const LogFontW& SelectedFont() const { return m_fontDesc; }
+  ColorRef SetTextColor(ColorRef colour);
+  ColorRef SetBkColor(ColorRef colour);
+  BkMode SetBkMode(BkMode mode);
+  Rop SetRop2(Rop rop);
+  // Restricts drawing to the rectangle until ClearClip.
+  void SetClip(const Rect& r);
+  void ClearClip();
+
+  // Lines with the pen from the current position; the end point is not drawn (so joined
+  // segments touch each pixel once, which keeps exclusive-or outlines intact).
+  void MoveTo(int x, int y);
+  void LineTo(int x, int y);
+  // Outline with the pen, inside filled with the brush.
+  void Rectangle(const Rect& r);
+  void Ellipse(const Rect& r);
+  void Polygon(const Point* pts, int count);
+  // Fills with a colour, ignoring pen, brush and raster operation.
+  void FillRect(const Rect& r, ColorRef colour);
+  // Inverts every pixel inside.
+  void InvertRect(const Rect& r);
+
+  // Paths: figures between BeginPath and EndPath are collected, then stroked and/or filled.
+  void BeginPath();
+  void EndPath();
+  void CloseFigure();
+  void PolyBezierTo(const Point* pts, int count);  // count a multiple of 3
+  void StrokePath();
+  void FillPath();
+  void StrokeAndFillPath();
+
+  // Text with the selected font and text colour, its top-left at (x, y); in opaque mode the
+  // extent is filled with the background colour first. With clip, drawing stays inside it.
+  void TextOut(int x, int y, std::u16string_view text, const Rect* clip = nullptr);
+  TextSize TextExtent(std::u16string_view text) const;
+  const TextMetrics& Metrics() const { return m_metrics; }
+
+  // Copies (or combines) a w x h block of src at (sx, sy) to (x, y).
+  void BitBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy, Blt op = Blt::Copy);
+
+ private:
+  void ApplyRop();
+  void ApplyPen();
+  void DrawThinLine(int x0, int y0, int x1, int y1);
+
+  QImage& m_image;
+  QPainter m_p;
+  PenStyle m_penStyle = PenStyle::Solid;
+  int m_penWidth = 1;
+  ColorRef m_penColour = 0;
+  bool m_nullBrush = false;
+  ColorRef m_brushColour = 0xFFFFFF;
+  LogFontW m_fontDesc;
+  QtTextMetrics m_metrics;
+  ColorRef m_textColour = 0;
+  ColorRef m_bkColour = 0xFFFFFF;
+  BkMode m_bkMode = BkMode::Opaque;
+  Rop m_rop = Rop::Copy;
+  Point m_pos;
+  bool m_inPath = false;
+  QPainterPath m_path;
+};
+
+}  // namespace plat
