@@ -12,16 +12,12 @@
 #include "mainwin/core/sheet_part_seam.h"
 #include "platform/base/prompt.h"
 
+#include "mainwin/core/core_util.h"
+
+using mainwin_core::SheetAt;
+using mainwin_core::Warn;
+
 namespace {
-void Warn(const std::u16string& text) {
-  plat::ShowMessage(text, plat::kCaptionWarning, plat::PromptIcon::Warning);
-}
-
-SheetInfo* SheetAt(CMyLine* list, int position) {
-  if (list->GetLineLen(position) != int(sizeof(SheetInfo))) return nullptr;
-  return reinterpret_cast<SheetInfo*>(list->GetData(position));
-}
-
 // Range checks of the four view ints the reader refuses on, with their codes below and above.
 struct ViewCheck {
   int index, low, high, codeLow, codeHigh;

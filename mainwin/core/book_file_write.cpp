@@ -15,16 +15,12 @@
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
 
+#include "mainwin/core/core_util.h"
+
+using mainwin_core::SheetAt;
+using mainwin_core::Warn;
+
 namespace {
-void Warn(const std::u16string& text) {
-  plat::ShowMessage(text, plat::kCaptionWarning, plat::PromptIcon::Warning);
-}
-
-const SheetInfo* SheetAt(const CMyLine* list, int position) {
-  if (list->GetLineLen(position) != int(sizeof(SheetInfo))) return nullptr;
-  return reinterpret_cast<const SheetInfo*>(list->GetData(position));
-}
-
 int32_t MacroOwner(CMyMainCore& core, const BookInfo& b) {
   if (b.macroOwnerId != 0) return b.macroOwnerId;
   return core.Global() ? core.Global()->GetKavId() : 0;

@@ -12,20 +12,17 @@
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
 
-namespace {
-void Warn(const char16_t* text) {
-  plat::ShowMessage(text, plat::kCaptionWarning, plat::PromptIcon::Warning);
-}
+#include "mainwin/core/core_util.h"
 
+using mainwin_core::SheetAt;
+using mainwin_core::Warn;
+
+namespace {
 std::u16string BookName(const char16_t* prefix, int number) {
   std::string digits = std::to_string(number);
   return std::u16string(prefix) + std::u16string(digits.begin(), digits.end());
 }
 
-SheetInfo* SheetAt(CMyLine* list, int position) {
-  if (!list || list->GetLineLen(position) != int(sizeof(SheetInfo))) return nullptr;
-  return reinterpret_cast<SheetInfo*>(list->GetData(position));
-}
 }  // namespace
 
 BookInfo* CMyMainCore::GetBook(int book) {

@@ -8,11 +8,12 @@
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
 
-namespace {
-void Warn(const std::u16string& text) {
-  plat::ShowMessage(text, plat::kCaptionWarning, plat::PromptIcon::Warning);
-}
+#include "mainwin/core/core_util.h"
 
+using mainwin_core::SheetAt;
+using mainwin_core::Warn;
+
+namespace {
 std::u16string WithCode(const char16_t* head, int code, const char16_t* tail) {
   std::string n = std::to_string(code);
   return std::u16string(head) + std::u16string(n.begin(), n.end()) + tail;

@@ -11,11 +11,12 @@
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
 
-namespace {
-void Warn(const char16_t* text) {
-  plat::ShowMessage(text, plat::kCaptionWarning, plat::PromptIcon::Warning);
-}
+#include "mainwin/core/core_util.h"
 
+using mainwin_core::SheetAt;
+using mainwin_core::Warn;
+
+namespace {
 std::u16string Ascii(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 }  // namespace
 
