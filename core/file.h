@@ -168,7 +168,7 @@ class CMyFile {
   size_t DecodeUtf16(const uint8_t* b, size_t n, bool last);
   int NextUnit();  // -1 at the end of the data
   int PeekUnit(size_t k = 0);
-  void SkipLineEnd();
+  const char16_t* AtLineEnd(int& status);
   bool AppendField(char16_t c, int& status);
   bool AppendBreak(int& status);
   int QuotedTsvAhead();

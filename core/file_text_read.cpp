@@ -18,9 +18,17 @@ int CMyFile::NextUnit() {
   return -1;
 }
 
-void CMyFile::SkipLineEnd() {
+// A line end outside quotes ends the field and stays; met by an empty field it is the line's end.
+const char16_t* CMyFile::AtLineEnd(int& status) {
+  if (!m_field.empty()) {
+    status = 1;
+    return m_field.c_str();
+  }
   int c = NextUnit();
   if (c == u'\r' && PeekUnit() == u'\n') ++m_pos;
+  m_field = u"\r\n";
+  status = 2;
+  return m_field.c_str();
 }
 
 bool CMyFile::AppendField(char16_t c, int& status) {
@@ -138,16 +146,7 @@ const char16_t* CMyFile::ReadTsvField(int& status) {
       status = 1;
       return m_field.c_str();
     }
-    if (c == u'\r' || c == u'\n') {
-      if (m_field.empty()) {
-        SkipLineEnd();
-        m_field = u"\r\n";
-        status = 2;
-        return m_field.c_str();
-      }
-      status = 1;
-      return m_field.c_str();
-    }
+    if (c == u'\r' || c == u'\n') return AtLineEnd(status);
     ++m_pos;
     if (!AppendField(char16_t(c), status)) return nullptr;
   }
@@ -177,16 +176,7 @@ const char16_t* CMyFile::ReadCsvField(int& status) {
       if (!AppendField(char16_t(c), status)) return nullptr;
       continue;
     }
-    if (c == u'\r' || c == u'\n') {
-      if (m_field.empty()) {
-        SkipLineEnd();
-        m_field = u"\r\n";
-        status = 2;
-        return m_field.c_str();
-      }
-      status = 1;
-      return m_field.c_str();
-    }
+    if (c == u'\r' || c == u'\n') return AtLineEnd(status);
     ++m_pos;
     if (c == u'"') {
       inQuotes = true;

@@ -40,6 +40,13 @@ enum MacroOpcode : uint16_t {
 };
 constexpr uint16_t kMacroOpcodeMask = 0x0FF0;
 constexpr uint16_t kMacroSubKindMask = 0x000F;
+// An opcode word from its parts: the opcode (or IF connector), the sub-kind (comparison, calc
+// operator or SET kind) and, for CALC only, the type of the left operand.
+constexpr uint16_t MakeOpWord(uint16_t opcode, uint16_t subKind = 0, uint16_t type = 0) {
+  return static_cast<uint16_t>(opcode | subKind | type);
+}
+constexpr uint16_t OpcodeOf(uint16_t word) { return word & kMacroOpcodeMask; }
+constexpr uint16_t SubKindOf(uint16_t word) { return word & kMacroSubKindMask; }
 
 // Complete opcode words of the fixed line kinds.
 constexpr uint16_t kOpWordEnd = 0x0000;

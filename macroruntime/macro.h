@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "macrocommon/macro_code.h"
+#include "core/public.h"
 #include "macrocommon/macro_file_format.h"
 #include "macroruntime/macro_types.h"
 
@@ -104,6 +105,7 @@ class CMyMacro {
   std::vector<int32_t> m_intArray;                      // the array built-ins' int array
   std::vector<std::u16string> m_stringArrays[5];        // the array built-ins' five text arrays
   int32_t m_randomSeeded = 0;
+  CMyPublic m_public;                                   // number and date texts of this run
   std::unique_ptr<CMyWord> m_word;                      // made on the first split
   uint8_t m_keywordReload = 1;
   uint8_t m_threadMode = 0;

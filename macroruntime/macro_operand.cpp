@@ -1,7 +1,7 @@
 // Reading operands: slot checks and the conversions of a variable into an int, a double, a text
 // or a date.
 #include "macroruntime/macro.h"
-#include "macroruntime/value_text.h"
+#include "macroruntime/value_convert.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 
@@ -19,7 +19,7 @@ const char16_t* CMyMacro::IntText(int32_t v) {
 
 const char16_t* CMyMacro::DoubleText(double v) {
   char16_t* buf = NextRingBuffer();
-  plat::StrCopy(buf, kRingText, macrovalue::FloatToText(v).c_str());
+  plat::StrCopy(buf, kRingText, m_public.FloatToText(v));
   return buf;
 }
 
@@ -161,7 +161,7 @@ MacroDate CMyMacro::GetDate(MacroOperand op) {
         m_errorCode = -9012;
         return date;
       }
-      if (macrovalue::ParseDateTime(m_strings[slot].c_str(), &date) != 0) m_errorCode = -6201;
+      if (macrovalue::ParseDate(m_public, m_strings[slot].c_str(), &date) != 0) m_errorCode = -6201;
       return date;
     case kMacroInt:
       m_errorCode = -6103;

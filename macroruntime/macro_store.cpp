@@ -3,7 +3,7 @@
 // its name.
 #include "macroruntime/macro.h"
 #include "macroruntime/messages.h"
-#include "macroruntime/value_text.h"
+#include "macroruntime/value_convert.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 
@@ -25,7 +25,7 @@ int CMyMacro::SetDouble(MacroOperand op, double value) {
   switch (OperandType(op)) {
     case kMacroInt: m_ints[slot] = macrovalue::TruncateToInt(value); return 1;
     case kMacroDbl: m_doubles[slot] = value; return 1;
-    case kMacroStr: m_strings[slot] = macrovalue::FloatToText(value); return 1;
+    case kMacroStr: m_strings[slot] = m_public.FloatToText(value); return 1;
     case kMacroDate: return Fail(-6010);
     default: return Fail(-6024);
   }
@@ -41,7 +41,7 @@ int CMyMacro::SetText(MacroOperand op, const char16_t* text) {
     case kMacroStr: m_strings[slot] = t; return 1;
     case kMacroDate: {
       MacroDate d;
-      if (macrovalue::ParseDateTime(t, &d) != 0) return Fail(-6011);
+      if (macrovalue::ParseDate(m_public, t, &d) != 0) return Fail(-6011);
       m_dates[slot] = d;
       return 1;
     }
@@ -97,7 +97,7 @@ int CMyMacro::Assign(MacroOperand dst, MacroOperand src) {
         const std::u16string& t = m_strings[s];
         if (t.empty())
           m_ints[d] = 0;
-        else if (macrovalue::IsNumber(t.c_str()))
+        else if (m_public.IsNumber(t.c_str()))
           m_ints[d] = plat::WToI(t);
         else
           return Fail(-6014);
@@ -114,7 +114,7 @@ int CMyMacro::Assign(MacroOperand dst, MacroOperand src) {
         const std::u16string& t = m_strings[s];
         if (t.empty())
           m_doubles[d] = 0.0;
-        else if (macrovalue::IsNumber(t.c_str()))
+        else if (m_public.IsNumber(t.c_str()))
           m_doubles[d] = plat::WcsToD(t.c_str());
         else
           return Fail(-6015);
@@ -138,8 +138,8 @@ int CMyMacro::Assign(MacroOperand dst, MacroOperand src) {
       }
       if (st == kMacroStr) {
         MacroDate date;
-        const std::u16string western = macrovalue::EraToWestern(m_strings[s].c_str());
-        if (macrovalue::ParseDateTime(western.c_str(), &date) != 0) return Fail(-6008);
+        const std::u16string western(plat::View(m_public.EraToWestern(m_strings[s].c_str())));
+        if (macrovalue::ParseDate(m_public, western.c_str(), &date) != 0) return Fail(-6008);
         m_dates[d] = date;
         return 1;
       }

@@ -164,6 +164,14 @@ bool DeleteFile(const std::u16string& path) {
   return ::unlink(Sys(path).c_str()) == 0;
 }
 
+bool CreateNewFile(const std::u16string& path) {
+  if (path.empty()) return false;
+  int fd = ::open(Sys(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
 bool MakeFolder(const std::u16string& path) {
   if (FolderExists(path)) return true;
   return ::mkdir(Sys(path).c_str(), 0755) == 0 || FolderExists(path);

@@ -49,6 +49,8 @@ long long FileSize(const std::u16string& path);
 bool CopyFile(const std::u16string& src, const std::u16string& dst, bool failIfExists = false);
 bool MoveFile(const std::u16string& src, const std::u16string& dst);
 bool DeleteFile(const std::u16string& path);
+// Creates an empty file that did not exist (never opens or follows an existing name or link).
+bool CreateNewFile(const std::u16string& path);
 // Creates one folder; true when it exists afterwards.
 bool MakeFolder(const std::u16string& path);
 // Creates a folder and its missing parents.
