@@ -1,6 +1,6 @@
 // Blocks: the closing brace with else / else if, user-function definitions, the block stack.
-#include "macrotool/core/compile.h"
 #include "macrocommon/macro_code.h"
+#include "macrotool/core/compile.h"
 
 namespace {
 constexpr size_t kBlocksMax = 30;

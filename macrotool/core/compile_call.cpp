@@ -1,7 +1,7 @@
 // Calls: built-in values and argument blocks, user-function calls with their argument copies.
+#include "macrocommon/macro_code.h"
 #include "macrotool/core/builtins.h"
 #include "macrotool/core/compile.h"
-#include "macrocommon/macro_code.h"
 
 namespace {
 // The operand 0 that a void user-function call hands back when it stands as a statement.

@@ -1,6 +1,6 @@
 // Conditions of if, else if and while: up to five comparisons joined by and / or, one IF line.
-#include "macrotool/core/compile.h"
 #include "macrocommon/macro_code.h"
+#include "macrotool/core/compile.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Values and arithmetic. Code lines are emitted in token order; the expression stack lets a
 // later operator close only its immediate parent, which fixes how chains of + - and * / % group
 // (compiled files and existing macros depend on exactly this grouping).
-#include "macrotool/core/compile.h"
 #include "macrocommon/macro_code.h"
+#include "macrotool/core/compile.h"
 
 namespace {
 constexpr int kExprEntriesMax = 32;

@@ -1,11 +1,9 @@
 // The compile pass: statements one after another, END, loader limits and label resolution; the
 // single error report; the header texts of the compiled file.
-#include <ctime>
-
+#include "core/paths.h"
+#include "macrocommon/macro_code.h"
 #include "macrocommon/macro_file_format.h"
 #include "macrotool/core/compile.h"
-#include "macrocommon/macro_code.h"
-#include "platform/base/files.h"
 #include "platform/base/number.h"
 
 namespace {
@@ -32,16 +30,6 @@ constexpr SlotLimit kSlotLimits[] = {
     {kMacroDate, kMacroMaxDates, -1104, u"date型の変数が多すぎます。"},
     {kMacroSheet, kMacroMaxSheets, -1105, u"sheet型の変数が多すぎます。"},
 };
-
-std::u16string FileTimeText(const std::u16string& path) {
-  long long seconds = plat::ModifiedTime(path);
-  if (seconds < 0) return {};
-  time_t t = static_cast<time_t>(seconds);
-  struct tm lt;
-  if (!localtime_r(&t, &lt)) return {};
-  return plat::Format("%04d/%02d/%02d", lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday) +
-         plat::Format(" %02d:%02d", lt.tm_hour, lt.tm_min) + plat::Format(":%02d", lt.tm_sec);
-}
 
 }  // namespace
 
@@ -167,7 +155,7 @@ int CMyCompile::ResolveLabels() {
 
 int CMyCompile::SetSourcePath(const std::u16string& path) {
   if (path.size() > kSourcePathMax) return -1;
-  std::u16string time = FileTimeText(path);
+  std::u16string time = FileDateText(path, 2);  // "yyyy/mm/dd hh:mm:ss"
   if (time.empty()) return -1;
   m_sourcePath = path;
   m_sourceTime = std::move(time);

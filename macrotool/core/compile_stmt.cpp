@@ -1,8 +1,8 @@
 // Statements: declarations, assignments, built-in commands and setters, user-function calls,
 // break and return; the dispatch on the statement's first name.
+#include "macrocommon/macro_code.h"
 #include "macrotool/core/builtins.h"
 #include "macrotool/core/compile.h"
-#include "macrocommon/macro_code.h"
 
 namespace {
 const char16_t kNoSyntax[] = u"構文が成立していません。";

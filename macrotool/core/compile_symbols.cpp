@@ -1,10 +1,10 @@
 // The symbol table: fixed rows, named and literal constants, temporaries, slots and name lookup.
 #include <span>
 
-#include "macrotool/core/builtins.h"
-#include "macrocommon/macro_file_format.h"
-#include "macrotool/core/compile.h"
 #include "macrocommon/macro_code.h"
+#include "macrocommon/macro_file_format.h"
+#include "macrotool/core/builtins.h"
+#include "macrotool/core/compile.h"
 #include "platform/base/number.h"
 
 namespace {
