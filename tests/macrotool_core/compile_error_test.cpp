@@ -35,6 +35,7 @@ const ErrorCase kErrors[] = {
     {"int a; a = cell 1;", 1, -1010, "関数の記述が不正です。(-1010)"},
     {"int a; a = get_cell_text(1 2);", 1, -1011, "関数の引数の指定が不正です。(-1011)"},
     {"int a; a = cell(1, );", 1, -1011, "関数の引数の指定が不正です。(-1011)"},
+    {"msg(*);", 1, -1011, "関数の引数の指定が不正です。(-1011)"},  // no operand word for a lone operator
     {"int a; a = cell(1);", 1, -1024, "関数の引数の指定が不正です。(-1024)"},
     {"int a; a = cell(1, 2, 3);", 1, -1023, "関数の記述が不正です。(-1023)"},
     {"int a; a = length(int);", 1, -1022, "関数の記述が不正です。(-1022)"},
@@ -142,6 +143,16 @@ TEST(CompileLimits, BlocksNestThirtyDeep) {
   CMyCompile inFunc;
   EXPECT_EQ(CompileText(inFunc, fn), -1);
   EXPECT_EQ(inFunc.GetErrorCode(), -1067);
+}
+
+TEST(CompileLimits, ThirtyTwoOperatorsInOneStatement) {
+  std::string sum = "int a; a = 0";
+  for (int i = 1; i <= 32; ++i) sum += " + " + std::to_string(i);
+  CMyCompile c;
+  EXPECT_EQ(CompileText(c, sum + ";"), 0) << plat::ToUtf8(c.GetErrorText());
+  CMyCompile more;
+  EXPECT_EQ(CompileText(more, sum + " + 33;"), -1);
+  EXPECT_EQ(more.GetErrorCode(), -1024);
 }
 
 TEST(CompileLimits, SlotAndLineCountsTheLoaderRefuses) {
