@@ -307,22 +307,72 @@ uint32_t CMyGlobal::GetObjSelBackColorDefault(int preset) { return PresetOk(pres
 uint32_t CMyGlobal::GetObjSelPenColorDefault(int preset) { return PresetOk(preset) ? kPresetTable[preset].pen : 0; }
 uint32_t CMyGlobal::GetObjSelPen2ColorDefault(int preset) { return PresetOk(preset) ? kPresetTable[preset].pen2 : 0; }
 
-const char16_t* CMyGlobal::FormatNumber(double value) {
-  // The value is first cut to 15 significant digits, then written with the chosen decimals; an
-  // integer part of more than 15 digits comes out in exponent notation, as the platform's
-  // formatter does.
-  char buf[400];
-  const int digits = m_dblFormDigits;
-  if (std::isfinite(value)) {
-    std::snprintf(buf, sizeof buf, "%.*e", m_numberPrecision - 1, value);
-    value = std::strtod(buf, nullptr);
+namespace {
+
+// Fixed-point text of value with the given decimals, rounded the way the platform's formatter
+// does: first to `precision` significant decimal digits, then half up at the last decimal shown
+// (so that 1.2345 gives 1.235 although its binary value lies just below). An integer part of
+// more than `precision` digits gives exponent notation.
+std::string FixedText(double value, int precision, int decimals) {
+  char buf[64];
+  if (!std::isfinite(value)) {
+    std::snprintf(buf, sizeof buf, "%f", value);
+    return buf;
   }
-  if (std::isfinite(value) && std::fabs(value) >= 1e15) {
-    std::snprintf(buf, sizeof buf, "%.*E", m_numberPrecision - 1, value);
+  std::snprintf(buf, sizeof buf, "%.*e", precision - 1, std::fabs(value));
+  std::string digits;
+  const char* p = buf;
+  for (; *p && *p != 'e'; ++p) {
+    if (*p >= '0' && *p <= '9') digits.push_back(*p);
+  }
+  const int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+  if (exponent + 1 > precision) {
+    std::snprintf(buf, sizeof buf, "%.*E", precision - 1, value);
+    return buf;
+  }
+  // digits d0 d1 ... stand for d0.d1d2... x 10^exponent; keep those down to the last decimal.
+  int intDigits = exponent + 1;
+  int keep = intDigits + decimals;
+  std::string kept;
+  if (keep >= 0) {
+    kept = digits.substr(0, std::min<size_t>(keep, digits.size()));
+    kept.resize(keep, '0');
+    if (keep < static_cast<int>(digits.size()) && digits[keep] >= '5') {
+      int i = keep - 1;
+      for (; i >= 0 && kept[i] == '9'; --i) kept[i] = '0';
+      if (i >= 0) {
+        ++kept[i];
+      } else {
+        kept.insert(kept.begin(), '1');
+        ++intDigits;
+      }
+    }
+  } else if (keep == -1 && digits[0] >= '5') {
+    kept = "1";  // 0.006 with two decimals rounds up to 0.01
+    intDigits = 1 - decimals;
+  }
+  // Leading zeros for a value below 1, then the point.
+  std::string whole, fraction;
+  if (intDigits > 0) {
+    whole = kept.substr(0, std::min<size_t>(intDigits, kept.size()));
+    fraction = kept.substr(whole.size());
   } else {
-    std::snprintf(buf, sizeof buf, "%.*f", digits, value);
+    whole = "0";
+    fraction = std::string(-intDigits, '0') + kept;
   }
-  std::u16string text = plat::FromUtf8(buf);
+  fraction.resize(decimals, '0');
+  std::string text = whole;
+  if (decimals > 0) text += "." + fraction;
+  const bool zero = text.find_first_not_of("0.") == std::string::npos;
+  if (value < 0 && !zero) text.insert(text.begin(), '-');
+  return text;
+}
+
+}  // namespace
+
+const char16_t* CMyGlobal::FormatNumber(double value) {
+  std::u16string text = plat::FromUtf8(FixedText(value, m_numberPrecision, m_dblFormDigits));
+  const int digits = m_dblFormDigits;
   const int len = static_cast<int>(text.size());
   if (digits > 0 && len > digits && text[len - digits - 1] == u'.') {
     int end = len;
@@ -330,6 +380,5 @@ const char16_t* CMyGlobal::FormatNumber(double value) {
     if (end == len - digits) --end;  // every decimal was zero: the point goes too
     text.resize(end);
   }
-  if (text == u"-0") text = u"0";  // a tiny negative value rounded away keeps no sign
   return Result(text);
 }

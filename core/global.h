@@ -235,6 +235,9 @@ class CMyGlobal {
   static constexpr int kPresets = 15;
 
  private:
+  template <class Io>
+  void ExchangeOptions(Io& io);
+  static int32_t MakeInstallationId();
   void BuildFoldTables();
   void ClearOptions();
   bool LoadUserKeyList();

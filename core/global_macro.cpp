@@ -5,7 +5,7 @@
 #include "core/global.h"
 #include "core/line.h"
 #include "core/macro_keyword.h"
-#include "platform/base/files.h"
+#include "core/paths.h"
 #include "platform/base/text.h"
 
 namespace {
@@ -24,15 +24,7 @@ constexpr RunList kRunLists[kMacroListSlotCount] = {
     {u"McListPaste.dat", 9},
 };
 
-std::u16string ProgramFile(const char16_t* name) { return plat::ProgramFolder() + name; }
-
-const char16_t* FileNamePart(const char16_t* path) {
-  const char16_t* name = path;
-  for (const char16_t* p = path; *p; ++p) {
-    if (*p == u'/' || *p == u'\\') name = p + 1;
-  }
-  return name;
-}
+std::u16string ProgramFile(const char16_t* name) { return AppFilePath(name); }
 
 }  // namespace
 
@@ -56,7 +48,10 @@ const char16_t* CMyGlobal::GetMacroKeyword(int kind, int reload) {
     m_keywords->LoadFromFile(ProgramFile(kMacroKeywordFile));
   }
   if (kind == kKeywordBookPath) return m_bookPathRef ? m_bookPathRef : u"";
-  if (kind == kKeywordBookName) return m_bookPathRef ? FileNamePart(m_bookPathRef) : u"";
+  if (kind == kKeywordBookName) {
+    // The name part is the tail of the referenced path, so it stays terminated in place.
+    return m_bookPathRef ? GetFileNamePart(plat::View(m_bookPathRef)).data() : u"";
+  }
   if (kind < 0) return u"";
   if (kind < m_keywords->GetCount()) {
     const char16_t* line = m_keywords->GetString(kind);
