@@ -91,6 +91,8 @@ class CMyKavDraw {
   // Neighbour bindings (null restores the defaults).
   void SetCellReader(KavCellReader* reader);
   void SetOptions(KavViewOptions* options);
+  // Reports the texts that renders draw into the back buffer (tests and diagnostics).
+  void SetRenderRecorder(plat::CanvasRecorder* recorder) { m_recorder = recorder; }
 
   void SetCellOverflow(uint8_t on) { m_cellOverflow = on; }
   void SetGridKind(int kind) { m_gridKind = kind; }
@@ -225,6 +227,7 @@ class CMyKavDraw {
   KavViewOptions* m_options = nullptr;
   KavViewOptions m_ownOptions;
   KavObjectLayer* m_objects = nullptr;
+  plat::CanvasRecorder* m_recorder = nullptr;
   CMyDB* m_sheet = nullptr;
   int m_sheetNumber = 0;
 

@@ -54,6 +54,7 @@ void CMyKavDraw::Render(int firstCol, int rowsScrolled, int full) {
   m_borderCount[0] = m_borderCount[1] = 0;
   m_selectedObject = 0;
   plat::Canvas dc(m_buffer);
+  dc.SetRecorder(m_recorder);
   dc.SetBkMode(plat::BkMode::Transparent);
   dc.SelectFont(m_headerFont);
   dc.SetTextColor(0);

@@ -142,7 +142,7 @@ const EditLayout* CMyKavDraw::GetEditLayout() {
   l = EditLayout{};
   l.left = r->left + 1;
   l.top = r->top;
-  l.width = r->right - l.left - 1;
+  l.width = r->right - r->left - 1;
   l.height = r->bottom - r->top;
   m_reader->BeginRead(m_sheet, m_cursorCol, m_cursorRow);
   m_editText = m_reader->ReadDisplayText(9);
