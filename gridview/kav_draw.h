@@ -214,6 +214,16 @@ class CMyKavDraw {
   // The band of a shown row (a zero-high one for a hidden row), null when not shown.
   const RowBand* BandOfRow(int row);
   void XorFrame(plat::Canvas& dc, int left, int top, int right, int bottom);
+  // Column edges of a mark clipped to the shown columns: a first column left of the frozen ones
+  // or scrolled out gives the left edge (headerX right of the origin), a last column past the
+  // view gives the right edge; the columns move to the first and last shown ones.
+  void ClipMarkColumns(int* col1, int* col2, int headerX, int* left, int* right) const;
+  // Fills the edges still -1 from the corner cells; false when either corner is not shown.
+  bool FillMarkEdges(int col1, int row1, int col2, int row2, int* left, int* top, int* right,
+                     int* bottom);
+  // Walks back from index, adding sizes, until base + trunc(sum x factor) reaches limit; the
+  // first index then shown (0 when the walk passes index 0).
+  int FirstToShowAtEnd(int index, int base, int limit, bool rows) const;
   int NearestVisibleRow(int row) const;
   void MeasureHeader(int* width, int* height, std::u16string_view text);
   void SelectionBlock(int* col1, int* row1, int* col2, int* row2) const;

@@ -156,31 +156,24 @@ int CMyKavDraw::UpdateFixedRowsHeight() {
   return m_fixRowsHeight;
 }
 
+int CMyKavDraw::FirstToShowAtEnd(int index, int base, int limit, bool rows) const {
+  int64_t sum = 0;
+  for (int i = index; i >= 0; --i) {
+    sum += rows ? m_sheet->GetRowHeight(i) : m_sheet->GetColumnWidth(i);
+    if (static_cast<int>(base + sum * m_factor) >= limit) return i == index ? index : i + 1;
+  }
+  return 0;
+}
+
 int CMyKavDraw::GetScrollRowToShowAtBottom(int row) const {
   if (!m_sheet) return 0;
-  int first = 0;
-  int64_t sum = 0;
-  for (int r = row; r >= 0; --r) {
-    sum += m_sheet->GetRowHeight(r);
-    if (static_cast<int>(m_colHeaderHeight + m_fixRowsHeight + sum * m_factor) >= m_viewHeight) {
-      first = r == row ? row : r + 1;
-      break;
-    }
-  }
+  const int first = FirstToShowAtEnd(row, m_colHeaderHeight + m_fixRowsHeight, m_viewHeight, true);
   return std::max(0, first - m_fixRowEnd);
 }
 
 int CMyKavDraw::GetFirstColToShowAtRight(int col) const {
   if (!m_sheet) return 0;
-  int first = 0;
-  int64_t sum = 0;
-  for (int c = col; c >= 0; --c) {
-    sum += m_sheet->GetColumnWidth(c);
-    if (static_cast<int>(m_rowHeaderWidth + m_fixColsWidth + sum * m_factor) >= m_viewWidth) {
-      first = c == col ? col : c + 1;
-      break;
-    }
-  }
+  const int first = FirstToShowAtEnd(col, m_rowHeaderWidth + m_fixColsWidth, m_viewWidth, false);
   return std::max(first, m_fixColEnd);
 }
 

@@ -128,17 +128,7 @@ int CMyKavDraw::InvertRange(plat::Canvas& dc, int col1, int row1, int col2, int 
   const int headerX = kind == kViewSelRows ? 0 : m_rowHeaderWidth;
   const int headerY = kind == kViewSelColumns ? 0 : m_colHeaderHeight;
   int left = -1, top = -1, right = -1, bottom = -1;
-  if (col1 < m_fixColStart) {
-    left = m_originX + headerX;
-    col1 = m_fixColStart;
-  } else if (col1 >= m_fixColEnd && col1 < m_firstCol) {
-    left = m_originX + m_fixColsWidth + headerX;
-    col1 = m_firstCol;
-  }
-  if (col2 > m_lastCol) {
-    right = m_originX + m_viewWidth;
-    col2 = m_lastCol;
-  }
+  ClipMarkColumns(&col1, &col2, headerX, &left, &right);
   if (row1 < m_fixRowStart || kind == kViewSelColumns) {
     top = m_originY + headerY;
     row1 = scrolledTop;
@@ -152,14 +142,7 @@ int CMyKavDraw::InvertRange(plat::Canvas& dc, int col1, int row1, int col2, int 
   } else if (scrolledOut(row2)) {
     row2 = m_fixRowEnd - 1;
   }
-  const plat::Rect* a = GetCellRect(col1, row1);
-  if (!a) return -1;
-  if (left < 0) left = a->left;
-  if (top < 0) top = a->top;
-  const plat::Rect* b = GetCellRect(col2, row2);
-  if (!b) return -1;
-  if (right < 0) right = b->right;
-  if (bottom < 0) bottom = b->bottom;
+  if (!FillMarkEdges(col1, row1, col2, row2, &left, &top, &right, &bottom)) return -1;
   InvertBox(dc, left, top, right - left, bottom - top, colour);
   if (!m_fillDrag && (kind == 0 || kind == kViewSelBlock)) {
     m_fillX = right;

@@ -144,17 +144,7 @@ void CMyKavDraw::DrawCopyFrame(plat::Canvas& dc) {
     return;
   }
   int left = -1, top = -1, right = -1, bottom = -1;
-  if (c1 < m_fixColStart) {
-    left = m_originX + m_rowHeaderWidth;
-    c1 = m_fixColStart;
-  } else if (c1 >= m_fixColEnd && c1 < m_firstCol) {
-    left = m_originX + m_rowHeaderWidth + m_fixColsWidth;
-    c1 = m_firstCol;
-  }
-  if (c2 > m_lastCol) {
-    right = viewRight;
-    c2 = m_lastCol;
-  }
+  ClipMarkColumns(&c1, &c2, m_rowHeaderWidth, &left, &right);
   if (r1 < firstShown) {
     top = m_originY + m_colHeaderHeight;
     r1 = firstShown;
@@ -167,14 +157,35 @@ void CMyKavDraw::DrawCopyFrame(plat::Canvas& dc) {
     bottom = viewBottom;
     r2 = m_lastRow;
   }
-  const plat::Rect* a = GetCellRect(c1, r1);
-  if (!a) return (void)dc.SetRop2(old);
-  if (left < 0) left = a->left;
-  if (top < 0) top = a->top;
-  const plat::Rect* b = GetCellRect(c2, r2);
-  if (!b) return (void)dc.SetRop2(old);
-  if (right < 0) right = b->right;
-  if (bottom < 0) bottom = b->bottom;
-  XorFrame(dc, left, top, right, bottom);
+  if (FillMarkEdges(c1, r1, c2, r2, &left, &top, &right, &bottom)) {
+    XorFrame(dc, left, top, right, bottom);
+  }
   dc.SetRop2(old);
+}
+
+void CMyKavDraw::ClipMarkColumns(int* col1, int* col2, int headerX, int* left, int* right) const {
+  if (*col1 < m_fixColStart) {
+    *left = m_originX + headerX;
+    *col1 = m_fixColStart;
+  } else if (*col1 >= m_fixColEnd && *col1 < m_firstCol) {
+    *left = m_originX + headerX + m_fixColsWidth;
+    *col1 = m_firstCol;
+  }
+  if (*col2 > m_lastCol) {
+    *right = m_originX + m_viewWidth;
+    *col2 = m_lastCol;
+  }
+}
+
+bool CMyKavDraw::FillMarkEdges(int col1, int row1, int col2, int row2, int* left, int* top,
+                               int* right, int* bottom) {
+  const plat::Rect* a = GetCellRect(col1, row1);
+  if (!a) return false;
+  if (*left < 0) *left = a->left;
+  if (*top < 0) *top = a->top;
+  const plat::Rect* b = GetCellRect(col2, row2);
+  if (!b) return false;
+  if (*right < 0) *right = b->right;
+  if (*bottom < 0) *bottom = b->bottom;
+  return true;
 }
