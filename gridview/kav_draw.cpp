@@ -125,7 +125,7 @@ void CMyKavDraw::SetCellReader(KavCellReader* reader) {
     m_reader = reader;
     return;
   }
-  if (!m_ownReader) m_ownReader = std::make_unique<KavFormatOnlyReader>();
+  if (!m_ownReader) m_ownReader = std::make_unique<KavSheetCells>();
   m_reader = m_ownReader.get();
 }
 

@@ -1,4 +1,4 @@
-// The default neighbours of the grid view: format-only cell reading and plain alignment.
+// The default neighbours of the grid view: the sheet's read cursor and plain alignment.
 #include "gridview/kav_draw_seams.h"
 
 #include "core/db.h"
@@ -23,13 +23,21 @@ int KavCellReader::FindFilter(CMyDB*, int) const { return -1; }
 bool KavCellReader::GetCopyMark(CMyDB*, int*, int*, int*, int*, int*) const { return false; }
 void KavCellReader::SetCopyMark(CMyDB*, int) {}
 
-void KavFormatOnlyReader::BeginRead(CMyDB* sheet, int column, int row) {
+void KavSheetCells::BeginRead(CMyDB* sheet, int column, int row) {
   m_sheet = sheet;
-  m_column = column;
-  m_row = row;
+  if (m_sheet) m_sheet->BeginRead(column, row, 0);
 }
 
-CellFormat KavFormatOnlyReader::ReadFormat() {
-  if (!m_sheet) return kBlankFormat;
-  return m_sheet->GetColumnFormat(m_column);
+void KavSheetCells::ReadNext() {
+  if (m_sheet) m_sheet->ReadNext();
 }
+
+std::u16string KavSheetCells::ReadDisplayText(int mode) {
+  if (!m_sheet) return {};
+  const char16_t* text = m_sheet->ReadDisplayText(mode);
+  return text ? std::u16string(text) : std::u16string();
+}
+
+int KavSheetCells::GetLastCalcKind() const { return m_sheet ? m_sheet->GetLastCalcKind() : 0; }
+
+CellFormat KavSheetCells::ReadFormat() { return m_sheet ? m_sheet->ReadFormat() : kBlankFormat; }

@@ -37,20 +37,17 @@ class KavCellReader {
   virtual void SetCopyMark(CMyDB* sheet, int markKind);
 };
 
-// The reader used until the sheet's own read cursor is bound: formats from the sheet's column and
-// row entries, no texts.
-class KavFormatOnlyReader : public KavCellReader {
+// The sheet's own read cursor: texts, formats and function flags as the sheet stores them.
+class KavSheetCells : public KavCellReader {
  public:
   void BeginRead(CMyDB* sheet, int column, int row) override;
-  void ReadNext() override { ++m_column; }
-  std::u16string ReadDisplayText(int) override { return {}; }
-  int GetLastCalcKind() const override { return 0; }
+  void ReadNext() override;
+  std::u16string ReadDisplayText(int mode) override;
+  int GetLastCalcKind() const override;
   CellFormat ReadFormat() override;
 
  private:
   CMyDB* m_sheet = nullptr;
-  int m_column = 0;
-  int m_row = 0;
 };
 
 // The drawing-object controller as the grid view drives it.

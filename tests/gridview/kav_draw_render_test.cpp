@@ -279,3 +279,32 @@ TEST_F(Render, SelectionSumOfOneColumn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RenderSheetCells, TextsComeThroughTheSheetsReadCursor) {
+  CMyDB sheet;
+  for (int r = 0; r < 5; ++r) {
+    sheet.OpenRecord(r);
+    sheet.StoreRecord();
+  }
+  ASSERT_EQ(sheet.SetCellText(2, 1, u"left", 0), 0);
+  ASSERT_EQ(sheet.SetCellText(3, 1, u"42", 0), 0);
+  FixedMetrics metrics;
+  CMyKavDraw draw(&metrics);
+  draw.SetSheet(0, &sheet);
+  draw.CreateBackBuffer(800, 600, 0, 0, nullptr);
+  draw.ResizeView(800, 600);
+  Recorder rec;
+  draw.SetRenderRecorder(&rec);
+  draw.Render(0, 0, 1);
+  const TextCall* t = rec.Find(u"left");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->x, 40 + 128 + 3);
+  EXPECT_EQ(t->y, 16 + 16 + 3);
+  t = rec.Find(u"42");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->x, 40 + 256 - 4 - 12);  // a number stands on the right
+}
+
+}  // namespace
