@@ -37,6 +37,8 @@ class BookGrid {
   // Moves the cursor and scrolls it into view; the new first column and rows-scrolled value go
   // to the out fields; 1 when the view scrolled, 0 when the cursor was already shown.
   virtual int MoveCursorTo(int col, int row, int* firstCol, int* rowsScrolled) = 0;
+  // A shown cell's rectangle in grid area coordinates; false when the cell is not shown.
+  virtual bool GetCellRect(int col, int row, QRect* rect) = 0;
   // Scroll bar maxima: rows and columns with data plus a page.
   virtual int GetRowExtent() const = 0;
   virtual int GetColExtent() const = 0;

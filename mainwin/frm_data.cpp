@@ -18,7 +18,7 @@
 #include "gridview/my_edit.h"
 #include "mainwin/frm_data_grid.h"
 #include "mainwin/frm_main.h"
-#include "mainwin/plain_grid.h"
+#include "mainwin/kav_draw_grid.h"
 
 namespace {
 // Widths of the five status panels: message, size or selection, modified mark, zoom, message.
@@ -52,7 +52,7 @@ void TfrmData::FormCreate() {
     m_screenWidth = screen->geometry().width();
     m_screenHeight = screen->geometry().height();
   }
-  m_grid = std::make_unique<PlainGrid>();
+  m_grid = std::make_unique<KavDrawGrid>(m_screenWidth, m_screenHeight);
   m_grid->ResizeView(pai_Grid->width(), pai_Grid->height());
   m_edit = std::make_unique<CMyEdit>();
   m_edit->Attach(nullptr, m_screenWidth, m_screenHeight);

@@ -307,7 +307,9 @@ void TfrmData::ChangeZoom(int tag) {
   int zoom = tag == 0 ? 100 : m_grid->GetZoom() + tag;
   if (zoom < kMinZoom || zoom > kMaxZoom) return;
   m_grid->SetZoom(zoom);
-  // A larger zoom can push the cursor out of the view: scroll it back in.
+  // Lay the view out at the new zoom first; a larger zoom can push the cursor out of the view,
+  // and the cursor move scrolls it back in.
+  m_grid->Render(scr_Bottom->value(), scr_Right->value(), 1);
   ScrollToCell(m_grid->GetCursorCol(), m_grid->GetCursorRow(), 1, 0);
   UpdateScrollRanges();
 }

@@ -5,7 +5,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
-#include "mainwin/plain_grid.h"
+#include "mainwin/book_grid.h"
 #include "mainwin_fixture.h"
 
 namespace mainwin_test {
@@ -13,14 +13,30 @@ namespace {
 
 class ViewTest : public MainWinTest {
  protected:
-  PlainGrid& Grid() { return *static_cast<PlainGrid*>(m_form->Grid()); }
+  BookGrid& Grid() { return *m_form->Grid(); }
   int FirstRow() { return Grid().GetRowsScrolled(); }  // no frozen rows in these cases
+  // The cell is drawn in the grid area (its top left corner inside it).
+  bool Shown(int col, int row) {
+    QRect r;
+    if (!Grid().GetCellRect(col, row, &r)) return false;
+    const QImage& area = Grid().BackBuffer();
+    return r.left() >= 0 && r.top() >= 0 && r.left() < area.width() && r.top() < area.height();
+  }
+  // The cell reaches beyond the right or bottom edge, or is not drawn at all.
+  bool CutOff(int col, int row) {
+    QRect r;
+    if (!Grid().GetCellRect(col, row, &r)) return true;
+    const QImage& area = Grid().BackBuffer();
+    return r.right() >= area.width() || r.bottom() >= area.height();
+  }
+  QPoint Inside(int col, int row) {
+    QRect r;
+    EXPECT_TRUE(Grid().GetCellRect(col, row, &r));
+    return r.center();
+  }
   void ExpectCursorShown() {
-    PlainGrid& g = Grid();
-    EXPECT_GE(g.GetCursorCol(), g.GetFirstCol());
-    EXPECT_LE(g.GetCursorCol(), g.LastFullCol());
-    EXPECT_GE(g.GetCursorRow(), FirstRow());
-    EXPECT_LE(g.GetCursorRow(), g.LastFullRow());
+    BookGrid& g = Grid();
+    EXPECT_TRUE(Shown(g.GetCursorCol(), g.GetCursorRow())) << g.GetCursorCol() << "," << g.GetCursorRow() << " at " << g.GetZoom() << "%";
     EXPECT_EQ(m_form->RowBar()->value(), g.GetRowsScrolled());
     EXPECT_EQ(m_form->ColBar()->value(), g.GetFirstCol());
   }
@@ -32,21 +48,22 @@ class ViewTest : public MainWinTest {
 
 TEST_F(ViewTest, MoveCursorFarBelowMakesTheRowTheBottomRow) {
   m_form->MoveCursor(2, 300);
-  EXPECT_EQ(Grid().LastFullRow(), 300);
   ExpectCursorShown();
+  EXPECT_TRUE(CutOff(2, 301));
   EXPECT_EQ(m_form->PositionText(), QStringLiteral("行:301　列:3"));
   // Back above the view: the row becomes the first one.
   m_form->MoveCursor(2, 120);
   EXPECT_EQ(FirstRow(), 120);
   // Far right: the column becomes the rightmost whole column.
   m_form->MoveCursor(60, 120);
-  EXPECT_EQ(Grid().LastFullCol(), 60);
   ExpectCursorShown();
+  EXPECT_TRUE(CutOff(61, 120));
 }
 
 TEST_F(ViewTest, ZoomKeepsTheCursorShownAtEveryStep) {
   // The cursor near the bottom right of the view at 100 %.
-  m_form->MoveCursor(Grid().LastFullCol(), Grid().LastFullRow());
+  m_form->MoveCursor(9, 18);
+  ExpectCursorShown();
   QAction* up = m_form->FindMenuAction(QStringLiteral("表示拡大(&U)"));
   QAction* down = m_form->FindMenuAction(QStringLiteral("表示縮小(&D)"));
   ASSERT_NE(up, nullptr);
@@ -119,7 +136,8 @@ TEST_F(ViewTest, FreezingAtTheCursorSetsTheBarMinimumAndReleasingClearsIt) {
 }
 
 TEST_F(ViewTest, DragBelowTheGridScrollsFasterWhileHeldAndSlowsWhenMovedBack) {
-  int x = Grid().RowHeaderWidth() + 5, y = Grid().ColHeaderHeight() + 5;
+  QPoint p = Inside(0, 0);
+  int x = p.x(), y = p.y();
   m_form->FormMouseDown(Qt::LeftButton, 0, x, y, false);
   int below = Grid().BackBuffer().height() + 30;
   m_form->FormMouseMove(0, x, below);
@@ -151,14 +169,15 @@ TEST_F(ViewTest, DragBelowTheGridScrollsFasterWhileHeldAndSlowsWhenMovedBack) {
 }
 
 TEST_F(ViewTest, SelectionShowsItsSizeInTheStatusBar) {
-  PlainGrid& g = Grid();
-  int x = g.RowHeaderWidth() + 5, y = g.ColHeaderHeight() + 5;
+  QPoint p = Inside(0, 0), q = Inside(1, 2);
+  int x = p.x(), y = p.y(), x2 = q.x(), y2 = q.y();
   m_form->FormMouseDown(Qt::LeftButton, 0, x, y, false);
-  int x2 = x + g.ColWidth(0), y2 = y + g.RowHeight(0) + g.RowHeight(1);
   m_form->FormMouseMove(0, x2, y2);
   m_form->FormMouseUp(Qt::LeftButton, 0, x2, y2);
   EXPECT_EQ(m_form->StatusText(1), QStringLiteral("行列:3x2"));
-  m_form->MoveCursor(0, 0);
+  // A click on one cell ends the range.
+  m_form->FormMouseDown(Qt::LeftButton, 0, x, y, false);
+  m_form->FormMouseUp(Qt::LeftButton, 0, x, y);
   EXPECT_EQ(m_form->StatusText(1), QStringLiteral("最大:0行 0列"));
 }
 
