@@ -250,6 +250,81 @@ class CMyDB {
   int FindFieldName(bool braces, const char16_t* text, int* column, int* rowOffset);
   // Copies the formula with every "${name}" as "$" and the 1-based column; its length, or -1.
   int ExpandFieldRefs(std::u16string* out, const char16_t* text);
+  // ---- Cell texts: storing (db_cells_store.cpp) ----
+  // Stores a text in a cell: card redirect, automatic record copy, undo and, with recalc 1, the
+  // row's functions. 0, -2 outside the sheet, -100 text too long, -103 row too large, or the
+  // negative code of the data sheet or of the record copy.
+  int SetCellText(int column, int row, const char16_t* text, int recalc);
+  // Stores a text into a cell of the open record buffer (convert 1: display-type input
+  // conversions first). 0, -1 no row open, -100, -103.
+  int StoreCellText(int column, const char16_t* text, int convert);
+
+  // ---- Cell texts: input conversions (db_cells_convert.cpp) ----
+  // Normalised text in the message text, or null when the text is stored as typed.
+  const char16_t* ConvertDateInput(const char16_t* text);
+  const char16_t* ConvertTimeInput(const char16_t* text);
+  const char16_t* ConvertDecimalInput(const char16_t* text, int decimals);
+
+  // ---- Cell texts: reading (db_cells_read.cpp) ----
+  // Places the read cursor on a cell; the cell item, the row's end marker, or null.
+  const uint8_t* BeginRead(int column, int row, int storedOnly);
+  // Moves the cursor one column right; the next item, the end marker once, then null.
+  const uint8_t* ReadNext();
+  // Whole text of the cursor cell; the empty string at an end item.
+  const char16_t* ReadText();
+  // Mode 0 formula part, 1 value part, 2 value with thousands separators, 9 formula with card
+  // references resolved; any other mode the whole text.
+  const char16_t* ReadDisplayText(int mode);
+  // Format in force at the cursor.
+  const CellFormat& ReadFormat() const;
+  void SaveReadPos(int slot);
+  void RestoreReadPos(int slot);
+  // Switches to the other conversion buffer so that the previous text stays valid.
+  void NextTextBuffer();
+  // A UTF-16 item's text in place, or a single-byte item widened into the conversion buffer.
+  const char16_t* GetItemText(const uint8_t* item);
+  const CellAttr& GetCellAttr(int column, int row);
+  // 0 none, 1 "=C:", 2 "=R:" met by the last ReadDisplayText.
+  int GetLastCalcKind() const { return m_lastCalcKind; }
+
+  // ---- Record definition (db_recdef.cpp) ----
+  void SetRecordDef(int rowsPerRecord, int fieldRow, int topRow);
+  int GetRowsPerRecord() const { return m_rowsPerRecord; }
+  int GetFieldRow() const { return m_fieldRow; }
+  int GetRecordTopRow() const { return m_recordTopRow; }
+  // Row after the last record holding data; the record top row when none; the row count
+  // without a record definition.
+  int GetRecordEndRow();
+  void SetAutoCopyLastRecord(int value);
+  int GetAutoCopyLastRecord() const { return m_autoCopy; }
+  void SetExtraDigit(int value);
+  int GetExtraDigit() const { return m_extraDigit; }
+
+  // ---- Card link (db_recdef_card.cpp) ----
+  void SetCardSheet(int index);
+  int GetCardSheet() const { return m_cardSheet; }
+  void SetCardListColumn(int column, int rowOffset);
+  int GetCardListColumn() const { return m_cardListColumn; }
+  int GetCardListRow() const { return m_cardListRow; }
+  bool IsCardListOn() const { return m_cardMode && m_cardListColumn >= 0; }
+  bool IsCardMode() const { return m_cardMode; }
+  // 0, or -1 when the data sheet has no record definition.
+  int SetCardMode(int on, CMyDB* data, int row);
+  int GetCardTopRecord() const { return m_cardTopRecord; }
+  void SetCardTopRecord(int record) { m_cardTopRecord = record; }
+  int GetRecordsPerCard() const { return m_recordsPerCard; }
+  int GetCardStartRow() const;
+  int GetCardPageNo() const;
+  int GetCardPageCount() const;
+  int GetCardRecordCount() const;
+  // New card start row, -1 outside card mode or without a record definition.
+  int MoveCard(int kind, int value);
+  int MoveCardVisible(int kind, int value);
+  // Column of a field reference in the data sheet, -1 when none; out: n - 1 and the field row.
+  static int ParseFieldRef(CMyDB* data, const char16_t* text, int* recordOffset, int* fieldOffset);
+  // In card mode, the referenced data cell read in the mode; else null.
+  const char16_t* ResolveCardRef(const char16_t* text, int mode);
+  const char16_t* GetCardFieldText(int column, int rowInRecord, int recordOffset, int mode);
 
   // ---- Seams into later concerns (db_seams.cpp until those land) ----
   // Records the current widths of columns first..last as one undo step; 0 go on, -1 declined.
@@ -262,6 +337,11 @@ class CMyDB {
   int CopyColumnDefFrom(int toColumn, CMyDB* source, int sourceColumn);
   // Forgets the copy or cut mark.
   void ClearCopyMark();
+  // Records a range for undo; 0 go on, -1 declined.
+  int RecordRangeUndo(int selKind, int x1, int y1, int x2, int y2);
+  // Copies one row's cells from a source row (mode: selection kind); 0 or a negative code.
+  int CopyRowCellsFrom(int mode, int toColumn, int toRow, CMyDB* source, int sourceRow,
+                       int firstColumn, int lastColumn);
 
  protected:
   // ---- Cell function state (db_func_*.cpp) ----
@@ -286,6 +366,39 @@ class CMyDB {
   std::unique_ptr<CMyCal> m_cal;      // made on the first CALC
   char16_t m_numberText[128] = {};
   std::u16string m_valueText;
+  // ---- Cell text state (db_cells_*.cpp) ----
+  // The read cursor: the item it stands on (a built-in item when none), its cell and source.
+  struct ReadCursor {
+    const uint8_t* item = nullptr;
+    int row = 0;
+    int column = 0;
+    bool fromBuffer = false;
+  };
+  char16_t* ConversionBuffer() { return m_convert[m_convertIndex]; }
+  // Copies the last complete record after it when the row lies in it; 0 or a negative code.
+  int CopyLastRecord(int row);
+  // Format index in force at the cursor.
+  int ReadFormatIndex() const;
+  const char16_t* SetMessage(const char16_t* text);
+  ReadCursor m_read;
+  ReadCursor m_savedRead[2];
+  char16_t m_convert[2][kConvertBufferChars + 1] = {};
+  int m_convertIndex = 0;
+  int m_lastCalcKind = 0;
+
+  // ---- Record definition and card link (db_recdef*.cpp) ----
+  int m_rowsPerRecord = 0;
+  int m_fieldRow = -1;
+  int m_recordTopRow = 0;
+  int m_autoCopy = 0;
+  int m_extraDigit = 0;
+  bool m_cardMode = false;
+  CMyDB* m_cardData = nullptr;  // the linked data sheet while card mode is on, not owned
+  int m_cardSheet = -1;
+  int m_cardTopRecord = 0;
+  int m_recordsPerCard = 1;
+  int m_cardListColumn = -1;
+  int m_cardListRow = 0;
 
   // The record buffer: the one unpacked row of the sheet.
   struct RecordBuffer {

@@ -42,6 +42,19 @@ inline constexpr int kPackWorkingBytes = 2000;
 inline constexpr int kPackSlack = 2000;
 inline constexpr int kFormatInitialCapacity = 202;
 inline constexpr int kFormatGrowth = 200;
+inline constexpr int kConvertBufferChars = 125;  // each of a sheet's two conversion buffers
+inline constexpr int kMessageChars = 125;         // the message text
+
+// Cell texts.
+inline constexpr int kMaxFormulaChars = 101;      // formula part shown by display mode 0
+inline constexpr int kMaxThousandsValue = 13;     // a function value given separators
+
+// Record definition and card link.
+inline constexpr int kMaxRecordRows = 99;         // rows per record, field row, top row, copy
+inline constexpr int kMaxExtraDigit = 9;
+inline constexpr int kMaxCardListColumn = 998;
+inline constexpr int kMaxFieldNameChars = 20;
+inline constexpr int kMaxCardVisibleRounds = 500000;
 
 // Sheet defaults.
 inline constexpr int kDefaultColumnWidth = 64;

@@ -1,4 +1,6 @@
 // Calls into concerns that are not built yet. Each body stands in until its own file replaces it.
+#include <string>
+
 #include "core/db.h"
 
 // Until undo recording lands: nothing is recorded and the operation goes on.
@@ -17,4 +19,29 @@ int CMyDB::CopyColumnDefFrom(int toColumn, CMyDB* source, int sourceColumn) { re
 void CMyDB::ClearCopyMark() {
   m_copyMark = false;
   m_cutMark = false;
+}
+
+// Until undo recording of ranges lands: nothing is recorded and the operation goes on.
+int CMyDB::RecordRangeUndo(int selKind, int x1, int y1, int x2, int y2) { return 0; }
+
+// Until pasting between sheets lands: copies the texts and formats of one row of this sheet
+// (another sheet's formats cannot be imported yet, so its cells keep the row's format).
+int CMyDB::CopyRowCellsFrom(int mode, int toColumn, int toRow, CMyDB* source, int sourceRow,
+                            int firstColumn, int lastColumn) {
+  if (!source) return -1;
+  OpenRecord(toRow);
+  if (!source->BeginRead(firstColumn, sourceRow, 0)) {
+    StoreRecord();
+    return 0;
+  }
+  for (int c = firstColumn, to = toColumn; c <= lastColumn; ++c, ++to) {
+    std::u16string text = source->ReadText();
+    const int result = StoreCellText(to, text.c_str(), 0);
+    if (result < 0) return result;
+    if (source == this) SetOpenCellFormat(to, ReadFormatIndex());
+    if (!source->ReadNext()) break;
+  }
+  EvalFunctions(-1);
+  StoreRecord();
+  return 0;
 }

@@ -1,0 +1,172 @@
+// Storing cell texts: the one entry point of every cell edit and the store into the record buffer.
+#include <algorithm>
+#include <string>
+
+#include "core/db.h"
+#include "core/undo.h"
+#include "platform/base/text.h"
+
+namespace {
+
+void PutHeader(uint8_t* p, uint16_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+}
+
+// Short texts of plain characters are kept one byte a character; everything else UTF-16.
+bool FitsSingleByte(const char16_t* text, size_t n) {
+  if (n >= kMaxSingleByteChars + 1 || (n > 0 && text[0] == u'=')) return false;
+  for (size_t i = 0; i < n; ++i) {
+    if (text[i] < kSingleByteLow || text[i] > kSingleByteHigh) return false;
+  }
+  return true;
+}
+
+// Floor division, so that rows above the record top row give a negative record number.
+int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+}  // namespace
+
+int CMyDB::CopyLastRecord(int row) {
+  const int r = m_rowsPerRecord;
+  const int t = m_recordTopRow;
+  // b is the row after the last complete record. Only real records are copied: with no complete
+  // record at or after the top row, the rows above it are headings and nothing is copied.
+  const int complete = FloorDiv(GetStoredRowCount() - t, r);
+  if (complete < 1) return 0;
+  const int b = complete * r + t;
+  if (row < b - r || row > b - 1) return 0;
+  FlushRecord();
+  const int lastColumn = std::max(m_widest - 1, 0);
+  uint8_t previous = 0;
+  if (m_undo) {
+    RecordRangeUndo(kSelRows, 0, b, lastColumn, b + r - 1);
+    previous = m_undo->SetRecording(0);
+  }
+  int result = 0;
+  for (int k = 0; k < r && result >= 0; ++k) {
+    result = CopyRowCellsFrom(kSelRows, 0, b + k, this, b - r + k, 0, lastColumn);
+  }
+  if (m_undo) m_undo->SetRecording(previous);
+  return result < 0 ? result : 0;
+}
+
+int CMyDB::SetCellText(int column, int row, const char16_t* text, int recalc) {
+  if (!text) text = u"";
+  if (SetCursor(column, row, 1) != 0) return -2;
+
+  if (m_cardMode && m_cardData) {
+    BeginRead(column, row, 0);
+    const std::u16string own = ReadText();
+    int recordOffset = 0, fieldOffset = 0;
+    const int dataColumn = ParseFieldRef(m_cardData, own.c_str(), &recordOffset, &fieldOffset);
+    if (dataColumn >= 0) {
+      const int dataRow = GetCardStartRow() + recordOffset + fieldOffset;
+      const int result = m_cardData->SetCellText(dataColumn, dataRow, text, 1);
+      SetModified();
+      return result;
+    }
+  }
+
+  if (m_rowsPerRecord > 0 && m_autoCopy > 0 && text[0] != 0) {
+    const int result = CopyLastRecord(row);
+    if (result < 0) return result;
+  }
+
+  // The buffer may hold another row when it was opened without moving the cursor; that row is
+  // stored rather than written over.
+  if (GetOpenRow() != row) {
+    if (GetOpenRow() >= 0) StoreRecord();
+    OpenRecord(row);
+  }
+
+  if (m_undo) {
+    if (column < m_rec.cellsRead) {
+      const uint8_t* item = m_rec.cells.GetData(column);
+      const int length = m_rec.cells.GetLineLen(column);
+      if (item && length >= kEmptyCellBytes) {
+        m_undo->AddData(m_undoSheet, column, row, item, length);
+      } else {
+        uint8_t empty[kEmptyCellBytes] = {0, 0, 0};
+        PutHeader(empty, static_cast<uint16_t>(ColumnFormatIndex(column)));
+        m_undo->AddData(m_undoSheet, column, row, empty, kEmptyCellBytes);
+      }
+    } else {
+      m_undo->AddInt(m_undoSheet, UNDO_CELLS, column, row, m_rec.cellsRead);
+    }
+  }
+
+  const int result = StoreCellText(column, text, 1);
+  if (recalc == 1) {
+    EvalFunctions(column);
+    RecalcDirtyRFuncs();
+  }
+  return result;
+}
+
+int CMyDB::StoreCellText(int column, const char16_t* text, int convert) {
+  if (GetOpenRow() < 0) return -1;
+  if (column < 0 || column >= kMaxColumns) return -2;
+  if (!text) text = u"";
+  RecordBuffer& r = m_rec;
+  const bool grows = column >= r.cellCount;
+  if (grows) {
+    const int rowFormat = r.headerLength <= 1 ? 1 : r.rowFormat;
+    for (int c = r.cellCount; c <= column; ++c) StoreEmptyCell(c, rowFormat);
+  }
+  const uint8_t* cell = r.cells.GetData(column);
+  const int cellLength = r.cells.GetLineLen(column);
+  const int formatIndex = (cell && cellLength >= kEmptyCellBytes)
+                              ? ((cell[0] | (cell[1] << 8)) & kFormatIndexMask)
+                              : 1;
+
+  std::u16string converted;
+  if (convert == 1) {
+    const CellFormat& format = GetFormat(formatIndex);
+    const char16_t* result = nullptr;
+    if (format.displayType == kDisplayFixedDecimals)
+      result = ConvertDecimalInput(text, format.displayParam);
+    else if (format.displayType == kDisplayDate)
+      result = ConvertDateInput(text);
+    else if (format.displayType == kDisplayTime)
+      result = ConvertTimeInput(text);
+    if (result) {
+      converted = result;
+      text = converted.c_str();
+    }
+  }
+
+  const size_t n = plat::StrLen(text);
+  if (n > static_cast<size_t>(kMaxCellChars)) return -100;
+  const int itemBound = 2 * (static_cast<int>(n) + 2);
+  r.runningSize += itemBound;
+  if (r.runningSize > kMaxRowBytes) {
+    const int exact = GetRecordSizeExcept(column, column);
+    if (itemBound + exact > kMaxRowBytes) {
+      r.runningSize = exact + (grows ? kEmptyCellBytes : CellPackedSize(column));
+      return -103;
+    }
+    r.runningSize = exact + itemBound;
+  }
+
+  uint8_t header[2];
+  bool stored;
+  if (FitsSingleByte(text, n)) {
+    PutHeader(header, static_cast<uint16_t>(formatIndex));
+    std::string bytes(n + 1, '\0');
+    for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>(text[i]);
+    stored = r.cells.SetLineParts(column, header, 2, bytes.data(), static_cast<int>(n + 1)) != 0;
+  } else {
+    PutHeader(header, static_cast<uint16_t>(formatIndex | kCellUtf16));
+    std::u16string units(text, n);
+    units.push_back(0);
+    stored = r.cells.SetLineParts(column, header, 2, units.data(),
+                                  static_cast<int>(2 * (n + 1))) != 0;
+  }
+  if (!stored) return -1;
+
+  MarkRFuncsDirty(column, r.row);
+  if (grows) r.cellCount = r.cellsRead = column + 1;
+  SetModified();
+  return 0;
+}
