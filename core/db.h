@@ -326,6 +326,18 @@ class CMyDB {
   const char16_t* ResolveCardRef(const char16_t* text, int mode);
   const char16_t* GetCardFieldText(int column, int rowInRecord, int recordOffset, int mode);
 
+  // ---- Sheet part of the book file (db_file_*.cpp) ----
+  // Writes the sheet's block; the bytes written, -1 when a write fails.
+  int Save(CMyFile& file);
+  // Reads a block into the sheet; 0, or -1 with the sheet empty and the reason in GetMessage.
+  int Load(CMyFile& file);
+  // Resets the sheet and reads the block; 0, or -1 with the reason in the message text.
+  int ReadSheet(CMyFile& file);
+  // Checks a record read from the file and lists its "=R:" cells; 0 or a negative code.
+  int ValidateRecord(const uint8_t* record, int length, int row);
+  // Bytes of the block the last Load or ReadSheet consumed.
+  int GetLoadedBytes() const { return m_loadedBytes; }
+
   // ---- Seams into later concerns (db_seams.cpp until those land) ----
   // Records the current widths of columns first..last as one undo step; 0 go on, -1 declined.
   int RecordColumnWidthUndo(int first, int last);
@@ -344,6 +356,11 @@ class CMyDB {
                        int firstColumn, int lastColumn);
 
  protected:
+  // ---- Sheet file state (db_file_*.cpp) ----
+  // Returns the record definition, card link and "=R:" list to their empty state.
+  void ResetFileState();
+  int m_loadedBytes = 0;
+
   // ---- Cell function state (db_func_*.cpp) ----
   // Result text of one function cell, appended after its formula and TAB.
   void EvalSumC(int column, const char16_t* formula, std::u16string* out);
