@@ -1,0 +1,27 @@
+// CMyPublic of KavMacro: the registration tool's small utility object (much smaller than KavEd's
+// class of the same name): the name-key test of the name edit and the number test of the
+// post-check.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace kavmacro {
+
+class CMyPublic {
+ public:
+  CMyPublic() = default;
+
+  // False for the characters a macro name may not hold; backspace and Enter always pass.
+  static bool IsNameKey(char16_t key);
+  // An optional sign, then digits with at most one decimal point; an empty rest counts as a
+  // number, so the empty text and a lone sign pass.
+  static bool IsNumberText(std::u16string_view text);
+
+ private:
+  std::u16string m_work;  // work buffer, empty until an operation needs it
+};
+
+// The one utility object while the registration window or a command-line compile runs.
+extern CMyPublic* g_pPublic;
+
+}  // namespace kavmacro

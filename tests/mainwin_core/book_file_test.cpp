@@ -1,0 +1,451 @@
+// The book file: exact bytes written, save and open giving an equal book, every refusal and
+// repair of the reader on crafted files, and saves that fail leaving the old file untouched.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/db.h"
+#include "core/file.h"
+#include "core/global.h"
+#include "core/line.h"
+#include "mainwin/core/book_file.h"
+#include "mainwin/core/main_core.h"
+#include "mainwin/core/sheet_part_seam.h"
+#include "platform/base/files.h"
+#include "platform/base/prompt.h"
+#include "platform/base/text.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// A stand-in sheet part: the sheet's name as a terminated UTF-16 text. A save fails once
+// g_failAfter sheets have been written.
+int g_failAfter = -1;
+int TestSave(CMyDB& db, CMyFile& file) {
+  if (g_failAfter == 0) return -7;
+  if (g_failAfter > 0) --g_failAfter;
+  size_t n = (plat::StrLen(db.GetName()) + 1) * 2;
+  return file.Write(db.GetName(), uint32_t(n)) == n ? int(n) : -1;
+}
+int TestLoad(CMyDB& db, CMyFile& file, int32_t length, std::u16string& message) {
+  if (length < 2 || length > 200 || length % 2) {
+    message = u"不正なファイルです。";
+    return -1;
+  }
+  const uint8_t* d = file.ReadBlock(uint32_t(length));
+  if (!d) return -1;
+  std::u16string name(reinterpret_cast<const char16_t*>(d), size_t(length / 2 - 1));
+  db.SetName(name.c_str());
+  return length;
+}
+
+void Put32(Bytes& b, int32_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back(uint8_t(uint32_t(v) >> (8 * i)));
+}
+void PutText(Bytes& b, std::u16string_view t, size_t units) {
+  for (size_t i = 0; i < units; ++i) {
+    char16_t c = i < t.size() ? t[i] : 0;
+    b.push_back(uint8_t(c));
+    b.push_back(uint8_t(c >> 8));
+  }
+}
+Bytes Text(std::u16string_view t) {
+  Bytes b;
+  PutText(b, t, t.size() + 1);
+  return b;
+}
+void Rec(Bytes& file, uint16_t tag, const Bytes& payload) {
+  file.push_back(uint8_t(tag));
+  file.push_back(uint8_t(tag >> 8));
+  file.push_back(0);
+  file.push_back(0);
+  Put32(file, int32_t(payload.size()));
+  file.insert(file.end(), payload.begin(), payload.end());
+}
+Bytes Header(int32_t version = 119) {
+  Bytes b;
+  PutText(b, u"KV", 4);
+  Put32(b, version);
+  return b;
+}
+Bytes Ints(std::initializer_list<int32_t> v) {
+  Bytes b;
+  for (int32_t x : v) Put32(b, x);
+  return b;
+}
+
+// The records of a default sheet written independently of the writer.
+Bytes ViewRecord(int32_t index, std::u16string_view name, int32_t cursorColumn = 0) {
+  Bytes b = Ints({index});
+  PutText(b, name, 62);
+  Put32(b, cursorColumn);
+  for (int i = 1; i < 19; ++i) Put32(b, 0);
+  b.resize(368, 0);
+  return b;
+}
+Bytes DisplayRecord() { return Ints({1, 0, 100, 0, 0, 0, 0, 0xF0FFF0, 0, 0}); }
+Bytes PrintRecord(int32_t printer = 0) {
+  Bytes b = Ints({printer, 0, 1000, 1000, 1000, 1000, 650, 650, 0, -1, -1, -1, -1});
+  Bytes font = Ints({16, 0, 0, 0, 0});
+  font.insert(font.end(), {0, 0, 0, 128, 0, 0, 0, 0x31});
+  PutText(font, u"ＭＳ ゴシック", 32);
+  b.insert(b.end(), font.begin(), font.end());
+  b.resize(992, 0);
+  return b;
+}
+void SheetBlock(Bytes& f, int32_t index, std::u16string_view name) {
+  Rec(f, 30, Text(name));
+  Rec(f, 35, ViewRecord(index, name));
+  Rec(f, 36, DisplayRecord());
+  Rec(f, 37, PrintRecord());
+  Rec(f, 50, Text(name));
+  Rec(f, 99, Text(u"NEXT"));
+}
+
+class BookFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetSheetPartCodec(TestSave, TestLoad);
+    g_failAfter = -1;
+    m_dir = plat::ToUtf8(plat::TempFolder()) + "bookfile_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(m_dir);
+    std::filesystem::create_directories(m_dir);
+  }
+  void TearDown() override {
+    SetSheetPartCodec(nullptr, nullptr);
+    std::filesystem::remove_all(m_dir);
+  }
+  std::u16string Path(const char* name) const { return plat::FromUtf8(m_dir + "/" + name); }
+  Bytes Load(const std::u16string& path) const {
+    std::string s;
+    plat::ReadWholeFile(path, s);
+    return Bytes(s.begin(), s.end());
+  }
+  void Store(const std::u16string& path, const Bytes& b) const {
+    ASSERT_TRUE(plat::WriteFileAtomic(path, b.data(), b.size()));
+  }
+
+  plat::ScriptedPrompt prompt;
+  CMyGlobal global;
+  CMyMainCore core{&global};
+  std::string m_dir;
+};
+
+TEST_F(BookFileTest, SavedBytesForATableOfBooks) {
+  // One plain sheet; two sheets with a printer setting and a book macro.
+  int plain = core.NewBook();
+  std::u16string plainPath = Path("plain.kav");
+  ASSERT_EQ(SaveBookFile(core, plain, plainPath), 0);
+  Bytes expected = Header();
+  Rec(expected, 20, Ints({0}));
+  Rec(expected, 23, Ints({0}));
+  SheetBlock(expected, 0, u"Sheet1");
+  Rec(expected, 0, Text(u"END"));
+  EXPECT_EQ(Load(plainPath), expected);
+
+  int rich = core.NewBook();
+  BookInfo* b = core.GetBook(rich);
+  b->printers->SetLine(0, nullptr, 0);
+  b->printers->SetLine(1, nullptr, 0);
+  Bytes devmode(220, 0), devnames = {8, 0, 9, 0, 10, 0, 0, 0, 0, 0, 0, 0};
+  devmode[0] = 'P';
+  b->printers->SetLine(2, devmode.data(), int(devmode.size()));
+  b->printers->SetLine(3, devnames.data(), int(devnames.size()));
+  b->macroOwnerId = 4321;
+  core.GetBookMacroLines(rich)->SetString(0, u"MSG \"x\"");
+  int second = core.CreateSheetDB(nullptr);
+  SheetInfo info;
+  CMyMainCore::InitSheetInfo(second, core.GetSheetDB(second)->GetName(), &info);
+  b->sheets->SetLine(1, &info, sizeof info);
+  std::u16string richPath = Path("rich.kav");
+  ASSERT_EQ(SaveBookFile(core, rich, richPath), 0);
+  expected = Header();
+  Rec(expected, 20, Ints({4}));
+  Rec(expected, 21, {});
+  Rec(expected, 22, {});
+  Rec(expected, 21, devmode);
+  Rec(expected, 22, devnames);
+  Rec(expected, 23, Ints({0}));
+  Bytes macro = Ints({1, 4321});
+  macro.resize(40, 0);
+  Rec(expected, 25, macro);
+  Rec(expected, 26, Text(u"MSG \"x\""));
+  Rec(expected, 27, Ints({0}));
+  SheetBlock(expected, 1, u"Sheet2");
+  SheetBlock(expected, 2, u"Sheet3");
+  Rec(expected, 0, Text(u"END"));
+  EXPECT_EQ(Load(richPath), expected);
+  EXPECT_TRUE(prompt.Requests().empty());
+}
+
+TEST_F(BookFileTest, SaveThenOpenGivesAnEqualBook) {
+  int book = core.NewBook();
+  BookInfo* b = core.GetBook(book);
+  b->printers->SetLine(0, nullptr, 0);
+  b->printers->SetLine(1, nullptr, 0);
+  Bytes devmode(220, 0), devnames = {4, 0, 5, 0, 5, 0, 0, 0, 0, 0, 0, 0};
+  b->printers->SetLine(2, devmode.data(), 220);
+  b->printers->SetLine(3, devnames.data(), int(devnames.size()));
+  core.GetBookMacroLines(book)->SetString(0, u"A");
+  core.GetBookMacroLines(book)->SetString(1, u"ブック");
+  b->macroOwnerId = 77;
+  SheetInfo* s = reinterpret_cast<SheetInfo*>(b->sheets->GetData(0));
+  s->view[kViewCursorColumn] = 7;
+  s->view[kViewCursorRow] = 499999;
+  s->view[kViewRowHeaderWidth] = 40;
+  s->zoom = 150;
+  s->overflow = 0;
+  s->gridKind = 2;
+  s->bandRows = 3;
+  s->bandStartColumn = 15;
+  s->bandColor = 0x123456;
+  s->dataEndLine = 2;
+  s->print.printerNo = 1;
+  s->print.margins[2] = 5;
+  plat::StrCopy(s->print.footer[1], kPrintTextUnits, u"&P / &N");
+  SheetInfo saved = *s;
+  std::u16string path = Path("round.kav");
+  ASSERT_EQ(SaveBookFile(core, book, path), 0);
+
+  int opened = core.OpenBookFile(path.c_str());
+  ASSERT_GE(opened, 0) << (prompt.Requests().empty() ? "" : plat::ToUtf8(prompt.Requests()[0].text));
+  BookInfo* r = core.GetBook(opened);
+  EXPECT_EQ(std::u16string(r->name), u"round");
+  EXPECT_EQ(std::u16string(r->path), path);
+  EXPECT_EQ(r->fileVersion, 119);
+  EXPECT_EQ(r->macroOwnerId, 77);
+  ASSERT_NE(r->macroLines, nullptr);
+  EXPECT_EQ(std::u16string(r->macroLines->GetString(1)), u"ブック");
+  ASSERT_EQ(r->printers->GetCount(), 4);
+  EXPECT_EQ(r->printers->GetLineLen(2), 220);
+  ASSERT_EQ(r->sheets->GetCount(), 1);
+  SheetInfo* back = reinterpret_cast<SheetInfo*>(r->sheets->GetData(0));
+  EXPECT_NE(back->sheetIndex, saved.sheetIndex);
+  EXPECT_EQ(std::u16string(back->name), std::u16string(saved.name));
+  EXPECT_EQ(std::memcmp(back->view, saved.view, sizeof saved.view), 0);
+  EXPECT_EQ(back->zoom, 150);
+  EXPECT_EQ(back->overflow, 0);
+  EXPECT_EQ(back->gridKind, 2);
+  EXPECT_EQ(back->bandRows, 3);
+  EXPECT_EQ(back->bandStartColumn, 15);
+  EXPECT_EQ(back->bandColor, 0x123456);
+  EXPECT_EQ(back->dataEndLine, 2);
+  EXPECT_EQ(std::memcmp(&back->print, &saved.print, sizeof saved.print), 0);
+  EXPECT_EQ(std::u16string(core.GetSheetDB(back->sheetIndex)->GetName()), u"Sheet1");
+  // The same path cannot be opened twice.
+  EXPECT_EQ(core.OpenBookFile(path.c_str()), -1);
+  EXPECT_EQ(prompt.Requests().back().text, u"既に開かれているファイルのため開くことは出来ません。");
+}
+
+struct Crafted {
+  const char* name;
+  Bytes file;
+  int code;
+  const char16_t* message;  // null: none
+};
+
+Bytes Book(const std::vector<std::pair<uint16_t, Bytes>>& head,
+           const std::vector<std::pair<uint16_t, Bytes>>& sheet, bool end = true) {
+  Bytes f = Header();
+  for (auto& [tag, payload] : head) Rec(f, tag, payload);
+  for (auto& [tag, payload] : sheet) Rec(f, tag, payload);
+  if (end) Rec(f, 0, Text(u"END"));
+  return f;
+}
+std::vector<std::pair<uint16_t, Bytes>> Printers0() { return {{20, Ints({0})}, {23, Ints({0})}}; }
+std::vector<std::pair<uint16_t, Bytes>> Sheet(Bytes view = ViewRecord(0, u"S"), Bytes print = PrintRecord()) {
+  return {{30, Text(u"S")}, {35, view}, {36, DisplayRecord()}, {37, print}, {50, Text(u"S")}, {99, Text(u"NEXT")}};
+}
+Bytes With(Bytes b, size_t at, int32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(uint32_t(v) >> (8 * i));
+  return b;
+}
+Bytes Filled(Bytes b, size_t at, size_t units) {
+  for (size_t i = 0; i < units; ++i) b[at + 2 * i] = 'x';
+  return b;
+}
+
+TEST_F(BookFileTest, ReaderRefusalsLeaveNoPartialBook) {
+  const char16_t* kBad = u"整合姓が合いません。(%d)";
+  Bytes valid = Book(Printers0(), Sheet());
+  Bytes macroHead = Ints({1, 99});
+  macroHead.resize(40, 0);
+  Bytes dev(220, 0);
+  std::vector<Crafted> cases = {
+      {"short header", Bytes(valid.begin(), valid.begin() + 7), -1, u"不正なファイルです。"},
+      {"magic", [&] { Bytes b = valid; b[2] = 'X'; return b; }(), -1, u"読込できないファイルです。"},
+      {"version", With(valid, 8, 120), -1,
+       u"上位バージョンのファイルを下位バージョンで開くことは出来ません。\nアプリケーションを最新にしてください。"},
+      {"unknown tag", Book(Printers0(), {{77, Ints({0})}}), -1, u"対象外の種類を読込ました。"},
+      {"cut in a sheet", Bytes(valid.begin(), valid.end() - 40), -1000, nullptr},
+      {"negative length", With(valid, 12 + 4, -5), -1002, kBad},
+      {"huge length", With(valid, 12 + 4, 1000001), -1001, kBad},
+      {"printer count size", Book({{20, Ints({0, 0})}}, {}), -2001, kBad},
+      {"printer count", Book({{20, Ints({102})}}, {}), -2011, kBad},
+      {"devnames first", Book({{20, Ints({2})}, {22, {}}}, {}), -2101, kBad},
+      {"too many items", Book({{20, Ints({0})}, {21, {}}}, {}), -2102, kBad},
+      {"short devmode", Book({{20, Ints({2})}, {21, Bytes(100, 1)}}, {}), -2103, kBad},
+      {"devmode name", Book({{20, Ints({2})}, {21, Filled(dev, 0, 32)}}, {}), -2104, kBad},
+      {"devnames outside", Book({{20, Ints({2})}, {21, {}}, {22, {200, 0, 4, 0, 4, 0, 0, 0, 0, 0}}}, {}), -2104,
+       kBad},
+      {"item count", Book({{20, Ints({4})}, {21, {}}, {22, {}}, {23, Ints({0})}}, {}), -2303, kBad},
+      {"macro owner 0", Book({{25, With(macroHead, 4, 0)}}, {}), -2513, kBad},
+      {"macro lines", Book({{25, With(macroHead, 0, 10001)}}, {}), -2511, kBad},
+      {"second macro", Book({{25, macroHead}, {26, Text(u"a")}, {27, Ints({0})}, {25, macroHead}}, {}), -2512,
+       kBad},
+      {"macro line long", Book({{25, macroHead}, {26, Bytes(1102, 65)}}, {}), -2604, kBad},
+      {"macro line count", Book({{25, macroHead}, {27, Ints({0})}}, {}), -2703, kBad},
+      {"macro end order", Book({{25, With(macroHead, 0, 0)}, {20, Ints({0})}, {27, Ints({0})}}, {}), -2701, kBad},
+      {"caption", Book(Printers0(), {{30, Bytes(6, 65)}}), -3010, kBad},
+      {"view size", Book(Printers0(), {{35, Bytes(300, 0)}}), -3505, kBad},
+      {"view name", Book(Printers0(), {{35, Filled(ViewRecord(0, u"S"), 4, 62)}}), -3506, kBad},
+      {"cursor column", Book(Printers0(), Sheet(ViewRecord(0, u"S", 1000))), -3511, kBad},
+      {"rows scrolled", Book(Printers0(), Sheet(With(ViewRecord(0, u"S"), 136, -1))), -3516, kBad},
+      {"display first", Book(Printers0(), {{36, DisplayRecord()}}), -3606, kBad},
+      {"print margin", Book(Printers0(), Sheet(ViewRecord(0, u"S"), With(PrintRecord(), 16, -1))), -3717, kBad},
+      {"print text", Book(Printers0(), Sheet(ViewRecord(0, u"S"), Filled(PrintRecord(), 148, 52))), -3730, kBad},
+      {"print face", Book(Printers0(), Sheet(ViewRecord(0, u"S"), Filled(PrintRecord(), 80, 32))), -3738, kBad},
+      {"print value", Book(Printers0(), Sheet(ViewRecord(0, u"S"), With(PrintRecord(), 4, 3))), -3713, kBad},
+      {"cells twice", Book(Printers0(), {{35, ViewRecord(0, u"S")}, {50, Text(u"S")}, {50, Text(u"S")}}), -5001,
+       kBad},
+      {"cells without sheet", Book(Printers0(), {{50, Text(u"S")}}), -5005, kBad},
+      {"block without view", Book(Printers0(), {{99, Text(u"NEXT")}}), kReadNoSheetView, kBad},
+      {"no sheet", Book(Printers0(), {}), kReadNoSheet, kBad},
+  };
+  int sheetsBefore = core.GetSheetCount();
+  for (const Crafted& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompt.ClearRequests();
+    std::u16string path = Path("crafted.kav");
+    Store(path, c.file);
+    int openBefore = core.GetOpenBookCount();
+    EXPECT_EQ(core.OpenBookFile(path.c_str()), c.code);
+    if (c.message == nullptr) {
+      EXPECT_TRUE(prompt.Requests().empty());
+    } else {
+      ASSERT_EQ(prompt.Requests().size(), 1u);
+      std::u16string text = c.message;
+      if (text == kBad) {
+        std::string n = std::to_string(c.code);
+        text = u"整合姓が合いません。(" + std::u16string(n.begin(), n.end()) + u")";
+        EXPECT_EQ(prompt.Requests()[0].caption, u"停止");
+      }
+      EXPECT_EQ(prompt.Requests()[0].text, text);
+    }
+    EXPECT_EQ(core.GetOpenBookCount(), openBefore);
+    for (int i = sheetsBefore; i < core.GetSheetCount(); ++i) EXPECT_EQ(core.GetSheetDB(i), nullptr);
+  }
+}
+
+TEST_F(BookFileTest, RepairsAndClampsOnRead) {
+  // Record 20 announces 4 items (setting 1 only), so setting 2 is reset with the repair code.
+  Bytes view = ViewRecord(0, u"S");
+  view = With(view, 128 + 4 * kViewRowHeaderWidth, 99999);
+  view = With(view, 128 + 4 * kViewFrozenRowEnd, -3);
+  Bytes display = Ints({2, 5, 40, 9, 16, 3, 0x321, 0, -4, 0});
+  std::vector<std::pair<uint16_t, Bytes>> printers = {
+      {20, Ints({4})}, {21, {}}, {22, {}}, {21, {}}, {22, {}}, {23, Ints({0})}};
+  Bytes f = Book(printers, {{35, view}, {36, display}, {37, PrintRecord(2)}, {50, Text(u"S")}, {99, Text(u"NEXT")}});
+  std::u16string path = Path("repair.txt");
+  Store(path, f);
+  int book = core.OpenBookFile(path.c_str());
+  ASSERT_GE(book, 0);
+  ASSERT_EQ(prompt.Requests().size(), 1u);
+  EXPECT_EQ(prompt.Requests()[0].text, u"一部、整合性が合いませんでしたが修正しました。(-3711)");
+  BookInfo* b = core.GetBook(book);
+  EXPECT_EQ(b->path[0], 0);  // not a ".kav" file: no path kept
+  SheetInfo* s = reinterpret_cast<SheetInfo*>(b->sheets->GetData(0));
+  EXPECT_EQ(s->print.printerNo, 0);
+  EXPECT_EQ(s->view[kViewRowHeaderWidth], 1000);
+  EXPECT_EQ(s->view[kViewFrozenRowEnd], 0);
+  EXPECT_EQ(s->overflow, 0);
+  EXPECT_EQ(s->gridKind, 0);
+  EXPECT_EQ(s->zoom, 100);
+  EXPECT_EQ(s->deleteLock, 0);
+  EXPECT_EQ(s->tabColor, 0);
+  EXPECT_EQ(s->cursorLine, 0);
+  EXPECT_EQ(s->bandRows, 1);
+  EXPECT_EQ(s->bandStartRow, 2);
+  EXPECT_EQ(s->bandStartColumn, 3);
+  EXPECT_EQ(s->bandColor, 0xF0FFF0);
+  EXPECT_EQ(s->dataEndLine, 0);
+}
+
+TEST_F(BookFileTest, FailedSavesLeaveThePreviousFileIntact) {
+  int book = core.NewBook();
+  core.GetBook(book)->sheets->SetLine(1, nullptr, 0);
+  std::u16string path = Path("keep.kav");
+  Bytes old = {1, 2, 3, 4, 5};
+  Store(path, old);
+  struct Case {
+    const char* name;
+    int failAfter;
+    int macroLines;
+    int macroBytes;
+    int code;
+    const char16_t* message;
+  } cases[] = {
+      {"sheet part fails", 0, 0, 0, -7, nullptr},
+      {"macro line too long", -1, 1, 1001, -1, u"ブックマクロの行サイズが大きいです。"},
+      {"too many macro lines", -1, 10001, 4, -1, u"ブックマクロの行数がオーバーしました。"},
+  };
+  BookInfo* b = core.GetBook(book);
+  b->sheets->DeleteLine(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompt.ClearRequests();
+    g_failAfter = c.failAfter;
+    delete b->macroLines;
+    b->macroLines = nullptr;
+    b->macroOwnerId = 5;
+    for (int i = 0; i < c.macroLines; ++i) {
+      Bytes line(size_t(c.macroBytes), 'a');
+      core.GetBookMacroLines(book)->SetLine(i, line.data(), int(line.size()));
+    }
+    EXPECT_EQ(SaveBookFile(core, book, path), c.code);
+    EXPECT_EQ(Load(path), old);
+    if (c.message) {
+      ASSERT_EQ(prompt.Requests().size(), 1u);
+      EXPECT_EQ(prompt.Requests()[0].text, c.message);
+    }
+    EXPECT_EQ(plat::ListFolder(plat::FromUtf8(m_dir)).size(), 1u);  // no temporary file left
+  }
+  g_failAfter = -1;
+  delete b->macroLines;
+  b->macroLines = nullptr;
+  // A line of exactly 1000 bytes is written.
+  Bytes line(1000, 'a');
+  core.GetBookMacroLines(book)->SetLine(0, line.data(), 1000);
+  EXPECT_EQ(SaveBookFile(core, book, path), 0);
+  EXPECT_NE(Load(path), old);
+  // A folder that does not exist cannot take the temporary file.
+  EXPECT_EQ(SaveBookFile(core, book, Path("missing/x.kav")), -1);
+}
+
+TEST_F(BookFileTest, WithoutTheSheetPartNothingIsSavedAndCellsAreRefused) {
+  SetSheetPartCodec(nullptr, nullptr);
+  int book = core.NewBook();
+  std::u16string path = Path("seam.kav");
+  Bytes old = {9};
+  Store(path, old);
+  EXPECT_EQ(SaveBookFile(core, book, path), kSheetPartMissing);
+  EXPECT_EQ(Load(path), old);
+  Store(path, Book(Printers0(), Sheet()));
+  EXPECT_EQ(core.OpenBookFile(path.c_str()), -1);
+  ASSERT_EQ(prompt.Requests().size(), 1u);
+  EXPECT_EQ(prompt.Requests()[0].caption, u"注意");
+}
+
+TEST(HasTerminatorTest, ScansExactlyTheField) {
+  const uint8_t field[6] = {'a', 0, 'b', 0, 0, 0};
+  EXPECT_FALSE(HasTerminator(field, 2));
+  EXPECT_TRUE(HasTerminator(field, 3));
+  EXPECT_FALSE(HasTerminator(field, 0));
+}
+
+}  // namespace
