@@ -17,17 +17,6 @@ Bytes ItemBytes(const uint8_t* item) {
   return item ? Bytes(item, item + CMyDB::GetItemSize(item)) : Bytes();
 }
 
-Bytes Utf16Item(uint16_t header, const std::u16string& text) {
-  Bytes b = {static_cast<uint8_t>(header), static_cast<uint8_t>(header >> 8)};
-  for (char16_t u : text) {
-    b.push_back(static_cast<uint8_t>(u));
-    b.push_back(static_cast<uint8_t>(u >> 8));
-  }
-  b.push_back(0);
-  b.push_back(0);
-  return b;
-}
-
 class Cells : public ::testing::Test {
  protected:
   // Stores a text and packs the row, so that later reads see the stored record.
@@ -82,12 +71,13 @@ TEST_F(Cells, ExactItemBytes) {
   ASSERT_EQ(sheet.SetCellText(0, 0, u"abc", 0), 0);
   EXPECT_EQ(ItemBytes(sheet.BeginRead(0, 0, 0)), (Bytes{0x01, 0x00, 'a', 'b', 'c', 0x00}));
   ASSERT_EQ(sheet.SetCellText(1, 0, u"=abc", 0), 0);
-  EXPECT_EQ(ItemBytes(sheet.BeginRead(1, 0, 0)), Utf16Item(0x8001, u"=abc"));
+  const Bytes utf16 = {0x01, 0x80, '=', 0, 'a', 0, 'b', 0, 'c', 0, 0, 0};
+  EXPECT_EQ(ItemBytes(sheet.BeginRead(1, 0, 0)), utf16);
   ASSERT_EQ(sheet.SetCellText(0, 0, u"", 0), 0);
   EXPECT_EQ(ItemBytes(sheet.BeginRead(0, 0, 0)), (Bytes{0x01, 0x00, 0x00}));
   // The same bytes once the row is packed and read back from the stored record.
   sheet.FlushRecord();
-  EXPECT_EQ(ItemBytes(sheet.BeginRead(1, 0, 0)), Utf16Item(0x8001, u"=abc"));
+  EXPECT_EQ(ItemBytes(sheet.BeginRead(1, 0, 0)), utf16);
 }
 
 TEST_F(Cells, StoreKeepsTheCellFormat) {
@@ -160,14 +150,15 @@ TEST_F(Cells, RefusalsAreShownWithTheirMessage) {
 struct ConvertCase {
   const char16_t* input;
   const char16_t* expected;  // null: stored as typed
+  int decimals = 0;
 };
 
 void CheckConversions(const std::vector<ConvertCase>& cases,
-                      const std::function<const char16_t*(const char16_t*)>& convert) {
+                      const std::function<const char16_t*(const ConvertCase&)>& convert) {
   for (const ConvertCase& c : cases) {
     const std::u16string in(c.input);
-    SCOPED_TRACE(std::string(in.begin(), in.end()));
-    const char16_t* got = convert(c.input);
+    SCOPED_TRACE(std::string(in.begin(), in.end()) + " d=" + std::to_string(c.decimals));
+    const char16_t* got = convert(c);
     if (!c.expected) {
       EXPECT_EQ(got, nullptr);
     } else {
@@ -211,7 +202,7 @@ TEST_F(Cells, DateInput) {
           {u"2024/1/5 123:00", nullptr},
           {u"abc", nullptr},
       },
-      [&](const char16_t* t) { return sheet.ConvertDateInput(t); });
+      [&](const ConvertCase& c) { return sheet.ConvertDateInput(c.input); });
 }
 
 TEST_F(Cells, DateYearPrefixComesFromTheYearText) {
@@ -235,39 +226,25 @@ TEST_F(Cells, TimeInput) {
           {u"123:4", nullptr},
           {u"1:2:3:4", nullptr},
           {u"12:34:567", nullptr},
-          {u"1:2:3:4:5", nullptr},  // more than 8 characters before the blank would also fail
+          {u"01:02:034", nullptr},  // more than 8 characters before the blank
       },
-      [&](const char16_t* t) { return sheet.ConvertTimeInput(t); });
+      [&](const ConvertCase& c) { return sheet.ConvertTimeInput(c.input); });
 }
 
 TEST_F(Cells, DecimalInput) {
-  struct Case {
-    const char16_t* input;
-    int decimals;
-    const char16_t* expected;
-  };
-  const std::vector<Case> cases = {
-      {u"3", 2, u"3.00"},          {u"3.5", 2, u"3.50"},          {u"3.1000", 2, u"3.10"},
-      {u"3.14159", 2, u"3.14159"}, {u"3.0", 0, u"3"},             {u"3", 0, u"3"},
-      {u"3.25", 0, u"3.25"},       {u"3.10", 1, u"3.1"},          {u"+7", 1, u"+7.0"},
-      {u"-1,234.5", 2, u"-1,234.50"}, {u"3.", 2, u"3.00"},        {u"0.000", 3, u"0.000"},
-      {u".5", 2, nullptr},         {u"-.5", 2, nullptr},          {u"1.2.3", 2, nullptr},
-      {u"1.2,3", 2, nullptr},      {u"12a", 2, nullptr},          {u"-", 2, nullptr},
-      {u"1", 6, nullptr},          {u"1", -1, nullptr},
-      {u"12345678901234567", 0, u"12345678901234567"},
-      {u"123456789012345678", 0, nullptr},
-  };
-  for (const Case& c : cases) {
-    const std::u16string in(c.input);
-    SCOPED_TRACE(std::string(in.begin(), in.end()) + " d=" + std::to_string(c.decimals));
-    const char16_t* got = sheet.ConvertDecimalInput(c.input, c.decimals);
-    if (!c.expected) {
-      EXPECT_EQ(got, nullptr);
-    } else {
-      ASSERT_NE(got, nullptr);
-      EXPECT_EQ(std::u16string(got), c.expected);
-    }
-  }
+  CheckConversions(
+      {
+          {u"3", u"3.00", 2},          {u"3.5", u"3.50", 2},          {u"3.1000", u"3.10", 2},
+          {u"3.14159", u"3.14159", 2}, {u"3.0", u"3", 0},             {u"3", u"3", 0},
+          {u"3.25", u"3.25", 0},       {u"3.10", u"3.1", 1},          {u"+7", u"+7.0", 1},
+          {u"-1,234.5", u"-1,234.50", 2}, {u"3.", u"3.00", 2},        {u"0.000", u"0.000", 3},
+          {u".5", nullptr, 2},         {u"-.5", nullptr, 2},          {u"1.2.3", nullptr, 2},
+          {u"1.2,3", nullptr, 2},      {u"12a", nullptr, 2},          {u"-", nullptr, 2},
+          {u"1", nullptr, 6},          {u"1", nullptr, -1},
+          {u"12345678901234567", u"12345678901234567", 0},
+          {u"123456789012345678", nullptr, 0},
+      },
+      [&](const ConvertCase& c) { return sheet.ConvertDecimalInput(c.input, c.decimals); });
 }
 
 TEST_F(Cells, EmptyInputEmptiesTheMessage) {
