@@ -258,6 +258,9 @@ class CMyDB {
   // Stores a text into a cell of the open record buffer (convert 1: display-type input
   // conversions first). 0, -1 no row open, -100, -103.
   int StoreCellText(int column, const char16_t* text, int convert);
+  // Tells the user why a typed text was not stored (caption "注意", warning icon); nothing for
+  // a result of 0 or more. Returns the result.
+  static int ShowStoreError(int result);
 
   // ---- Cell texts: input conversions (db_cells_convert.cpp) ----
   // Normalised text in the message text, or null when the text is stored as typed.

@@ -4,6 +4,7 @@
 
 #include "core/db.h"
 #include "core/undo.h"
+#include "platform/base/prompt.h"
 #include "platform/base/text.h"
 
 namespace {
@@ -169,4 +170,12 @@ int CMyDB::StoreCellText(int column, const char16_t* text, int convert) {
   if (grows) r.cellCount = r.cellsRead = column + 1;
   SetModified();
   return 0;
+}
+
+int CMyDB::ShowStoreError(int result) {
+  if (result >= 0) return result;
+  const char16_t* text = result == -103 ? u"１行内のデータサイズが最大値を超えたため登録出来ません。"
+                                        : u"登録に失敗しました。";
+  plat::ShowMessage(text, plat::kCaptionWarning, plat::PromptIcon::Warning);
+  return result;
 }
