@@ -404,6 +404,7 @@ class CMyDB {
   ReadCursor m_savedRead[2];
   char16_t m_convert[2][kConvertBufferChars + 1] = {};
   int m_convertIndex = 0;
+  std::u16string m_wideText[2];  // UTF-16 cell texts that lie at an odd address, per buffer
   int m_lastCalcKind = 0;
 
   // ---- Record definition and card link (db_recdef*.cpp) ----

@@ -1,5 +1,6 @@
 // Reading cell texts and formats through the sheet's read cursor.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -92,7 +93,17 @@ const uint8_t* CMyDB::ReadNext() {
 
 const char16_t* CMyDB::GetItemText(const uint8_t* item) {
   if (!item || ItemHeader(item) == 0) return kEmptyText;
-  if (ItemHeader(item) & kCellUtf16) return reinterpret_cast<const char16_t*>(item + 2);
+  if (ItemHeader(item) & kCellUtf16) {
+    const uint8_t* units = item + 2;
+    if (reinterpret_cast<uintptr_t>(units) % alignof(char16_t) == 0)
+      return reinterpret_cast<const char16_t*>(units);
+    // Items of a packed row lie at any byte offset; an odd one is copied out before use.
+    std::u16string& copy = m_wideText[m_convertIndex];
+    copy.clear();
+    for (const uint8_t* p = units; p[0] | p[1]; p += 2)
+      copy.push_back(static_cast<char16_t>(p[0] | (p[1] << 8)));
+    return copy.c_str();
+  }
   const char* bytes = reinterpret_cast<const char*>(item + 2);
   std::u16string wide;
   plat::FromCp932(std::string_view(bytes, std::strlen(bytes)), wide);
