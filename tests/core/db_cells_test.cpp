@@ -81,7 +81,6 @@ TEST_F(Cells, ExactItemBytes) {
 }
 
 TEST_F(Cells, StoreKeepsTheCellFormat) {
-  const int f = AddFormat(0, 0, 0);
   CellFormat other = kBlankFormat;
   other.align = 2;
   const int g = sheet.FindOrAddFormat(other);
@@ -91,7 +90,6 @@ TEST_F(Cells, StoreKeepsTheCellFormat) {
   ASSERT_EQ(sheet.SetCellText(0, 0, u"日本", 0), 0);
   sheet.BeginRead(0, 0, 0);
   EXPECT_EQ(sheet.ReadFormat().align, 2);
-  (void)f;
 }
 
 TEST_F(Cells, OutsideTheSheetIsRefused) {
