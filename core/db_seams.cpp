@@ -37,7 +37,10 @@ int CMyDB::CopyRowCellsFrom(int mode, int toColumn, int toRow, CMyDB* source, in
   for (int c = firstColumn, to = toColumn; c <= lastColumn; ++c, ++to) {
     std::u16string text = source->ReadText();
     const int result = StoreCellText(to, text.c_str(), 0);
-    if (result < 0) return result;
+    if (result < 0) {
+      StoreRecord();
+      return result;
+    }
     if (source == this) SetOpenCellFormat(to, ReadFormatIndex());
     if (!source->ReadNext()) break;
   }
