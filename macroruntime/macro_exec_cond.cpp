@@ -1,6 +1,7 @@
 // The condition of an IF line: comparisons joined by "and" form chains, chains are joined by "or",
 // and the condition holds when any chain holds entirely ("and" binds tighter than "or").
 #include "macroruntime/macro.h"
+#include "platform/base/collate.h"
 #include "platform/base/text.h"
 
 namespace {
@@ -44,9 +45,10 @@ int CMyMacro::CompareOperands(MacroOperand left, MacroOperand right, int* outcom
     const double l = GetDouble(left);
     *outcome = Sign(l, GetDouble(right));
   } else {
-    // Texts, dates in their text form and sheets by name. The ring keeps both texts alive.
+    // Texts, dates in their text form and sheets by name, in the user's sort order. The ring
+    // keeps both texts alive.
     const char16_t* l = GetText(left);
-    *outcome = plat::StrCmp(l, GetText(right));
+    *outcome = plat::CollateCompare(plat::View(l), plat::View(GetText(right)));
   }
   return 0;
 }
