@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/undo.h"
 #include "macroruntime/macro.h"
 #include "macroruntime/macro_exec_program.h"
 #include "platform/base/number.h"
@@ -367,6 +368,21 @@ TEST_F(MacroExec, BeginRunNeedsCodeAndResetsTheRun) {
   EXPECT_EQ(m.GetErrorCode(), -1009);  // one interpreter serves one run: the code stays
   EXPECT_EQ(std::u16string(m.GetText(H(0))), u"売上");
   m.EndRun();
+}
+
+TEST_F(MacroExec, EndRunLeavesUndoRecordingAloneWhenNoBuiltinStoppedIt) {
+  CMyUndo undo;
+  m_sheet1.SetUndo(0, &undo);
+  EXPECT_EQ(m_sheet1.SetUndoRecording(0), 1);  // the book's own choice, made before the run
+  Program p;
+  p.Add({kOpWordEnd});
+  Start(p);
+  EXPECT_EQ(Run(), 0);
+  m.EndRun();
+  EXPECT_EQ(undo.IsRecording(), 0);
+  EXPECT_EQ(m_sheet1.SetUndoRecording(1), 0);
+  EXPECT_EQ(undo.IsRecording(), 1);
+  m_sheet1.SetUndo(0, nullptr);  // the store goes before the sheet
 }
 
 TEST(MacroErrorText, CodesBecomeTheUsersText) {
