@@ -66,6 +66,8 @@ class CMyDB {
   void Reset();
   // Links the sheet with the book's undo store; result the sheet number.
   int SetUndo(int16_t sheetNumber, CMyUndo* undo);
+  // Switches the book's undo recording on or off; the previous state, 0 without an undo store.
+  uint8_t SetUndoRecording(uint8_t on);
 
   // ---- Formats and fonts (db_formats.cpp) ----
   // Format entry index, entry 1 when the index is outside the table.
