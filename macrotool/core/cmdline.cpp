@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "core/paths.h"
 #include "macrotool/core/compile.h"
 #include "macrotool/core/source_loader.h"
@@ -184,7 +186,7 @@ int TfrmOpen::CompileFromCommandLine(const std::u16string& path, const std::u16s
   if (rc == 0) {
     std::u16string temp = target + plat::Format(".%d.tmp", static_cast<int>(::getpid()));
     rc = c.SaveMacroFile(temp);
-    if (rc == 0 && !plat::MoveFile(temp, target)) rc = -1;
+    if (rc == 0 && std::rename(plat::ToUtf8(temp).c_str(), plat::ToUtf8(target).c_str()) != 0) rc = -1;
     if (rc != 0) plat::DeleteFile(temp);
   }
   if (rc != 0) {
