@@ -101,14 +101,14 @@ TEST_F(Window, SaveAsThatFailsKeepsNamePathAndModifiedMark) {
   auto bytesBefore = Bytes(m_dir / "keep.kav");
 
   // The sheet part refuses: the writer's code is shown, the file is not created.
-  g_failSave = -7;
+  FailSheetSaves(-7);
   m_form->SetPathChooser([&](bool, const QString&) { return QString::fromStdU16String(Path("other.kav")); });
   EXPECT_EQ(m_form->SaveBook(1), -7);
   ASSERT_EQ(Texts().size(), 1u);
   EXPECT_EQ(Texts()[0], u"保存に失敗しました。(-7)");
   EXPECT_FALSE(std::filesystem::exists(m_dir / "other.kav"));
   // A folder that does not exist cannot take the file.
-  g_failSave = 0;
+  FailSheetSaves(0);
   m_prompt->ClearRequests();
   m_form->SetPathChooser([&](bool, const QString&) { return QString::fromStdU16String(Path("no/where.kav")); });
   EXPECT_EQ(m_form->SaveBook(1), -1);
@@ -158,7 +158,7 @@ TEST_F(Window, ClosingAModifiedBookAsksAndAFailedSaveKeepsTheWindow) {
   EXPECT_EQ(m_prompt->Requests()[0].caption, u"確認");
   EXPECT_EQ(m_prompt->Requests()[0].buttons, plat::PromptButtons::YesNoCancel);
   // Yes with a save that fails: the window stays and the book stays modified.
-  g_failSave = -7;
+  FailSheetSaves(-7);
   m_prompt->ClearRequests();
   m_prompt->Push(plat::IDYES);
   EXPECT_FALSE(m_form->close());
@@ -166,7 +166,7 @@ TEST_F(Window, ClosingAModifiedBookAsksAndAFailedSaveKeepsTheWindow) {
   EXPECT_EQ(m_form->Book()->modified, 1);
   EXPECT_EQ(m_form->StatusText(2), QStringLiteral("変更あり"));
   // Yes with a working save closes.
-  g_failSave = 0;
+  FailSheetSaves(0);
   m_prompt->Push(plat::IDYES);
   EXPECT_TRUE(m_form->close());
   EXPECT_EQ(m_main->Window(0), nullptr);

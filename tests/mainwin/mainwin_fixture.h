@@ -1,5 +1,5 @@
 // A start form with its first book window in a temporary program folder, message boxes scripted
-// and a stand-in for the sheet part of the book file (the sheet's name as a terminated text).
+// and a switch that makes writing the sheet part of the book file fail.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -26,24 +26,14 @@
 
 namespace mainwin_test {
 
-inline int g_failSave = 0;  // non-zero: the sheet part refuses to be written with this code
+inline int g_failSave = 0;
+inline int FailingSave(CMyDB&, CMyFile&) { return g_failSave; }
 
-inline int NameSave(CMyDB& db, CMyFile& file) {
-  if (g_failSave) return g_failSave;
-  size_t n = (plat::StrLen(db.GetName()) + 1) * 2;
-  return file.Write(db.GetName(), uint32_t(n)) == n ? int(n) : -1;
-}
-
-inline int NameLoad(CMyDB& db, CMyFile& file, int32_t length, std::u16string& message) {
-  if (length < 2 || length > 200 || length % 2) {
-    message = u"不正なファイルです。";
-    return -1;
-  }
-  const uint8_t* d = file.ReadBlock(uint32_t(length));
-  if (!d) return -1;
-  std::u16string name(reinterpret_cast<const char16_t*>(d), size_t(length / 2 - 1));
-  db.SetName(name.c_str());
-  return length;
+// From now on the sheet part refuses to be written with code (a negative code), or, with 0,
+// the sheet model writes its own block again.
+inline void FailSheetSaves(int code) {
+  g_failSave = code;
+  SetSheetPartCodec(code ? FailingSave : nullptr, nullptr);
 }
 
 inline std::vector<char> Bytes(const std::filesystem::path& p) {
@@ -60,8 +50,7 @@ class MainWinTest : public ::testing::Test {
     std::filesystem::remove_all(m_dir);
     std::filesystem::create_directories(m_dir);
     plat::SetProgramFolderForTests(plat::FromUtf8(m_dir.string()));
-    SetSheetPartCodec(NameSave, NameLoad);
-    g_failSave = 0;
+    FailSheetSaves(0);
     m_prompt = std::make_unique<plat::ScriptedPrompt>();
     m_main = std::make_unique<TfrmMainKavEdit>(std::vector<std::u16string>{});
     m_main->FormShow();
@@ -74,7 +63,7 @@ class MainWinTest : public ::testing::Test {
   void TearDown() override {
     m_main.reset();
     m_prompt.reset();
-    SetSheetPartCodec(nullptr, nullptr);
+    FailSheetSaves(0);
     std::filesystem::remove_all(m_dir);
   }
 
