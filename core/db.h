@@ -7,11 +7,53 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
+#include "core/cal.h"
 #include "core/db_limits.h"
 #include "core/db_types.h"
 #include "core/line.h"
 
 class CMyUndo;
+class CMyFile;
+
+// ---- Cell function types ----
+// The function of a cell text: "=C:" functions work across their row, "=R:" ones down their column.
+enum CellFuncKind : int {
+  kFuncNone = 0,
+  kFuncSum = 1,
+  kFuncCalc = 2,
+  kFuncTime = 3,
+  kFuncUnion = 4,
+  kFuncRowBase = 1000,  // "=R:" kinds are this + the "=C:" kind
+  kFuncRSum = 1001,
+  kFuncRCalc = 1002,
+  kFuncRTime = 1003,
+  kFuncRUnion = 1004,
+};
+
+// One parsed argument of the formula being evaluated.
+struct FuncArg {
+  int32_t kind;          // 0 empty, 1 number, 9 text
+  int32_t number;
+  char16_t text[66];     // at most 64 characters and the terminator
+};
+inline constexpr int kFuncArgEmpty = 0;
+inline constexpr int kFuncArgNumber = 1;
+inline constexpr int kFuncArgText = 9;
+inline constexpr int kFuncArgCount = 10;
+inline constexpr int kFuncArgTextChars = 64;
+
+// One entry of the sheet's list of "=R:" cells (rows 0-based, the summed range inclusive).
+struct RFuncEntry {
+  int32_t column;
+  int32_t row;
+  int32_t firstRow;
+  int32_t lastRow;
+  int32_t dirty;
+  int32_t kind;  // CellFuncKind
+};
+static_assert(sizeof(RFuncEntry) == 24);
 
 class CMyDB {
  public:
@@ -24,6 +66,8 @@ class CMyDB {
   void Reset();
   // Links the sheet with the book's undo store; result the sheet number.
   int SetUndo(int16_t sheetNumber, CMyUndo* undo);
+  // Switches the book's undo recording on or off; the previous state, 0 without an undo store.
+  uint8_t SetUndoRecording(uint8_t on);
 
   // ---- Formats and fonts (db_formats.cpp) ----
   // Format entry index, entry 1 when the index is outside the table.
@@ -164,6 +208,50 @@ class CMyDB {
   int GetHeaderValue0() const { return m_headerValue0; }
   int GetWidestCellCount() const { return m_widest; }
 
+  // ---- Cell functions (db_func_*.cpp) ----
+  // CellFuncKind of a text: exact, case-sensitive "=C:" or "=R:" and a name with its "(".
+  static int GetCalcKind(const char16_t* text);
+  // 0 for a single-byte cell, else the kind of its text.
+  static int GetCellCalcKind(const uint8_t* item);
+  // For a function text the part after the first TAB (the end without one); other texts as given.
+  static const char16_t* SkipToValue(const char16_t* text);
+  // Value part of a cell of the open record; empty when the cell is missing or holds nothing.
+  const char16_t* GetCellValueText(int column);
+  // Fills the argument slots from the text after the first "("; the count, or -1.
+  int ParseFuncArgs(const char16_t* text);
+  const FuncArg& GetFuncArg(int index) const { return m_funcArgs[index]; }
+  // Evaluates the open record's function cells: every "=C:" cell, the "=R:" cells when column is
+  // -1 or theirs. 0, or -1 when no record is open.
+  int EvalFunctions(int column);
+  // Enters an "=R:" cell with its row range; the entry's index or -1.
+  int RegisterRFunc(int column, int row, const uint8_t* item);
+  // kind 0 removes the cell's entry (its former index or -1); any other kind adds or replaces it.
+  int SetRFuncEntry(int kind, int column, int row, int firstRow, int lastRow);
+  // Follows inserted (kind 0 rows, 10 columns) or deleted (1 rows, 11 columns) ranges.
+  void ShiftRFuncs(int kind, int x1, int y1, int x2, int y2);
+  // Marks the entries that sum this cell (nothing while their recalculation runs).
+  void MarkRFuncsDirty(int column, int row);
+  // Re-evaluates the marked "=R:" cells.
+  void RecalcDirtyRFuncs();
+  // Rebuilds the "=R:" list and re-evaluates every function cell of the sheet.
+  void RecalcAll();
+  int GetRFuncCount() const { return m_rfuncs ? m_rfuncs->GetCount() : 0; }
+  // The entry, null when out of range.
+  const RFuncEntry* GetRFuncEntry(int index) const;
+  // The number as text (decimals clamped to 0..5) in a buffer that the next call overwrites.
+  const char16_t* NumberToText(double value, int decimals);
+  // Inserts thousands separators into a number text in place; 1 done, 0 left alone.
+  static int InsertThousandsSep(char16_t* text);
+  // Time texts "hh:mm" (hours 00..99).
+  static bool IsTimeText(const char16_t* text);
+  // 0 empty text, -1 not a time, 1 read.
+  static int ParseTime(const char16_t* text, int* hour, int* minute);
+  static int CompareTime(int h1, int m1, int h2, int m2);
+  static void TimeDiff(int h1, int m1, int h2, int m2, int* hours, int* minutes);
+  // Looks a field name up in the field rows: 0 found (column, row offset), -1 not found.
+  int FindFieldName(bool braces, const char16_t* text, int* column, int* rowOffset);
+  // Copies the formula with every "${name}" as "$" and the 1-based column; its length, or -1.
+  int ExpandFieldRefs(std::u16string* out, const char16_t* text);
   // ---- Cell texts: storing (db_cells_store.cpp) ----
   // Stores a text in a cell: card redirect, automatic record copy, undo and, with recalc 1, the
   // row's functions. 0, -2 outside the sheet, -100 text too long, -103 row too large, or the
@@ -243,6 +331,18 @@ class CMyDB {
   const char16_t* ResolveCardRef(const char16_t* text, int mode);
   const char16_t* GetCardFieldText(int column, int rowInRecord, int recordOffset, int mode);
 
+  // ---- Sheet part of the book file (db_file_*.cpp) ----
+  // Writes the sheet's block; the bytes written, -1 when a write fails.
+  int Save(CMyFile& file);
+  // Reads a block into the sheet; 0, or -1 with the sheet empty and the reason in GetMessage.
+  int Load(CMyFile& file);
+  // Resets the sheet and reads the block; 0, or -1 with the reason in the message text.
+  int ReadSheet(CMyFile& file);
+  // Checks a record read from the file and lists its "=R:" cells; 0 or a negative code.
+  int ValidateRecord(const uint8_t* record, int length, int row);
+  // Bytes of the block the last Load or ReadSheet consumed.
+  int GetLoadedBytes() const { return m_loadedBytes; }
+
   // ---- Seams into later concerns (db_seams.cpp until those land) ----
   // Records the current widths of columns first..last as one undo step; 0 go on, -1 declined.
   int RecordColumnWidthUndo(int first, int last);
@@ -259,17 +359,35 @@ class CMyDB {
   // Copies one row's cells from a source row (mode: selection kind); 0 or a negative code.
   int CopyRowCellsFrom(int mode, int toColumn, int toRow, CMyDB* source, int sourceRow,
                        int firstColumn, int lastColumn);
-  // Evaluates the open record's function cells (every "=C:", "=R:" of the column or all with -1).
-  int EvalFunctions(int column);
-  // Marks the "=R:" entries that sum this cell (nothing while their recalculation runs).
-  void MarkRFuncsDirty(int column, int row);
-  void RecalcDirtyRFuncs();
-  // CellFuncKind of a text.
-  static int GetCalcKind(const char16_t* text);
-  // Inserts thousands separators into a number text in place; 1 done, 0 left alone.
-  static int InsertThousandsSep(char16_t* text);
 
  protected:
+  // ---- Sheet file state (db_file_*.cpp) ----
+  // Returns the record definition, card link and "=R:" list to their empty state.
+  void ResetFileState();
+  int m_loadedBytes = 0;
+
+  // ---- Cell function state (db_func_*.cpp) ----
+  // Result text of one function cell, appended after its formula and TAB.
+  void EvalSumC(int column, const char16_t* formula, std::u16string* out);
+  void EvalSumR(int column, const char16_t* formula, std::u16string* out);
+  void EvalCalc(int column, const char16_t* formula, std::u16string* out);
+  void EvalTime(int column, const char16_t* formula, std::u16string* out);
+  void EvalUnion(const char16_t* formula, std::u16string* out);
+  // Applies a display-type-21 format of the cell to a computed number text.
+  void FormatFuncNumber(int column, double value, int decimals, std::u16string* out);
+  // Text of an item of the open record (single-byte widened); empty for a missing cell.
+  std::u16string OpenCellText(int column) const;
+  bool RecordHasFunction(int row) const;
+  RFuncEntry* RFuncAt(int index);
+  CMyLine& RFuncList();
+
+  FuncArg m_funcArgs[kFuncArgCount] = {};
+  int m_evalState = 0;  // 0 idle, 1 evaluating, 2 recalculating dirty "=R:" cells
+  int m_rfuncDirty = 0;
+  std::unique_ptr<CMyLine> m_rfuncs;  // made on first use
+  std::unique_ptr<CMyCal> m_cal;      // made on the first CALC
+  char16_t m_numberText[128] = {};
+  std::u16string m_valueText;
   // ---- Cell text state (db_cells_*.cpp) ----
   // The read cursor: the item it stands on (a built-in item when none), its cell and source.
   struct ReadCursor {

@@ -48,37 +48,3 @@ int CMyDB::CopyRowCellsFrom(int mode, int toColumn, int toRow, CMyDB* source, in
   StoreRecord();
   return 0;
 }
-
-// Until cell functions land: there is nothing to evaluate.
-int CMyDB::EvalFunctions(int column) { return GetOpenRow() >= 0 ? 0 : -1; }
-
-// Until cell functions land: no "=R:" cell is listed, so nothing is marked.
-void CMyDB::MarkRFuncsDirty(int column, int row) {}
-
-// Until cell functions land: no "=R:" cell is listed, so nothing is recalculated.
-void CMyDB::RecalcDirtyRFuncs() {}
-
-// Until cell functions land: a text starting "=C:" or "=R:" counts as a function (SUM).
-int CMyDB::GetCalcKind(const char16_t* text) {
-  if (!text || text[0] != u'=' || text[2] != u':') return 0;
-  if (text[1] == u'C') return 1;
-  if (text[1] == u'R') return 1001;
-  return 0;
-}
-
-// Until cell functions land: separators for plain integer texts of 4 to 12 digits.
-int CMyDB::InsertThousandsSep(char16_t* text) {
-  if (!text) return 0;
-  char16_t* p = text;
-  if (*p == u'-' || *p == u'+') ++p;
-  int digits = 0;
-  while (p[digits] >= u'0' && p[digits] <= u'9') ++digits;
-  if (p[digits] != 0 || digits < 4 || digits > 12) return 0;
-  std::u16string out;
-  for (int i = 0; i < digits; ++i) {
-    if (i > 0 && (digits - i) % 3 == 0) out += u',';
-    out += p[i];
-  }
-  for (size_t i = 0; i <= out.size(); ++i) p[i] = i < out.size() ? out[i] : 0;
-  return 1;
-}

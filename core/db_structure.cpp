@@ -1,5 +1,6 @@
 // The sheet as a whole: construction, reset, identity and the undo link.
 #include "core/db.h"
+#include "core/undo.h"
 #include "platform/base/text.h"
 
 namespace {
@@ -52,6 +53,8 @@ int CMyDB::SetUndo(int16_t sheetNumber, CMyUndo* undo) {
   m_undo = undo;
   return sheetNumber;
 }
+
+uint8_t CMyDB::SetUndoRecording(uint8_t on) { return m_undo ? m_undo->SetRecording(on) : 0; }
 
 void CMyDB::SetName(const char16_t* name) {
   plat::StrCopy(m_name, kMaxSheetName + 1, name ? name : u"");

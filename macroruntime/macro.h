@@ -72,6 +72,37 @@ class CMyMacro {
   int Assign(MacroOperand dst, MacroOperand src);
   int ShowMessage(int kind, const char16_t* text, const char16_t* caption);
 
+  // ---- Running: binding, stepping and error texts (macro_exec*.cpp; the built-in entry points
+  // are in macro_builtins.cpp) ----
+  // Binds sheet slot 0 to the current sheet and resets the run state; -1 when nothing is loaded.
+  int BeginRun(CMyDB* sheet, int sheetIndex);
+  // Executes one statement: 1 go on, 0 the run ended, negative the run stopped.
+  int Step();
+  // Leaves the run: thread mode off, the book's undo recording back on when a built-in stopped it.
+  void EndRun();
+  int GetQuitKind() const { return m_quitKind; }
+  int GetQuitSheet() const { return m_quitSheet; }
+  int GetQuitCol() const { return m_quitCol; }
+  int GetQuitRow() const { return m_quitRow; }
+  int GetProgramCounter() const { return m_pc; }
+  int GetCurrentLine() const { return m_currentLine; }
+  // Builds the text the user sees for an error code raised at a source line.
+  void SetErrorText(int code, int line);
+
+ private:
+  // Statement words from the opcode word on and their count n.
+  int ExecStatement(const uint16_t* w, int n);
+  int ExecCalc(const uint16_t* w, int n);
+  uint8_t TestCondition(const uint16_t* w, int n);
+  int CompareOperands(MacroOperand left, MacroOperand right, int* outcome);
+  int StopWithError();
+  // Built-in entry points; a negative result is an error, CallCommand's 1 ends the run.
+  int CallGetter(MacroOperand dst, int funcId, int sheetSlot, const uint16_t* args, int argCount);
+  int CallSetter(int funcId, MacroOperand src, int sheetSlot, const uint16_t* args, int argCount);
+  int CallCommand(int funcId, int sheetSlot, const uint16_t* args, int argCount);
+  int CheckSheetSlot(int sheetSlot, int beyondCode);
+  // ---- end of running ----
+
  private:
   void ResetLoaded();
   int ReadCounts(const uint8_t* body, uint32_t length);
