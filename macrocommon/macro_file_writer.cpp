@@ -14,7 +14,7 @@ int WriteBody(CMyFile& f, const MacroFileContent& c) {
   info.errorFlag = c.errorCode != 0 ? -1 : 0;
   info.flags = (c.headerFlag1 ? kMacroFlagHeader1 : 0) | (c.headerFlag2 ? kMacroFlagHeader2 : 0);
   const size_t timeLen = std::min<size_t>(c.sourceTime.size(), std::size(info.sourceTime) - 1);
-  std::memcpy(info.sourceTime, c.sourceTime.data(), timeLen * sizeof(char16_t));
+  if (timeLen > 0) std::memcpy(info.sourceTime, c.sourceTime.data(), timeLen * sizeof(char16_t));
   if (f.WriteRecord(kRecMacroCompileInfo, &info, sizeof info) == 0) return -3;
   if (f.WriteTextRecord(kRecMacroDescription, c.description) == 0) return -4;
   if (f.WriteTextRecord(kRecMacroSourcePath, c.sourcePath) == 0) return -5;
