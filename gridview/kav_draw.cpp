@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/db.h"
+#include "core/global.h"
 #include "platform/ui/metrics_qt.h"
 
 namespace {
@@ -30,7 +31,7 @@ CMyKavDraw::CMyKavDraw(plat::TextMetrics* metrics) : m_metrics(metrics) {
     m_metrics = m_ownMetrics.get();
   }
   SetCellReader(nullptr);
-  SetOptions(nullptr);
+  SetGlobal(nullptr);
   m_bands.reserve(64);
   ResetView();
   m_colHeaderHeight = 16;
@@ -129,8 +130,13 @@ void CMyKavDraw::SetCellReader(KavCellReader* reader) {
   m_reader = m_ownReader.get();
 }
 
-void CMyKavDraw::SetOptions(KavViewOptions* options) {
-  m_options = options ? options : &m_ownOptions;
+void CMyKavDraw::SetGlobal(CMyGlobal* global) {
+  if (global) {
+    m_global = global;
+    return;
+  }
+  if (!m_ownGlobal) m_ownGlobal = std::make_unique<CMyGlobal>();
+  m_global = m_ownGlobal.get();
 }
 
 const RowBand* CMyKavDraw::GetBand(int index) const {

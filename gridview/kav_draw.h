@@ -18,6 +18,7 @@
 #include "platform/ui/metrics.h"
 
 class CMyDB;
+class CMyGlobal;
 
 // One painted row strip of the back buffer (entry 0 is the column header, row -1).
 struct RowBand {
@@ -90,7 +91,8 @@ class CMyKavDraw {
   void SetViewOrigin(int x, int y);
   // Neighbour bindings (null restores the defaults).
   void SetCellReader(KavCellReader* reader);
-  void SetOptions(KavViewOptions* options);
+  // The settings object whose options and find state painting reads (null: defaults).
+  void SetGlobal(CMyGlobal* global);
   // Reports the texts that renders draw into the back buffer (tests and diagnostics).
   void SetRenderRecorder(plat::CanvasRecorder* recorder) { m_recorder = recorder; }
 
@@ -234,8 +236,8 @@ class CMyKavDraw {
   std::unique_ptr<plat::TextMetrics> m_ownMetrics;
   KavCellReader* m_reader = nullptr;
   std::unique_ptr<KavCellReader> m_ownReader;
-  KavViewOptions* m_options = nullptr;
-  KavViewOptions m_ownOptions;
+  CMyGlobal* m_global = nullptr;
+  std::unique_ptr<CMyGlobal> m_ownGlobal;
   KavObjectLayer* m_objects = nullptr;
   plat::CanvasRecorder* m_recorder = nullptr;
   CMyDB* m_sheet = nullptr;

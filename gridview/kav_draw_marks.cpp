@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/db.h"
+#include "core/global.h"
 #include "gridview/kav_draw.h"
 #include "platform/base/number.h"
 
@@ -42,18 +43,18 @@ int CMyKavDraw::DrawCursorFrame(plat::Canvas& dc, int col, int row) {
       m_fillX = x + w;
       m_fillY = y + h;
     }
-    int& state = m_options->findState;
+    const int state = m_global->GetFindState();
     if (state == 1) {
-      state = 2;
+      m_global->SetFindState(2);
     } else if (state >= 2) {
-      if (m_options->findCursorKind == 1) {
+      if (m_global->GetFindCursorKind() == 1) {
         dc.SelectPen(plat::PenStyle::Solid, 5, kFindCursorColor);
         Outline(dc, x - 4, y - 4, x + w + 5, y + h + 4);
-      } else if (m_options->findCursorKind == 2) {
+      } else if (m_global->GetFindCursorKind() == 2) {
         dc.SelectPen(plat::PenStyle::Solid, 8, kFindCursorColor);
         Outline(dc, x - 7, y - 7, x + w + 8, y + h + 7);
       }
-      if (state > 2) state = m_cursorDrawn ? 0 : 4;
+      if (state > 2) m_global->SetFindState(m_cursorDrawn ? 0 : 4);
     }
     dc.XorRect({x, m_originY, x + w, m_originY + m_colHeaderHeight}, kHeaderMarkColor);
     dc.XorRect({m_originX, y, m_originX + m_rowHeaderWidth, y + h}, kHeaderMarkColor);
@@ -74,7 +75,7 @@ void CMyKavDraw::DrawCursor(plat::Canvas& dc, int col, int row, int eraseOld) {
   m_drawnCol = col;
   m_drawnRow = row;
   if (DrawCursorFrame(dc, col, row) != 0) {
-    if (m_options->findState > 2) m_options->findState = 0;
+    if (m_global->GetFindState() > 2) m_global->SetFindState(0);
     if (m_selState == 0) m_fillX = m_fillY = -1;
     return;
   }
@@ -103,7 +104,7 @@ void CMyKavDraw::InvertBox(plat::Canvas& dc, int x, int y, int w, int h, plat::C
 int CMyKavDraw::InvertRange(plat::Canvas& dc, int col1, int row1, int col2, int row2) {
   if (m_selState == 0 || !m_sheet) return -1;
   if (!m_fillDrag) m_fillX = m_fillY = -1;
-  const plat::ColorRef colour = m_options->cursorColor;
+  const plat::ColorRef colour = m_global->GetCursorColor();
   const int kind = m_selKind;
   if (kind == kViewSelSheet) {
     InvertBox(dc, m_originX, m_originY, m_viewWidth, m_viewHeight, colour);
@@ -209,7 +210,7 @@ int CMyKavDraw::UpdateSelectionSum() {
     return 0;
   };
   if (m_selState == 0 || !m_sheet) return clear();
-  if (!m_options->calOn) return 0;
+  if (!m_global->GetCalOn()) return 0;
   int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
   SelectionBlock(&c1, &r1, &c2, &r2);
   if (c1 != c2 && r1 != r2) return clear();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/db.h"
+#include "core/global.h"
 #include "gridview/kav_draw.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -359,7 +360,7 @@ int CMyKavDraw::DrawCellText(plat::Canvas& dc, const plat::Rect& rect, std::u16s
       reach = std::max(reach, s.cx + 3 + 8);
       OutputText(dc, rect.left + 3, y, line);
     }
-    if (m_options->cellRetView) {
+    if (m_global->IsCellRetView()) {
       const int x = rect.left + s.cx;
       dc.SelectPen(plat::PenStyle::Solid, 1, kRetMarkColor);
       dc.MoveTo(x + 6, y + 2);
@@ -404,6 +405,6 @@ void CMyKavDraw::OutputText(plat::Canvas& dc, int x, int y, std::u16string_view 
 }
 
 void CMyKavDraw::DrawFormulaMark(plat::Canvas& dc, int left, int top) {
-  if (!m_options->formulaMark) return;
+  if (!m_global->GetFormulaMark()) return;
   dc.FillRect({left, top, left + 4, top + 4}, kFormulaMarkColor);
 }

@@ -1,7 +1,6 @@
 // What the grid view reads from neighbours that reach it through narrow interfaces: the cells of
 // the sheet along a row (read cursor, display texts, formats, filters, copy mark), the drawing
-// objects, and the options and find state of the settings object. The book window binds the real
-// objects; tests bind small fakes.
+// objects. The book window binds the real objects; tests bind small fakes.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -65,14 +64,4 @@ class KavObjectLayer {
   virtual void SetViewY(int a, int b, int c, int d) = 0;
   // Draws the objects of a pane mask; 2 when a selected object was drawn, 1 something drawn.
   virtual int DrawAllScreen(plat::Canvas& dc, int paneMask) = 0;
-};
-
-// Options that painting reads, and the find state that the cursor frame advances.
-struct KavViewOptions {
-  int formulaMark = 0;         // "OPT-FCMK_ON"
-  bool cellRetView = false;    // "OPT-CELL_RET_VIEW"
-  uint32_t cursorColor = 0x0000FF;  // "OPT-SELCURCR_KIND" as a colour
-  int findCursorKind = 0;      // "OPT-FIND_CURSOR"
-  int calOn = 1;               // "OPT-CAL_ON"
-  int findState = 0;
 };

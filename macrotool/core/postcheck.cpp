@@ -35,7 +35,7 @@ int CMyCompile::CheckArgOperand(int mode, uint16_t expected, const MacroCheckEnt
         return -1;
       }
       if (ChecksValue(mode) && !entry.text.empty()) {
-        if (!kavmacro::CMyPublic::IsNumberText(entry.text)) {
+        if (!kavmacro::CMyPublic::IsNumberText(entry.text.c_str())) {
           m_errorText = kMsgBadData;
           return -1;
         }

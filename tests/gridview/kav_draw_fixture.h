@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/db.h"
+#include "core/global.h"
 #include "fixed_metrics.h"
 #include "gridview/kav_draw.h"
 
@@ -58,7 +59,8 @@ class KavDrawTest : public ::testing::Test {
   void SetUp() override {
     m_draw.SetSheet(0, &m_sheet);
     m_draw.SetCellReader(&m_cells);
-    m_draw.SetOptions(&m_options);
+    m_global.SetCalOn(1);
+    m_draw.SetGlobal(&m_global);
     m_draw.CreateBackBuffer(1000, 700, 0, 0, nullptr);
     m_draw.ResizeView(1000, 600);
   }
@@ -78,6 +80,6 @@ class KavDrawTest : public ::testing::Test {
   CMyDB m_sheet;
   FixedMetrics m_metrics;
   FakeCells m_cells;
-  KavViewOptions m_options;
+  CMyGlobal m_global;
   CMyKavDraw m_draw{&m_metrics};
 };

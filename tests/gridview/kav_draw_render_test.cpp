@@ -144,7 +144,7 @@ TEST_F(Render, BordersFormulaMarkAndReturnMarks) {
   m_cells.formats[{1, 2}] = thick;
   m_cells.texts[{2, 2}] = u"=C:SUM";
   m_cells.functions[{2, 2}] = 1;
-  m_options.formulaMark = 1;
+  m_global.SetFormulaMark(1);
   m_draw.Render(0, 0, 1);
   const int top3 = 16 + 16 * 3;
   // The thick bottom border of (1, 2) is the top edge of (1, 3), from one pixel left of the cell.
@@ -152,7 +152,7 @@ TEST_F(Render, BordersFormulaMarkAndReturnMarks) {
   EXPECT_EQ(Back(40 + 64 + 30, top3), 0u);
   const int left2 = 40 + 128, top2 = 16 + 32;
   EXPECT_EQ(Back(left2 + 2, top2 + 2), 0x00AA00u);
-  m_options.formulaMark = 0;
+  m_global.SetFormulaMark(0);
   m_draw.Render(0, 0, 1);
   EXPECT_EQ(Back(left2 + 2, top2 + 2), 0xFFFFFFu);
 }
@@ -246,6 +246,27 @@ TEST_F(Render, ExclusiveOrMarksDrawnTwiceRestoreTheImage) {
   EXPECT_EQ(m_draw.DrawRowGuide(m_front, 43, 0), 0);
   EXPECT_EQ(m_draw.DrawRowGuide(m_front, 43, 0), 0);
   EXPECT_EQ(m_image, withCursor);
+}
+
+TEST_F(Render, FindEmphasisFollowsTheFindState) {
+  m_draw.Render(0, 0, 1);
+  m_draw.Present(m_front);
+  const QImage plain = m_image.copy();  // the cursor drawn
+  m_draw.ShowCursor(m_front, 0);
+  const QImage none = m_image.copy();
+  m_global.SetFindCursorKind(1);
+  m_global.SetFindState(1);  // a match was just found: this draw only advances the state
+  m_draw.ShowCursor(m_front, 1);
+  EXPECT_EQ(m_global.GetFindState(), 2);
+  EXPECT_EQ(m_image, plain);
+  m_global.SetFindState(0);
+  m_draw.ShowCursor(m_front, 0);
+  EXPECT_EQ(m_image, none);
+  m_global.SetFindState(2);
+  m_draw.ShowCursor(m_front, 1);  // with the 5-pixel frame four pixels outside the cell
+  EXPECT_EQ(plat::ToColorRef(m_image.pixel(35, 24)) ^ plat::ToColorRef(plain.pixel(35, 24)), 0x5AFF5Au);
+  m_draw.ShowCursor(m_front, 0);
+  EXPECT_EQ(m_image, none);
 }
 
 TEST_F(Render, CopyFrameIsAnExclusiveOrFrame) {

@@ -99,7 +99,7 @@ TEST_F(CmdLine, DescriptionFromTheSourceBlock) {
       {big, bigText},
       // A TAB would make a description the loader refuses.
       {"//<処理説明>\r\n// a\tb\r\n", "a b"},
-      {"//<処理説明>\n// a\n", ""},  // a lone LF does not end a line: it is one comment line
+      {"//<処理説明>\n// a\n", "a"},  // sources written on Linux end their lines with LF alone
   };
   for (const Case& c : cases) EXPECT_EQ(Setumei(Cp932(c.source)), c.expected) << c.source;
   TfrmOpen form;
