@@ -349,8 +349,6 @@ class CMyDB {
   // operation changes it. Each returns 0 when the operation may go on (also without a store or
   // while recording is suspended) and -1 when the step could not be written and the user
   // declined to go on without undo; the sheet is then unchanged.
-  // Sets the store's recording flag; the previous flag (0 without a store).
-  uint8_t SetUndoRecording(uint8_t on);
   // Empties the book's history; 0, or -1 without a store.
   int ClearUndo();
   // Closes the open area: committed when result >= 0 and the commit succeeds; otherwise the
