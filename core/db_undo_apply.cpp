@@ -135,8 +135,8 @@ void CMyDB::ApplyUndoData(UndoWalk& w, const uint8_t* bytes, int length) {
 }
 
 const UndoResult* CMyDB::ApplyUndo(const UndoStep* step) {
-  if (!step) return nullptr;
   m_undoResult.column = m_undoResult.row = -1;
+  if (!step) return nullptr;
   StoreRecord();
   const uint8_t previous = SetUndoRecording(0);
   m_undoResult = {step->kind, 0, step->x1, step->y1, step->x1, step->y1};

@@ -210,6 +210,17 @@ TEST_F(SheetUndo, FormatChangeOfWholeColumnsAndOfTheSheetIsUndone) {
   });
   UndoAndCompare();
 
+  ASSERT_EQ(sheet.RecordFormatUndo(kSelRows, 0, 2, 999, 3), 0);
+  Quietly([&] {
+    for (int r = 1; r <= 4; ++r) {
+      sheet.OpenRecord(r);
+      sheet.SetOpenRowFormat(boxed_);
+      sheet.SetOpenCellFormat(0, boxed_);
+      sheet.StoreRecord();
+    }
+  });
+  UndoAndCompare();
+
   CellFont big = *sheet.GetFont(0);
   big.heightValue = 30;
   const int font = sheet.FindOrAddFont(big);
