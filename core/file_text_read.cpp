@@ -198,13 +198,20 @@ int CMyFile::ReadLine(int split) {
   if (!m_file.IsOpen()) return 0;
   bool failedBefore = m_readFailed;
   int c;
-  // LF is dropped wherever it stands, also after the CR that ended the last line.
-  while ((c = PeekUnit()) == u'\n') ++m_pos;
+  // The macro tool's sources come from any system: there LF and CR LF end a line as CR does.
+  // Elsewhere LF is dropped wherever it stands, also after the CR that ended the last line.
+  const bool lfEndsLine = m_flavor == FileFlavor::KavMacro;
+  if (lfEndsLine) c = PeekUnit();
+  else
+    while ((c = PeekUnit()) == u'\n') ++m_pos;
   try {
     if (c >= 0) {
       m_lineStarts.push_back(0);
       while ((c = NextUnit()) >= 0 && c != u'\r') {
-        if (c == u'\n') continue;
+        if (c == u'\n') {
+          if (lfEndsLine) break;
+          continue;
+        }
         if (c == u'\t' && split == 1) {
           m_field += u'\0';
           m_lineStarts.push_back(uint32_t(m_field.size()));
@@ -212,6 +219,7 @@ int CMyFile::ReadLine(int split) {
         }
         m_field += char16_t(c);
       }
+      if (c == u'\r' && lfEndsLine && PeekUnit() == u'\n') ++m_pos;
       m_field += u'\0';
       m_lineRead = true;
     }

@@ -50,7 +50,7 @@ class CMyPublic {
                              int width, int count);
 
   // Numbers.
-  bool IsNumber(const char16_t* text);
+  static bool IsNumber(const char16_t* text);
   const char16_t* FloatToText(double value);
 
   // Texts.

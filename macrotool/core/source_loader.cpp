@@ -1,20 +1,19 @@
 #include "macrotool/core/source_loader.h"
 
-#include "macrotool/core/source_reader.h"
+#include "core/file.h"
 #include "macrotool/core/tool_options.h"
+#include "core/paths.h"
 #include "platform/base/files.h"
 
 namespace kavmacro {
 
 namespace {
-enum { kUtf16LE = 0, kUtf8 = 2, kAnsi = 10 };
-
-std::u16string CodePageText(const MacroSourceReader& reader) {
-  const std::u16string mark = reader.HasBom() ? u"(BOM有り)" : u"(BOM無)";
-  switch (reader.GetCharCode()) {
-    case kUtf16LE: return u"文字コード：UTF16" + mark;
-    case kUtf8: return u"文字コード：UTF8" + mark;
-    case kAnsi: return u"文字コード：SHIFT_JIS";
+std::u16string CodePageText(int code, bool bom) {
+  const std::u16string mark = bom ? u"(BOM有り)" : u"(BOM無)";
+  switch (code) {
+    case kMoziUtf16LE: return u"文字コード：UTF16" + mark;
+    case kMoziUtf8: return u"文字コード：UTF8" + mark;
+    case kMoziAnsi: return u"文字コード：SHIFT_JIS";
     default: return u"文字コード：不明";
   }
 }
@@ -27,6 +26,16 @@ std::u16string FolderOf(const std::u16string& path) {
 const char16_t* SkipSpacesAndTabs(const char16_t* p) {
   while (*p == u' ' || *p == u'\t') ++p;
   return p;
+}
+
+// Opens a source with the code of texts without mark and lets a byte-order mark decide;
+// the file's code, or -1 when it cannot be opened.
+int OpenSource(CMyFile& file, const std::u16string& path, int moziCode) {
+  if (FileExistKind(path) != 1 || file.Open(path, 0, moziCode) != 0) return -1;
+  const int bom = file.DetectCharCode();
+  if (bom < 0) return moziCode;
+  file.SetCharCode(bom);  // a UTF-16 big-endian mark has no reader: it is reported as unknown
+  return bom;
 }
 }  // namespace
 
@@ -56,26 +65,26 @@ void MacroSourceLoader::CopyTokens(std::vector<std::u16string>& tokens, std::vec
 int MacroSourceLoader::LoadSource(const std::u16string& path, int moziCode, const std::function<void()>& onOpened) {
   m_errorText.clear();
   m_codePageText.clear();
-  MacroSourceReader reader;
-  if (reader.Open(path, moziCode) != 0) {
+  CMyFile file(FileFlavor::KavMacro);
+  const int code = OpenSource(file, path, moziCode);
+  if (code < 0) {
     m_errorText = u"ファイルの読み込みに失敗しました。";
     return -1;
   }
   m_sourcePath = path;
   m_moziCode = moziCode;
-  reader.DetectBom();
-  m_codePageText = CodePageText(reader);
+  m_codePageText = CodePageText(code, file.BomDetected());
   if (onOpened) onOpened();
   m_word.ResetTokens(0, true);
 
-  std::u16string line;
-  while (reader.ReadLine(line)) {
-    if (const char16_t* rest = MatchDirective(line.c_str(), u"include")) {
+  while (file.ReadLine(0) > 0) {
+    const char16_t* line = file.GetLineField(0);
+    if (const char16_t* rest = MatchDirective(line, u"include")) {
       if (IncludeFile(SkipSpacesAndTabs(rest)) != 0) return -1;
       m_word.TokenizeLine(u"", 0);
       continue;
     }
-    m_word.TokenizeLine(line.c_str(), 0);
+    m_word.TokenizeLine(line, 0);
   }
   m_word.FinishTokens();
   return 0;
@@ -100,8 +109,8 @@ std::u16string MacroSourceLoader::FindIncludeFile(const char16_t* text) {
     return {};
   }
   if (name.find(u'.') == std::u16string::npos) name += u".ksh";
-  for (const std::u16string& folder : {FolderOf(m_sourcePath), plat::ProgramFolder() + u"macro/"}) {
-    if (plat::FileExists(folder + name)) return folder + name;
+  for (const std::u16string& candidate : {FolderOf(m_sourcePath) + name, AppFilePath(u"macro/" + name)}) {
+    if (!candidate.empty() && FileExistKind(candidate) == 1) return candidate;
   }
   m_errorText = u"#includeファイルが存在しません。";
   return {};
@@ -110,19 +119,18 @@ std::u16string MacroSourceLoader::FindIncludeFile(const char16_t* text) {
 int MacroSourceLoader::IncludeFile(const char16_t* text) {
   const std::u16string path = FindIncludeFile(text);
   if (path.empty()) return -1;
-  MacroSourceReader reader;
-  if (reader.Open(path, m_moziCode) != 0) {
+  CMyFile file(FileFlavor::KavMacro);
+  if (OpenSource(file, path, m_moziCode) < 0) {
     m_errorText = u"#includeファイルの読み込みに失敗しました。";
     return -1;
   }
-  reader.DetectBom();
-  std::u16string line;
-  while (reader.ReadLine(line)) {
-    if (MatchDirective(line.c_str(), u"include")) {
+  while (file.ReadLine(0) > 0) {
+    const char16_t* line = file.GetLineField(0);
+    if (MatchDirective(line, u"include")) {
       m_errorText = u"#includeは親ファイルでのみ指定可です。";
       return -1;
     }
-    m_word.TokenizeLine(line.c_str(), 1);
+    m_word.TokenizeLine(line, 1);
   }
   return 0;
 }

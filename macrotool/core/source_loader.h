@@ -10,8 +10,6 @@
 
 namespace kavmacro {
 
-class MacroSourceReader;
-
 // The longest include name (without the ".ksh" that a name without "." gets).
 inline constexpr int kIncludeNameMax = 30;
 

@@ -3,7 +3,6 @@
 // post-check.
 #pragma once
 #include <string>
-#include <string_view>
 
 namespace kavmacro {
 
@@ -15,7 +14,7 @@ class CMyPublic {
   static bool IsNameKey(char16_t key);
   // An optional sign, then digits with at most one decimal point; an empty rest counts as a
   // number, so the empty text and a lone sign pass.
-  static bool IsNumberText(std::u16string_view text);
+  static bool IsNumberText(const char16_t* text);
 
  private:
   std::u16string m_work;  // work buffer, empty until an operation needs it

@@ -5,12 +5,10 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-#include "qt_app.h"
 
 namespace {
 
 TEST(DataDetailDialogTest, CaptionsOfBothPrograms) {
-  TestApp();
   TfrmDataDetail ed(nullptr);
   EXPECT_EQ(ed.windowTitle(), QString::fromUtf16(u"データ詳細"));
   TfrmDataDetail mc(nullptr, TfrmDataDetail::Variant::KavMacro);
@@ -21,7 +19,6 @@ TEST(DataDetailDialogTest, CaptionsOfBothPrograms) {
 }
 
 TEST(DataDetailDialogTest, ShowsLinesWithoutWaitingAndCtrlASelectsAll) {
-  TestApp();
   TfrmDataDetail dlg(nullptr, TfrmDataDetail::Variant::KavMacro);
   dlg.mem_Main->clear();
   dlg.mem_Main->appendPlainText(QString::fromUtf16(u"一行目"));

@@ -8,13 +8,11 @@
 #include <QTimer>
 
 #include "platform/base/prompt.h"
-#include "qt_app.h"
 
 namespace {
 
 class InputDialogTest : public ::testing::Test {
  protected:
-  void SetUp() override { TestApp(); }
   plat::ScriptedPrompt prompt;
 };
 
