@@ -638,4 +638,7 @@ class CMyDB {
   struct PastePlan;
   int PasteCells(CMyDB* source, const PastePlan& plan);
   void ClearCutSource(const PastePlan& plan);
+  // Stores the source's cell at its read cursor (card sheets: text of the display mode) in a
+  // column of the open record with its imported format; 0, -3 or a store's code.
+  int PasteSourceCell(CMyDB* source, int column, int cardMode);
 };
