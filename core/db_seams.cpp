@@ -4,40 +4,23 @@
 
 #include "core/db.h"
 
-// Until pasting between sheets lands: no format can be imported (0, as for a full table).
-int CMyDB::ImportFormat(CMyDB* source, const CellFormat* format) { return 0; }
-
-// Until pasting between sheets lands: the column entry is left as it is.
-int CMyDB::CopyColumnDefFrom(int toColumn, CMyDB* source, int sourceColumn) { return 0; }
-
-// Until copy marks land: forgetting the mark only drops its two flags.
-void CMyDB::ClearCopyMark() {
-  m_copyMark = false;
-  m_cutMark = false;
-}
-
-// Until pasting between sheets lands: copies the texts and formats of one row of this sheet
-// (another sheet's formats cannot be imported yet, so its cells keep the row's format).
-int CMyDB::CopyRowCellsFrom(int mode, int toColumn, int toRow, CMyDB* source, int sourceRow,
-                            int firstColumn, int lastColumn) {
-  if (!source) return -1;
-  OpenRecord(toRow);
-  if (!source->BeginRead(firstColumn, sourceRow, 0)) {
-    StoreRecord();
-    return 0;
-  }
-  for (int c = firstColumn, to = toColumn; c <= lastColumn; ++c, ++to) {
-    std::u16string text = source->ReadText();
-    const int result = StoreCellText(to, text.c_str(), 0);
-    if (result < 0) {
-      StoreRecord();
-      return result;
+// Until clearing lands: the cells of the visible rows are emptied (kind 1 with the row format).
+int CMyDB::ClearRange(int kind, int c1, int r1, int c2, int r2) {
+  FlushRecord();
+  // Rows past the stored ones are not made by a clear.
+  for (int row = std::max(r1, 0); row <= std::min(r2, m_records.GetCount() - 1); ++row) {
+    if (!IsRecordVisible(row)) continue;
+    OpenRecord(row);
+    if (kind == 1) {
+      if (c1 < m_rec.cellCount) FillEmptyCells(c1, std::max(c1, std::min(c2, m_rec.cellCount - 1)),
+                                               m_rec.headerLength <= 1 ? 1 : m_rec.rowFormat);
+    } else {
+      for (int c = c1; c <= c2 && c < m_rec.cellCount; ++c) StoreCellText(c, u"", 0);
     }
-    if (source == this) SetOpenCellFormat(to, ReadFormatIndex());
-    if (!source->ReadNext()) break;
+    EvalFunctions(-1);
+    StoreRecord();
   }
-  EvalFunctions(-1);
-  StoreRecord();
+  RecalcDirtyRFuncs();
   return 0;
 }
 
