@@ -573,6 +573,11 @@ class CMyDB {
   // toRow from toColumn on; the source is read before the target is written, so a row may be
   // copied onto itself. 0, or -103 when the target row grows past the row size limit.
   int CopyStoredCells(int fromRow, int fromColumn, int toRow, int toColumn, int count);
+  // Inserts (count > 0) or deletes (count < 0) columns at c1 in every stored row and in the
+  // column entries, with undo recording suspended; moves the filter conditions along.
+  void MoveColumns(int c1, int count, int copyFormat);
+  // The selection of a cell shift: 0, or -1 for whole rows, whole columns or the whole sheet.
+  int GetShiftSelection(DBSelKind* kind, int* x1, int* y1, int* x2, int* y2);
   // ClearRange's work without storing the buffer first or the "=R:" recalculation; hiddenToo
   // clears hidden rows as well.
   void ClearCells(int kind, int c1, int r1, int c2, int r2, bool hiddenToo);
