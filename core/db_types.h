@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "platform/base/font_desc.h"
+
 // Display type of a CellFormat; 21, 30 and 52 also normalise typed input.
 enum DisplayType : uint8_t {
   kDisplayStandard = 0,
@@ -50,28 +52,8 @@ inline constexpr uint8_t kFormatThousands = 0x01;
 // A blank format entry: all zero but a white back colour.
 inline constexpr CellFormat kBlankFormat = {0, 0, 0, 0, 0, 0xFFFFFF, 0, {0, 0, 0, 0}, 0, 0, 0};
 
-// The font description block as the platform keeps it (92 bytes, face name in UTF-16).
-struct FontDesc {
-  int32_t lfHeight;
-  int32_t lfWidth;
-  int32_t lfEscapement;
-  int32_t lfOrientation;
-  int32_t lfWeight;
-  uint8_t lfItalic;
-  uint8_t lfUnderline;
-  uint8_t lfStrikeOut;
-  uint8_t lfCharSet;
-  uint8_t lfOutPrecision;
-  uint8_t lfClipPrecision;
-  uint8_t lfQuality;
-  uint8_t lfPitchAndFamily;
-  char16_t lfFaceName[32];
-};
-static_assert(sizeof(FontDesc) == 92);
-static_assert(std::is_trivially_copyable_v<FontDesc>);
-static_assert(offsetof(FontDesc, lfWeight) == 16 && offsetof(FontDesc, lfItalic) == 20);
-static_assert(offsetof(FontDesc, lfCharSet) == 23 && offsetof(FontDesc, lfPitchAndFamily) == 27);
-static_assert(offsetof(FontDesc, lfFaceName) == 28);
+// The font description block (92 bytes, face name in UTF-16); one layout for the whole program.
+using FontDesc = plat::LogFontW;
 
 // One entry of the sheet's font list.
 struct CellFont {

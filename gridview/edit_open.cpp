@@ -12,9 +12,9 @@ CMyEdit::CMyEdit(plat::TextMetrics* metrics) : m_metrics(metrics) {
     m_metrics = m_ownMetrics.get();
   }
   plat::LogFontW lf;
-  lf.height = 12;
-  lf.charSet = plat::kShiftJisCharSet;
-  lf.pitchAndFamily = 0x31;
+  lf.lfHeight = 12;
+  lf.lfCharSet = plat::kShiftJisCharSet;
+  lf.lfPitchAndFamily = 0x31;
   lf.SetFace(u"ＭＳ ゴシック(True Type)");
   SetEditFont(lf);
 }
@@ -91,9 +91,9 @@ int CMyEdit::BeginEdit(const EditOpen& o) {
   m_height = o.height - 2;
   m_zoom = o.zoom;
   m_unzoomedFont = o.unzoomedFont;
-  if (o.hasColours) {
-    m_textColour = o.textColour;
-    m_backColour = o.backColour;
+  if (o.format) {
+    m_textColour = static_cast<plat::ColorRef>(o.format->textColor);
+    m_backColour = static_cast<plat::ColorRef>(o.format->backColor);
   }
   if (!o.font.SameAs(m_fontDesc)) SetEditFont(o.font);
   m_height = std::max(m_height, m_charH);
@@ -130,7 +130,7 @@ int CMyEdit::BeginEdit(const EditOpen& o) {
 }
 
 int CMyEdit::PlaceAtCell(int left, int top, int width, int height, std::u16string_view text, int flags,
-                         const EditFont& font) {
+                         const CellFont& font) {
   m_right = (flags & kEditRightAligned) != 0;
   m_left = m_right ? left : left + 2;
   m_top = top + 1;
@@ -156,7 +156,7 @@ int CMyEdit::PlaceAtCell(int left, int top, int width, int height, std::u16strin
   m_caretRect = {m_left + x, m_top + 2, m_left + x + (m_insert ? 2 : w), m_top + 2 + font.heightValue};
   m_caretShown = false;
   m_compPoint = {m_caretRect.left, m_caretRect.top};
-  m_compFont = font.lf;
+  m_compFont = font.desc;
   if (m_host) m_host->CaretChanged();
   return 0;
 }

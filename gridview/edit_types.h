@@ -5,15 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/db_types.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/font_desc.h"
-
-// A font as cells carry it: the description, the row height it needs - 2, its character width.
-struct EditFont {
-  plat::LogFontW lf;
-  int32_t heightValue = 0;
-  int32_t widthValue = 0;
-};
 
 // Flags of CMyEdit::BeginEdit and CMyEdit::PlaceAtCell.
 constexpr int kEditRightAligned = 1;
@@ -27,9 +21,7 @@ struct EditOpen {
   std::u16string_view text;
   int flags = 0;
   int limit = 0;  // <= 0 or above the editor's maximum: the maximum
-  bool hasColours = false;  // the cell format's colours below apply
-  plat::ColorRef textColour = 0;
-  plat::ColorRef backColour = 0xFFFFFF;
+  const CellFormat* format = nullptr;  // when given, its text and back colours apply
   plat::LogFontW font;  // the cell font scaled to the zoom
   int zoom = 100;
   plat::LogFontW unzoomedFont;

@@ -24,7 +24,7 @@ class CMyEdit {
   // Opening and closing
   int BeginEdit(const EditOpen& open);
   int PlaceAtCell(int left, int top, int width, int height, std::u16string_view text, int flags,
-                  const EditFont& font);
+                  const CellFont& font);
   void EndEdit();
   bool IsEditing() const { return m_open; }
 

@@ -11,6 +11,7 @@
 
 #include "macrocommon/macro_code.h"
 #include "macrocommon/macro_file_writer.h"
+#include "macrotool/core/postcheck.h"
 #include "macrotool/core/source_loader.h"
 #include "macrotool/core/symbols.h"
 
@@ -82,6 +83,16 @@ class CMyCompile {
   void SetSetumei(const std::u16string& text);
   void SetHeaderFlag1(int on) { m_headerFlag1 = on; }
   void SetHeaderFlag2(int on) { m_headerFlag2 = on; }
+
+  // --- post-check of finished code lines (postcheck*.cpp) ---
+  // words: a code line from its opcode word on, n of them. 0, or -1 with the message in the error
+  // text (empty for a line too short for its opcode).
+  int CheckCodeLine(const uint16_t* words, int n);
+  // block: a MacroFuncBlock of n words; valueWord the operand of entry 0 (unused in FUNC mode).
+  int CheckFuncArgs(const uint16_t* block, int n, int mode, uint16_t valueWord);
+  int CheckArgOperand(int mode, uint16_t expected, const MacroCheckEntry& entry, int range, int min, int max);
+  // The value text of the pool constant with this type and slot; empty when there is none.
+  std::u16string FindConstText(uint16_t type, int slot) const;
 
   int GetErrorCode() const { return m_errorCode; }
   void SetErrorCode(int code) { m_errorCode = code; }
@@ -162,6 +173,8 @@ class CMyCompile {
   std::u16string m_sourcePath;
   std::u16string m_sourceTime;
   std::u16string m_setumei;
+  MacroCheckEntry m_check[kMacroCheckEntries];
+  int m_checkCount = 0;
   int m_headerFlag1 = 0;
   int m_headerFlag2 = 1;
 };

@@ -109,6 +109,14 @@ void Canvas::MoveTo(int x, int y) { m_pos = {x, y}; }
 
 void Canvas::DrawThinLine(int x0, int y0, int x1, int y1) {
   // Bresenham without the last point, as the device context draws lines.
+  if (y0 == y1 || x0 == x1) {
+    // Horizontal and vertical runs in one fill: the same pixels, without a call per pixel.
+    if (x0 == x1 && y0 == y1) return;
+    QRect run = y0 == y1 ? QRect(x0 < x1 ? x0 : x1 + 1, y0, std::abs(x1 - x0), 1)
+                         : QRect(x0, y0 < y1 ? y0 : y1 + 1, 1, std::abs(y1 - y0));
+    m_p.fillRect(run, ToQColor(m_penColour));
+    return;
+  }
   int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
   int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
   int err = dx + dy;
@@ -181,6 +189,14 @@ void Canvas::InvertRect(const Rect& r) {
   m_p.restore();
 }
 
+void Canvas::XorRect(const Rect& r, ColorRef colour) {
+  if (r.Width() <= 0 || r.Height() <= 0) return;
+  m_p.save();
+  m_p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  m_p.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), ToQColor(colour));
+  m_p.restore();
+}
+
 void Canvas::BeginPath() {
   m_inPath = true;
   m_path = QPainterPath();
@@ -221,6 +237,7 @@ void Canvas::StrokeAndFillPath() {
 
 void Canvas::TextOut(int x, int y, std::u16string_view text, const Rect* clip) {
   if (text.empty()) return;
+  if (m_recorder) m_recorder->OnText(x, y, text, clip, m_textColour);
   m_p.save();
   if (clip) m_p.setClipRect(QRect(clip->left, clip->top, clip->Width(), clip->Height()), Qt::IntersectClip);
   TextSize ext = m_metrics.Extent(text);

@@ -40,6 +40,14 @@ enum class Rop { Copy, Xor, Not };
 // Blit operations: copy the source, or combine it bitwise with the destination.
 enum class Blt { Copy, Invert };
 
+// Watches what a canvas draws, for tests that check text placement without reading pixels.
+class CanvasRecorder {
+ public:
+  virtual ~CanvasRecorder() = default;
+  // A text drawn at (x, y) (top-left) in the colour, clipped to clip when given.
+  virtual void OnText(int x, int y, std::u16string_view text, const Rect* clip, ColorRef colour) = 0;
+};
+
 // A new back buffer of the size, filled with the colour.
 QImage MakeBackBuffer(int width, int height, ColorRef fill = 0xFFFFFF);
 
@@ -52,6 +60,8 @@ class Canvas {
   Canvas& operator=(const Canvas&) = delete;
 
   QImage& Image() { return m_image; }
+  // Reports every text drawn to the recorder (null stops); the recorder must outlive the canvas.
+  void SetRecorder(CanvasRecorder* recorder) { m_recorder = recorder; }
 
   // Selected objects and modes; each setter returns the previous value where the DC did.
   void SelectPen(PenStyle style, int width, ColorRef colour);
@@ -79,6 +89,8 @@ class Canvas {
   void FillRect(const Rect& r, ColorRef colour);
   // Inverts every pixel inside.
   void InvertRect(const Rect& r);
+  // Combines every pixel inside bitwise with the colour (a pattern exclusive-or): twice restores.
+  void XorRect(const Rect& r, ColorRef colour);
 
   // Paths: figures between BeginPath and EndPath are collected, then stroked and/or filled.
   void BeginPath();
@@ -118,6 +130,7 @@ class Canvas {
   Rop m_rop = Rop::Copy;
   Point m_pos;
   bool m_inPath = false;
+  CanvasRecorder* m_recorder = nullptr;
   QPainterPath m_path;
 };
 

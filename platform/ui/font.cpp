@@ -43,21 +43,21 @@ QString SubstituteFace(std::u16string_view face) {
 
 QFont MakeFont(const LogFontW& lf) {
   QFont f(SubstituteFace(lf.Face()));
-  int h = lf.height == 0 ? kDefaultHeight : std::abs(lf.height);
+  int h = lf.lfHeight == 0 ? kDefaultHeight : std::abs(lf.lfHeight);
   // The stored fonts were designed with a cell height equal to the em size, so the em size is the
   // height; the ascent below places the glyphs inside that box.
   f.setPixelSize(h > 0 ? h : 1);
-  if (lf.weight >= 600) f.setWeight(QFont::Bold);
-  f.setItalic(lf.italic != 0);
-  f.setUnderline(lf.underline != 0);
-  f.setStrikeOut(lf.strikeOut != 0);
+  if (lf.lfWeight >= 600) f.setWeight(QFont::Bold);
+  f.setItalic(lf.lfItalic != 0);
+  f.setUnderline(lf.lfUnderline != 0);
+  f.setStrikeOut(lf.lfStrikeOut != 0);
   f.setStyleStrategy(QFont::NoAntialias);
   f.setKerning(false);
   return f;
 }
 
 FontBox MeasureFontBox(const LogFontW& lf, const QFont& font) {
-  int h = lf.height == 0 ? kDefaultHeight : std::abs(lf.height);
+  int h = lf.lfHeight == 0 ? kDefaultHeight : std::abs(lf.lfHeight);
   double ratio = kCjkAscent;
   if (!IsCjkFamily(font.family())) {
     QFontMetricsF fm(font);

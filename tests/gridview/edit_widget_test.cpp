@@ -23,9 +23,9 @@ class EditWidgetTest : public ::testing::Test {
     o.maxHeight = 90;
     o.text = u"ab";
     o.limit = kCellEditLimit;
-    o.hasColours = true;
-    o.backColour = 0xC8FFFF;
-    o.font.height = 12;
+    m_format.backColor = 0xC8FFFF;
+    o.format = &m_format;
+    o.font.lfHeight = 12;
     o.font.SetFace(u"ＭＳ ゴシック");
     ASSERT_EQ(m_edit.BeginEdit(o), 0);
   }
@@ -34,6 +34,7 @@ class EditWidgetTest : public ::testing::Test {
     QApplication::sendEvent(&m_widget, &e);
   }
 
+  CellFormat m_format = kBlankFormat;
   FixedMetrics m_metrics;
   CMyEdit m_edit{&m_metrics};
   EditWidget m_widget{m_edit};

@@ -88,7 +88,7 @@ TEST(Canvas, RectangleOutlinesWithPenAndFillsWithBrushInsideExclusiveEdges) {
 
 TEST(Canvas, OpaqueTextFillsItsExtentTransparentDoesNot) {
   LogFontW lf;
-  lf.height = 12;
+  lf.lfHeight = 12;
   lf.SetFace(u"ＭＳ ゴシック");
   for (BkMode mode : {BkMode::Opaque, BkMode::Transparent}) {
     QImage img = MakeBackBuffer(60, 20);
@@ -115,7 +115,7 @@ TEST(Canvas, OpaqueTextFillsItsExtentTransparentDoesNot) {
 
 TEST(Canvas, TextStaysInsideItsClip) {
   LogFontW lf;
-  lf.height = 16;
+  lf.lfHeight = 16;
   QImage img = MakeBackBuffer(60, 20);
   {
     Canvas c(img);
@@ -184,7 +184,7 @@ TEST(Fonts, JapaneseSystemFacesMapToNotoAndKeepTheirHeight) {
   QtTextMetrics m;
   for (int h : {12, -12, 20, 0}) {
     LogFontW lf;
-    lf.height = h;
+    lf.lfHeight = h;
     lf.SetFace(u"ＭＳ ゴシック");
     m.SetFont(lf);
     int expect = h == 0 ? 12 : std::abs(h);
@@ -199,7 +199,7 @@ TEST(Fonts, DescriptionIsThe92ByteBlock) {
   a.SetFace(u"ＭＳ ゴシック");
   b.SetFace(u"ＭＳ ゴシック");
   EXPECT_TRUE(a.SameAs(b));
-  b.weight = 700;
+  b.lfWeight = 700;
   EXPECT_FALSE(a.SameAs(b));
   EXPECT_EQ(a.Face(), u"ＭＳ ゴシック");
   LogFontW c;

@@ -1,0 +1,320 @@
+// CMyKavDraw: the grid view of one book window. It paints the shown sheet into a back buffer in row
+// strips and copies them to the window, draws the exclusive-or marks (cursor, selection, guides,
+// copy frame) on the window, and holds what belongs to the view rather than to the sheet: zoom,
+// header sizes, scroll position, frozen panes, cursor, view selection and display options.
+// Zoomed sizes are unzoomed sizes times zoom x 0.01, truncated; runs of columns and rows are laid
+// out from running sums so that no edge drifts. Split over kav_draw*.cpp by concern.
+#pragma once
+#include <QImage>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/db_types.h"
+#include "gridview/kav_draw_seams.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/metrics.h"
+
+class CMyDB;
+class CMyGlobal;
+
+// One painted row strip of the back buffer (entry 0 is the column header, row -1).
+struct RowBand {
+  int32_t bitmap = 0;
+  int32_t height = 0;
+  int32_t bufferY = 0;
+  int32_t viewY = 0;
+  int32_t row = 0;
+};
+
+// Kind of the view selection.
+enum ViewSelKind : int32_t {
+  kViewSelNone = 0,
+  kViewSelBlock = 1,
+  kViewSelColumns = 2,  // anchor row -1, end row -2
+  kViewSelRows = 4,     // anchor column -1, end column -2
+  kViewSelSheet = 9,
+};
+
+// The cursor cell as the cell editor opens on it.
+struct EditLayout {
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t roomWidth = 0;
+  int32_t roomHeight = 0;
+  uint8_t align = 0;  // 1 left, 2 right, 3 centre
+  const char16_t* text = nullptr;
+  const CellFormat* format = nullptr;
+  const CellFont* zoomedFont = nullptr;
+  int32_t zoom = 100;
+  const CellFont* font = nullptr;
+};
+
+// The view fields a sheet keeps while another sheet is shown; the first 19 go to the book file.
+struct SheetViewState {
+  int32_t cursorCol = 0, cursorRow = 0, rowsScrolled = 0, firstCol = 0;
+  int32_t fixedColStart = 0, fixedColEnd = 0, fixedRowStart = 0, fixedRowEnd = 0;
+  int32_t rowHeaderWidth = 0, fixedColsWidth = 0, fixedRowsHeight = 0;
+  int32_t selState = 0, selKind = 0, anchorCol = 0, anchorRow = 0, endCol = 0, endRow = 0;
+  int32_t colExtent = 0, rowExtent = 0;
+  int32_t zoom = 0;  // 0 (older sheets) restores as 100
+  uint8_t cellOverflow = 1;
+  int32_t gridKind = 0, deleteLock = 0, tabColor = 0, cursorLine = 0;
+  int32_t bandRows = 0, bandStartRow = 0, bandStartCol = 0, bandColor = 0xF0FFF0, dataEndLine = 0;
+};
+
+constexpr int kViewMaxColumns = 1000;
+constexpr int kViewMaxRows = 500000;
+
+class CMyKavDraw {
+ public:
+  // Text is measured through metrics (owned by the caller; null uses Qt's).
+  explicit CMyKavDraw(plat::TextMetrics* metrics = nullptr);
+  ~CMyKavDraw();
+  CMyKavDraw(const CMyKavDraw&) = delete;
+  CMyKavDraw& operator=(const CMyKavDraw&) = delete;
+
+  // ---- Set-up and state (kav_draw.cpp) ----
+  // Creates the back buffer for a screen of the size; result 0.
+  int CreateBackBuffer(int screenWidth, int screenHeight, int originX, int originY,
+                       KavObjectLayer* objects);
+  void ResizeView(int width, int height);
+  int CreateHeaderFont(int width, int height);
+  // The default cell font of a new sheet, stored as its font 0.
+  void InitDefaultCellFont(CMyDB* sheet);
+  void ResetView();
+  void SetSheet(int sheetNumber, CMyDB* sheet);
+  void SetViewOrigin(int x, int y);
+  // Neighbour bindings (null restores the defaults).
+  void SetCellReader(KavCellReader* reader);
+  // The settings object whose options and find state painting reads (null: defaults).
+  void SetGlobal(CMyGlobal* global);
+  // Reports the texts that renders draw into the back buffer (tests and diagnostics).
+  void SetRenderRecorder(plat::CanvasRecorder* recorder) { m_recorder = recorder; }
+
+  void SetCellOverflow(uint8_t on) { m_cellOverflow = on; }
+  void SetGridKind(int kind) { m_gridKind = kind; }
+  void SetSheetDeleteLock(int lock) { m_deleteLock = lock; }
+  void SetTabColor(int colour) { m_tabColor = colour; }
+  void SetCursorLine(int on) { m_cursorLine = on; }
+  void SetBandRows(int rows) { m_bandRows = rows; }
+  void SetBandStartRow(int row) { m_bandStartRow = row; }
+  void SetBandStartCol(int col) { m_bandStartCol = col; }
+  void SetBandColor(plat::ColorRef colour) { m_bandColor = colour; }
+  void SetDataEndLine(int style) { m_dataEndLine = style; }
+
+  int GetCursorCol() const { return m_cursorCol; }
+  int GetCursorRow() const { return m_cursorRow; }
+  int GetZoom() const { return m_zoom; }
+  double GetZoomFactor() const { return m_factor; }
+  int GetSelectionState() const { return m_selState; }
+  int GetFixedColStart() const { return m_fixColStart; }
+  int GetFixedColEnd() const { return m_fixColEnd; }
+  int GetFixedRowStart() const { return m_fixRowStart; }
+  int GetFixedRowEnd() const { return m_fixRowEnd; }
+  int GetFirstCol() const { return m_firstCol; }
+  int GetRowsScrolled() const { return m_rowsScrolled; }
+  int GetLastVisibleCol() const { return m_lastCol; }
+  int GetLastVisibleRow() const { return m_lastRow; }
+  int GetRowHeaderWidth() const { return m_rowHeaderWidth; }
+  int GetColHeaderHeight() const { return m_colHeaderHeight; }
+  int GetFixedColsWidth() const { return m_fixColsWidth; }
+  int GetFixedRowsHeight() const { return m_fixRowsHeight; }
+  int GetBandCount() const { return m_bandCount; }
+  const RowBand* GetBand(int index) const;
+  bool HasSelectionSum() const { return m_sumValid != 0; }
+  double GetSelectionSum() const { return m_sum; }
+  int GetFormatCount() const;
+  bool HasFixedPanes() const { return m_fixColEnd > 0 || m_fixRowEnd > 0; }
+  int GetSelectionKind() const { return m_selState == 2 ? m_selKind : 0; }
+  bool HasRangeSelection() const;
+  int GetDragMode(int* size) const;
+  void GetFillHandle(int* x, int* y) const { *x = m_fillX; *y = m_fillY; }
+  const QImage& BackBuffer() const { return m_buffer; }
+  // Selection and mouse state as the key and mouse handlers set it.
+  void SetSelection(int state, int kind, int anchorCol, int anchorRow, int endCol, int endRow);
+  void SetMouseMode(int mode, int guideStart, int guidePos);
+
+  // ---- Zoom and extents (kav_draw.cpp) ----
+  int SetZoom(int percent);
+  bool IsZoomSynced() const;
+  int GetRowExtent() const;
+  int GetColExtent();
+
+  // ---- Geometry (kav_draw_geometry.cpp) ----
+  int GetColsWidth(int n) const;
+  int GetRowsHeight(int n) const;
+  int GetCursorColLeft() const { return GetColsWidth(m_cursorCol); }
+  int GetCursorRowTop() const { return GetRowsHeight(m_cursorRow); }
+  int GetColumnX(int col) const;
+  int GetColumnAtX(int x);
+  int GetRowAtY(int y) const;
+  const RowBand* FindBand(int index, int row, int* exact);
+  // Left, top, right, bottom of a shown cell in window pixels; null when not shown.
+  const plat::Rect* GetCellRect(int col, int row);
+  const CellFont* GetZoomedFont(int slot, int fontIndex);
+  int UpdateFixedColsWidth();
+  int UpdateFixedRowsHeight();
+  int GetScrollRowToShowAtBottom(int row) const;
+  int GetFirstColToShowAtRight(int col) const;
+  int GetLastRowOfPage(int row) const;
+  int GetLastColOfPage(int col) const;
+  void SyncObjectView();
+
+  // ---- Cursor, panes and selection (kav_draw_view.cpp) ----
+  void ToggleFixedPanes(int* colEnd, int* rowEnd);
+  int MoveCursorTo(plat::Canvas& dc, int col, int row, int* firstCol, int* rowsScrolled);
+  static void NormaliseRange(int* col1, int* row1, int* col2, int* row2);
+  void SelectColumns(int col1, int col2, int pass, int markKind);
+  void SelectRows(int row1, int row2, int pass, int markKind);
+  void GetOperationRange(int* col1, int* row1, int* col2, int* row2);
+  const EditLayout* GetEditLayout();
+  void SaveViewState(SheetViewState* state) const;
+  void RestoreViewState(const SheetViewState& state);
+
+  // ---- Rendering (kav_draw_render.cpp, kav_draw_headers.cpp) ----
+  void Render(int firstCol, int rowsScrolled, int full);
+
+  // ---- Window marks (kav_draw_marks.cpp, kav_draw_present.cpp) ----
+  void Present(plat::Canvas& dc);
+  void ShowCursor(plat::Canvas& dc, int show);
+  void DrawCursor(plat::Canvas& dc, int col, int row, int eraseOld);
+  int DrawColumnGuide(plat::Canvas& dc, int x, int eraseOld);
+  int DrawRowGuide(plat::Canvas& dc, int y, int eraseOld);
+  int InvertSelection(plat::Canvas& dc, int anchorCol, int anchorRow, int endCol, int endRow);
+  int UpdateSelectionSum();
+
+ private:
+  // Painting steps.
+  void PaintRow(plat::Canvas& dc, int firstCol, int row, int top, int height);
+  int DrawCellText(plat::Canvas& dc, const plat::Rect& rect, std::u16string_view text,
+                   const CellFormat& format, int isFunction, int row, int col);
+  void OutputText(plat::Canvas& dc, int x, int y, std::u16string_view text,
+                  const plat::Rect* clip = nullptr);
+  void SelectCellColors(plat::Canvas& dc, const CellFormat& format, int row, int col);
+  void SelectLinePen(plat::Canvas& dc, int kind);
+  void BeginCellCache(plat::Canvas& dc);
+  void EndCellCache(plat::Canvas& dc);
+  void DrawFormulaMark(plat::Canvas& dc, int left, int top);
+  void DrawColumnHeader(plat::Canvas& dc, int firstCol);
+  void DrawRowHeader(plat::Canvas& dc, int rowsScrolled);
+  void DrawFilterMark(plat::Canvas& dc, const plat::Rect& rect);
+  void DrawDataEndLines(plat::Canvas& dc);
+  void DrawCopyFrame(plat::Canvas& dc);
+  int DrawCursorFrame(plat::Canvas& dc, int col, int row);
+  int InvertRange(plat::Canvas& dc, int col1, int row1, int col2, int row2);
+  void InvertBox(plat::Canvas& dc, int x, int y, int w, int h, plat::ColorRef colour);
+
+  // Helpers.
+  int Zoomed(int64_t units) const;
+  bool BandApplies(const CellFormat& format, int row, int col) const;
+  bool RowShown(int row) const;
+  // The band of a shown row (a zero-high one for a hidden row), null when not shown.
+  const RowBand* BandOfRow(int row);
+  void XorFrame(plat::Canvas& dc, int left, int top, int right, int bottom);
+  // Column edges of a mark clipped to the shown columns: a first column left of the frozen ones
+  // or scrolled out gives the left edge (headerX right of the origin), a last column past the
+  // view gives the right edge; the columns move to the first and last shown ones.
+  void ClipMarkColumns(int* col1, int* col2, int headerX, int* left, int* right) const;
+  // Fills the edges still -1 from the corner cells; false when either corner is not shown.
+  bool FillMarkEdges(int col1, int row1, int col2, int row2, int* left, int* top, int* right,
+                     int* bottom);
+  // Walks back from index, adding sizes, until base + trunc(sum x factor) reaches limit; the
+  // first index then shown (0 when the walk passes index 0).
+  int FirstToShowAtEnd(int index, int base, int limit, bool rows) const;
+  int NearestVisibleRow(int row) const;
+  void MeasureHeader(int* width, int* height, std::u16string_view text);
+  void SelectionBlock(int* col1, int* row1, int* col2, int* row2) const;
+  void SetBand(int index, const RowBand& band);
+
+  // Neighbours.
+  plat::TextMetrics* m_metrics = nullptr;
+  std::unique_ptr<plat::TextMetrics> m_ownMetrics;
+  KavCellReader* m_reader = nullptr;
+  std::unique_ptr<KavCellReader> m_ownReader;
+  CMyGlobal* m_global = nullptr;
+  std::unique_ptr<CMyGlobal> m_ownGlobal;
+  KavObjectLayer* m_objects = nullptr;
+  plat::CanvasRecorder* m_recorder = nullptr;
+  CMyDB* m_sheet = nullptr;
+  int m_sheetNumber = 0;
+
+  // Back buffer and band list.
+  QImage m_buffer;  // null before CreateBackBuffer
+  int m_bufferWidth = 0, m_bufferHeight = 0;
+  int m_bandCount = 0;
+  std::vector<RowBand> m_bands;
+  RowBand m_scratchBand;
+  plat::Rect m_cellRect{-1, -1, 0, 0};
+  EditLayout m_editLayout;
+  std::u16string m_editText;
+
+  // Zoom and sizes.
+  int m_zoom = 100;
+  double m_factor = 1.0;
+  int m_colHeaderHeight = 16;
+  int m_rowHeaderWidth = 40;
+  int m_fixColsWidth = 0;
+  int m_fixRowsHeight = 0;
+  int m_originX = 0, m_originY = 0;
+  int m_viewWidth = 320, m_viewHeight = 200;
+  plat::LogFontW m_headerFont;
+  bool m_hasHeaderFont = false;
+  int m_headerCharW = 0, m_headerCharH = 0;
+  std::array<CellFont, 3> m_zoomedFonts{};
+  uint8_t m_selectedObject = 0;
+  CellFormat m_bandedFormat = kBlankFormat;
+  plat::ColorRef m_headerColor = 0xC0C0C0;
+
+  // Scroll and cursor.
+  int m_colExtent = 100;
+  int m_rowExtent = 500;
+  int m_cursorShown = 1;
+  int m_cursorCol = 0, m_cursorRow = 0;
+  int m_drawnCol = 0, m_drawnRow = 0;
+  int m_cursorDrawn = 0;
+  int m_rowsScrolled = 0;
+  int m_lastRow = 0;
+  int m_fixColStart = 0, m_fixColEnd = 0;
+  int m_firstCol = 0;
+  int m_lastCol = 0;
+  int m_fixRowStart = 0, m_fixRowEnd = 0;
+
+  // Display options.
+  int m_cursorLine = 0;
+  uint8_t m_cellOverflow = 1;
+  int m_gridKind = 0;
+  int m_deleteLock = 0;
+  int m_tabColor = 0;
+  int m_bandRows = 0, m_bandStartRow = 0, m_bandStartCol = 0;
+  plat::ColorRef m_bandColor = 0xF0FFF0;
+  int m_dataEndLine = 0;
+
+  // Selection, mouse and fill state.
+  int m_selState = 0;
+  int m_selKind = 0;
+  int m_anchorCol = 0, m_anchorRow = 0, m_endCol = 0, m_endRow = 0;
+  int m_mouseMode = 0;
+  int m_dragCol = 0, m_dragRow = 0;
+  int m_guidePos = 0, m_guideStart = 0;
+  int m_fillDrag = 0;
+  int m_fillSource[4] = {};
+  int m_fillX = -1, m_fillY = -1;
+  int m_sumValid = 0;
+  int m_sumBounds[4] = {-1, 0, 0, 0};
+  double m_sum = 0.0;
+
+  // Painting cache.
+  int m_curFont = -1;  // font index now selected, 0 the default cell font
+  CellFont m_defaultCellFont{};
+  plat::ColorRef m_curText = 0, m_curBack = 0xFFFFFF;
+  uint8_t m_curPen = 0, m_linePenKind = 1;
+  plat::ColorRef m_gridColor = 0xDCDCC8;
+  int m_parity = 0;
+  int m_borderCount[2] = {};
+  uint8_t m_borders[2][255] = {};
+};

@@ -1,0 +1,104 @@
+// KavMacro's program entry. Without arguments it opens the registration window (one per user);
+// with one to three it compiles a macro source on command and exits with 0 or 9, which KavEd
+// waits for. A command-line compile never waits on a window unless a user started it at a
+// terminal with a display: KavEd starts it without a terminal, so its messages then go to
+// standard error and the exit code alone tells the result.
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QString>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "macrotool/core/cmdline.h"
+#include "platform/base/prompt.h"
+#include "platform/base/text.h"
+#include "platform/ui/qt_prompt.h"
+#include "platform/ui/single_instance.h"
+
+namespace {
+
+bool HasDisplay() {
+  const char* qpa = std::getenv("QT_QPA_PLATFORM");
+  if (qpa && *qpa) {
+    return std::strncmp(qpa, "offscreen", 9) != 0 && std::strncmp(qpa, "minimal", 7) != 0;
+  }
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+// Started by a user at a terminal (standard input and error both a terminal) with a display.
+bool Interactive() { return ::isatty(0) && ::isatty(2) && HasDisplay(); }
+
+void ToStream(FILE* out, const std::u16string& text) {
+  std::string bytes = plat::ToUtf8(text);
+  std::fprintf(out, "%s\n", bytes.c_str());
+}
+
+// A warning box when a user watches, else a line on standard error.
+void Warn(int& argc, char** argv, std::unique_ptr<QCoreApplication>& app, const std::u16string& text,
+          const std::u16string& caption) {
+  if (!Interactive()) {
+    ToStream(stderr, text);
+    return;
+  }
+  if (!app) app = std::make_unique<QApplication>(argc, argv);
+  if (qobject_cast<QApplication*>(app.get())) {
+    plat::InstallQtPrompt();
+    plat::ShowMessage(text, caption, plat::PromptIcon::Warning);
+  } else {
+    ToStream(stderr, text);
+  }
+}
+
+int RunRegistration(int& argc, char** argv, bool singleInstance) {
+  std::unique_ptr<QCoreApplication> app;
+  if (HasDisplay()) {
+    app = std::make_unique<QApplication>(argc, argv);
+  } else {
+    app = std::make_unique<QCoreApplication>(argc, argv);
+  }
+  app->setApplicationName(QString::fromStdU16String(kavmacro::kAppTitle));
+  std::unique_ptr<plat::SingleInstance> instance;
+  if (singleInstance) {
+    instance = std::make_unique<plat::SingleInstance>(QString::fromStdU16String(kavmacro::kMutexName));
+    if (instance->OtherIsRunning()) {
+      Warn(argc, argv, app, kavmacro::kAlreadyRunning, kavmacro::kAppTitle);
+      return kavmacro::kExitRunning;
+    }
+    instance->Listen();
+  }
+  std::fputs("KavMacro: the registration window is not available in this build yet.\n", stderr);
+  return kavmacro::kExitFailed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::u16string> args;
+  for (int i = 1; i < argc; ++i) args.push_back(plat::FromUtf8(argv[i]));
+  kavmacro::StartBranch branch = kavmacro::ChooseStartBranch(static_cast<int>(args.size()));
+  if (branch != kavmacro::StartBranch::Compile) {
+    return RunRegistration(argc, argv, branch == kavmacro::StartBranch::RegistrationSingle);
+  }
+
+  kavmacro::TfrmOpen form;
+  int code = form.FormShow(args);
+  if (::isatty(1)) {
+    for (const std::u16string& line : form.Console()) ToStream(stdout, line);
+  }
+  std::unique_ptr<QCoreApplication> app;
+  if (form.ArgRefused()) {
+    // The refusal is the console's only line; no log is written for it.
+    Warn(argc, argv, app, form.Console().front(), kavmacro::kAppTitle);
+    return kavmacro::kExitFailed;
+  }
+  if (form.LogSaveFailed()) Warn(argc, argv, app, kavmacro::kLogSaveFailed, plat::kCaptionWarning);
+  return code;
+}
