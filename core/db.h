@@ -717,7 +717,7 @@ class CMyDB {
   // clears hidden rows as well.
   void ClearCells(int kind, int c1, int r1, int c2, int r2, bool hiddenToo);
   // Moves the filter conditions' columns for an insert (count > 0) or delete (count < 0) of
-  // columns at first (db_seams.cpp until the filter list lands).
+  // columns at first: conditions on deleted columns, or pushed to column 1000 or beyond, go.
   void ShiftFilterColumns(int first, int count);
 
   // Sort and filter state.

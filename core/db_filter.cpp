@@ -46,3 +46,28 @@ const FilterCond* CMyDB::GetFilter(int index) const {
   if (m_filters->GetLineLen(index) < static_cast<int>(sizeof(FilterCond))) return nullptr;
   return reinterpret_cast<const FilterCond*>(m_filters->GetData(index));
 }
+
+void CMyDB::ShiftFilterColumns(int first, int count) {
+  if (!m_filters || count == 0) return;
+  // From the last to the first, so removing a condition never skips the next one.
+  for (int i = m_filters->GetCount() - 1; i >= 0; --i) {
+    auto* cond = reinterpret_cast<FilterCond*>(m_filters->GetData(i));
+    if (!cond || m_filters->GetLineLen(i) < int(sizeof(FilterCond))) continue;
+    if (count > 0) {
+      if (cond->column < first) continue;
+      if (cond->column + count >= kMaxColumns) {
+        m_filters->DeleteLine(i);
+        continue;
+      }
+      cond->column += count;
+    } else {
+      const int last = first - count - 1;
+      if (cond->column < first) continue;
+      if (cond->column <= last) {
+        m_filters->DeleteLine(i);
+        continue;
+      }
+      cond->column += count;
+    }
+  }
+}

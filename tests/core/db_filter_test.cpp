@@ -102,3 +102,27 @@ TEST(SheetFilters, ClearEmptiesAndEndsTheExtraction) {
 }
 
 }  // namespace
+
+// Column inserts and deletes carry the conditions with their columns, and drop those whose column
+// goes away or is pushed past the last column.
+TEST(SheetFilters, ConditionsFollowColumnInsertsAndDeletes) {
+  CMyDB sheet;
+  for (int column : {1, 2, 3, 5}) {
+    FilterCond c = Cond(column, 0);
+    sheet.AddFilter(&c);
+  }
+  sheet.SelectColumns(2, 3);
+  ASSERT_EQ(sheet.DeleteColumns(), 0);
+  EXPECT_EQ(Columns(sheet), (std::vector<int>{1, 3}));
+
+  sheet.SelectColumns(1, 2);
+  ASSERT_EQ(sheet.InsertColumns(0), 0);
+  EXPECT_EQ(Columns(sheet), (std::vector<int>{3, 5}));
+
+  CMyDB edge;
+  FilterCond last = Cond(998, 0);
+  edge.AddFilter(&last);
+  edge.SelectColumns(0, 1);
+  ASSERT_EQ(edge.InsertColumns(0), 0);
+  EXPECT_EQ(edge.GetFilterCount(), 0);
+}
