@@ -35,7 +35,10 @@ struct GeneratedBook {
   explicit GeneratedBook(int rows) {
     book = core.NewBook();
     BookInfo* b = core.GetBook(book);
-    CMyDB* db = core.GetSheetDB(reinterpret_cast<SheetInfo*>(b->sheets->GetData(0))->sheetIndex);
+    const int16_t sheet = int16_t(reinterpret_cast<SheetInfo*>(b->sheets->GetData(0))->sheetIndex);
+    CMyDB* db = core.GetSheetDB(sheet);
+    // Filling is not what is measured: no undo steps are kept while the cells are made.
+    db->SetUndo(sheet, nullptr);
     for (int row = 0; row < rows; ++row) {
       const std::string n = std::to_string(row);
       const std::u16string number(n.begin(), n.end());
@@ -49,6 +52,7 @@ struct GeneratedBook {
       }
     }
     db->FlushRecord();
+    db->SetUndo(sheet, b->undo);
     path = plat::TempFolder() + plat::FromUtf8("book_bench_" + std::to_string(::getpid()) + "_" +
                                                std::to_string(rows) + ".kav");
   }
