@@ -15,8 +15,6 @@ int ClampRow(int r) { return std::clamp(r, 0, kMaxRows - 1); }
 
 bool CMyDB::UndoActive() const { return m_undo && m_undo->IsRecording(); }
 
-uint8_t CMyDB::SetUndoRecording(uint8_t on) { return m_undo ? m_undo->SetRecording(on) : 0; }
-
 int CMyDB::ClearUndo() {
   if (!m_undo) return -1;
   m_undo->Clear();

@@ -193,7 +193,7 @@ TEST_F(UndoRecording, FailedInsertStepIsReportedAndAsked) {
   prompt.Push(plat::IDOK);
   prompt.Push(plat::IDNO);
   sheet.SelectColumns(0, 0);
-  EXPECT_EQ(sheet.InsertColumns(0), -1);
+  EXPECT_EQ(sheet.InsertColumns(0), -9999);  // declined, not the column limit
   row = sheet.GetRecordData(0);
   EXPECT_EQ(Bytes(row, row + sheet.GetRecordSize(0)), before);
 
