@@ -86,7 +86,8 @@ void CMyDB::ApplyUndoData(UndoWalk& w, const uint8_t* bytes, int length) {
         if (length >= static_cast<int>(sizeof(ColumnInfo))) {
           m_columns.SetLine(w.column, bytes, sizeof(ColumnInfo));
           m_columnCount = std::max(m_columnCount, w.column + 1);
-        } else {
+        } else if (w.kind == UNDO_COLUMN_FORMATS || w.column < m_columnCount) {
+          // A deleted column that had no entry gets none back.
           ResetColumnDef(w.column);
         }
         w.structureChanged = true;
