@@ -13,6 +13,7 @@
 #include "core/db_limits.h"
 #include "core/db_types.h"
 #include "core/line.h"
+#include "core/undo.h"
 
 class CMyUndo;
 class CMyFile;
@@ -343,22 +344,81 @@ class CMyDB {
   // Bytes of the block the last Load or ReadSheet consumed.
   int GetLoadedBytes() const { return m_loadedBytes; }
 
-  // ---- Seams into later concerns (db_seams.cpp until those land) ----
-  // Records the current widths of columns first..last as one undo step; 0 go on, -1 declined.
-  int RecordColumnWidthUndo(int first, int last);
-  // Closes the open undo area after its writes; 0 go on, -1 the user declined.
+  // ---- Undo recording and playback (db_undo_*.cpp) ----
+  // Recorders write the present state of a part of the sheet as one undo step before an
+  // operation changes it. Each returns 0 when the operation may go on (also without a store or
+  // while recording is suspended) and -1 when the step could not be written and the user
+  // declined to go on without undo; the sheet is then unchanged.
+  // Empties the book's history; 0, or -1 without a store.
+  int ClearUndo();
+  // Closes the open area: committed when result >= 0 and the commit succeeds; otherwise the
+  // area is dropped and the user is asked whether to go on without undo (Yes clears the history).
   int CloseUndoArea(int result);
+  int RecordCellsUndo(int selKind, int x1, int y1, int x2, int y2);
+  int RecordRangeUndo(int selKind, int x1, int y1, int x2, int y2);
+  int RecordFormatUndo(int selKind, int x1, int y1, int x2, int y2);
+  int RecordWholeSheetUndo();
+  int RecordRowAttrsUndo(int attrKind, int selKind, int x1, int y1, int x2, int y2);
+  int RecordRowAttrUndo(int x1, int y1, int x2, int y2);
+  // Records the current widths of columns first..last as one undo step.
+  int RecordColumnWidthUndo(int first, int last);
+  int RecordColumnDeleteUndo(int selKind, int x1, int y1, int x2, int y2);
+  // Rows y1..y2 about to be deleted (UNDO_ROWS_DELETED), the range cut at the last stored row.
+  int RecordDeletedRowsUndo(int selKind, int x1, int y1, int x2, int y2);
+  // Rows or columns about to be inserted (UNDO_ROWS_INSERTED or UNDO_COLS_INSERTED): one
+  // complete step; a step that cannot be stored asks the user like any other recorder.
+  int RecordInsertUndo(uint8_t kind, int selKind, int x1, int y1, int x2, int y2);
+  // A group of single cells: open it, record cells, close it with the last adder's result.
+  int BeginUndoGroup(int x1, int y1, int x2, int y2);
+  int RecordCellUndo(int column, int row);
+  int ConfirmUndoResult(int result);
+  // Plays a step of this sheet back; the sheet's result block, null for a null step.
+  const UndoResult* ApplyUndo(const UndoStep* step);
+  const UndoResult& GetUndoResult() const { return m_undoResult; }
+
+  // ---- Seams into later concerns (db_seams.cpp until those land) ----
   // Index in this sheet of a format equal to the source's, importing its font; 0 when full.
   int ImportFormat(CMyDB* source, const CellFormat* format);
   // Copies one column entry of another sheet, importing its format; 0, or -1.
   int CopyColumnDefFrom(int toColumn, CMyDB* source, int sourceColumn);
   // Forgets the copy or cut mark.
   void ClearCopyMark();
-  // Records a range for undo; 0 go on, -1 declined.
-  int RecordRangeUndo(int selKind, int x1, int y1, int x2, int y2);
   // Copies one row's cells from a source row (mode: selection kind); 0 or a negative code.
   int CopyRowCellsFrom(int mode, int toColumn, int toRow, CMyDB* source, int sourceRow,
                        int firstColumn, int lastColumn);
+
+  // ---- Rows and columns: clearing, inserting, deleting, shifting (db_rowcol_*.cpp, db_shift.cpp) ----
+  // Removes every stored row and column entry (flag 1 records the whole sheet first); 0, or -1
+  // declined. Formats, fonts, widths and the record buffer stay.
+  int ClearAll(int undoFlag);
+  // Empties the visible rows' cells c1..c2 of r1..r2: kind 1 texts and formats (row format),
+  // any other kind the texts only. No undo of its own; result 0.
+  int ClearRange(int kind, int c1, int r1, int c2, int r2);
+  // ClearRange over the selection with one undo step; 0, or -1 undo declined.
+  int ClearSelection(int kind);
+  // Inserts rows at the selected whole rows; kind 0 empty rows, 1 like the first selected row,
+  // 2 like the row above with the border under it carried down, 3 like the row above (texts
+  // always empty). 0, -1 over the row limit, -2 refused selection, -3 format table full,
+  // -9999 undo declined.
+  int InsertRows(int kind);
+  // Deletes the selected whole rows (hidden rows of the range stay); 0, or -1 refused or declined.
+  int DeleteRows();
+  // Inserts columns at the selected whole columns (copyFormat 1: the new cells and entries take
+  // the format of the column to their right); 0, -1 over the limit, -2 refused selection,
+  // -9999 undo declined.
+  int InsertColumns(int copyFormat);
+  // Deletes the selected whole columns; 0, or -1 refused selection or undo declined.
+  int DeleteColumns();
+  // kind 0 insert shifting down, 1 insert shifting right, 10 delete shifting up, 11 delete
+  // shifting left; -8 in card mode, else the shift's result.
+  int ShiftCells(int kind);
+  // direction 0 down, 1 right: 0, -1 refused selection, -2 past the sheet's limits, -9999 undo
+  // declined, or the negative code of a copy.
+  int InsertCellsShift(int direction);
+  // direction 0 up, 1 left: results as InsertCellsShift.
+  int DeleteCellsShift(int direction);
+  // 1 left, 2 right, 3 centre: how the text is aligned under the format.
+  static int GetTextAlign(const char16_t* text, const CellFormat& format);
 
  protected:
   // ---- Sheet file state (db_file_*.cpp) ----
@@ -479,6 +539,46 @@ class CMyDB {
   // Undo link.
   int16_t m_undoSheet = 0;
   CMyUndo* m_undo = nullptr;  // the book's, not owned
+  UndoResult m_undoResult;
+
+  // ---- Undo helpers (db_undo_*.cpp) ----
+  // True when a recorder has something to do.
+  bool UndoActive() const;
+  // Record adders over the open area; each the store's result (negative: stop).
+  int AddUndoColumnDefs(int x1, int x2);
+  int AddUndoCellRows(int x1, int y1, int x2, int y2);
+  int AddUndoStoredRows(int y1, int y2, bool markMissing);
+  int AddUndoFormatRows(bool wholeRows, int x1, int y1, int x2, int y2);
+  // Playback pieces.
+  struct UndoWalk;
+  void ApplyUndoData(UndoWalk& w, const uint8_t* bytes, int length);
+  void ApplyUndoDefaultFormat(const uint8_t* bytes, int length, bool takeSizes);
+  void OpenUndoRow(int row);
+  void DeleteStoredRows(int row, int count);
+
+  // ---- Row and column helpers (db_rowcol_*.cpp, db_shift.cpp) ----
+  // Everything an insert of rows writes, prepared before anything changes: the template row of
+  // kinds 1..3 and, for kind 2, the rewritten rows above and at the insertion point (empty when
+  // untouched). 0, or -3 format table full.
+  struct InsertRowsPlan {
+    std::vector<uint8_t> templ, above, at;
+  };
+  int PrepareInsertRows(int kind, int r1, InsertRowsPlan* plan);
+  // Empties the texts of the open buffer's cells (formats stay), clears the hidden flags and,
+  // with borders, takes the top and bottom borders off; 0, or -3 format table full.
+  int BlankOpenRow(bool dropBorders);
+  // Packed bytes of the open buffer.
+  std::vector<uint8_t> PackedOpenRow();
+  // Copies count cells (texts and formats) of the stored row fromRow, from fromColumn on, into
+  // toRow from toColumn on; the source is read before the target is written, so a row may be
+  // copied onto itself. 0, or -103 when the target row grows past the row size limit.
+  int CopyStoredCells(int fromRow, int fromColumn, int toRow, int toColumn, int count);
+  // ClearRange's work without storing the buffer first or the "=R:" recalculation; hiddenToo
+  // clears hidden rows as well.
+  void ClearCells(int kind, int c1, int r1, int c2, int r2, bool hiddenToo);
+  // Moves the filter conditions' columns for an insert (count > 0) or delete (count < 0) of
+  // columns at first (db_seams.cpp until the filter list lands).
+  void ShiftFilterColumns(int first, int count);
 
   // Sort and filter state.
   int m_sortKeyCount = 0;

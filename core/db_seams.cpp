@@ -1,13 +1,8 @@
 // Calls into concerns that are not built yet. Each body stands in until its own file replaces it.
+#include <algorithm>
 #include <string>
 
 #include "core/db.h"
-
-// Until undo recording lands: nothing is recorded and the operation goes on.
-int CMyDB::RecordColumnWidthUndo(int first, int last) { return 0; }
-
-// Until undo recording lands: there is no open area to close, so the operation goes on.
-int CMyDB::CloseUndoArea(int result) { return 0; }
 
 // Until pasting between sheets lands: no format can be imported (0, as for a full table).
 int CMyDB::ImportFormat(CMyDB* source, const CellFormat* format) { return 0; }
@@ -20,9 +15,6 @@ void CMyDB::ClearCopyMark() {
   m_copyMark = false;
   m_cutMark = false;
 }
-
-// Until undo recording of ranges lands: nothing is recorded and the operation goes on.
-int CMyDB::RecordRangeUndo(int selKind, int x1, int y1, int x2, int y2) { return 0; }
 
 // Until pasting between sheets lands: copies the texts and formats of one row of this sheet
 // (another sheet's formats cannot be imported yet, so its cells keep the row's format).
@@ -48,3 +40,6 @@ int CMyDB::CopyRowCellsFrom(int mode, int toColumn, int toRow, CMyDB* source, in
   StoreRecord();
   return 0;
 }
+
+// Until the filter list lands there are no conditions to move.
+void CMyDB::ShiftFilterColumns(int first, int count) {}

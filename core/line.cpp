@@ -244,6 +244,18 @@ void CMyLine::DeleteLine(int index) {
   ReleaseSpace(removed);
 }
 
+void CMyLine::DeleteLines(int index, int n) {
+  if (index < 0 || index >= m_count || n < 1) return;
+  n = std::min(n, m_count - index);
+  for (int i = index; i < index + n; ++i) {
+    if (m_slots[i].length >= m_maxLength) m_maxStale = true;
+    ReleaseSpace(m_slots[i]);
+  }
+  std::memmove(m_slots + index, m_slots + index + n, sizeof(LineSlot) * (m_count - index - n));
+  for (int i = m_count - n; i < m_count; ++i) m_slots[i] = LineSlot{nullptr, 0, 0, 0};
+  m_count -= n;
+}
+
 int CMyLine::SwapLines(int a, int b) {
   if (a < 0 || b < 0 || a >= m_count || b >= m_count) return 0;
   std::swap(m_slots[a], m_slots[b]);

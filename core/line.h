@@ -65,6 +65,8 @@ class CMyLine {
   int InsertLines(int index, int n);
   // Removes the item; later items move up one. Out of range: nothing.
   void DeleteLine(int index);
+  // Deletes up to n items from index on with one move of the items after them.
+  void DeleteLines(int index, int n);
   // Exchanges two items' slots; 0 when either is out of range, else 1.
   int SwapLines(int a, int b);
   // Largest item length in bytes.
