@@ -56,6 +56,26 @@ struct RFuncEntry {
 };
 static_assert(sizeof(RFuncEntry) == 24);
 
+// ---- Format changes ----
+// The format changes of CMyDB::ChangeFormats.
+enum FormatChangeKind : int {
+  kFormatTextColor = 1,        // text colour, own-text-colour flag set
+  kFormatBackColor = 2,        // back colour, own-back-colour flag set
+  kFormatHAlign = 3,
+  kFormatVAlign = 4,
+  kFormatBorders = 5,          // border spec
+  kFormatFont = 6,
+  kFormatFontAndColor = 7,
+  kFormatResetTextColor = 8,   // text colour, own-text-colour flag cleared
+  kFormatResetBackColor = 9,   // back colour, own-back-colour flag cleared
+  kFormatDisplayType = 10,     // display type and its parameter byte
+  kFormatThousandsSep = 11,
+};
+// Border spec: styles of the four sides, then a mask per side.
+inline constexpr int kBorderSpecBytes = 8;
+inline constexpr uint8_t kBorderMaskReach = 1;  // the side, and a removal reaches the neighbour
+inline constexpr uint8_t kBorderMaskOnly = 2;   // the side only
+
 class CMyDB {
  public:
   // ---- Lifetime (db_structure.cpp) ----
@@ -377,15 +397,66 @@ class CMyDB {
   const UndoResult& GetUndoResult() const { return m_undoResult; }
 
   // ---- Seams into later concerns (db_seams.cpp until those land) ----
+  // ---- Format changes over the selection (db_format_*.cpp) ----
+  // Applies a FormatChangeKind to the selection. spec: the border spec for kind 5 (styles left,
+  // top, right, bottom, then a mask per side: 1 also reaches the neighbour, 2 the side only),
+  // the parameter byte for kind 10. 0; -1 undo declined; -3 the format table is full.
+  int ChangeFormats(int kind, uint8_t value, int colour, const CellFont* font, const uint8_t* spec);
+  // Changes one format copy as the kind says (kinds 6 and 7 find or append the font).
+  void ApplyFormatChange(CellFormat* format, int kind, uint8_t value, int colour,
+                         const CellFont* font, const uint8_t* spec);
+  int SetDisplayType(uint8_t type, const uint8_t* parameter);
+  int SetThousandsSep(uint8_t on);
+  int SetTextColor(int colour);
+  int SetBackColor(int colour);
+  int ResetTextColor();
+  int ResetBackColor();
+  int SetHAlign(uint8_t alignment);
+  int SetVAlign(uint8_t alignment);
+  int SetFont(const CellFont* font);
+  int SetFontAndColor(const CellFont* font, int colour);
+  int SetBorders(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom);
+  // side 0 left, 1 top, 2 right, 3 bottom.
+  int SetBorderSide(int side, uint8_t style);
+  int SetBorderLeft(uint8_t style) { return SetBorderSide(0, style); }
+  int SetBorderTop(uint8_t style) { return SetBorderSide(1, style); }
+  int SetBorderRight(uint8_t style) { return SetBorderSide(2, style); }
+  int SetBorderBottom(uint8_t style) { return SetBorderSide(3, style); }
+  // -1 when styles is null.
+  int SetBordersFrom(const uint8_t* styles);
+  // Draws the style along the outside of a cell or block selection (clearInside 1: all borders
+  // of the block go first, in the same undo step). 0, -1 refused selection or undo declined, -3.
+  int SetOuterBorder(uint8_t style, uint8_t clearInside);
+  int SetBlockOuterBorder(int kind, uint8_t style);
+  // Row attributes of every selected row; whole columns change nothing. 0, or -1 undo declined.
+  int SetRowAttr(uint8_t attrKind, int value);
+  int SetRowHeight(int height) { return SetRowAttr(kRowAttrHeight, height); }
+  int RemoveRowAttr(uint8_t attrKind);
+  // Rewrites the text of a cell of the open record for display type 21, 30 or 52.
+  void ConvertCellForDisplayType(int column, uint8_t type, uint8_t parameter);
+
+  // ---- Copy marks and pasting between sheets (db_copymark.cpp, db_paste*.cpp) ----
+  // Marks the selection as copied (0) or cut (1); 0.
+  int SetCopyMark(uint8_t cut);
+  void ClearCopyMark();
+  // 0 when not marked; else the kind and rectangle of the mark and 1.
+  int GetCopyMark(int* kind, int* x1, int* y1, int* x2, int* y2) const;
+  int16_t GetSheetNumber() const { return m_undoSheet; }
+  // Pastes the source's marked range into this sheet's selection: 0, -2 no mark, -3 format or
+  // font table full, -4 past column 999, -5 past the last row, -6 overlapping on the same sheet,
+  // -7 shapes do not fit, -8 card mode, -9999 undo declined, or a cell store's code.
+  int PasteMarked(CMyDB* source);
   // Index in this sheet of a format equal to the source's, importing its font; 0 when full.
   int ImportFormat(CMyDB* source, const CellFormat* format);
   // Copies one column entry of another sheet, importing its format; 0, or -1.
   int CopyColumnDefFrom(int toColumn, CMyDB* source, int sourceColumn);
-  // Forgets the copy or cut mark.
-  void ClearCopyMark();
-  // Copies one row's cells from a source row (mode: selection kind); 0 or a negative code.
+  // Copies one row's cells from a source row (mode: selection kind; 1 and 3 take the whole row
+  // with its format and height); 0 or a negative code.
   int CopyRowCellsFrom(int mode, int toColumn, int toRow, CMyDB* source, int sourceRow,
                        int firstColumn, int lastColumn);
+  // Fills destination columns first..last from the source columns, repeating them; 0 or a code.
+  int FillRowCellsFrom(int mode, int firstColumn, int lastColumn, int toRow, CMyDB* source,
+                       int sourceRow, int firstSourceColumn, int lastSourceColumn);
 
   // ---- Rows and columns: clearing, inserting, deleting, shifting (db_rowcol_*.cpp, db_shift.cpp) ----
   // Removes every stored row and column entry (flag 1 records the whole sheet first); 0, or -1
@@ -591,7 +662,25 @@ class CMyDB {
   bool m_block = false;
   int m_selColumnFrom = 0, m_selRowFrom = 0, m_selColumnTo = 0, m_selRowTo = 0;  // -1 whole
 
-  // Copy mark.
+  // Copy mark: the marked selection as GetSelRange gave it.
   bool m_copyMark = false;
   bool m_cutMark = false;
+  int m_markKind = kSelCell;
+  int m_markX1 = 0, m_markY1 = 0, m_markX2 = 0, m_markY2 = 0;
+
+  // ---- Format change helpers (db_format_*.cpp) ----
+  // Gives a cell of the open record the changed copy of its format; 0, or -3 table full.
+  int ChangeOpenCellFormat(int column, int kind, uint8_t value, int colour, const CellFont* font,
+                           const uint8_t* spec);
+  // Whole-sheet part of ChangeFormats: the default format and what follows it.
+  void ChangeDefaultFormat(int kind, uint8_t value, int colour, const CellFont* font,
+                           const uint8_t* spec);
+  // Sets (or removes) a row attribute on every selected row; as SetRowAttr.
+  int ChangeRowAttrs(uint8_t attrKind, bool remove, int value);
+  // Pads the open record with empty cells of the row format up to column.
+  void PadOpenRecord(int column);
+  // ---- Paste helpers (db_paste*.cpp) ----
+  struct PastePlan;
+  int PasteCells(CMyDB* source, const PastePlan& plan);
+  void ClearCutSource(const PastePlan& plan);
 };

@@ -45,7 +45,24 @@ void CMyDB::Reset() {
   const CellFont font = MakeDefaultFont();
   m_fonts.SetLine(0, &font, sizeof font);
   m_fontCount = 1;
+  m_defaultRowHeight = kDefaultRowHeight;
   ClearCopyMark();
+  // Record definition, card link and read cursor: nothing of an earlier sheet may survive.
+  m_rowsPerRecord = 0;
+  m_fieldRow = -1;
+  m_recordTopRow = 0;
+  m_autoCopy = 0;
+  m_extraDigit = 0;
+  m_cardMode = false;
+  m_cardData = nullptr;
+  m_cardSheet = -1;
+  m_cardTopRecord = 0;
+  m_recordsPerCard = 1;
+  m_cardListColumn = -1;
+  m_cardListRow = 0;
+  m_read = ReadCursor{};
+  m_savedRead[0] = m_savedRead[1] = ReadCursor{};
+  m_rec.open = false;
 }
 
 int CMyDB::SetUndo(int16_t sheetNumber, CMyUndo* undo) {
