@@ -67,6 +67,53 @@ struct SheetViewState {
   int32_t bandRows = 0, bandStartRow = 0, bandStartCol = 0, bandColor = 0xF0FFF0, dataEndLine = 0;
 };
 
+// ---- Clipboard text (kav_draw_clip*.cpp) ----
+// Tag of a text copy command: separator and quoting.
+enum TextCopyKind : int32_t {
+  kTextCopyDefault = 0,      // TAB; quoting by the option "line breaks only"
+  kTextCopyTabBreak = 1,     // TAB, quoted when a line break occurs
+  kTextCopyTabAll = 2,       // TAB, every field quoted
+  kTextCopyTabNone = 3,      // TAB, never quoted
+  kTextCopyTabBreakQuote = 4,  // TAB, quoted when a line break or a double quote occurs
+  kTextCopyComma = 10,
+  kTextCopyCommaDouble = 12,
+  kTextCopyCommaSingle = 17,
+};
+// Quoting of one copied cell text.
+enum CopyQuoteKind : int32_t {
+  kQuoteOnBreak = 0,
+  kQuoteAlways = 1,
+  kQuoteAlwaysSingle = 2,
+  kQuoteNever = 3,
+  kQuoteOnBreakOrQuote = 4,
+};
+// Tag of a paste command.
+enum PasteTextKind : int32_t {
+  kPastePlain = 0,
+  kPasteComma = 1,
+  kPasteTabCommaQuotes = 2,
+  kPasteTabNoQuotes = 3,
+  kPasteTabBreakFields = 9,
+  kPasteTabTransposed = 20,
+  kPasteTabByOption = 99,
+};
+// How pasted text is read.
+enum PasteParseMode : int32_t {
+  kParseTab = 0,          // TAB; only a quoted field with a line break inside is unquoted
+  kParseComma = 1,        // comma, comma-style quotes
+  kParseTabQuoted = 2,    // TAB, comma-style quotes
+  kParseTabPlain = 3,     // TAB, quotes are text
+};
+// The cells a paste will write; firstCol -1 when refused.
+struct PasteArea {
+  int32_t firstCol = -1;
+  int32_t firstRow = 0;
+  int32_t lastCol = 0;
+  int32_t lastRow = 0;
+};
+constexpr int kPasteCellChars = 2000;
+constexpr int kPasteRowBytes = 25000;
+
 constexpr int kViewMaxColumns = 1000;
 constexpr int kViewMaxRows = 500000;
 
@@ -188,6 +235,26 @@ class CMyKavDraw {
   int InvertSelection(plat::Canvas& dc, int anchorCol, int anchorRow, int endCol, int endRow);
   int UpdateSelectionSum();
 
+  // ---- Selection range and clipboard text (kav_draw_clip*.cpp) ----
+  void GetSelectionRange(int* col1, int* row1, int* col2, int* row2) const;
+  int PassSelectionToSheet();
+  int CopySelectionText(int comma, int quoteKind, char16_t* buffer, int cut);
+  static int QuoteCopyField(int comma, int quoteKind, const char16_t* text, char16_t* buffer);
+  int PasteText(int mode, const char16_t* text, int cardMode);
+  int PasteTextTransposed(int mode, const char16_t* text, int cardMode);
+  int PasteInternal(CMyDB* source, int mode);
+  PasteArea MeasurePaste(int mode, int startCol, const char16_t* text, int* quotesMet);
+  static const char16_t* ParsePasteField(int mode, const char16_t* text, char16_t* buffer,
+                                         int* lineBreaks);
+  static bool IsQuotedBreakField(const char16_t* text);
+  int CheckCardLinkArea(const PasteArea& area);
+  // Clipboard adapter: copies the selection as the copy command of the tag says (cut 1 marks
+  // it as cut); 0, or the clipboard's error.
+  int CopyToClipboard(int tag, int cut);
+  // Reads the clipboard's text for a paste; a text without any CR has LF line ends, which
+  // become CR LF. 0, or the clipboard's error.
+  static int ReadClipboardText(std::u16string* text);
+
  private:
   // Painting steps.
   void PaintRow(plat::Canvas& dc, int firstCol, int row, int top, int height);
@@ -228,7 +295,23 @@ class CMyKavDraw {
   int FirstToShowAtEnd(int index, int base, int limit, bool rows) const;
   int NearestVisibleRow(int row) const;
   void MeasureHeader(int* width, int* height, std::u16string_view text);
-  void SelectionBlock(int* col1, int* row1, int* col2, int* row2) const;
+  // ---- Clipboard text helpers (kav_draw_clip*.cpp) ----
+  // Measures the text from (startCol, startRow); text rows whose target row passes rowLimit
+  // are not checked. transposed: the row sizes and the shape are checked by the caller, and
+  // fieldLengths receives the stored length of every field, text row by text row.
+  PasteArea MeasurePasteRows(int mode, int startCol, int startRow, int rowLimit,
+                             const char16_t* text, int* quotesMet, bool transposed,
+                             std::vector<std::vector<int>>* fieldLengths);
+  static const char16_t* ParseTsvField(int mode, const char16_t* text, char16_t* buffer,
+                                       int* lineBreaks, int* length, int* quotesMet);
+  static const char16_t* ParseCsvField(int mode, const char16_t* text, char16_t* buffer,
+                                       int* lineBreaks, int* length, int* quotesMet,
+                                       int* tabError);
+  // Whether a row's cells startCol..lastCol may take bytes more; false after the message.
+  bool RowTakesPaste(int row, int startCol, int lastCol, int bytes);
+  // Stores one pasted cell; false after the message.
+  bool StorePastedCell(int col, int row, const char16_t* text, int update);
+  std::u16string StoredText(int col, int row);
   void SetBand(int index, const RowBand& band);
 
   // Neighbours.
