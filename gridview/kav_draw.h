@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/db_types.h"
@@ -255,6 +256,31 @@ class CMyKavDraw {
   // become CR LF. 0, or the clipboard's error.
   static int ReadClipboardText(std::u16string* text);
 
+  // ---- Cursor keys (kav_draw_keys*.cpp) ----
+  // Virtual-key codes of the keys the grid view moves by (one adapter maps the platform's keys).
+  enum NavKey : int {
+    kKeyTab = 9, kKeyEnter = 13, kKeyShift = 16, kKeyPageUp = 33, kKeyPageDown = 34,
+    kKeyEnd = 35, kKeyHome = 36, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40,
+    kKeyDelete = 46,
+  };
+  int MoveCursorByKey(plat::Canvas& dc, int key, int ctrl, int shift, int* firstCol,
+                      int* rowsScrolled);
+  int NextVisibleRow(int row, int step) const;
+  int SkipHiddenRow(plat::Canvas* dc);
+  void CancelSelection(plat::Canvas& dc);
+  const char16_t* GetCursorText();
+  const CellAttr& GetCursorAttr();
+
+  // ---- Mouse (kav_draw_mouse*.cpp) ----
+  int OnMouseDown(plat::Canvas& dc, int x, int y, int shift);
+  int OnMouseMove(plat::Canvas& dc, int x, int y);
+  void OnMouseUp(plat::Canvas& dc);
+  int HitArea(int x, int y) const;
+
+  // ---- Cell, row and column commands (kav_draw_cmds*.cpp) ----
+  int SetCursorText(plat::Canvas& dc, const char16_t* text);
+  int ClearSelectedText();
+
  private:
   // Painting steps.
   void PaintRow(plat::Canvas& dc, int firstCol, int row, int top, int height);
@@ -312,6 +338,16 @@ class CMyKavDraw {
   // Stores one pasted cell; false after the message.
   bool StorePastedCell(int col, int row, const char16_t* text, int update);
   std::u16string StoredText(int col, int row);
+  // ---- Key and mouse helpers (kav_draw_keys*.cpp, kav_draw_mouse*.cpp) ----
+  // The Ctrl+arrow walk from the cursor: dx, dy one of -1, 0, 1; the column or row reached.
+  int RunWalk(int dx, int dy);
+  // Step 4 of a key: the cursor drawn, the selection extended to the moved position (shift) or
+  // dropped.
+  void FinishKeyMove(plat::Canvas& dc, int shift, bool hadSelection, int oldEndCol, int oldEndRow);
+  // A key that does not navigate: drops the selection, works out the scroll to the cursor.
+  int OtherKey(plat::Canvas& dc, int* firstCol, int* rowsScrolled);
+  // Right edge (window x without origin) of each shown column, in order, with its column.
+  std::vector<std::pair<int, int>> ShownColumnEdges(int lastCol) const;
   void SetBand(int index, const RowBand& band);
 
   // Neighbours.
