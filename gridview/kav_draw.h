@@ -280,6 +280,21 @@ class CMyKavDraw {
   // ---- Cell, row and column commands (kav_draw_cmds*.cpp) ----
   int SetCursorText(plat::Canvas& dc, const char16_t* text);
   int ClearSelectedText();
+  int ApplyFormat(plat::Canvas& dc, int kind, uint8_t value, int colour,
+                  const plat::LogFontW* logFont, const uint8_t* bytes);
+  int ApplyBorder(plat::Canvas& dc, uint8_t style, uint8_t clearInside);
+  int SetCursorRowHeight(int height);
+  int SetRowHeightFromPixels(int pixels);
+  bool HideRows();
+  bool ShowRows();
+  bool CheckFixedColumns(int operation, int col1, int col2);
+  bool CheckFixedRows(int operation, int row1, int row2);
+  int InsertRows(plat::Canvas& dc, int kind);
+  int DeleteRows(plat::Canvas& dc);
+  int InsertColumns(plat::Canvas& dc, int normal);
+  int DeleteColumns(plat::Canvas& dc);
+  int DeleteAllData(plat::Canvas& dc);
+  int ShiftCells(plat::Canvas& dc, int mode, int unused);
 
  private:
   // Painting steps.
@@ -338,6 +353,8 @@ class CMyKavDraw {
   // Stores one pasted cell; false after the message.
   bool StorePastedCell(int col, int row, const char16_t* text, int update);
   std::u16string StoredText(int col, int row);
+  // Render in full from the scroll position, present, and draw the cursor.
+  void RepaintWithCursor(plat::Canvas& dc);
   // ---- Key and mouse helpers (kav_draw_keys*.cpp, kav_draw_mouse*.cpp) ----
   // The Ctrl+arrow walk from the cursor: dx, dy one of -1, 0, 1; the column or row reached.
   int RunWalk(int dx, int dy);
