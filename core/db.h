@@ -4,7 +4,9 @@
 // entries, the cursor and the selection. The class is split over db_*.cpp files by concern.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <memory>
@@ -75,6 +77,33 @@ enum FormatChangeKind : int {
 inline constexpr int kBorderSpecBytes = 8;
 inline constexpr uint8_t kBorderMaskReach = 1;  // the side, and a removal reaches the neighbour
 inline constexpr uint8_t kBorderMaskOnly = 2;   // the side only
+
+// ---- Filter and sort types (db_filter.cpp, db_sort*.cpp) ----
+// One condition of a sheet's column filter, kept byte for byte as the filter dialog writes it.
+struct FilterCond {
+  int32_t multi;        // 0 a single condition; 1 one keyword of a keyword list of the column
+  int32_t column;       // 0-based column the condition tests
+  int32_t startRow;     // first row the filter applies to; rows above it are headings
+  int32_t match;        // MatchKind 0..16
+  uint8_t except;       // 1: the rows that do not match are the ones that pass
+  uint8_t reserved;
+  char16_t keyword[53]; // NUL-ended, at most 50 characters
+};
+static_assert(sizeof(FilterCond) == 124);
+static_assert(std::is_trivially_copyable_v<FilterCond>);
+inline constexpr int kFilterListBlock = 2048;
+inline constexpr int kFilterKeywordChars = 50;
+
+// One sort key of a sheet: kind 2 compares numbers, any other kind texts.
+struct SortKey {
+  int32_t column;
+  int32_t kind;
+  uint8_t descending;
+};
+static_assert(sizeof(SortKey) == 12);
+inline constexpr int kSortKeyNumeric = 2;
+inline constexpr int kMaxSortKeys = 9;
+inline constexpr int kMaxSortColumn = 1000;
 
 class CMyDB {
  public:
@@ -396,6 +425,41 @@ class CMyDB {
   const UndoResult* ApplyUndo(const UndoStep* step);
   const UndoResult& GetUndoResult() const { return m_undoResult; }
 
+  // ---- Filters (db_filter.cpp) ----
+  // Conditions in the list, 0 while the sheet has none.
+  int GetFilterCount() const;
+  // Removes every condition and sets the filter-active value to 0 (nothing without a list).
+  void ClearFilters();
+  bool IsFilterActive() const { return m_filterActive >= 1; }
+  // Appends a copy of the condition and takes its start row as the sheet's filter start row.
+  void AddFilter(const FilterCond* cond);
+  // column -1 clears all; else removes the column's conditions whose multi value equals multi
+  // (compared as a byte), or all of the column's conditions with multi -1.
+  void RemoveFilters(int column, int multi);
+  // Index of the first condition of the column, -1 when none.
+  int FindFilter(int column) const;
+  // The condition, null without a list or for an index outside it.
+  const FilterCond* GetFilter(int index) const;
+
+  // ---- Sorting (db_sort*.cpp) ----
+  // Puts a key first (dropping an older key of the column, and the last when 9 exist);
+  // 0, or -2 for a column outside 0..1000.
+  int AddSortKey(int column, uint8_t descending, int kind);
+  // The key at a priority position (0 first), null outside the list.
+  const SortKey* GetSortKey(int index) const;
+  // Sorts the stored rows first..last by the keys as whole rows, one undo step first and one
+  // recalculation at the end; 1 sorted or nothing to sort, 0 refused (with a message) or undo
+  // declined.
+  int SortRecords(int first, int last);
+  // Compares a row with key texts, one per key in priority order: <0, 0 or >0.
+  int CompareRecord(int row, const std::u16string* keyTexts);
+  // The order the sort leaves count rows in, given a comparison of two rows by their original
+  // positions (<0, 0, >0): order[new position] = original position. A partitioning pass with a
+  // bounded stack of pending ranges and a final insertion pass that puts each row before the
+  // rows already placed that compare equal to it, so rows with equal keys are not kept in order.
+  static void SortOrder(int count, const std::function<int(int, int)>& compare,
+                        std::vector<int>* order);
+
   // ---- Seams into later concerns (db_seams.cpp until those land) ----
   // ---- Format changes over the selection (db_format_*.cpp) ----
   // Applies a FormatChangeKind to the selection. spec: the border spec for kind 5 (styles left,
@@ -644,15 +708,22 @@ class CMyDB {
   // toRow from toColumn on; the source is read before the target is written, so a row may be
   // copied onto itself. 0, or -103 when the target row grows past the row size limit.
   int CopyStoredCells(int fromRow, int fromColumn, int toRow, int toColumn, int count);
+  // Inserts (count > 0) or deletes (count < 0) columns at c1 in every stored row and in the
+  // column entries, with undo recording suspended; moves the filter conditions along.
+  void MoveColumns(int c1, int count, int copyFormat);
+  // The selection of a cell shift: 0, or -1 for whole rows, whole columns or the whole sheet.
+  int GetShiftSelection(DBSelKind* kind, int* x1, int* y1, int* x2, int* y2);
   // ClearRange's work without storing the buffer first or the "=R:" recalculation; hiddenToo
   // clears hidden rows as well.
   void ClearCells(int kind, int c1, int r1, int c2, int r2, bool hiddenToo);
   // Moves the filter conditions' columns for an insert (count > 0) or delete (count < 0) of
-  // columns at first (db_seams.cpp until the filter list lands).
+  // columns at first: conditions on deleted columns, or pushed to column 1000 or beyond, go.
   void ShiftFilterColumns(int first, int count);
 
   // Sort and filter state.
   int m_sortKeyCount = 0;
+  SortKey m_sortKeys[kMaxSortKeys] = {};
+  std::unique_ptr<CMyLine> m_filters;  // made on the first condition
   int m_filterActive = 0;
   int m_filterStartRow = kDefaultFilterStartRow;
 
@@ -683,4 +754,7 @@ class CMyDB {
   struct PastePlan;
   int PasteCells(CMyDB* source, const PastePlan& plan);
   void ClearCutSource(const PastePlan& plan);
+  // Stores the source's cell at its read cursor (card sheets: text of the display mode) in a
+  // column of the open record with its imported format; 0, -3 or a store's code.
+  int PasteSourceCell(CMyDB* source, int column, int cardMode);
 };

@@ -14,6 +14,16 @@ std::u16string SourceText(CMyDB* source, int cardMode) {
 
 }  // namespace
 
+int CMyDB::PasteSourceCell(CMyDB* source, int column, int cardMode) {
+  const std::u16string text = SourceText(source, cardMode);
+  const int index = ImportFormat(source, &source->ReadFormat());
+  const int result = StoreCellText(column, text.c_str(), 0);
+  if (result < 0) return result;
+  if (index <= 0) return -3;
+  SetOpenCellFormat(column, index);
+  return 0;
+}
+
 int CMyDB::CopyRowCellsFrom(int mode, int toColumn, int toRow, CMyDB* source, int sourceRow,
                             int firstColumn, int lastColumn) {
   if (!source) return -1;
@@ -34,15 +44,11 @@ int CMyDB::CopyRowCellsFrom(int mode, int toColumn, int toRow, CMyDB* source, in
   for (int c = firstColumn, to = toColumn; c <= lastColumn; ++c, ++to) {
     // Past the source row's end the cells are empty with the format in force there, so the
     // destination takes the whole range.
-    const std::u16string text = SourceText(source, 1);
-    const int index = ImportFormat(source, &source->ReadFormat());
-    int result = StoreCellText(to, text.c_str(), 0);
-    if (result >= 0 && index <= 0) result = -3;
+    const int result = PasteSourceCell(source, to, 1);
     if (result < 0) {
       StoreRecord();
       return result;
     }
-    SetOpenCellFormat(to, index);
     source->ReadNext();
   }
   EvalFunctions(-1);
@@ -59,15 +65,11 @@ int CMyDB::FillRowCellsFrom(int mode, int firstColumn, int lastColumn, int toRow
   int from = firstSourceColumn;
   for (int to = firstColumn; to <= lastColumn; ++to) {
     source->BeginRead(from, sourceRow, 1);
-    const std::u16string text = SourceText(source, 9);
-    const int index = ImportFormat(source, &source->ReadFormat());
-    int result = StoreCellText(to, text.c_str(), 0);
-    if (result >= 0 && index <= 0) result = -3;
+    const int result = PasteSourceCell(source, to, 9);
     if (result < 0) {
       StoreRecord();
       return result;
     }
-    SetOpenCellFormat(to, index);
     from = from >= lastSourceColumn ? firstSourceColumn : from + 1;
   }
   EvalFunctions(-1);

@@ -4,5 +4,3 @@
 
 #include "core/db.h"
 
-// Until the filter list lands there are no conditions to move.
-void CMyDB::ShiftFilterColumns(int first, int count) {}

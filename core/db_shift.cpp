@@ -50,12 +50,18 @@ int CMyDB::ShiftCells(int kind) {
   return -1;
 }
 
-int CMyDB::InsertCellsShift(int direction) {
+int CMyDB::GetShiftSelection(DBSelKind* kind, int* x1, int* y1, int* x2, int* y2) {
   FlushRecord();
-  const DBSelKind selKind = GetSelKind();
-  if (selKind == kSelRows || selKind == kSelColumns || selKind == kSelSheet) return -1;
+  *kind = GetSelKind();
+  if (*kind == kSelRows || *kind == kSelColumns || *kind == kSelSheet) return -1;
+  GetSelRange(x1, y1, x2, y2);
+  return 0;
+}
+
+int CMyDB::InsertCellsShift(int direction) {
+  DBSelKind selKind = kSelCell;
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  GetSelRange(&x1, &y1, &x2, &y2);
+  if (GetShiftSelection(&selKind, &x1, &y1, &x2, &y2) < 0) return -1;
   const int rows = m_records.GetCount();
   const int w = x2 - x1 + 1, h = y2 - y1 + 1;
   int widest = 0;
@@ -88,11 +94,9 @@ int CMyDB::InsertCellsShift(int direction) {
 }
 
 int CMyDB::DeleteCellsShift(int direction) {
-  FlushRecord();
-  const DBSelKind selKind = GetSelKind();
-  if (selKind == kSelRows || selKind == kSelColumns || selKind == kSelSheet) return -1;
+  DBSelKind selKind = kSelCell;
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  GetSelRange(&x1, &y1, &x2, &y2);
+  if (GetShiftSelection(&selKind, &x1, &y1, &x2, &y2) < 0) return -1;
   const int rows = m_records.GetCount();
   const int w = x2 - x1 + 1, h = y2 - y1 + 1;
   const int used = GetUsedColumnCount();

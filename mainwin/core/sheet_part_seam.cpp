@@ -1,17 +1,23 @@
-// Until the sheet model writes and reads its own part, a book cannot be saved (nothing would be
-// kept of its cells) and a sheet part in a file is refused rather than skipped.
+// The cells of a sheet in the book file are the sheet model's own block (CMyDB::Save and
+// CMyDB::Load); tests and tools may install another pair.
 #include "mainwin/core/sheet_part_seam.h"
 
-namespace {
-int MissingSave(CMyDB&, CMyFile&) { return kSheetPartMissing; }
+#include "core/db.h"
 
-int MissingLoad(CMyDB&, CMyFile&, int32_t, std::u16string& message) {
-  message = u"読込できないファイルです。";
-  return kSheetPartMissing;
+namespace {
+int ModelSave(CMyDB& db, CMyFile& file) { return db.Save(file); }
+
+int ModelLoad(CMyDB& db, CMyFile& file, int32_t, std::u16string& message) {
+  if (db.Load(file) < 0) {
+    message = db.GetMessage();
+    if (message.empty()) message = u"読込できないファイルです。";
+    return -1;
+  }
+  return db.GetLoadedBytes();
 }
 
-SheetPartSaveFn g_save = MissingSave;
-SheetPartLoadFn g_load = MissingLoad;
+SheetPartSaveFn g_save = ModelSave;
+SheetPartLoadFn g_load = ModelLoad;
 }  // namespace
 
 int SheetPartSave(CMyDB& db, CMyFile& file) { return g_save(db, file); }
@@ -21,6 +27,6 @@ int SheetPartLoad(CMyDB& db, CMyFile& file, int32_t length, std::u16string& mess
 }
 
 void SetSheetPartCodec(SheetPartSaveFn save, SheetPartLoadFn load) {
-  g_save = save ? save : MissingSave;
-  g_load = load ? load : MissingLoad;
+  g_save = save ? save : ModelSave;
+  g_load = load ? load : ModelLoad;
 }

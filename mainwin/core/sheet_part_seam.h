@@ -13,7 +13,7 @@ using SheetPartSaveFn = int (*)(CMyDB& db, CMyFile& file);
 // code with the text to show in message.
 using SheetPartLoadFn = int (*)(CMyDB& db, CMyFile& file, int32_t length, std::u16string& message);
 
-// Result of both while the sheet model has no writer and reader of its own.
+// A code kept for callers that test for a sheet part that cannot be written.
 inline constexpr int kSheetPartMissing = -5090;
 
 int SheetPartSave(CMyDB& db, CMyFile& file);

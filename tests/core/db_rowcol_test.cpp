@@ -6,6 +6,7 @@
 
 #include "core/db.h"
 #include "core/undo.h"
+#include "db_rowcol_test_util.h"
 
 namespace {
 
@@ -35,15 +36,8 @@ class RowCol : public ::testing::Test {
   static std::u16string Text(int c, int r) {
     return std::u16string(1, u'a' + c) + std::u16string(1, u'0' + r);
   }
-  void Put(int c, int r, const std::u16string& text) {
-    ASSERT_EQ(sheet.SetCellText(c, r, text.c_str(), 1), 0);
-    sheet.FlushRecord();
-  }
-  std::u16string Cell(int c, int r) {
-    sheet.FlushRecord();
-    if (!sheet.BeginRead(c, r, 0)) return u"";
-    return sheet.ReadText();
-  }
+  void Put(int c, int r, const std::u16string& text) { rowcol_test::Put(sheet, c, r, text); }
+  std::u16string Cell(int c, int r) { return rowcol_test::Cell(sheet, c, r); }
   int FormatAt(int c, int r) {
     sheet.OpenRecord(r);
     const CellFormat& f = sheet.GetOpenCellFormat(c);

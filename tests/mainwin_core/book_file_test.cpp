@@ -427,14 +427,14 @@ TEST_F(BookFileTest, FailedSavesLeaveThePreviousFileIntact) {
   EXPECT_EQ(SaveBookFile(core, book, Path("missing/x.kav")), -1);
 }
 
-TEST_F(BookFileTest, WithoutTheSheetPartNothingIsSavedAndCellsAreRefused) {
+TEST_F(BookFileTest, TheSheetModelsOwnBlockRoundTripsAndForeignCellsAreRefused) {
   SetSheetPartCodec(nullptr, nullptr);
   int book = core.NewBook();
   std::u16string path = Path("seam.kav");
-  Bytes old = {9};
-  Store(path, old);
-  EXPECT_EQ(SaveBookFile(core, book, path), kSheetPartMissing);
-  EXPECT_EQ(Load(path), old);
+  EXPECT_EQ(SaveBookFile(core, book, path), 0);
+  core.CloseBook(book);
+  EXPECT_GE(core.OpenBookFile(path.c_str()), 0);
+  EXPECT_TRUE(prompt.Requests().empty());
   Store(path, Book(Printers0(), Sheet()));
   EXPECT_EQ(core.OpenBookFile(path.c_str()), -1);
   ASSERT_EQ(prompt.Requests().size(), 1u);

@@ -1,0 +1,146 @@
+// The book window's creation, layout and life events.
+#include "mainwin/frm_data.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/global.h"
+#include "gridview/my_edit.h"
+#include "mainwin/frm_data_grid.h"
+#include "mainwin/frm_main.h"
+#include "mainwin/kav_draw_grid.h"
+
+namespace {
+// Widths of the five status panels: message, size or selection, modified mark, zoom, message.
+constexpr int kPanelWidths[5] = {120, 245, 60, 50, 50};
+}  // namespace
+
+TfrmData::TfrmData(TfrmMainKavEdit* owner) : QMainWindow(nullptr), m_main(owner) {
+  FormCreate();
+}
+
+TfrmData::~TfrmData() = default;
+
+void TfrmData::FormCreate() {
+  m_updating = 1;
+  BuildLayout();
+  BuildMenus();
+  BuildToolBar();
+  resize(900, 600);
+  CMyGlobal* global = m_main->Global();
+  if (global) {
+    if (global->GetWinMax(0)) {
+      setWindowState(windowState() | Qt::WindowMaximized);
+    } else {
+      global->ApplyFormRect(0, [this](int32_t l, int32_t t, int32_t w, int32_t h) {
+        setGeometry(l, t, w, h);
+      });
+    }
+    tb_Ret->setChecked(global->GetRetDir());
+  }
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    m_screenWidth = screen->geometry().width();
+    m_screenHeight = screen->geometry().height();
+  }
+  m_grid = std::make_unique<KavDrawGrid>(m_screenWidth, m_screenHeight);
+  m_grid->ResizeView(pai_Grid->width(), pai_Grid->height());
+  m_edit = std::make_unique<CMyEdit>();
+  m_edit->Attach(nullptr, m_screenWidth, m_screenHeight);
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(700);
+  connect(Timer1, &QTimer::timeout, this, &TfrmData::Timer1Timer);
+  setAcceptDrops(true);
+  m_updating = 0;
+}
+
+void TfrmData::BuildLayout() {
+  auto* central = new QWidget(this);
+  auto* outer = new QVBoxLayout(central);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+
+  // Top panel: cursor position and the cursor cell's text.
+  auto* top = new QHBoxLayout;
+  top->setContentsMargins(4, 2, 4, 2);
+  lbl_XY = new QLabel(central);
+  lbl_XY->setMinimumWidth(140);
+  lbl_Data = new QLabel(central);
+  lbl_Data->setTextFormat(Qt::PlainText);
+  top->addWidget(lbl_XY);
+  top->addWidget(lbl_Data, 1);
+  outer->addLayout(top);
+
+  // The grid area with the vertical scroll bar at its right.
+  auto* middle = new QHBoxLayout;
+  middle->setSpacing(0);
+  pai_Grid = new GridWidget(this);
+  pai_Grid->setParent(central);
+  scr_Right = new QScrollBar(Qt::Vertical, central);
+  scr_Right->setRange(0, 100);
+  middle->addWidget(pai_Grid, 1);
+  middle->addWidget(scr_Right);
+  outer->addLayout(middle, 1);
+
+  // Bottom panel: sheet tabs and the horizontal scroll bar.
+  auto* bottom = new QHBoxLayout;
+  bottom->setSpacing(0);
+  tab_Main = new QTabBar(central);
+  tab_Main->setShape(QTabBar::RoundedSouth);
+  tab_Main->setExpanding(false);
+  tab_Main->setDrawBase(false);
+  scr_Bottom = new QScrollBar(Qt::Horizontal, central);
+  scr_Bottom->setRange(0, 20);
+  bottom->addWidget(tab_Main, 0, Qt::AlignTop);
+  bottom->addWidget(scr_Bottom, 1, Qt::AlignTop);
+  outer->addLayout(bottom);
+  setCentralWidget(central);
+
+  for (int i = 0; i < 5; ++i) {
+    StatusBar1[i] = new QLabel(this);
+    StatusBar1[i]->setFixedWidth(kPanelWidths[i]);
+    StatusBar1[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    statusBar()->addWidget(StatusBar1[i], i == 4 ? 1 : 0);
+  }
+  connect(scr_Right, &QScrollBar::valueChanged, this, [this] { scr_RightChange(); });
+  connect(scr_Bottom, &QScrollBar::valueChanged, this, [this] { scr_BottomChange(); });
+  connect(tab_Main, &QTabBar::currentChanged, this, [this] { tab_MainChange(); });
+}
+
+void TfrmData::showEvent(QShowEvent* e) {
+  QMainWindow::showEvent(e);
+  if (m_grid) Redraw(0);
+  const char16_t* open = m_main->GetOpenPath();
+  if (open && open[0]) {
+    std::u16string path(open);
+    m_main->ClearOpenPath();
+    OpenBook(path.c_str());
+  }
+}
+
+void TfrmData::closeEvent(QCloseEvent* e) {
+  if (m_closing) {
+    e->accept();
+    return;
+  }
+  if (!FormCloseQuery()) {
+    e->ignore();
+    return;
+  }
+  e->accept();
+  FormClose();
+}
+
+void TfrmData::keyPressEvent(QKeyEvent* e) {
+  if (MoveCursorByKey(e->key())) return;
+  QMainWindow::keyPressEvent(e);
+}

@@ -1,0 +1,181 @@
+// TfrmData: a book window. It shows one book at a time with its sheet tabs, the grid of the
+// current sheet, two scroll bars, a tool bar and a status bar, and carries the file commands
+// (new, open, save, save as, close, second window, switch books) and dropped files. The book and
+// its sheets are borrowed from the start form. Split over frm_data*.cpp by concern.
+#pragma once
+#include <QMainWindow>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <string>
+
+class BookGrid;
+class CMyDB;
+class CMyEdit;
+class CMyLine;
+class QAction;
+class QLabel;
+class QMenu;
+class QScrollBar;
+class QTabBar;
+class QTimer;
+class QToolButton;
+class TfrmMainKavEdit;
+struct BookInfo;
+
+class TfrmData : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit TfrmData(TfrmMainKavEdit* owner);
+  ~TfrmData() override;
+
+  // ---- books (frm_data_file.cpp) ----
+  void SetFormNo(int slot, int book);
+  int GetFormNo() const { return m_slot; }
+  int GetBookNo() const { return m_bookNo; }
+  int ShowBook(int book);
+  int OpenBook(const char16_t* path);
+  int OpenBookPath(const char16_t* path);
+  int SaveBook(int saveAs);
+  int AskSaveBook(int book);
+  void StoreTabIndex();
+  void SetModifiedMark(int flag);
+  // Dropped files: only the first is handled.
+  void DropFile(const QStringList& paths);
+
+  // Commands.
+  void mnuFileNewClick();
+  void mnuFileOpenClick();
+  void tbtn_OpenClick();
+  void mnuFileSaveClick();
+  void tbtn_SaveClick();
+  void mnuFileSaveAsClick();
+  void tb_BookCloseClick();
+  void mnuFileOpenFormClick();
+  void mnuFileQuitClick();
+  void popBookPopup();
+  void mnuFileClick();
+  void tab_MainChange();
+
+  // ---- status (frm_data_status.cpp) ----
+  void UpdateStatusBar(int mode);
+  // A short outcome in panel 4 that survives count status refreshes.
+  void ShowTransient(const QString& text, int count);
+
+  // ---- painting, scrolling and mouse (frm_data_view.cpp) ----
+  void Redraw(int statusArg);
+  void ScrollToCell(int col, int row, int force, int statusArg);
+  void MoveCursor(int col, int row);
+  void UpdateScrollRanges();
+  void StoreSheetView();
+  void EditCursorCell();
+  void FormResize();
+  void FormPaint();
+  void scr_RightChange();
+  void scr_BottomChange();
+  void FormMouseWheelDown();
+  void FormMouseWheelUp();
+  void FormMouseDown(Qt::MouseButton button, int shift, int x, int y, bool doubleClick);
+  void FormMouseMove(int shift, int x, int y);
+  void FormMouseUp(Qt::MouseButton button, int shift, int x, int y);
+  void FormMouseLeave();
+  void Timer1Timer();
+  void tbtn_FixClick();
+  void mnuOptionViewUpClick(int tag);
+  void mnuOptionColFixClick();
+  // The zoom command: 0 back to 100 %, else a step in percent; the cursor stays in view.
+  void ChangeZoom(int tag);
+  // Cursor keys of the grid: the cursor moves one cell or a page and stays in view.
+  bool MoveCursorByKey(int qtKey);
+
+  // ---- what tests and the start form read ----
+  BookGrid* Grid() const { return m_grid.get(); }
+  BookInfo* Book() const { return m_book; }
+  CMyDB* CurrentDB() const { return m_db; }
+  QTabBar* Tabs() const { return tab_Main; }
+  QString StatusText(int panel) const;
+  QString PositionText() const;
+  QScrollBar* RowBar() const { return scr_Right; }
+  QScrollBar* ColBar() const { return scr_Bottom; }
+  QTimer* AutoScrollTimer() const { return Timer1; }
+  QAction* FindMenuAction(const QString& caption) const;
+  // File dialogs: tests replace them with a fixed answer (empty = cancelled).
+  void SetPathChooser(std::function<QString(bool save, const QString& proposed)> chooser);
+
+  // The grid area widget forwards its events here (frm_data_view.cpp).
+  class GridWidget;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
+
+ private:
+  // frm_data.cpp
+  void FormCreate();
+  void BuildLayout();
+  // frm_data_menus.cpp
+  void BuildMenus();
+  void BuildToolBar();
+  void AddLaterMenu(QMenu* menu, const QString& caption);
+  // frm_data_file.cpp
+  bool FormCloseQuery();
+  void FormClose();
+  QString ChoosePath(bool save, const QString& proposed);
+  int OtherSlotBook() const;
+  CMyLine* Sheets() const;
+  void BindSheetAt(int position);
+  // frm_data_view.cpp
+  void SetBarsFromGrid();
+  int NextVisibleRow(int from, int step) const;
+
+  TfrmMainKavEdit* m_main;
+  int m_slot = -1;
+  int m_bookNo = -1;
+  BookInfo* m_book = nullptr;
+  CMyDB* m_db = nullptr;
+  int m_sheetIndex = -1;
+  int m_updating = 0;
+  int m_screenWidth = 0, m_screenHeight = 0;
+  int m_transientCount = 0;
+  int m_cardPage = -1;
+  int m_currentTab = 0;
+  int m_mousePlace = 0;
+  int m_autoX = 0, m_autoY = 0, m_prevAutoX = 0, m_prevAutoY = 0;
+  bool m_hasPrevAuto = false;
+  int m_pressX = 0, m_pressY = 0;
+  int m_paletteButton = -1;
+  bool m_closing = false;
+  std::unique_ptr<BookGrid> m_grid;
+  std::unique_ptr<CMyEdit> m_edit;
+  std::function<QString(bool, const QString&)> m_chooser;
+
+  // Controls with the design's names.
+  GridWidget* pai_Grid = nullptr;
+  QLabel* lbl_XY = nullptr;
+  QLabel* lbl_Data = nullptr;
+  QTabBar* tab_Main = nullptr;
+  QScrollBar* scr_Right = nullptr;
+  QScrollBar* scr_Bottom = nullptr;
+  QLabel* StatusBar1[5] = {};
+  QToolButton* tbtn_Book = nullptr;
+  QToolButton* tbtn_Open = nullptr;
+  QToolButton* tbtn_Save = nullptr;
+  QToolButton* tb_BookClose = nullptr;
+  QToolButton* tbtn_Fix = nullptr;
+  QToolButton* tb_Ret = nullptr;
+  QMenu* popBook = nullptr;
+  QMenu* mnuFile = nullptr;
+  QAction* mnuFileNew = nullptr;
+  QAction* mnuFileOpen = nullptr;
+  QAction* mnuFileSave = nullptr;
+  QAction* mnuFileSaveAs = nullptr;
+  QAction* mnuFileCardPreview = nullptr;
+  QAction* mnuFileOpenForm = nullptr;
+  QAction* mnuFileClose = nullptr;
+  QAction* mnuFileQuit = nullptr;
+  QAction* mnuOptionColFix = nullptr;
+  QTimer* Timer1 = nullptr;
+};

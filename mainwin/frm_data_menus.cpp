@@ -1,0 +1,163 @@
+// The book window's menu bar and tool bar. Commands whose handlers the window does not carry yet
+// are present and disabled.
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "mainwin/frm_data.h"
+
+namespace {
+struct LaterItem {
+  const char* caption;
+  const char* shortcut;
+};
+
+// Disabled entries of menus whose commands come with later work, in menu order; "-" separates.
+const LaterItem kEditItems[] = {
+    {"元に戻す(&Z)", "Ctrl+Z"}, {"-", ""}, {"連続データ(&R)", "F4"},
+    {"空カラムに値をセット(&V)...", ""}, {"クイック四則演算(&O)", "Ctrl+O"}, {"-", ""},
+    {"列の文字列結合", ""}, {"文字列の分割", ""}, {"列の相違比較", ""}, {"選択列をグループ化", ""},
+    {"-", ""}, {"マクロ実行(&M)", ""}};
+const LaterItem kFindItems[] = {
+    {"検索(&F)...", "Ctrl+F"}, {"上検索(&U)", "Shift+F3"}, {"下検索(&D)", "F3"},
+    {"シート越え検索有無(&S)", "Ctrl+F3"}, {"置換(&R)...", "Ctrl+R"}, {"-", ""},
+    {"マクロ実行(&M)", ""}};
+const LaterItem kDataItems[] = {
+    {"ソート(&S)", ""}, {"計算実行(&C)", ""}, {"サイズ取得", ""}, {"-", ""},
+    {"抽出データ作成(新規シートへ）...", ""}, {"-", ""}, {"マクロ実行(&M)", ""}};
+const LaterItem kMacroItems[] = {
+    {"マクロの登録(&A)...", ""}, {"マクロ実行(&R)...", ""}, {"マクロの実行・リスト追加(&M)...", ""},
+    {"-", ""}, {"ブックマクロ編集(&E)...", "Shift+F6"}, {"ブックマクロ実行(&B)...", "F6"},
+    {"外部ブックマクロの実行許可(&K)", ""}, {"QuitList画面の再描画(&V)", "Ctrl+Q"}};
+const LaterItem kCardItems[] = {
+    {"カードモードON(&M)", ""}, {"新規カード(&C)", ""}, {"カードフィールド設定(&F)...", ""},
+    {"連携項目のレコード相対位置を再番(&R)", ""}, {"-", ""}, {"前ページ(&P)", ""},
+    {"次ページ(&N)", ""}, {"-", ""}, {"オプション(カード)(&O)...", ""}};
+
+template <size_t N>
+void AddLaterItems(QMenu* menu, const LaterItem (&items)[N]) {
+  for (const LaterItem& item : items) {
+    if (QString::fromUtf8(item.caption) == QStringLiteral("-")) {
+      menu->addSeparator();
+      continue;
+    }
+    QAction* a = menu->addAction(QString::fromUtf8(item.caption));
+    if (item.shortcut[0]) a->setShortcut(QKeySequence(QString::fromUtf8(item.shortcut)));
+    a->setEnabled(false);
+  }
+}
+}  // namespace
+
+void TfrmData::AddLaterMenu(QMenu* menu, const QString& caption) {
+  menu->addAction(caption)->setEnabled(false);
+}
+
+void TfrmData::BuildMenus() {
+  mnuFile = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+  mnuFileNew = mnuFile->addAction(QStringLiteral("新規ファイル作成(&N)"), this, &TfrmData::mnuFileNewClick);
+  mnuFileOpen = mnuFile->addAction(QStringLiteral("開く(&O)..."), this, &TfrmData::mnuFileOpenClick);
+  AddLaterMenu(mnuFile, QStringLiteral("自動バックアップファイル読込(&B)..."));
+  mnuFile->addSeparator();
+  mnuFileSave = mnuFile->addAction(QStringLiteral("保存(&S)"), this, &TfrmData::mnuFileSaveClick);
+  mnuFileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  mnuFileSaveAs = mnuFile->addAction(QStringLiteral("名前を付けて保存(&A)..."), this,
+                                     &TfrmData::mnuFileSaveAsClick);
+  mnuFile->addSeparator();
+  AddLaterMenu(mnuFile, QStringLiteral("インポート(&I)..."));
+  AddLaterMenu(mnuFile, QStringLiteral("エクスポート(&E)..."));
+  mnuFile->addSeparator();
+  AddLaterMenu(mnuFile, QStringLiteral("プレビュー(&V)..."));
+  mnuFileCardPreview = mnuFile->addAction(QStringLiteral("表示ページのプレビュー(カードモード用)(&P)..."));
+  mnuFileCardPreview->setEnabled(false);
+  mnuFile->addSeparator();
+  mnuFileOpenForm = mnuFile->addAction(QStringLiteral("新しいフォームを開く(&F)"), this,
+                                       &TfrmData::mnuFileOpenFormClick);
+  // "閉じる" has no action of its own.
+  mnuFileClose = mnuFile->addAction(QStringLiteral("閉じる(&C)"));
+  mnuFileQuit = mnuFile->addAction(QStringLiteral("全ファイルを閉じる(&Q)"), this, &TfrmData::mnuFileQuitClick);
+  connect(mnuFile, &QMenu::aboutToShow, this, &TfrmData::mnuFileClick);
+
+  AddLaterItems(menuBar()->addMenu(QStringLiteral("編集(&E)")), kEditItems);
+  AddLaterItems(menuBar()->addMenu(QStringLiteral("検索(&S)")), kFindItems);
+  AddLaterItems(menuBar()->addMenu(QStringLiteral("データ(&D)")), kDataItems);
+
+  QMenu* option = menuBar()->addMenu(QStringLiteral("設定(&O)"));
+  mnuOptionColFix = option->addAction(QStringLiteral("行列固定(&R)"), this, &TfrmData::mnuOptionColFixClick);
+  mnuOptionColFix->setCheckable(true);
+  QAction* ret = option->addAction(QStringLiteral("改行で右移動(&M)"));
+  ret->setCheckable(true);
+  connect(ret, &QAction::triggered, this, [this] { tb_Ret->toggle(); });
+  connect(option, &QMenu::aboutToShow, this, [this, ret] {
+    bool fix = tbtn_Fix->isChecked(), right = tb_Ret->isChecked();
+    mnuOptionColFix->setChecked(fix);
+    mnuOptionColFix->setText(fix ? QStringLiteral("行列固定(ON)(&R)") : QStringLiteral("行列固定(OFF)(&R)"));
+    ret->setChecked(right);
+    ret->setText(right ? QStringLiteral("改行で右移動(ON)(&M)") : QStringLiteral("改行で右移動(OFF)(&M)"));
+  });
+  option->addSeparator();
+  option->addAction(QStringLiteral("原寸(&G)"), this, [this] { mnuOptionViewUpClick(0); });
+  option->addAction(QStringLiteral("表示拡大(&U)"), this, [this] { mnuOptionViewUpClick(10); })
+      ->setShortcut(QKeySequence(Qt::Key_F9));
+  option->addAction(QStringLiteral("表示縮小(&D)"), this, [this] { mnuOptionViewUpClick(-10); })
+      ->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F9));
+  option->addSeparator();
+  AddLaterMenu(option, QStringLiteral("ユーザー定義キーの割当(&S)..."));
+  AddLaterMenu(option, QStringLiteral("オプション(&O)..."));
+
+  AddLaterItems(menuBar()->addMenu(QStringLiteral("マクロ(&M)")), kMacroItems);
+  AddLaterItems(menuBar()->addMenu(QStringLiteral("カード(&C)")), kCardItems);
+  QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
+  AddLaterMenu(help, QStringLiteral("バージョン情報"));
+}
+
+void TfrmData::BuildToolBar() {
+  QToolBar* bar = addToolBar(QStringLiteral("ToolBar1"));
+  bar->setMovable(false);
+  bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  QStyle* style = QApplication::style();
+  auto button = [&](const QString& text, QStyle::StandardPixmap icon) {
+    auto* b = new QToolButton(bar);
+    b->setText(text);
+    b->setToolTip(text);
+    b->setIcon(style->standardIcon(icon));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bar->addWidget(b);
+    return b;
+  };
+  tbtn_Book = button(QStringLiteral("表示中のファイル選択"), QStyle::SP_FileDialogListView);
+  popBook = new QMenu(tbtn_Book);
+  popBook->addAction(QStringLiteral("新規ファイル作成(&N)"), this, &TfrmData::mnuFileNewClick);
+  popBook->addAction(QStringLiteral("ファイルを開く(&O)"), this, &TfrmData::tbtn_OpenClick);
+  popBook->addMenu(QStringLiteral("最近開いたファイル(&H)"))->setEnabled(false);
+  popBook->addMenu(QStringLiteral("お気に入り(&F)"))->setEnabled(false);
+  popBook->addSeparator();
+  connect(popBook, &QMenu::aboutToShow, this, &TfrmData::popBookPopup);
+  tbtn_Book->setMenu(popBook);
+  tbtn_Book->setPopupMode(QToolButton::InstantPopup);
+  tbtn_Open = button(QStringLiteral("開く"), QStyle::SP_DialogOpenButton);
+  connect(tbtn_Open, &QToolButton::clicked, this, &TfrmData::tbtn_OpenClick);
+  tbtn_Save = button(QStringLiteral("保存"), QStyle::SP_DialogSaveButton);
+  connect(tbtn_Save, &QToolButton::clicked, this, &TfrmData::tbtn_SaveClick);
+  tb_BookClose = button(QStringLiteral("ファイルを閉じる"), QStyle::SP_DialogCloseButton);
+  connect(tb_BookClose, &QToolButton::clicked, this, &TfrmData::tb_BookCloseClick);
+  bar->addSeparator();
+  tbtn_Fix = button(QStringLiteral("行列固定"), QStyle::SP_TitleBarShadeButton);
+  tbtn_Fix->setCheckable(true);
+  connect(tbtn_Fix, &QToolButton::clicked, this, &TfrmData::tbtn_FixClick);
+  tb_Ret = button(QStringLiteral("改行で右移動"), QStyle::SP_ArrowRight);
+  tb_Ret->setCheckable(true);
+}
+
+QAction* TfrmData::FindMenuAction(const QString& caption) const {
+  for (QAction* top : menuBar()->actions()) {
+    if (!top->menu()) continue;
+    for (QAction* a : top->menu()->actions()) {
+      if (a->text() == caption) return a;
+    }
+  }
+  return nullptr;
+}

@@ -1,0 +1,338 @@
+// The book window's grid area: painting, the scroll bars, the wheel, the mouse, drag auto-scroll,
+// frozen panes, zoom and the cursor moves that bring a cell into view.
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "core/db.h"
+#include "mainwin/book_grid.h"
+#include "mainwin/core/book_info.h"
+#include "mainwin/core/core_util.h"
+#include "mainwin/frm_data.h"
+#include "mainwin/frm_data_grid.h"
+
+namespace {
+constexpr int kWheelRowLimit = 500000;
+constexpr int kMinInterval = 10;
+constexpr int kMaxInterval = 700;
+}  // namespace
+
+// ---- the grid widget ----
+
+TfrmData::GridWidget::GridWidget(TfrmData* form) : QWidget(form), m_form(form) {
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMinimumSize(100, 60);
+}
+
+void TfrmData::GridWidget::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (m_form->m_grid) {
+    p.drawImage(0, 0, m_form->m_grid->BackBuffer());
+  } else {
+    p.fillRect(rect(), Qt::white);
+  }
+}
+
+void TfrmData::GridWidget::resizeEvent(QResizeEvent*) { m_form->FormResize(); }
+
+namespace {
+int ShiftOf(Qt::KeyboardModifiers m) {
+  return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 4 : 0);
+}
+}  // namespace
+
+void TfrmData::GridWidget::mousePressEvent(QMouseEvent* e) {
+  QPoint p = e->position().toPoint();
+  m_form->FormMouseDown(e->button(), ShiftOf(e->modifiers()), p.x(), p.y(), false);
+}
+
+void TfrmData::GridWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+  QPoint p = e->position().toPoint();
+  m_form->FormMouseDown(e->button(), ShiftOf(e->modifiers()), p.x(), p.y(), true);
+}
+
+void TfrmData::GridWidget::mouseMoveEvent(QMouseEvent* e) {
+  QPoint p = e->position().toPoint();
+  m_form->FormMouseMove(ShiftOf(e->modifiers()), p.x(), p.y());
+}
+
+void TfrmData::GridWidget::mouseReleaseEvent(QMouseEvent* e) {
+  QPoint p = e->position().toPoint();
+  m_form->FormMouseUp(e->button(), ShiftOf(e->modifiers()), p.x(), p.y());
+}
+
+void TfrmData::GridWidget::wheelEvent(QWheelEvent* e) {
+  int dy = e->angleDelta().y();
+  if (dy < 0) m_form->FormMouseWheelDown();
+  if (dy > 0) m_form->FormMouseWheelUp();
+  e->accept();
+}
+
+void TfrmData::GridWidget::leaveEvent(QEvent*) { m_form->FormMouseLeave(); }
+
+// ---- painting and scrolling ----
+
+void TfrmData::Redraw(int statusArg) {
+  if (!m_grid) return;
+  m_grid->Render(scr_Bottom->value(), scr_Right->value(), 1);
+  pai_Grid->update();
+  UpdateStatusBar(statusArg);
+}
+
+void TfrmData::SetBarsFromGrid() {
+  m_updating = 1;
+  scr_Right->setMaximum(std::max(m_grid->GetRowExtent(), m_grid->GetRowsScrolled()));
+  scr_Bottom->setMinimum(m_grid->GetFixedColEnd());
+  scr_Bottom->setMaximum(std::max(m_grid->GetColExtent(), m_grid->GetFirstCol()));
+  scr_Right->setValue(m_grid->GetRowsScrolled());
+  scr_Bottom->setValue(m_grid->GetFirstCol());
+  m_updating = 0;
+}
+
+void TfrmData::ScrollToCell(int col, int row, int force, int statusArg) {
+  if (!m_grid) return;
+  int firstCol = 0, rowsScrolled = 0;
+  int scrolled = m_grid->MoveCursorTo(col, row, &firstCol, &rowsScrolled);
+  m_updating = 1;
+  if (scr_Right->maximum() < rowsScrolled) scr_Right->setMaximum(rowsScrolled);
+  if (scr_Bottom->maximum() < firstCol) scr_Bottom->setMaximum(firstCol);
+  scr_Bottom->setValue(firstCol);
+  scr_Right->setValue(rowsScrolled);
+  m_updating = 0;
+  UpdateStatusBar(statusArg);
+  if (scrolled || force == 1) {
+    Redraw(statusArg);
+  } else {
+    // The cursor moved within the view: repaint in place.
+    m_grid->Render(scr_Bottom->value(), scr_Right->value(), 0);
+    pai_Grid->update();
+  }
+}
+
+void TfrmData::MoveCursor(int col, int row) { ScrollToCell(col, row, 1, 0); }
+
+void TfrmData::UpdateScrollRanges() {
+  if (!m_grid) return;
+  m_updating = 1;
+  scr_Right->setMaximum(std::max(scr_Right->maximum(), m_grid->GetRowExtent()));
+  scr_Bottom->setMaximum(std::max(scr_Bottom->maximum(), m_grid->GetColExtent()));
+  m_updating = 0;
+}
+
+void TfrmData::StoreSheetView() {
+  if (!m_book || !m_grid) return;
+  SheetInfo* info = mainwin_core::SheetAt(m_book->sheets, m_currentTab);
+  if (info) m_grid->SaveViewState(info);
+}
+
+void TfrmData::EditCursorCell() {
+  // The in-cell editor opens here once the window carries cell editing; until then a double
+  // click only moves the cursor.
+}
+
+void TfrmData::FormResize() {
+  if (!m_grid || m_updating) return;
+  m_grid->ResizeView(pai_Grid->width(), pai_Grid->height());
+  Redraw(1);
+}
+
+void TfrmData::FormPaint() { pai_Grid->update(); }
+
+void TfrmData::scr_RightChange() {
+  if (m_updating || !m_grid) return;
+  m_grid->Render(scr_Bottom->value(), scr_Right->value(), 0);
+  pai_Grid->update();
+}
+
+void TfrmData::scr_BottomChange() {
+  if (m_updating || !m_grid) return;
+  m_grid->Render(scr_Bottom->value(), scr_Right->value(), 1);
+  pai_Grid->update();
+}
+
+// The next position from "from" in direction step whose row is shown; -1 when there is none.
+int TfrmData::NextVisibleRow(int from, int step) const {
+  for (int pos = from + step, n = 0; pos >= 0 && pos < kWheelRowLimit && n < kWheelRowLimit; pos += step, ++n) {
+    // Test the row that scrolls into view: with frozen rows it is the frozen row end + position.
+    int row = pos + (m_grid ? m_grid->GetFixedRowEnd() : 0);
+    if (!m_db || m_db->IsRecordVisible(row)) return pos;
+  }
+  return -1;
+}
+
+void TfrmData::FormMouseWheelDown() {
+  if (m_mousePlace != 0 || !scr_Right->isEnabled()) return;
+  int next = NextVisibleRow(scr_Right->value(), 1);
+  if (next < 0) return;
+  if (next > scr_Right->maximum()) scr_Right->setMaximum(next);
+  scr_Right->setValue(std::max(next, scr_Right->minimum()));
+}
+
+void TfrmData::FormMouseWheelUp() {
+  if (m_mousePlace != 0 || !scr_Right->isEnabled()) return;
+  int prev = NextVisibleRow(scr_Right->value(), -1);
+  if (prev < 0) return;
+  scr_Right->setValue(std::min(prev, scr_Right->maximum()));
+}
+
+// ---- mouse ----
+
+void TfrmData::FormMouseDown(Qt::MouseButton button, int shift, int x, int y, bool doubleClick) {
+  m_paletteButton = -1;
+  if (!m_grid) return;
+  if (doubleClick && button == Qt::LeftButton) EditCursorCell();
+  if (button == Qt::RightButton) return;  // the grid's context menu comes with the edit commands
+  m_pressX = x;
+  m_pressY = y;
+  m_grid->OnMouseDown(x, y, shift);
+  m_grid->Render(scr_Bottom->value(), scr_Right->value(), 0);
+  pai_Grid->update();
+  UpdateStatusBar(1);
+}
+
+void TfrmData::FormMouseMove(int shift, int x, int y) {
+  m_mousePlace = 0;
+  if (!m_grid) return;
+  int what = m_grid->OnMouseMove(x, y);
+  if (m_grid->GetSelectionState() == 1) {
+    bool outside = x >= pai_Grid->width() || x < 0 || y >= pai_Grid->height() || y < 0;
+    if (outside) {
+      if (!Timer1->isActive()) Timer1->start(kMaxInterval);
+      m_autoX = x;
+      m_autoY = y;
+    } else {
+      Timer1->stop();
+      m_hasPrevAuto = false;
+    }
+    m_grid->Render(scr_Bottom->value(), scr_Right->value(), 0);
+    pai_Grid->update();
+  }
+  switch (what) {
+    case -5: pai_Grid->setCursor(Qt::PointingHandCursor); break;
+    case -4: pai_Grid->setCursor(Qt::SplitVCursor); break;
+    case -2: pai_Grid->setCursor(Qt::SplitHCursor); break;
+    case 1: break;
+    default: pai_Grid->unsetCursor(); break;
+  }
+  UpdateStatusBar(1);
+}
+
+void TfrmData::FormMouseUp(Qt::MouseButton, int, int x, int y) {
+  if (!m_grid) return;
+  m_grid->OnMouseUp(x, y);
+  UpdateScrollRanges();
+  m_grid->Render(scr_Bottom->value(), scr_Right->value(), 0);
+  pai_Grid->update();
+  UpdateStatusBar(0);
+  Timer1->stop();
+  m_hasPrevAuto = false;
+}
+
+void TfrmData::FormMouseLeave() { pai_Grid->unsetCursor(); }
+
+void TfrmData::Timer1Timer() {
+  if (!m_grid || m_grid->GetSelectionState() != 1) {
+    Timer1->stop();
+    return;
+  }
+  if (!m_hasPrevAuto) {
+    m_prevAutoX = m_autoX;
+    m_prevAutoY = m_autoY;
+    m_hasPrevAuto = true;
+  }
+  int step = 0;
+  bool scrolled = false;
+  int x = m_autoX, y = m_autoY;
+  if (y >= pai_Grid->height() && scr_Right->value() < scr_Right->maximum()) {
+    scr_Right->setValue(scr_Right->value() + 1);
+    scrolled = true;
+    step = y == m_prevAutoY ? -30 : (y > m_prevAutoY ? -150 : 200);
+  } else if (y < 0 && scr_Right->value() > scr_Right->minimum()) {
+    scr_Right->setValue(scr_Right->value() - 1);
+    scrolled = true;
+    step = y == m_prevAutoY ? -30 : (y < m_prevAutoY ? -150 : 200);
+  } else if (x >= pai_Grid->width() && scr_Bottom->value() < scr_Bottom->maximum()) {
+    scr_Bottom->setValue(scr_Bottom->value() + 1);
+    scrolled = true;
+    step = x == m_prevAutoX ? -15 : (x > m_prevAutoX ? -55 : 150);
+  } else if (x < 0 && scr_Bottom->value() > scr_Bottom->minimum()) {
+    scr_Bottom->setValue(scr_Bottom->value() - 1);
+    scrolled = true;
+    step = x == m_prevAutoX ? -15 : (x < m_prevAutoX ? -55 : 150);
+  }
+  int interval = scrolled ? std::clamp(Timer1->interval() + step, kMinInterval, kMaxInterval) : kMaxInterval;
+  Timer1->setInterval(interval);
+  m_grid->OnMouseMove(std::clamp(x, 0, pai_Grid->width() - 1), std::clamp(y, 0, pai_Grid->height() - 1));
+  m_grid->Render(scr_Bottom->value(), scr_Right->value(), 0);
+  pai_Grid->update();
+  m_prevAutoX = x;
+  m_prevAutoY = y;
+}
+
+// ---- panes, zoom and keys ----
+
+void TfrmData::tbtn_FixClick() {
+  if (!m_grid) return;
+  bool wanted = tbtn_Fix->isChecked();
+  if (wanted == m_grid->HasFixedPanes()) return;
+  int colEnd = 0, rowEnd = 0;
+  if (m_grid->ToggleFixedPanes(&colEnd, &rowEnd) < 0) {
+    tbtn_Fix->setChecked(!wanted);
+    return;
+  }
+  m_updating = 1;
+  scr_Bottom->setMinimum(colEnd);
+  scr_Bottom->setValue(scr_Bottom->minimum());
+  scr_Right->setValue(scr_Right->minimum());
+  m_updating = 0;
+  Redraw(0);
+  ScrollToCell(m_grid->GetFixedColStart(), m_grid->GetFixedRowStart(), 1, 0);
+}
+
+void TfrmData::mnuOptionColFixClick() {
+  tbtn_Fix->toggle();
+  tbtn_FixClick();
+}
+
+void TfrmData::mnuOptionViewUpClick(int tag) { ChangeZoom(tag); }
+
+void TfrmData::ChangeZoom(int tag) {
+  if (!m_grid) return;
+  int zoom = tag == 0 ? 100 : m_grid->GetZoom() + tag;
+  if (zoom < kMinZoom || zoom > kMaxZoom) return;
+  m_grid->SetZoom(zoom);
+  // Lay the view out at the new zoom first; a larger zoom can push the cursor out of the view,
+  // and the cursor move scrolls it back in.
+  m_grid->Render(scr_Bottom->value(), scr_Right->value(), 1);
+  ScrollToCell(m_grid->GetCursorCol(), m_grid->GetCursorRow(), 1, 0);
+  UpdateScrollRanges();
+}
+
+bool TfrmData::MoveCursorByKey(int qtKey) {
+  if (!m_grid || !m_book) return false;
+  int col = m_grid->GetCursorCol(), row = m_grid->GetCursorRow();
+  int page = std::max(1, pai_Grid->height() / 18 - 2);
+  switch (qtKey) {
+    case Qt::Key_Left: col = std::max(0, col - 1); break;
+    case Qt::Key_Right: col = std::min(999, col + 1); break;
+    case Qt::Key_Up:
+      do --row; while (row > 0 && m_db && !m_db->IsRecordVisible(row));
+      row = std::max(0, row);
+      break;
+    case Qt::Key_Down:
+      do ++row; while (row < 499999 && m_db && !m_db->IsRecordVisible(row));
+      row = std::min(499999, row);
+      break;
+    case Qt::Key_PageUp: row = std::max(0, row - page); break;
+    case Qt::Key_PageDown: row = std::min(499999, row + page); break;
+    default: return false;
+  }
+  ScrollToCell(col, row, 0, 0);
+  return true;
+}

@@ -1,0 +1,69 @@
+// TfrmMainKavEdit: the start form. It exists, hidden, for the whole run: it owns the settings and
+// utility objects and the registry of books and sheets (CMyMainCore), holds the book windows by
+// slot, and opens the paths that a second start of the program hands over.
+#pragma once
+#include <QMainWindow>
+#include <QTimer>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mainwin/core/main_core.h"
+
+class CMyGlobal;
+class CMyPublic;
+class QLabel;
+class TfrmData;
+
+class TfrmMainKavEdit : public QMainWindow {
+  Q_OBJECT
+ public:
+  // arguments: the command line without the program name.
+  explicit TfrmMainKavEdit(const std::vector<std::u16string>& arguments, QWidget* parent = nullptr);
+  ~TfrmMainKavEdit() override;
+
+  // ---- start-up and shut-down ----
+  void FormCreate();
+  // Splash, command-line path, the first empty book in slot 0; hides itself after 300 ms.
+  void FormShow();
+  void Timer1Timer();
+  // Destroys the windows and closes every book; the program ends after it.
+  void FormClose();
+
+  // ---- other instance ----
+  // Opens a handed-over path in the window of slot 0, else of slot 1.
+  void OpenFromOtherInstance(const std::u16string& path);
+
+  // ---- windows ----
+  // Shows book (or, for -1, the first book no window shows) in the window of slot, creating it.
+  // The window, or null after a message.
+  TfrmData* ShowBookWindow(int slot, int book);
+  TfrmData* Window(int slot) const;
+  // A window has closed: its slot becomes free.
+  void FormDataClosed(int slot);
+
+  // ---- forwarded registry ----
+  CMyMainCore& Core() { return *m_core; }
+  CMyGlobal* Global() const { return m_global.get(); }
+  BookInfo* GetBook(int book) { return m_core->GetBook(book); }
+  int NewBook() { return m_core->NewBook(); }
+  int OpenBookFile(const char16_t* path) { return m_core->OpenBookFile(path); }
+  int CloseBook(int book) { return m_core->CloseBook(book); }
+  int GetOpenBookCount() const { return m_core->GetOpenBookCount(); }
+  const char16_t* GetOpenPath() const { return m_core->GetOpenPath(); }
+  void ClearOpenPath() { m_core->ClearOpenPath(); }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  std::vector<std::u16string> m_arguments;
+  std::unique_ptr<CMyGlobal> m_global;
+  std::unique_ptr<CMyPublic> m_public;
+  std::unique_ptr<CMyMainCore> m_core;
+  std::array<TfrmData*, kSlotCount> m_forms{};
+  QTimer* Timer1 = nullptr;
+  QLabel* lbl_Splash = nullptr;
+  bool m_closed = false;
+};

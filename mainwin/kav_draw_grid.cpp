@@ -1,0 +1,171 @@
+#include "mainwin/kav_draw_grid.h"
+
+#include <algorithm>
+
+#include "mainwin/core/book_info.h"
+#include "platform/ui/canvas.h"
+
+KavDrawGrid::KavDrawGrid(int screenWidth, int screenHeight) {
+  m_draw.CreateBackBuffer(std::max(1, screenWidth), std::max(1, screenHeight), 0, 0, nullptr);
+  m_front = QImage(1, 1, QImage::Format_RGB32);
+  m_front.fill(Qt::white);
+}
+
+void KavDrawGrid::SetSheet(int sheetNumber, CMyDB* sheet) {
+  m_draw.SetSheet(sheetNumber, sheet);
+  if (sheet) m_draw.InitDefaultCellFont(sheet);
+}
+
+void KavDrawGrid::ResizeView(int width, int height) {
+  m_width = std::max(1, width);
+  m_height = std::max(1, height);
+  m_draw.ResizeView(m_width, m_height);
+  m_front = QImage(m_width, m_height, QImage::Format_RGB32);
+  m_front.fill(Qt::white);
+}
+
+void KavDrawGrid::SaveViewState(SheetInfo* info) const {
+  SheetViewState s;
+  m_draw.SaveViewState(&s);
+  const int32_t view[kViewInts] = {s.cursorCol, s.cursorRow, s.rowsScrolled, s.firstCol,
+                                   s.fixedColStart, s.fixedColEnd, s.fixedRowStart, s.fixedRowEnd,
+                                   s.rowHeaderWidth, s.fixedColsWidth, s.fixedRowsHeight, s.selState,
+                                   s.selKind, s.anchorCol, s.anchorRow, s.endCol, s.endRow,
+                                   s.colExtent, s.rowExtent};
+  std::copy(std::begin(view), std::end(view), info->view);
+  info->zoom = s.zoom;
+}
+
+void KavDrawGrid::RestoreViewState(const SheetInfo& info) {
+  SheetViewState s;
+  const int32_t* v = info.view;
+  s.cursorCol = v[kViewCursorColumn];
+  s.cursorRow = v[kViewCursorRow];
+  s.rowsScrolled = v[kViewRowsScrolled];
+  s.firstCol = v[kViewFirstColumn];
+  s.fixedColStart = v[kViewFrozenColumnStart];
+  s.fixedColEnd = v[kViewFrozenColumnEnd];
+  s.fixedRowStart = v[kViewFrozenRowStart];
+  s.fixedRowEnd = v[kViewFrozenRowEnd];
+  s.rowHeaderWidth = v[kViewRowHeaderWidth];
+  s.fixedColsWidth = v[kViewFrozenWidth];
+  s.fixedRowsHeight = v[kViewFrozenHeight];
+  s.selState = v[kViewSelState];
+  s.selKind = v[kViewSelKind];
+  s.anchorCol = v[kViewAnchorColumn];
+  s.anchorRow = v[kViewAnchorRow];
+  s.endCol = v[kViewEndColumn];
+  s.endRow = v[kViewEndRow];
+  s.colExtent = v[kViewExtentColumns];
+  s.rowExtent = v[kViewExtentRows];
+  s.zoom = info.zoom;
+  s.cellOverflow = info.overflow;
+  s.gridKind = info.gridKind;
+  s.deleteLock = info.deleteLock;
+  s.tabColor = info.tabColor;
+  s.cursorLine = info.cursorLine;
+  s.bandRows = info.bandRows;
+  s.bandStartRow = info.bandStartRow;
+  s.bandStartCol = info.bandStartColumn;
+  s.bandColor = info.bandColor;
+  s.dataEndLine = info.dataEndLine;
+  m_draw.RestoreViewState(s);
+}
+
+void KavDrawGrid::PresentFront() {
+  m_front.fill(Qt::white);
+  plat::Canvas dc(m_front);
+  m_draw.Present(dc);
+}
+
+void KavDrawGrid::Render(int firstCol, int rowsScrolled, int full) {
+  m_draw.Render(firstCol, rowsScrolled, full);
+  PresentFront();
+}
+
+int KavDrawGrid::MoveCursorTo(int col, int row, int* firstCol, int* rowsScrolled) {
+  plat::Canvas dc(m_front);
+  return m_draw.MoveCursorTo(dc, col, row, firstCol, rowsScrolled) ? 1 : 0;
+}
+
+bool KavDrawGrid::GetCellRect(int col, int row, QRect* rect) {
+  const plat::Rect* r = m_draw.GetCellRect(col, row);
+  if (!r) return false;
+  *rect = QRect(r->left, r->top, r->right - r->left - 1, r->bottom - r->top);
+  return true;
+}
+
+std::u16string KavDrawGrid::GetCursorText() const {
+  const EditLayout* layout = m_draw.GetEditLayout();
+  return layout && layout->text ? std::u16string(layout->text) : std::u16string();
+}
+
+void KavDrawGrid::GetSelection(int* col1, int* row1, int* col2, int* row2) const {
+  SheetViewState s;
+  m_draw.SaveViewState(&s);
+  if (s.selState == 0) {
+    *col1 = *col2 = s.cursorCol;
+    *row1 = *row2 = s.cursorRow;
+    return;
+  }
+  *col1 = std::min(s.anchorCol, s.endCol);
+  *col2 = std::max(s.anchorCol, s.endCol);
+  *row1 = std::min(s.anchorRow, s.endRow);
+  *row2 = std::max(s.anchorRow, s.endRow);
+}
+
+int KavDrawGrid::SetZoom(int percent) {
+  m_draw.SetZoom(percent == 0 ? m_draw.GetZoom() : std::clamp(percent, kMinZoom, kMaxZoom));
+  return m_draw.GetZoom();
+}
+
+int KavDrawGrid::ToggleFixedPanes(int* colEnd, int* rowEnd) {
+  m_draw.ToggleFixedPanes(colEnd, rowEnd);
+  return *colEnd < 0 ? -1 : 0;
+}
+
+int KavDrawGrid::HitArea(int x, int y) const {
+  if (x < 0 || y < 0 || x >= m_width || y >= m_height) return 1;
+  if (y < m_draw.GetColHeaderHeight()) return -1;
+  if (x < m_draw.GetRowHeaderWidth()) return -3;
+  return 0;
+}
+
+bool KavDrawGrid::CellAt(int x, int y, int* col, int* row) {
+  if (HitArea(x, y) != 0) return false;
+  *col = m_draw.GetColumnAtX(x);
+  *row = m_draw.GetRowAtY(y);
+  return *col >= 0 && *row >= 0;
+}
+
+void KavDrawGrid::OnMouseDown(int x, int y, int shift) {
+  int col, row;
+  if (!CellAt(x, y, &col, &row)) return;
+  if (!(shift & 1)) {
+    m_anchorCol = col;
+    m_anchorRow = row;
+  }
+  int first = 0, rows = 0;
+  plat::Canvas dc(m_front);
+  m_draw.MoveCursorTo(dc, col, row, &first, &rows);
+  m_draw.SetSelection(1, kViewSelBlock, m_anchorCol, m_anchorRow, col, row);
+}
+
+int KavDrawGrid::OnMouseMove(int x, int y) {
+  if (m_draw.GetSelectionState() == 1) {
+    int col, row;
+    if (CellAt(x, y, &col, &row)) m_draw.SetSelection(1, kViewSelBlock, m_anchorCol, m_anchorRow, col, row);
+    return 1;
+  }
+  int area = HitArea(x, y);
+  return area == 1 ? 0 : area;
+}
+
+void KavDrawGrid::OnMouseUp(int, int) {
+  if (m_draw.GetSelectionState() != 1) return;
+  SheetViewState s;
+  m_draw.SaveViewState(&s);
+  bool range = s.anchorCol != s.endCol || s.anchorRow != s.endRow;
+  m_draw.SetSelection(range ? 2 : 0, range ? kViewSelBlock : kViewSelNone, s.anchorCol, s.anchorRow,
+                      s.endCol, s.endRow);
+}
