@@ -20,8 +20,13 @@ int KavCellReader::GetFilterStartRow(CMyDB* sheet) const {
   return sheet ? sheet->GetFilterStartRow() : 0;
 }
 int KavCellReader::FindFilter(CMyDB*, int) const { return -1; }
-bool KavCellReader::GetCopyMark(CMyDB*, int*, int*, int*, int*, int*) const { return false; }
-void KavCellReader::SetCopyMark(CMyDB*, int) {}
+bool KavCellReader::GetCopyMark(CMyDB* sheet, int* kind, int* col1, int* row1, int* col2,
+                                int* row2) const {
+  return sheet && sheet->GetCopyMark(kind, col1, row1, col2, row2) != 0;
+}
+void KavCellReader::SetCopyMark(CMyDB* sheet, int markKind) {
+  if (sheet) sheet->SetCopyMark(markKind ? 1 : 0);
+}
 
 void KavSheetCells::BeginRead(CMyDB* sheet, int column, int row) {
   m_sheet = sheet;

@@ -64,4 +64,7 @@ class KavObjectLayer {
   virtual void SetViewY(int a, int b, int c, int d) = 0;
   // Draws the objects of a pane mask; 2 when a selected object was drawn, 1 something drawn.
   virtual int DrawAllScreen(plat::Canvas& dc, int paneMask) = 0;
+  // Moves the objects at or right of x by dx and those at or below y by dy (sheet units; a
+  // zero move leaves that direction alone).
+  virtual void ShiftForInsert(int x, int y, int dx, int dy) {}
 };
