@@ -7,6 +7,7 @@
 #include <string>
 
 class CMyDB;
+class CMyKavDraw;
 struct SheetInfo;
 
 class BookGrid {
@@ -71,4 +72,9 @@ class BookGrid {
   // -4 row border, -5 fill handle, 1 a drag in progress.
   virtual int OnMouseMove(int x, int y) = 0;
   virtual void OnMouseUp(int x, int y) = 0;
+
+  // ---- the grid view behind it, for the editing and clipboard commands ----
+  virtual CMyKavDraw& View() = 0;
+  // The window image the view draws its marks on.
+  virtual QImage& Front() = 0;
 };

@@ -55,7 +55,7 @@ void TfrmData::FormCreate() {
   m_grid = std::make_unique<KavDrawGrid>(m_screenWidth, m_screenHeight);
   m_grid->ResizeView(pai_Grid->width(), pai_Grid->height());
   m_edit = std::make_unique<CMyEdit>();
-  m_edit->Attach(nullptr, m_screenWidth, m_screenHeight);
+  AttachEditor();
   Timer1 = new QTimer(this);
   Timer1->setInterval(700);
   connect(Timer1, &QTimer::timeout, this, &TfrmData::Timer1Timer);
@@ -140,7 +140,3 @@ void TfrmData::closeEvent(QCloseEvent* e) {
   FormClose();
 }
 
-void TfrmData::keyPressEvent(QKeyEvent* e) {
-  if (MoveCursorByKey(e->key())) return;
-  QMainWindow::keyPressEvent(e);
-}

@@ -12,6 +12,7 @@
 class BookGrid;
 class CMyDB;
 class CMyEdit;
+class EditHost;
 class CMyLine;
 class QAction;
 class QLabel;
@@ -88,6 +89,30 @@ class TfrmData : public QMainWindow {
   // Cursor keys of the grid: the cursor moves one cell or a page and stays in view.
   bool MoveCursorByKey(int qtKey);
 
+  // ---- keys, cell editing, clipboard and undo (frm_data_keys/edit/clip/undo.cpp) ----
+  // Key routing: a virtual-key code with the shift bits (1 Shift, 4 Ctrl).
+  void FormKeyDown(int key, int shift);
+  // Character routing: one typed character or control code.
+  void FormKeyPress(char16_t key, int shift);
+  void CommitEdit();
+  void SetCursorCellText(const char16_t* text);
+  bool IsEditing() const;
+  CMyEdit* Editor() const { return m_edit.get(); }
+  static bool IsRightAligned(int alignment) { return alignment == 2; }
+  void CopyRange(int cut, int textOnly, int kind);
+  void PasteClipboard(int kind, int transposed);
+  void PasteClipboardText(int mode, int transposed, int cardMode);
+  void PasteCopySource(int mode);
+  void DropCopySource(int redraw);
+  int CopyEditorText();
+  void PasteEditorText();
+  void mnusColCopyClick(int tag);
+  void mnusRowCopyClick(int tag);
+  void mnusCellCopyClick(int tag);
+  void mnusPasteClick(int tag);
+  void mnusClearClick();
+  void mnuEditUndoClick();
+
   // ---- what tests and the start form read ----
   BookGrid* Grid() const { return m_grid.get(); }
   BookInfo* Book() const { return m_book; }
@@ -109,6 +134,7 @@ class TfrmData : public QMainWindow {
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  bool event(QEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dropEvent(QDropEvent* e) override;
 
@@ -127,6 +153,16 @@ class TfrmData : public QMainWindow {
   int OtherSlotBook() const;
   CMyLine* Sheets() const;
   void BindSheetAt(int position);
+  // frm_data_keys.cpp, frm_data_edit.cpp, frm_data_undo.cpp
+  void MoveByKey(int key, int ctrl, int shift);
+  void OpenEditorFor(char16_t key);
+  void RepaintGrid(int full);
+  void PlayBackUndo(CMyDB* db, const struct UndoStep* step);
+  void AttachEditor();
+  // Presents the cell editor on the grid area and feeds its Right key straight back.
+  std::unique_ptr<EditHost> m_editHost;
+  // An edit opened by the window and not yet stored or discarded.
+  bool m_editPending = false;
   // frm_data_view.cpp
   void SetBarsFromGrid();
   int NextVisibleRow(int from, int step) const;

@@ -81,7 +81,11 @@ void TfrmData::BuildMenus() {
   mnuFileQuit = mnuFile->addAction(QStringLiteral("全ファイルを閉じる(&Q)"), this, &TfrmData::mnuFileQuitClick);
   connect(mnuFile, &QMenu::aboutToShow, this, &TfrmData::mnuFileClick);
 
-  AddLaterItems(menuBar()->addMenu(QStringLiteral("編集(&E)")), kEditItems);
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
+  AddLaterItems(edit, kEditItems);
+  QAction* undo = edit->actions().first();
+  undo->setEnabled(true);
+  connect(undo, &QAction::triggered, this, [this] { mnuEditUndoClick(); });
   AddLaterItems(menuBar()->addMenu(QStringLiteral("検索(&S)")), kFindItems);
   AddLaterItems(menuBar()->addMenu(QStringLiteral("データ(&D)")), kDataItems);
 

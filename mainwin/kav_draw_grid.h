@@ -47,6 +47,9 @@ class KavDrawGrid : public BookGrid {
   int OnMouseMove(int x, int y) override;
   void OnMouseUp(int x, int y) override;
 
+  CMyKavDraw& View() override { return m_draw; }
+  QImage& Front() override { return m_front; }
+
  private:
   void PresentFront();
   bool CellAt(int x, int y, int* col, int* row);

@@ -1,0 +1,133 @@
+// The book window's cell editing: a typed character opens the editor on the cursor cell, the
+// edited text is stored in the cell when the edit is committed.
+#include <QApplication>
+#include <QScrollBar>
+
+#include "core/db.h"
+#include "gridview/edit_limits.h"
+#include "gridview/kav_draw.h"
+#include "gridview/my_edit.h"
+#include "mainwin/book_grid.h"
+#include "mainwin/frm_data.h"
+#include "mainwin/frm_data_grid.h"
+#include "mainwin/vk_keys.h"
+#include "platform/ui/canvas.h"
+
+namespace {
+
+// The editor paints into the grid area's image. The Right key that follows every typed
+// character is routed at once, inside the character's own handling, so that a fast typist's
+// next character cannot arrive before it.
+class GridEditHost : public EditHost {
+ public:
+  GridEditHost(TfrmData* form, BookGrid* grid, QWidget* area) : m_form(form), m_grid(grid), m_area(area) {}
+  void PresentEdit(const QImage& surface, int x, int y, int w, int h) override {
+    plat::Canvas c(m_grid->Front());
+    c.BitBlt(x, y, w, h, surface, 0, 0);
+    m_area->update();
+  }
+  void CaretChanged() override { m_area->update(); }
+  void SendRightKey() override { m_form->FormKeyDown(vk::kRight, 0); }
+
+ private:
+  TfrmData* m_form;
+  BookGrid* m_grid;
+  QWidget* m_area;
+};
+
+}  // namespace
+
+void TfrmData::AttachEditor() {
+  m_editHost = std::make_unique<GridEditHost>(this, m_grid.get(), pai_Grid);
+  m_edit->Attach(m_editHost.get(), m_screenWidth, m_screenHeight);
+}
+
+bool TfrmData::IsEditing() const { return m_edit && m_edit->IsEditing(); }
+
+void TfrmData::OpenEditorFor(char16_t) {
+  CMyKavDraw& view = m_grid->View();
+  const EditLayout* layout = view.GetEditLayout();
+  if (!layout) return;
+  DropCopySource(1);
+  EditOpen open;
+  open.left = layout->left;
+  open.top = layout->top;
+  open.width = layout->width;
+  open.height = layout->height;
+  open.maxWidth = layout->roomWidth;
+  open.maxHeight = layout->roomHeight;
+  open.text = std::u16string_view();
+  open.flags = kEditKeysBack | (IsRightAligned(layout->align) ? kEditRightAligned : 0);
+  open.limit = kCellEditLimit;
+  open.format = layout->format;
+  if (layout->zoomedFont) open.font = layout->zoomedFont->desc;
+  open.zoom = layout->zoom;
+  if (layout->font) open.unzoomedFont = layout->font->desc;
+  plat::Canvas dc(m_grid->Front());
+  view.ShowCursor(dc, 0);
+  if (m_edit->BeginEdit(open) == 0) m_editPending = true;
+  pai_Grid->update();
+}
+
+void TfrmData::FormKeyPress(char16_t key, int shift) {
+  if (!m_grid || !m_db) return;
+  if (key == 13 || key == 27) return;
+  const bool ctrl = (shift & vk::kCtrlHeld) != 0;
+  if (ctrl) {
+    if (IsEditing()) {
+      if (key == 3) CopyEditorText();
+      if (key == 22) PasteEditorText();
+      if (key == 24 && CopyEditorText() == 0) m_edit->DeleteSelection();
+      return;
+    }
+    switch (key) {
+      case 1: CopyRange(0, 1, 0); break;
+      case 3: CopyRange(0, 0, 0); break;
+      case 22:
+        if (shift & vk::kShiftHeld) DropCopySource(1);
+        PasteClipboard(0, 0);
+        break;
+      case 24: CopyRange(1, 0, 0); break;
+      default: break;
+    }
+    return;
+  }
+  if (!IsEditing()) OpenEditorFor(key);
+  m_edit->OnChar(key);
+}
+
+void TfrmData::CommitEdit() {
+  if (!m_grid || !m_editPending) return;
+  m_editPending = false;
+  m_edit->EndEdit();
+  const std::u16string text = m_edit->GetText();
+  CMyKavDraw& view = m_grid->View();
+  const char16_t* current = view.GetCursorText();
+  if (text.empty() && (!current || !current[0])) {
+    RepaintGrid(0);
+    return;
+  }
+  if (m_edit->IsLineCountChanged()) view.SetRowHeightFromPixels(m_edit->GetNeededHeight());
+  SetCursorCellText(text.c_str());
+}
+
+void TfrmData::SetCursorCellText(const char16_t* text) {
+  if (!m_grid || !m_db) return;
+  CMyKavDraw& view = m_grid->View();
+  plat::Canvas dc(m_grid->Front());
+  if (view.SetCursorText(dc, text) == 0) SetModifiedMark(1);
+  UpdateScrollRanges();
+  RepaintGrid(0);
+  UpdateStatusBar(0);
+}
+
+void TfrmData::RepaintGrid(int full) {
+  if (!m_grid) return;
+  {
+    // The cursor is drawn again by the render that follows.
+    plat::Canvas dc(m_grid->Front());
+    m_grid->View().ShowCursor(dc, 1);
+  }
+  m_grid->Render(scr_Bottom->value(), scr_Right->value(), full);
+  pai_Grid->update();
+}

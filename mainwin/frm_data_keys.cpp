@@ -1,0 +1,107 @@
+// The book window's key routing: the open cell editor first, then the window's own keys, last the
+// grid view's cursor movement.
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QToolButton>
+#include <algorithm>
+
+#include "core/db.h"
+#include "gridview/edit_types.h"
+#include "gridview/kav_draw.h"
+#include "gridview/my_edit.h"
+#include "mainwin/book_grid.h"
+#include "mainwin/frm_data.h"
+#include "mainwin/frm_data_grid.h"
+#include "mainwin/vk_keys.h"
+#include "platform/ui/canvas.h"
+
+bool TfrmData::event(QEvent* e) {
+  // Tab is a key of the grid and of the editor, not a focus move.
+  if (e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+      keyPressEvent(k);
+      return true;
+    }
+  }
+  return QMainWindow::event(e);
+}
+
+void TfrmData::keyPressEvent(QKeyEvent* e) {
+  const int shift = vk::ShiftBits(e->modifiers());
+  const int key = vk::KeyCode(*e);
+  if (key) FormKeyDown(key, shift);
+  // The characters follow their key at once, as the character messages of a key would.
+  for (char16_t ch : vk::TypedText(*e)) FormKeyPress(ch, shift);
+  e->accept();
+}
+
+void TfrmData::FormKeyDown(int key, int shift) {
+  if (!m_grid || !m_db) return;
+  const int ctrl = (shift & vk::kCtrlHeld) ? 1 : 0;
+  const int shiftHeld = (shift & vk::kShiftHeld) ? 1 : 0;
+  if (IsEditing()) {
+    int r = m_edit->OnKeyDown(key, (shiftHeld ? kModShift : 0) | (ctrl ? kModCtrl : 0));
+    // Tab ends the edit like Enter and moves on as the grid's Tab does.
+    if (key == vk::kTab && r == 1 && !ctrl) r = 2;
+    if (r == 0) {
+      CommitEdit();
+      return;
+    }
+    if (r == 2) {
+      CommitEdit();
+    } else if (r == -1) {
+      m_editPending = false;
+      RepaintGrid(0);
+      return;
+    }
+  }
+  if (IsEditing()) return;
+  if (key == vk::kF2) {
+    EditCursorCell();
+    return;
+  }
+  if (key == vk::kF1) return;  // the replace walk is a command of the find dialog
+  if (ctrl) {
+    if (key == vk::kAdd || key == vk::kSubtract) {
+      ChangeZoom(key == vk::kAdd ? 10 : -10);
+      return;
+    }
+    switch (key) {
+      case vk::kHome: case vk::kEnd: case vk::kReturn: case vk::kLeft: case vk::kUp:
+      case vk::kRight: case vk::kDown:
+        break;
+      default:
+        return;
+    }
+  }
+  MoveByKey(key, ctrl, shiftHeld);
+}
+
+void TfrmData::MoveByKey(int key, int ctrl, int shift) {
+  if (key == vk::kReturn && !ctrl && tb_Ret->isChecked()) key = vk::kRight;
+  CMyKavDraw& view = m_grid->View();
+  int firstCol = scr_Bottom->value(), rowsScrolled = scr_Right->value();
+  int r = 0;
+  {
+    plat::Canvas dc(m_grid->Front());
+    r = view.MoveCursorByKey(dc, key, ctrl, shift, &firstCol, &rowsScrolled);
+  }
+  m_updating = 1;
+  int full = 0;
+  if (r == 1 || r == 11 || r == -3 || r == -4) {
+    scr_Right->setMaximum(std::max(scr_Right->maximum(), rowsScrolled));
+    scr_Right->setValue(rowsScrolled);
+  }
+  if (r > 9 || r == 2 || r == -2 || r == -4) {
+    scr_Bottom->setMaximum(std::max(scr_Bottom->maximum(), firstCol));
+    scr_Bottom->setValue(firstCol);
+    full = 1;
+  }
+  if (r != 0) m_grid->Render(scr_Bottom->value(), scr_Right->value(), full);
+  if (r == 3) SetModifiedMark(1);
+  if (r < 0) DropCopySource(1);
+  pai_Grid->update();
+  m_updating = 0;
+  UpdateStatusBar(0);
+}
