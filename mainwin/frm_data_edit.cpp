@@ -63,8 +63,10 @@ void TfrmData::OpenEditorFor(char16_t) {
   if (layout->zoomedFont) open.font = layout->zoomedFont->desc;
   open.zoom = layout->zoom;
   if (layout->font) open.unzoomedFont = layout->font->desc;
-  plat::Canvas dc(m_grid->Front());
-  view.ShowCursor(dc, 0);
+  {
+    plat::Canvas dc(m_grid->Front());
+    view.ShowCursor(dc, 0);
+  }
   if (m_edit->BeginEdit(open) == 0) m_editPending = true;
   pai_Grid->update();
 }
@@ -113,9 +115,12 @@ void TfrmData::CommitEdit() {
 
 void TfrmData::SetCursorCellText(const char16_t* text) {
   if (!m_grid || !m_db) return;
-  CMyKavDraw& view = m_grid->View();
-  plat::Canvas dc(m_grid->Front());
-  if (view.SetCursorText(dc, text) == 0) SetModifiedMark(1);
+  int result = 0;
+  {
+    plat::Canvas dc(m_grid->Front());
+    result = m_grid->View().SetCursorText(dc, text);
+  }
+  if (result == 0) SetModifiedMark(1);
   UpdateScrollRanges();
   RepaintGrid(0);
   UpdateStatusBar(0);

@@ -153,6 +153,7 @@ void TfrmData::BuildToolBar() {
   tbtn_Fix->setCheckable(true);
   connect(tbtn_Fix, &QToolButton::clicked, this, &TfrmData::tbtn_FixClick);
   tb_Ret = button(QStringLiteral("改行で右移動"), QStyle::SP_ArrowRight);
+  tb_Ret->setObjectName(QStringLiteral("tb_Ret"));
   tb_Ret->setCheckable(true);
 }
 

@@ -1,0 +1,76 @@
+// A book window driven through its key events, with an in-memory clipboard and readers of the
+// shown sheet's cells.
+#pragma once
+#include <QKeyEvent>
+#include <QTest>
+#include <QToolButton>
+
+#include "core/db.h"
+#include "core/undo.h"
+#include "mainwin/book_grid.h"
+#include "mainwin/core/book_info.h"
+#include "mainwin_fixture.h"
+#include "platform/base/clipboard.h"
+
+namespace mainwin_test {
+
+class BookWindowCmds : public MainWinTest {
+ protected:
+  void SetUp() override {
+    MainWinTest::SetUp();
+    plat::SetClipboard(&m_clip);
+  }
+  void TearDown() override {
+    plat::SetClipboard(nullptr);
+    MainWinTest::TearDown();
+  }
+  // Each character as one key press; characters without a key of their own arrive as the text
+  // of a key the window does not route, as an input method delivers them.
+  void Type(const char* utf8) {
+    for (QChar ch : QString::fromUtf8(utf8)) {
+      if (ch.unicode() < 128) {
+        QTest::keyClick(m_form, char(ch.unicode()));
+      } else {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(m_form, &press);
+      }
+    }
+  }
+  void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(m_form, key, mods); }
+  CMyDB& Db() { return *m_form->CurrentDB(); }
+  std::u16string Cell(int c, int r) {
+    CMyDB& db = Db();
+    db.FlushRecord();
+    if (!db.BeginRead(c, r, 0)) return u"";
+    return db.ReadText();
+  }
+  void Put(int c, int r, const char16_t* text) {
+    m_form->MoveCursor(c, r);
+    m_form->SetCursorCellText(text);
+  }
+  int CursorCol() { return m_form->Grid()->GetCursorCol(); }
+  int CursorRow() { return m_form->Grid()->GetCursorRow(); }
+  // Every stored text with its place, and the row count: the whole sheet to compare.
+  std::vector<std::u16string> Snapshot() {
+    CMyDB& db = Db();
+    db.FlushRecord();
+    std::vector<std::u16string> out;
+    out.push_back(std::u16string(1, char16_t(db.GetRowCount() & 0xFFFF)));
+    for (int r = 0; r < db.GetRowCount(); ++r) {
+      for (int c = 0; c < db.GetUsedColumnCount(); ++c) {
+        const std::u16string t = Cell(c, r);
+        if (!t.empty()) out.push_back(std::u16string(1, char16_t(c)) + char16_t(r) + t);
+      }
+    }
+    return out;
+  }
+  std::u16string ClipText() {
+    std::u16string t;
+    m_clip.GetText(t);
+    return t;
+  }
+
+  plat::MemoryClipboard m_clip;
+};
+
+}  // namespace mainwin_test
