@@ -156,6 +156,7 @@ class TfrmData : public QMainWindow {
   // frm_data_keys.cpp, frm_data_edit.cpp, frm_data_undo.cpp
   void MoveByKey(int key, int ctrl, int shift);
   void OpenEditorFor(char16_t key);
+  void RowKeyCommand(char16_t key);
   void RepaintGrid(int full);
   void PlayBackUndo(CMyDB* db, const struct UndoStep* step);
   void AttachEditor();

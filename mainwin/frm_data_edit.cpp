@@ -90,6 +90,7 @@ void TfrmData::FormKeyPress(char16_t key, int shift) {
         PasteClipboard(0, 0);
         break;
       case 24: CopyRange(1, 0, 0); break;
+      case 9: case 12: case 4: RowKeyCommand(key); break;
       default: break;
     }
     return;
@@ -135,4 +136,22 @@ void TfrmData::RepaintGrid(int full) {
   }
   m_grid->Render(scr_Bottom->value(), scr_Right->value(), full);
   pai_Grid->update();
+}
+
+// Ctrl+I and Ctrl+L insert a row above the cursor row (Ctrl+L without horizontal rules), Ctrl+D
+// deletes the cursor row.
+void TfrmData::RowKeyCommand(char16_t key) {
+  CMyKavDraw& view = m_grid->View();
+  view.SelectRows(view.GetCursorRow(), view.GetCursorRow(), 0, 0);
+  DropCopySource(0);
+  int r = 0;
+  {
+    plat::Canvas dc(m_grid->Front());
+    r = key == 4 ? view.DeleteRows(dc) : view.InsertRows(dc, key == 9 ? 3 : 2);
+    view.CancelSelection(dc);
+  }
+  if (r >= 0) SetModifiedMark(1);
+  UpdateScrollRanges();
+  RepaintGrid(1);
+  UpdateStatusBar(0);
 }
