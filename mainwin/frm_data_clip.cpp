@@ -153,12 +153,14 @@ void TfrmData::PasteClipboardText(int mode, int transposed, int cardMode) {
 void TfrmData::PasteCopySource(int mode) {
   CMyDB* source = m_main->Core().GetCopySource();
   if (!source) return;
+  const bool cut = source->IsCutMark();
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   const int r = m_grid->View().PasteInternal(source, mode);
   QGuiApplication::restoreOverrideCursor();
-  if (r >= 0) SetModifiedMark(1);
-  // A pasted cut loses its mark in the sheet; it cannot be pasted twice.
-  if (!source->HasCopyMark()) DropCopySource(0);
+  if (r == 0) SetModifiedMark(1);
+  // A cut is pasted once: the sheet keeps its mark on the moved block, but the window forgets
+  // it, so that a second paste cannot move the block again.
+  if (!source->HasCopyMark() || (cut && r == 0)) DropCopySource(0);
   UpdateScrollRanges();
   m_grid->Render(scr_Bottom->value(), scr_Right->value(), 1);
   pai_Grid->update();
