@@ -69,23 +69,21 @@ TEST_F(EditCmds, EnterMovesRightWithTheReturnButtonButCtrlEnterBreaksTheLine) {
   }
 }
 
-TEST_F(EditCmds, EmptyCommitOverAnEmptyCellLeavesTheBookUnmodified) {
-  m_form->SetModifiedMark(0);
-  m_form->MoveCursor(3, 3);
-  Type("a");
-  Key(Qt::Key_Backspace);
-  Key(Qt::Key_Return);
-  EXPECT_EQ(Cell(3, 3), u"");
-  EXPECT_EQ(m_form->Book()->modified, 0);
-  // An emptied cell that had text is stored empty and marks the book.
-  Put(3, 3, u"t");
-  m_form->SetModifiedMark(0);
-  m_form->MoveCursor(3, 3);
-  Type("a");
-  Key(Qt::Key_Backspace);
-  Key(Qt::Key_Return);
-  EXPECT_EQ(Cell(3, 3), u"");
-  EXPECT_EQ(m_form->Book()->modified, 1);
+TEST_F(EditCmds, EmptyCommitStoresOnlyOverACellWithText) {
+  struct Case {
+    const char16_t* before;
+    int modified;  // the book's flag afterwards
+  } cases[] = {{u"", 0}, {u"t", 1}};
+  for (const Case& c : cases) {
+    if (c.before[0]) Put(3, 3, c.before);
+    m_form->SetModifiedMark(0);
+    m_form->MoveCursor(3, 3);
+    Type("a");
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Cell(3, 3), u"") << c.modified;
+    EXPECT_EQ(m_form->Book()->modified, c.modified);
+  }
 }
 
 TEST_F(EditCmds, ArrowsAndHomeOfATypedEditStoreAndMoveTheCursor) {
