@@ -295,6 +295,12 @@ class CMyKavDraw {
   int DeleteColumns(plat::Canvas& dc);
   int DeleteAllData(plat::Canvas& dc);
   int ShiftCells(plat::Canvas& dc, int mode, int unused);
+  int SortSelection(plat::Canvas& dc, int order, int kind, int fromCursorRow);
+  int AutoFitColumns(plat::Canvas& dc);
+  int AutoFitRows(int growOnly);
+  int MeasureTextWidth(plat::Canvas& dc, int fontIndex, const char16_t* text, double factor);
+  static int GetTextHalfWidthUnits(const char16_t* text, int* hasBreak);
+  static int CountLineBreaks(const char16_t* text);
 
  private:
   // Painting steps.
