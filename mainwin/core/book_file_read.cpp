@@ -9,7 +9,6 @@
 #include "core/line.h"
 #include "mainwin/core/book_file.h"
 #include "mainwin/core/main_core.h"
-#include "mainwin/core/sheet_part_seam.h"
 #include "platform/base/prompt.h"
 
 #include "mainwin/core/core_util.h"
@@ -239,8 +238,9 @@ int CMyMainCore::ReadBookFile(CMyFile& file, int book) {
         if (s.seen50) return -5001;
         s.seen50 = true;
         if (!s.db) return -5005;
-        std::u16string message;
-        int used = SheetPartLoad(*s.db, file, length, message);
+        int r = s.db->Load(file);
+        std::u16string message = s.db->GetMessage();
+        int used = r < 0 ? -1 : s.db->GetLoadedBytes();
         if (used < 0) {
           Warn(message);
           return -1;

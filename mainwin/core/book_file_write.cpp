@@ -10,7 +10,6 @@
 #include "core/line.h"
 #include "mainwin/core/book_file.h"
 #include "mainwin/core/main_core.h"
-#include "mainwin/core/sheet_part_seam.h"
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
@@ -125,7 +124,7 @@ int WriteBookFile(CMyFile& file, CMyMainCore& core, int book) {
     if (file.WriteRecord(kTagSheetPrint, print, kSheetPrintBytes) == 0) return -1;
     uint32_t offset = 0;
     if (file.BeginSection(kTagCells, offset) == 0) return -1;
-    int part = SheetPartSave(*db, file);
+    int part = db->Save(file);
     if (part < 0) return part;
     if (file.EndSection(kTagCells, uint32_t(part), offset) == 0) return -1;
     // Drawing objects are not built yet, so no sheet has any to write.

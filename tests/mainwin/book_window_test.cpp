@@ -100,16 +100,7 @@ TEST_F(Window, SaveAsThatFailsKeepsNamePathAndModifiedMark) {
   m_form->SetModifiedMark(1);
   auto bytesBefore = Bytes(m_dir / "keep.kav");
 
-  // The sheet part refuses: the writer's code is shown, the file is not created.
-  FailSheetSaves(-7);
-  m_form->SetPathChooser([&](bool, const QString&) { return QString::fromStdU16String(Path("other.kav")); });
-  EXPECT_EQ(m_form->SaveBook(1), -7);
-  ASSERT_EQ(Texts().size(), 1u);
-  EXPECT_EQ(Texts()[0], u"保存に失敗しました。(-7)");
-  EXPECT_FALSE(std::filesystem::exists(m_dir / "other.kav"));
   // A folder that does not exist cannot take the file.
-  FailSheetSaves(0);
-  m_prompt->ClearRequests();
   m_form->SetPathChooser([&](bool, const QString&) { return QString::fromStdU16String(Path("no/where.kav")); });
   EXPECT_EQ(m_form->SaveBook(1), -1);
   ASSERT_EQ(Texts().size(), 1u);
@@ -157,8 +148,9 @@ TEST_F(Window, ClosingAModifiedBookAsksAndAFailedSaveKeepsTheWindow) {
   EXPECT_EQ(m_prompt->Requests()[0].text, u"closeが更新されています。保存しますか？");
   EXPECT_EQ(m_prompt->Requests()[0].caption, u"確認");
   EXPECT_EQ(m_prompt->Requests()[0].buttons, plat::PromptButtons::YesNoCancel);
-  // Yes with a save that fails: the window stays and the book stays modified.
-  FailSheetSaves(-7);
+  // Yes with a save that fails (its folder went away): the window stays and the book stays
+  // modified.
+  std::filesystem::rename(m_dir, m_dir.string() + ".away");
   m_prompt->ClearRequests();
   m_prompt->Push(plat::IDYES);
   EXPECT_FALSE(m_form->close());
@@ -166,7 +158,7 @@ TEST_F(Window, ClosingAModifiedBookAsksAndAFailedSaveKeepsTheWindow) {
   EXPECT_EQ(m_form->Book()->modified, 1);
   EXPECT_EQ(m_form->StatusText(2), QStringLiteral("変更あり"));
   // Yes with a working save closes.
-  FailSheetSaves(0);
+  std::filesystem::rename(m_dir.string() + ".away", m_dir);
   m_prompt->Push(plat::IDYES);
   EXPECT_TRUE(m_form->close());
   EXPECT_EQ(m_main->Window(0), nullptr);

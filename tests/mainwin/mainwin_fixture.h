@@ -17,7 +17,6 @@
 #include "core/paths.h"
 #include "mainwin/core/book_file.h"
 #include "mainwin/core/core_util.h"
-#include "mainwin/core/sheet_part_seam.h"
 #include "mainwin/frm_data.h"
 #include "mainwin/frm_main.h"
 #include "platform/base/files.h"
@@ -25,16 +24,6 @@
 #include "platform/base/text.h"
 
 namespace mainwin_test {
-
-inline int g_failSave = 0;
-inline int FailingSave(CMyDB&, CMyFile&) { return g_failSave; }
-
-// From now on the sheet part refuses to be written with code (a negative code), or, with 0,
-// the sheet model writes its own block again.
-inline void FailSheetSaves(int code) {
-  g_failSave = code;
-  SetSheetPartCodec(code ? FailingSave : nullptr, nullptr);
-}
 
 inline std::vector<char> Bytes(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -50,7 +39,6 @@ class MainWinTest : public ::testing::Test {
     std::filesystem::remove_all(m_dir);
     std::filesystem::create_directories(m_dir);
     plat::SetProgramFolderForTests(plat::FromUtf8(m_dir.string()));
-    FailSheetSaves(0);
     m_prompt = std::make_unique<plat::ScriptedPrompt>();
     m_main = std::make_unique<TfrmMainKavEdit>(std::vector<std::u16string>{});
     m_main->FormShow();
@@ -63,7 +51,6 @@ class MainWinTest : public ::testing::Test {
   void TearDown() override {
     m_main.reset();
     m_prompt.reset();
-    FailSheetSaves(0);
     std::filesystem::remove_all(m_dir);
   }
 

@@ -2,6 +2,11 @@
 // repair of the reader on crafted files, and saves that fail leaving the old file untouched.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -13,7 +18,6 @@
 #include "core/line.h"
 #include "mainwin/core/book_file.h"
 #include "mainwin/core/main_core.h"
-#include "mainwin/core/sheet_part_seam.h"
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
@@ -21,27 +25,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-// A stand-in sheet part: the sheet's name as a terminated UTF-16 text. A save fails once
-// g_failAfter sheets have been written.
-int g_failAfter = -1;
-int TestSave(CMyDB& db, CMyFile& file) {
-  if (g_failAfter == 0) return -7;
-  if (g_failAfter > 0) --g_failAfter;
-  size_t n = (plat::StrLen(db.GetName()) + 1) * 2;
-  return file.Write(db.GetName(), uint32_t(n)) == n ? int(n) : -1;
-}
-int TestLoad(CMyDB& db, CMyFile& file, int32_t length, std::u16string& message) {
-  if (length < 2 || length > 200 || length % 2) {
-    message = u"不正なファイルです。";
-    return -1;
-  }
-  const uint8_t* d = file.ReadBlock(uint32_t(length));
-  if (!d) return -1;
-  std::u16string name(reinterpret_cast<const char16_t*>(d), size_t(length / 2 - 1));
-  db.SetName(name.c_str());
-  return length;
-}
 
 void Put32(Bytes& b, int32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back(uint8_t(uint32_t(v) >> (8 * i)));
@@ -78,6 +61,27 @@ Bytes Ints(std::initializer_list<int32_t> v) {
   return b;
 }
 
+// The sheet part of a sheet as the sheet model itself writes it.
+Bytes PartOf(CMyDB& db) {
+  std::u16string path = plat::TempFolder() + plat::FromUtf8("sheetpart_" + std::to_string(::getpid()));
+  CMyFile file;
+  Bytes out;
+  if (file.Open(path, 1) != 0) return out;
+  int written = db.Save(file);
+  file.Close();
+  std::string s;
+  plat::ReadWholeFile(path, s);
+  plat::DeleteFile(path);
+  out.assign(s.begin(), s.end());
+  if (written != int(out.size())) out.clear();
+  return out;
+}
+Bytes PartNamed(const char16_t* name) {
+  CMyDB db;
+  db.SetName(name);
+  return PartOf(db);
+}
+
 // The records of a default sheet written independently of the writer.
 Bytes ViewRecord(int32_t index, std::u16string_view name, int32_t cursorColumn = 0) {
   Bytes b = Ints({index});
@@ -97,27 +101,24 @@ Bytes PrintRecord(int32_t printer = 0) {
   b.resize(992, 0);
   return b;
 }
-void SheetBlock(Bytes& f, int32_t index, std::u16string_view name) {
+void SheetBlock(Bytes& f, int32_t index, std::u16string_view name, const Bytes& part) {
   Rec(f, 30, Text(name));
   Rec(f, 35, ViewRecord(index, name));
   Rec(f, 36, DisplayRecord());
   Rec(f, 37, PrintRecord());
-  Rec(f, 50, Text(name));
+  Rec(f, 50, part);
   Rec(f, 99, Text(u"NEXT"));
 }
 
 class BookFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetSheetPartCodec(TestSave, TestLoad);
-    g_failAfter = -1;
     m_dir = plat::ToUtf8(plat::TempFolder()) + "bookfile_" + std::to_string(::getpid()) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(m_dir);
     std::filesystem::create_directories(m_dir);
   }
   void TearDown() override {
-    SetSheetPartCodec(nullptr, nullptr);
     std::filesystem::remove_all(m_dir);
   }
   std::u16string Path(const char* name) const { return plat::FromUtf8(m_dir + "/" + name); }
@@ -144,7 +145,8 @@ TEST_F(BookFileTest, SavedBytesForATableOfBooks) {
   Bytes expected = Header();
   Rec(expected, 20, Ints({0}));
   Rec(expected, 23, Ints({0}));
-  SheetBlock(expected, 0, u"Sheet1");
+  // A new sheet's part is that of an empty sheet model carrying its name.
+  SheetBlock(expected, 0, u"Sheet1", PartNamed(u"Sheet1"));
   Rec(expected, 0, Text(u"END"));
   EXPECT_EQ(Load(plainPath), expected);
 
@@ -162,6 +164,10 @@ TEST_F(BookFileTest, SavedBytesForATableOfBooks) {
   SheetInfo info;
   CMyMainCore::InitSheetInfo(second, core.GetSheetDB(second)->GetName(), &info);
   b->sheets->SetLine(1, &info, sizeof info);
+  CMyDB* cells = core.GetSheetDB(second);
+  ASSERT_EQ(cells->SetCellText(0, 0, u"品名", 1), 0);
+  ASSERT_EQ(cells->SetCellText(2, 3, u"=R:SUM(1,1)", 1), 0);
+  ASSERT_EQ(cells->SetColumnWidth(1, 150), 0);
   std::u16string richPath = Path("rich.kav");
   ASSERT_EQ(SaveBookFile(core, rich, richPath), 0);
   expected = Header();
@@ -176,11 +182,45 @@ TEST_F(BookFileTest, SavedBytesForATableOfBooks) {
   Rec(expected, 25, macro);
   Rec(expected, 26, Text(u"MSG \"x\""));
   Rec(expected, 27, Ints({0}));
-  SheetBlock(expected, 1, u"Sheet2");
-  SheetBlock(expected, 2, u"Sheet3");
+  SheetBlock(expected, 1, u"Sheet2", PartNamed(u"Sheet2"));
+  Bytes part = PartOf(*cells);
+  ASSERT_GT(part.size(), PartNamed(u"Sheet3").size());
+  SheetBlock(expected, 2, u"Sheet3", part);
   Rec(expected, 0, Text(u"END"));
   EXPECT_EQ(Load(richPath), expected);
   EXPECT_TRUE(prompt.Requests().empty());
+}
+
+int SheetAtBook(BookInfo* b, int position) {
+  return reinterpret_cast<SheetInfo*>(b->sheets->GetData(position))->sheetIndex;
+}
+
+std::u16string CellText(CMyDB& db, int column, int row) {
+  db.FlushRecord();
+  return db.BeginRead(column, row, 0) ? db.ReadText() : u"";
+}
+
+// Gives a sheet cells of both widths, a calculated cell, a format of its own (with a font of its
+// own) on one cell, a column width, a hidden row and a row of its own height.
+void FillSheet(CMyDB& db, const char16_t* first) {
+  ASSERT_EQ(db.SetCellText(0, 0, first, 1), 0);
+  ASSERT_EQ(db.SetCellText(3, 0, u"日本語の値", 1), 0);
+  ASSERT_EQ(db.SetCellText(0, 2, u"5", 1), 0);
+  ASSERT_EQ(db.SetCellText(0, 4, u"=R:SUM(1,3)", 1), 0);
+  ASSERT_EQ(db.SetColumnWidth(2, 133), 0);
+  CellFont font = *db.GetFont(0);
+  font.heightValue = 24;
+  CellFormat format = db.GetDefaultFormat();
+  format.font = uint8_t(db.FindOrAddFont(font));
+  format.textColor = 0x0000FF;
+  int index = db.FindOrAddFormat(format);
+  ASSERT_GT(index, 1);
+  db.FlushRecord();
+  db.OpenRecord(2);
+  db.SetOpenCellFormat(0, index);
+  db.PutRowAttr(kRowAttrHeight, 31);
+  db.StoreRecord();
+  ASSERT_TRUE(db.SetRecordHidden(3, true));
 }
 
 TEST_F(BookFileTest, SaveThenOpenGivesAnEqualBook) {
@@ -194,6 +234,10 @@ TEST_F(BookFileTest, SaveThenOpenGivesAnEqualBook) {
   core.GetBookMacroLines(book)->SetString(0, u"A");
   core.GetBookMacroLines(book)->SetString(1, u"ブック");
   b->macroOwnerId = 77;
+  int second = core.CreateSheetDB(nullptr);
+  SheetInfo info;
+  CMyMainCore::InitSheetInfo(second, u"集計", &info);
+  b->sheets->SetLine(1, &info, sizeof info);
   SheetInfo* s = reinterpret_cast<SheetInfo*>(b->sheets->GetData(0));
   s->view[kViewCursorColumn] = 7;
   s->view[kViewCursorRow] = 499999;
@@ -208,35 +252,72 @@ TEST_F(BookFileTest, SaveThenOpenGivesAnEqualBook) {
   s->print.printerNo = 1;
   s->print.margins[2] = 5;
   plat::StrCopy(s->print.footer[1], kPrintTextUnits, u"&P / &N");
-  SheetInfo saved = *s;
+  SheetInfo* t = reinterpret_cast<SheetInfo*>(b->sheets->GetData(1));
+  t->view[kViewFrozenRowEnd] = 2;
+  t->tabColor = 5;
+  t->print.margins[0] = 1500;
+  const SheetInfo saved[2] = {*s, *t};
+  CMyDB* models[2] = {core.GetSheetDB(s->sheetIndex), core.GetSheetDB(second)};
+  FillSheet(*models[0], u"abc");
+  FillSheet(*models[1], u"二枚目");
+  models[1]->SetRecordDef(2, -1, 0);
   std::u16string path = Path("round.kav");
   ASSERT_EQ(SaveBookFile(core, book, path), 0);
+  const Bytes parts[2] = {PartOf(*models[0]), PartOf(*models[1])};
 
   int opened = core.OpenBookFile(path.c_str());
   ASSERT_GE(opened, 0) << (prompt.Requests().empty() ? "" : plat::ToUtf8(prompt.Requests()[0].text));
+  EXPECT_TRUE(prompt.Requests().empty());
   BookInfo* r = core.GetBook(opened);
   EXPECT_EQ(std::u16string(r->name), u"round");
   EXPECT_EQ(std::u16string(r->path), path);
   EXPECT_EQ(r->fileVersion, 119);
   EXPECT_EQ(r->macroOwnerId, 77);
   ASSERT_NE(r->macroLines, nullptr);
+  ASSERT_EQ(r->macroLines->GetCount(), 2);
+  EXPECT_EQ(std::u16string(r->macroLines->GetString(0)), u"A");
   EXPECT_EQ(std::u16string(r->macroLines->GetString(1)), u"ブック");
   ASSERT_EQ(r->printers->GetCount(), 4);
   EXPECT_EQ(r->printers->GetLineLen(2), 220);
-  ASSERT_EQ(r->sheets->GetCount(), 1);
-  SheetInfo* back = reinterpret_cast<SheetInfo*>(r->sheets->GetData(0));
-  EXPECT_NE(back->sheetIndex, saved.sheetIndex);
-  EXPECT_EQ(std::u16string(back->name), std::u16string(saved.name));
-  EXPECT_EQ(std::memcmp(back->view, saved.view, sizeof saved.view), 0);
-  EXPECT_EQ(back->zoom, 150);
-  EXPECT_EQ(back->overflow, 0);
-  EXPECT_EQ(back->gridKind, 2);
-  EXPECT_EQ(back->bandRows, 3);
-  EXPECT_EQ(back->bandStartColumn, 15);
-  EXPECT_EQ(back->bandColor, 0x123456);
-  EXPECT_EQ(back->dataEndLine, 2);
-  EXPECT_EQ(std::memcmp(&back->print, &saved.print, sizeof saved.print), 0);
-  EXPECT_EQ(std::u16string(core.GetSheetDB(back->sheetIndex)->GetName()), u"Sheet1");
+  ASSERT_EQ(r->sheets->GetCount(), 2);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    SheetInfo* back = reinterpret_cast<SheetInfo*>(r->sheets->GetData(i));
+    EXPECT_NE(back->sheetIndex, saved[i].sheetIndex);
+    // Everything but the sheet index comes back as it was.
+    SheetInfo expect = saved[i];
+    expect.sheetIndex = back->sheetIndex;
+    EXPECT_EQ(std::u16string(back->name), std::u16string(expect.name));
+    EXPECT_EQ(std::memcmp(back->view, expect.view, sizeof expect.view), 0);
+    EXPECT_EQ(back->zoom, expect.zoom);
+    EXPECT_EQ(back->overflow, expect.overflow);
+    EXPECT_EQ(back->gridKind, expect.gridKind);
+    EXPECT_EQ(back->tabColor, expect.tabColor);
+    EXPECT_EQ(back->bandRows, expect.bandRows);
+    EXPECT_EQ(back->bandStartColumn, expect.bandStartColumn);
+    EXPECT_EQ(back->bandColor, expect.bandColor);
+    EXPECT_EQ(back->dataEndLine, expect.dataEndLine);
+    EXPECT_EQ(std::memcmp(&back->print, &expect.print, sizeof expect.print), 0);
+    // The cells: the opened sheet writes the very same part as the saved one.
+    CMyDB* db = core.GetSheetDB(back->sheetIndex);
+    ASSERT_NE(db, nullptr);
+    EXPECT_FALSE(db->IsModified());
+    EXPECT_EQ(PartOf(*db), parts[i]);
+    EXPECT_EQ(CellText(*db, 3, 0), u"日本語の値");
+    EXPECT_EQ(CellText(*db, 0, 4), u"=R:SUM(1,3)\t5");
+    EXPECT_EQ(db->GetColumnWidth(2), 133);
+    EXPECT_EQ(db->GetRowHeight(2), 31);
+    EXPECT_TRUE(db->IsRecordHidden(3));
+    EXPECT_EQ(db->GetFormatCount(), models[i]->GetFormatCount());
+    db->OpenRecord(2);
+    const CellFormat& format = db->GetOpenCellFormat(0);
+    EXPECT_EQ(format.textColor, 0x0000FF);
+    EXPECT_EQ(db->GetFont(format.font)->heightValue, 24);
+    db->FlushRecord();
+  }
+  EXPECT_EQ(CellText(*core.GetSheetDB(SheetAtBook(r, 0)), 0, 0), u"abc");
+  EXPECT_EQ(CellText(*core.GetSheetDB(SheetAtBook(r, 1)), 0, 0), u"二枚目");
+  EXPECT_EQ(core.GetSheetDB(SheetAtBook(r, 1))->GetRowsPerRecord(), 2);
   // The same path cannot be opened twice.
   EXPECT_EQ(core.OpenBookFile(path.c_str()), -1);
   EXPECT_EQ(prompt.Requests().back().text, u"既に開かれているファイルのため開くことは出来ません。");
@@ -258,8 +339,25 @@ Bytes Book(const std::vector<std::pair<uint16_t, Bytes>>& head,
   return f;
 }
 std::vector<std::pair<uint16_t, Bytes>> Printers0() { return {{20, Ints({0})}, {23, Ints({0})}}; }
-std::vector<std::pair<uint16_t, Bytes>> Sheet(Bytes view = ViewRecord(0, u"S"), Bytes print = PrintRecord()) {
-  return {{30, Text(u"S")}, {35, view}, {36, DisplayRecord()}, {37, print}, {50, Text(u"S")}, {99, Text(u"NEXT")}};
+std::vector<std::pair<uint16_t, Bytes>> Sheet(Bytes view = ViewRecord(0, u"S"), Bytes print = PrintRecord(),
+                                             Bytes part = PartNamed(u"S")) {
+  return {{30, Text(u"S")}, {35, view}, {36, DisplayRecord()}, {37, print}, {50, part}, {99, Text(u"NEXT")}};
+}
+std::vector<std::pair<uint16_t, Bytes>> WithPart(Bytes part) {
+  return Sheet(ViewRecord(0, u"S"), PrintRecord(), std::move(part));
+}
+// The part of a sheet with one cell, and the offset of its row chunk's data.
+Bytes PartWithACell() {
+  CMyDB db;
+  db.SetName(u"S");
+  db.SetCellText(1, 0, u"abc", 1);
+  return PartOf(db);
+}
+size_t RowChunkData(const Bytes& part) {
+  for (size_t at = 12; at + 8 <= part.size(); at += 8 + le::GetU32(part.data() + at + 4)) {
+    if (le::GetU16(part.data() + at) == 60) return at + 8;
+  }
+  return 0;
 }
 Bytes With(Bytes b, size_t at, int32_t v) {
   for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(uint32_t(v) >> (8 * i));
@@ -276,13 +374,24 @@ TEST_F(BookFileTest, ReaderRefusalsLeaveNoPartialBook) {
   Bytes macroHead = Ints({1, 99});
   macroHead.resize(40, 0);
   Bytes dev(220, 0);
+  const Bytes part = PartNamed(u"S");
+  const Bytes cell = PartWithACell();
+  // Sheet parts that the sheet model refuses: cut off, of another kind, with a broken row.
+  Bytes cut = Book(Printers0(), WithPart(cell));
+  cut.resize(cut.size() - 16 - 18 - 12);
+  Bytes otherKind = part;
+  otherKind[0] = 'X';
+  Bytes brokenRow = cell;
+  brokenRow[RowChunkData(cell) + 1] = 0;
+  std::vector<std::pair<uint16_t, Bytes>> twoSheets = Sheet();
+  for (auto& record : WithPart(brokenRow)) twoSheets.push_back(record);
   std::vector<Crafted> cases = {
       {"short header", Bytes(valid.begin(), valid.begin() + 7), -1, u"不正なファイルです。"},
       {"magic", [&] { Bytes b = valid; b[2] = 'X'; return b; }(), -1, u"読込できないファイルです。"},
       {"version", With(valid, 8, 120), -1,
        u"上位バージョンのファイルを下位バージョンで開くことは出来ません。\nアプリケーションを最新にしてください。"},
       {"unknown tag", Book(Printers0(), {{77, Ints({0})}}), -1, u"対象外の種類を読込ました。"},
-      {"cut in a sheet", Bytes(valid.begin(), valid.end() - 40), -1000, nullptr},
+      {"cut in a sheet", Bytes(valid.begin(), valid.end() - 20), -1000, nullptr},
       {"negative length", With(valid, 12 + 4, -5), -1002, kBad},
       {"huge length", With(valid, 12 + 4, 1000001), -1001, kBad},
       {"printer count size", Book({{20, Ints({0, 0})}}, {}), -2001, kBad},
@@ -311,9 +420,17 @@ TEST_F(BookFileTest, ReaderRefusalsLeaveNoPartialBook) {
       {"print text", Book(Printers0(), Sheet(ViewRecord(0, u"S"), Filled(PrintRecord(), 148, 52))), -3730, kBad},
       {"print face", Book(Printers0(), Sheet(ViewRecord(0, u"S"), Filled(PrintRecord(), 80, 32))), -3738, kBad},
       {"print value", Book(Printers0(), Sheet(ViewRecord(0, u"S"), With(PrintRecord(), 4, 3))), -3713, kBad},
-      {"cells twice", Book(Printers0(), {{35, ViewRecord(0, u"S")}, {50, Text(u"S")}, {50, Text(u"S")}}), -5001,
-       kBad},
-      {"cells without sheet", Book(Printers0(), {{50, Text(u"S")}}), -5005, kBad},
+      {"cells twice", Book(Printers0(), {{35, ViewRecord(0, u"S")}, {50, part}, {50, part}}), -5001, kBad},
+      {"cells without sheet", Book(Printers0(), {{50, part}}), -5005, kBad},
+      {"cells cut off", cut, -1, u"整合性がとれていません。"},
+      {"cells of another kind", Book(Printers0(), WithPart(otherKind)), -1, u"読込できないファイルです。"},
+      {"cells with a broken row", Book(Printers0(), WithPart(brokenRow)), -1, u"レコード内のデータ不整合(-2)"},
+      {"second sheet's cells broken", Book(Printers0(), twoSheets), -1, u"レコード内のデータ不整合(-2)"},
+      {"cells longer than the record", [&] {
+         Bytes b = Book(Printers0(), WithPart(part));
+         size_t at = b.size() - 16 - 18 - part.size() - 4;
+         return With(b, at, le::GetI32(b.data() + at) - 8);
+       }(), kReadCellsLength, kBad},
       {"block without view", Book(Printers0(), {{99, Text(u"NEXT")}}), kReadNoSheetView, kBad},
       {"no sheet", Book(Printers0(), {}), kReadNoSheet, kBad},
   };
@@ -334,6 +451,8 @@ TEST_F(BookFileTest, ReaderRefusalsLeaveNoPartialBook) {
         std::string n = std::to_string(c.code);
         text = u"整合姓が合いません。(" + std::u16string(n.begin(), n.end()) + u")";
         EXPECT_EQ(prompt.Requests()[0].caption, u"停止");
+      } else {
+        EXPECT_EQ(prompt.Requests()[0].caption, u"注意");
       }
       EXPECT_EQ(prompt.Requests()[0].text, text);
     }
@@ -350,7 +469,7 @@ TEST_F(BookFileTest, RepairsAndClampsOnRead) {
   Bytes display = Ints({2, 5, 40, 9, 16, 3, 0x321, 0, -4, 0});
   std::vector<std::pair<uint16_t, Bytes>> printers = {
       {20, Ints({4})}, {21, {}}, {22, {}}, {21, {}}, {22, {}}, {23, Ints({0})}};
-  Bytes f = Book(printers, {{35, view}, {36, display}, {37, PrintRecord(2)}, {50, Text(u"S")}, {99, Text(u"NEXT")}});
+  Bytes f = Book(printers, {{35, view}, {36, display}, {37, PrintRecord(2)}, {50, PartNamed(u"S")}, {99, Text(u"NEXT")}});
   std::u16string path = Path("repair.txt");
   Store(path, f);
   int book = core.OpenBookFile(path.c_str());
@@ -384,22 +503,19 @@ TEST_F(BookFileTest, FailedSavesLeaveThePreviousFileIntact) {
   Store(path, old);
   struct Case {
     const char* name;
-    int failAfter;
     int macroLines;
     int macroBytes;
     int code;
     const char16_t* message;
   } cases[] = {
-      {"sheet part fails", 0, 0, 0, -7, nullptr},
-      {"macro line too long", -1, 1, 1001, -1, u"ブックマクロの行サイズが大きいです。"},
-      {"too many macro lines", -1, 10001, 4, -1, u"ブックマクロの行数がオーバーしました。"},
+      {"macro line too long", 1, 1001, -1, u"ブックマクロの行サイズが大きいです。"},
+      {"too many macro lines", 10001, 4, -1, u"ブックマクロの行数がオーバーしました。"},
   };
   BookInfo* b = core.GetBook(book);
   b->sheets->DeleteLine(1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     prompt.ClearRequests();
-    g_failAfter = c.failAfter;
     delete b->macroLines;
     b->macroLines = nullptr;
     b->macroOwnerId = 5;
@@ -415,7 +531,6 @@ TEST_F(BookFileTest, FailedSavesLeaveThePreviousFileIntact) {
     }
     EXPECT_EQ(plat::ListFolder(plat::FromUtf8(m_dir)).size(), 1u);  // no temporary file left
   }
-  g_failAfter = -1;
   delete b->macroLines;
   b->macroLines = nullptr;
   // A line of exactly 1000 bytes is written.
@@ -427,18 +542,31 @@ TEST_F(BookFileTest, FailedSavesLeaveThePreviousFileIntact) {
   EXPECT_EQ(SaveBookFile(core, book, Path("missing/x.kav")), -1);
 }
 
-TEST_F(BookFileTest, TheSheetModelsOwnBlockRoundTripsAndForeignCellsAreRefused) {
-  SetSheetPartCodec(nullptr, nullptr);
+TEST_F(BookFileTest, ASaveCutShortByAFullDiskKeepsTheOldFile) {
   int book = core.NewBook();
-  std::u16string path = Path("seam.kav");
+  CMyDB* db = core.GetSheetDB(SheetAtBook(core.GetBook(book), 0));
+  for (int row = 0; row < 2000; ++row) ASSERT_EQ(db->SetCellText(0, row, u"0123456789 abcdefghij", 1), 0);
+  std::u16string path = Path("full.kav");
+  Bytes old(300, 7);
+  Store(path, old);
+  // The child may write no file beyond 16 KB: its writes fail midway as on a full disk.
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{16384, 16384};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::_exit(SaveBookFile(core, book, path) == -1 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Load(path), old);
+  EXPECT_EQ(plat::ListFolder(plat::FromUtf8(m_dir)).size(), 1u);
+  // Without the limit the same book is saved.
   EXPECT_EQ(SaveBookFile(core, book, path), 0);
-  core.CloseBook(book);
-  EXPECT_GE(core.OpenBookFile(path.c_str()), 0);
-  EXPECT_TRUE(prompt.Requests().empty());
-  Store(path, Book(Printers0(), Sheet()));
-  EXPECT_EQ(core.OpenBookFile(path.c_str()), -1);
-  ASSERT_EQ(prompt.Requests().size(), 1u);
-  EXPECT_EQ(prompt.Requests()[0].caption, u"注意");
+  EXPECT_GT(Load(path).size(), 16384u);
 }
 
 TEST(HasTerminatorTest, ScansExactlyTheField) {
