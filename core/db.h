@@ -65,7 +65,7 @@ enum FormatChangeKind : int {
   kFormatBackColor = 2,        // back colour, own-back-colour flag set
   kFormatHAlign = 3,
   kFormatVAlign = 4,
-  kFormatBorders = 5,          // border spec
+  kFormatBorders = 5,          // side set
   kFormatFont = 6,
   kFormatFontAndColor = 7,
   kFormatResetTextColor = 8,   // text colour, own-text-colour flag cleared
@@ -73,8 +73,8 @@ enum FormatChangeKind : int {
   kFormatDisplayType = 10,     // display type and its parameter byte
   kFormatThousandsSep = 11,
 };
-// Border spec: styles of the four sides, then a mask per side.
-inline constexpr int kBorderSpecBytes = 8;
+// Side set: styles of the four sides, then a mask per side.
+inline constexpr int kBorderSetBytes = 8;
 inline constexpr uint8_t kBorderMaskReach = 1;  // the side, and a removal reaches the neighbour
 inline constexpr uint8_t kBorderMaskOnly = 2;   // the side only
 
@@ -462,13 +462,13 @@ class CMyDB {
 
   // ---- Seams into later concerns (db_seams.cpp until those land) ----
   // ---- Format changes over the selection (db_format_*.cpp) ----
-  // Applies a FormatChangeKind to the selection. spec: the border spec for kind 5 (styles left,
+  // Applies a FormatChangeKind to the selection. sideSet: the side set for kind 5 (styles left,
   // top, right, bottom, then a mask per side: 1 also reaches the neighbour, 2 the side only),
   // the parameter byte for kind 10. 0; -1 undo declined; -3 the format table is full.
-  int ChangeFormats(int kind, uint8_t value, int colour, const CellFont* font, const uint8_t* spec);
+  int ChangeFormats(int kind, uint8_t value, int colour, const CellFont* font, const uint8_t* sideSet);
   // Changes one format copy as the kind says (kinds 6 and 7 find or append the font).
   void ApplyFormatChange(CellFormat* format, int kind, uint8_t value, int colour,
-                         const CellFont* font, const uint8_t* spec);
+                         const CellFont* font, const uint8_t* sideSet);
   int SetDisplayType(uint8_t type, const uint8_t* parameter);
   int SetThousandsSep(uint8_t on);
   int SetTextColor(int colour);
@@ -742,10 +742,10 @@ class CMyDB {
   // ---- Format change helpers (db_format_*.cpp) ----
   // Gives a cell of the open record the changed copy of its format; 0, or -3 table full.
   int ChangeOpenCellFormat(int column, int kind, uint8_t value, int colour, const CellFont* font,
-                           const uint8_t* spec);
+                           const uint8_t* sideSet);
   // Whole-sheet part of ChangeFormats: the default format and what follows it.
   void ChangeDefaultFormat(int kind, uint8_t value, int colour, const CellFont* font,
-                           const uint8_t* spec);
+                           const uint8_t* sideSet);
   // Sets (or removes) a row attribute on every selected row; as SetRowAttr.
   int ChangeRowAttrs(uint8_t attrKind, bool remove, int value);
   // Pads the open record with empty cells of the row format up to column.

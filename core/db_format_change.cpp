@@ -7,20 +7,20 @@
 
 namespace {
 
-// A border spec that removes one side and lets the removal reach no further.
-void OneSideRemoval(uint8_t* spec, int side) {
-  std::memset(spec, 0, kBorderSpecBytes);
-  spec[4 + side] = kBorderMaskReach;
+// A side set that removes one side and lets the removal reach no further.
+void OneSideRemoval(uint8_t* sideSet, int side) {
+  std::memset(sideSet, 0, kBorderSetBytes);
+  sideSet[4 + side] = kBorderMaskReach;
 }
 
-bool RemovesSide(const uint8_t* spec, int side) {
-  return spec && spec[side] == 0 && spec[4 + side] == kBorderMaskReach;
+bool RemovesSide(const uint8_t* sideSet, int side) {
+  return sideSet && sideSet[side] == 0 && sideSet[4 + side] == kBorderMaskReach;
 }
 
 }  // namespace
 
 void CMyDB::ApplyFormatChange(CellFormat* format, int kind, uint8_t value, int colour,
-                              const CellFont* font, const uint8_t* spec) {
+                              const CellFont* font, const uint8_t* sideSet) {
   if (!format) return;
   switch (kind) {
     case kFormatTextColor:
@@ -38,9 +38,9 @@ void CMyDB::ApplyFormatChange(CellFormat* format, int kind, uint8_t value, int c
       format->align = static_cast<uint8_t>((format->align & 0x03) | (value & 0x0C));
       break;
     case kFormatBorders:
-      if (!spec) break;
+      if (!sideSet) break;
       for (int side = 0; side < 4; ++side) {
-        if (spec[4 + side] != 0) format->border[side] = spec[side];
+        if (sideSet[4 + side] != 0) format->border[side] = sideSet[side];
       }
       break;
     case kFormatFont:
@@ -65,7 +65,7 @@ void CMyDB::ApplyFormatChange(CellFormat* format, int kind, uint8_t value, int c
       break;
     case kFormatDisplayType:
       format->displayType = value;
-      format->displayParam = spec ? spec[0] : 0;
+      format->displayParam = sideSet ? sideSet[0] : 0;
       // Separators belong to fixed decimals only; there is no other number type to keep them.
       if (value != kDisplayFixedDecimals) format->flags2 &= ~kFormatThousands;
       break;
@@ -82,10 +82,10 @@ void CMyDB::ApplyFormatChange(CellFormat* format, int kind, uint8_t value, int c
 }
 
 int CMyDB::ChangeOpenCellFormat(int column, int kind, uint8_t value, int colour,
-                                const CellFont* font, const uint8_t* spec) {
+                                const CellFont* font, const uint8_t* sideSet) {
   const bool exists = column < m_rec.cellCount && m_rec.cells.GetLineLen(column) >= kEmptyCellBytes;
   CellFormat format = exists ? GetOpenCellFormat(column) : GetFormat(1);
-  ApplyFormatChange(&format, kind, value, colour, font, spec);
+  ApplyFormatChange(&format, kind, value, colour, font, sideSet);
   const int index = FindOrAddFormat(format);
   if (index <= 0) return -3;
   SetOpenCellFormat(column, index);
@@ -99,9 +99,9 @@ void CMyDB::PadOpenRecord(int column) {
 }
 
 void CMyDB::ChangeDefaultFormat(int kind, uint8_t value, int colour, const CellFont* font,
-                                const uint8_t* spec) {
+                                const uint8_t* sideSet) {
   if (m_formatCount < 2) return;
-  ApplyFormatChange(&m_formats[1], kind, value, colour, font, spec);
+  ApplyFormatChange(&m_formats[1], kind, value, colour, font, sideSet);
   m_formats[1].colorFlags = 0;  // the default format never has colours of its own
   if (kind == kFormatFont || kind == kFormatFontAndColor) {
     const CellFont* applied = GetFont(m_formats[1].font);
@@ -118,7 +118,7 @@ void CMyDB::ChangeDefaultFormat(int kind, uint8_t value, int colour, const CellF
 }
 
 int CMyDB::ChangeFormats(int kind, uint8_t value, int colour, const CellFont* font,
-                         const uint8_t* spec) {
+                         const uint8_t* sideSet) {
   FlushRecord();
   const DBSelKind selKind = GetSelKind();
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -137,25 +137,25 @@ int CMyDB::ChangeFormats(int kind, uint8_t value, int colour, const CellFont* fo
       ColumnInfo* info = ColumnDefAt(c);
       if (!info) continue;
       CellFormat format = GetFormat(info->format);
-      ApplyFormatChange(&format, kind, value, colour, font, spec);
+      ApplyFormatChange(&format, kind, value, colour, font, sideSet);
       const int index = FindOrAddFormat(format);
       if (index <= 0) return -3;
       ColumnDefAt(c)->format = static_cast<int16_t>(index);
     }
   }
   if (selKind == kSelSheet) {
-    ChangeDefaultFormat(kind, value, colour, font, spec);
+    ChangeDefaultFormat(kind, value, colour, font, sideSet);
     if (kind == kFormatTextColor || kind == kFormatBackColor) return 0;
   }
 
   // A removed top or bottom border also goes from the facing side of the row beyond.
-  const bool borders = kind == kFormatBorders && spec;
-  const bool withAbove = borders && RemovesSide(spec, 1) && y1 > 0;
-  const bool withBelow = borders && RemovesSide(spec, 3) && y2 < GetRowCount() - 1;
-  uint8_t aboveSpec[kBorderSpecBytes], belowSpec[kBorderSpecBytes];
+  const bool borders = kind == kFormatBorders && sideSet;
+  const bool withAbove = borders && RemovesSide(sideSet, 1) && y1 > 0;
+  const bool withBelow = borders && RemovesSide(sideSet, 3) && y2 < GetRowCount() - 1;
+  uint8_t aboveSpec[kBorderSetBytes], belowSpec[kBorderSetBytes];
   OneSideRemoval(aboveSpec, 3);
   OneSideRemoval(belowSpec, 1);
-  uint8_t rightOfLeft[kBorderSpecBytes], leftOfRight[kBorderSpecBytes];
+  uint8_t rightOfLeft[kBorderSetBytes], leftOfRight[kBorderSetBytes];
   OneSideRemoval(rightOfLeft, 2);
   OneSideRemoval(leftOfRight, 0);
   const int widest = m_widest;
@@ -168,7 +168,7 @@ int CMyDB::ChangeFormats(int kind, uint8_t value, int colour, const CellFont* fo
     if (!IsRecordVisible(row)) continue;
     OpenRecord(row);
     const bool neighbour = row < y1 || row > y2;
-    const uint8_t* rowSpec = row < y1 ? aboveSpec : row > y2 ? belowSpec : spec;
+    const uint8_t* rowSpec = row < y1 ? aboveSpec : row > y2 ? belowSpec : sideSet;
     if (selKind == kSelRows) {
       CellFormat format = GetOpenRowFormat();
       ApplyFormatChange(&format, kind, value, colour, font, rowSpec);
@@ -180,7 +180,7 @@ int CMyDB::ChangeFormats(int kind, uint8_t value, int colour, const CellFont* fo
       SetOpenRowFormat(index);
     }
     PadOpenRecord(x1);
-    if (borders && !neighbour && RemovesSide(spec, 0) && x1 > 0) {
+    if (borders && !neighbour && RemovesSide(sideSet, 0) && x1 > 0) {
       if (ChangeOpenCellFormat(x1 - 1, kind, 0, 0, nullptr, rightOfLeft) < 0) {
         StoreRecord();
         return -3;
@@ -193,10 +193,10 @@ int CMyDB::ChangeFormats(int kind, uint8_t value, int colour, const CellFont* fo
         StoreRecord();
         return -3;
       }
-      if (rewritesTexts) ConvertCellForDisplayType(c, value, spec ? spec[0] : 0);
+      if (rewritesTexts) ConvertCellForDisplayType(c, value, sideSet ? sideSet[0] : 0);
     }
     // Only a cell that is there can lose its left border.
-    if (borders && !neighbour && RemovesSide(spec, 2) && x2 < widest - 1 &&
+    if (borders && !neighbour && RemovesSide(sideSet, 2) && x2 < widest - 1 &&
         x2 + 1 < m_rec.cellCount) {
       if (ChangeOpenCellFormat(x2 + 1, kind, 0, 0, nullptr, leftOfRight) < 0) {
         StoreRecord();

@@ -52,18 +52,18 @@ int CMyDB::SetBorders(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom) 
 
 int CMyDB::SetBorderSide(int side, uint8_t style) {
   if (side < 0 || side > 3) return -1;
-  uint8_t spec[kBorderSpecBytes] = {};
-  spec[side] = style;
-  spec[4 + side] = kBorderMaskReach;
-  return ChangeFormats(kFormatBorders, 0, 0, nullptr, spec);
+  uint8_t sideSet[kBorderSetBytes] = {};
+  sideSet[side] = style;
+  sideSet[4 + side] = kBorderMaskReach;
+  return ChangeFormats(kFormatBorders, 0, 0, nullptr, sideSet);
 }
 
 int CMyDB::SetBordersFrom(const uint8_t* styles) {
   if (!styles) return -1;
-  uint8_t spec[kBorderSpecBytes];
-  std::memcpy(spec, styles, 4);
-  std::memset(spec + 4, kBorderMaskReach, 4);
-  return ChangeFormats(kFormatBorders, 0, 0, nullptr, spec);
+  uint8_t sideSet[kBorderSetBytes];
+  std::memcpy(sideSet, styles, 4);
+  std::memset(sideSet + 4, kBorderMaskReach, 4);
+  return ChangeFormats(kFormatBorders, 0, 0, nullptr, sideSet);
 }
 
 int CMyDB::SetOuterBorder(uint8_t style, uint8_t clearInside) {
@@ -71,9 +71,9 @@ int CMyDB::SetOuterBorder(uint8_t style, uint8_t clearInside) {
   const uint8_t previous = m_undo ? m_undo->IsRecording() : 0;
   if (clearInside == 1) {
     // Masks 2: the cells around the block keep their borders.
-    const uint8_t spec[kBorderSpecBytes] = {0, 0, 0, 0, kBorderMaskOnly, kBorderMaskOnly,
+    const uint8_t sideSet[kBorderSetBytes] = {0, 0, 0, 0, kBorderMaskOnly, kBorderMaskOnly,
                                             kBorderMaskOnly, kBorderMaskOnly};
-    const int result = ChangeFormats(kFormatBorders, 0, 0, nullptr, spec);
+    const int result = ChangeFormats(kFormatBorders, 0, 0, nullptr, sideSet);
     if (result != 0) return result;
     // The formats recorded for the clearing cover the outline too: one step for both.
     SetUndoRecording(0);
@@ -95,12 +95,12 @@ int CMyDB::SetBlockOuterBorder(int kind, uint8_t style) {
     OpenRecord(row);
     PadOpenRecord(x1);
     for (int c = x1; c <= x2; ++c) {
-      uint8_t spec[kBorderSpecBytes] = {style, style, style, style, 0, 0, 0, 0};
-      spec[4] = c == x1 ? kBorderMaskOnly : 0;
-      spec[5] = row == y1 ? kBorderMaskOnly : 0;
-      spec[6] = c == x2 ? kBorderMaskOnly : 0;
-      spec[7] = row == y2 ? kBorderMaskOnly : 0;
-      if (ChangeOpenCellFormat(c, kind, 0, 0, nullptr, spec) < 0) {
+      uint8_t sideSet[kBorderSetBytes] = {style, style, style, style, 0, 0, 0, 0};
+      sideSet[4] = c == x1 ? kBorderMaskOnly : 0;
+      sideSet[5] = row == y1 ? kBorderMaskOnly : 0;
+      sideSet[6] = c == x2 ? kBorderMaskOnly : 0;
+      sideSet[7] = row == y2 ? kBorderMaskOnly : 0;
+      if (ChangeOpenCellFormat(c, kind, 0, 0, nullptr, sideSet) < 0) {
         StoreRecord();
         return -3;
       }

@@ -295,6 +295,12 @@ class CMyKavDraw {
   int DeleteColumns(plat::Canvas& dc);
   int DeleteAllData(plat::Canvas& dc);
   int ShiftCells(plat::Canvas& dc, int mode, int unused);
+  int SortSelection(plat::Canvas& dc, int order, int kind, int fromCursorRow);
+  int AutoFitColumns(plat::Canvas& dc);
+  int AutoFitRows(int growOnly);
+  int MeasureTextWidth(plat::Canvas& dc, int fontIndex, const char16_t* text, double factor);
+  static int GetTextHalfWidthUnits(const char16_t* text, int* hasBreak);
+  static int CountLineBreaks(const char16_t* text);
 
  private:
   // Painting steps.
@@ -352,6 +358,11 @@ class CMyKavDraw {
   bool RowTakesPaste(int row, int startCol, int lastCol, int bytes);
   // Stores one pasted cell; false after the message.
   bool StorePastedCell(int col, int row, const char16_t* text, int update);
+  // Card mode: refuses a target that mixes card references and other texts (checked area,
+  // the message given), else switches recording on; otherwise writes one undo step of the
+  // written area and switches recording off. The previous state goes to previous.
+  bool BeginPasteRecording(int cardMode, const PasteArea& checked, const PasteArea& written,
+                           const char16_t* mixedMessage, uint8_t* previous);
   std::u16string StoredText(int col, int row);
   // Render in full from the scroll position, present, and draw the cursor.
   void RepaintWithCursor(plat::Canvas& dc);

@@ -58,6 +58,26 @@ int CMyKavDraw::CheckCardLinkArea(const PasteArea& area) {
   return first ? 1 : 0;
 }
 
+bool CMyKavDraw::BeginPasteRecording(int cardMode, const PasteArea& checked,
+                                     const PasteArea& written, const char16_t* mixedMessage,
+                                     uint8_t* previous) {
+  if (cardMode) {
+    // In card mode each stored cell records itself.
+    if (CheckCardLinkArea(checked) < 0) {
+      Stop(mixedMessage);
+      return false;
+    }
+    *previous = m_sheet->SetUndoRecording(1);
+    return true;
+  }
+  if (m_sheet->RecordCellsUndo(kSelBlock, written.firstCol, written.firstRow, written.lastCol,
+                               written.lastRow) < 0) {
+    return false;
+  }
+  *previous = m_sheet->SetUndoRecording(0);
+  return true;
+}
+
 int CMyKavDraw::PasteText(int mode, const char16_t* text, int cardMode) {
   if (!m_sheet || !text) return -1;
   const char16_t sep = mode == kParseComma ? u',' : kTab;
@@ -89,17 +109,10 @@ int CMyKavDraw::PasteText(int mode, const char16_t* text, int cardMode) {
     }
   }
   uint8_t previous = 0;
-  if (cardMode) {
-    if (CheckCardLinkArea(area) < 0) {
-      Stop(u"カードモード中、貼付先に連係しない項目と連係項目が混じる貼付は出来ません。");
-      return -1;
-    }
-    previous = m_sheet->SetUndoRecording(1);
-  } else {
-    if (m_sheet->RecordCellsUndo(kSelBlock, area.firstCol, area.firstRow, area.lastCol, area.lastRow) < 0) {
-      return -1;
-    }
-    previous = m_sheet->SetUndoRecording(0);
+  if (!BeginPasteRecording(cardMode, area, area,
+                           u"カードモード中、貼付先に連係しない項目と連係項目が混じる貼付は出来ません。",
+                           &previous)) {
+    return -1;
   }
   std::vector<char16_t> field(kPasteCellChars + 1, 0);
   const char16_t* p = text;
@@ -194,17 +207,11 @@ int CMyKavDraw::PasteTextTransposed(int mode, const char16_t* text, int cardMode
     return -1;
   }
   uint8_t previous = 0;
-  if (cardMode) {
-    if (CheckCardLinkArea(area) < 0) {
-      Stop(u"連係しない項目と連係項目との混合の恐れがあるため、貼り付け出来ません。");
-      return -1;
-    }
-    previous = m_sheet->SetUndoRecording(1);
-  } else {
-    if (m_sheet->RecordCellsUndo(kSelBlock, m_cursorCol, m_cursorRow, lastCol, targets.back()) < 0) {
-      return -1;
-    }
-    previous = m_sheet->SetUndoRecording(0);
+  const PasteArea written{m_cursorCol, m_cursorRow, lastCol, targets.back()};
+  if (!BeginPasteRecording(cardMode, area, written,
+                           u"連係しない項目と連係項目との混合の恐れがあるため、貼り付け出来ません。",
+                           &previous)) {
+    return -1;
   }
   std::vector<char16_t> field(kPasteCellChars + 1, 0);
   const char16_t* p = text;

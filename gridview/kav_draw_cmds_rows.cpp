@@ -130,3 +130,30 @@ int CMyKavDraw::ShiftCells(plat::Canvas& dc, int mode, int) {
   else if (result != -9999) Caution(u"失敗しました。");
   return result;
 }
+
+int CMyKavDraw::SortSelection(plat::Canvas& dc, int order, int kind, int fromCursorRow) {
+  if (!m_sheet) return -1;
+  m_sheet->FlushRecord();
+  if (m_selState == 1) return 0;
+  int c1, r1, c2, r2;
+  GetSelectionRange(&c1, &r1, &c2, &r2);
+  const bool oneRow = r1 == r2;
+  const bool autoCopy = m_sheet->GetAutoCopyLastRecord() > 0;
+  const int lastRow = m_sheet->GetRowCount() - 1;
+  if (oneRow) {
+    if (lastRow < 0) return 0;
+    r1 = fromCursorRow ? m_cursorRow : 0;
+    r2 = lastRow;
+  }
+  if (!fromCursorRow) r1 = std::max(r1, m_fixRowEnd);  // frozen rows never move
+  r2 = std::max(r2, r1);
+  if (m_sheet->GetRowsPerRecord() > 0) {
+    if (oneRow) r1 = m_sheet->GetRecordTopRow();
+    if (autoCopy && (oneRow || r2 == lastRow)) --r2;
+  }
+  if (r2 < r1) return 0;
+  for (int c = c2; c >= c1; --c) m_sheet->AddSortKey(c, order == 1 ? 1 : 0, kind);
+  const int result = m_sheet->SortRecords(r1, r2);
+  RepaintWithCursor(dc);
+  return result;
+}

@@ -58,7 +58,7 @@ class KavObjectLayer {
   virtual void SetScale(double x, double y) = 0;
   virtual double GetScale(int axis) const = 0;
   virtual void SetOrigin(int x, int y) = 0;
-  // Four running sums of unzoomed sizes (Part of the view left of, inside, scrolled past and
+  // Four running sums of unzoomed sizes (part of the view left of, inside, scrolled past and
   // beyond the frozen panes).
   virtual void SetViewX(int a, int b, int c, int d) = 0;
   virtual void SetViewY(int a, int b, int c, int d) = 0;
