@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/db_types.h"
@@ -66,6 +67,53 @@ struct SheetViewState {
   int32_t gridKind = 0, deleteLock = 0, tabColor = 0, cursorLine = 0;
   int32_t bandRows = 0, bandStartRow = 0, bandStartCol = 0, bandColor = 0xF0FFF0, dataEndLine = 0;
 };
+
+// ---- Clipboard text (kav_draw_clip*.cpp) ----
+// Tag of a text copy command: separator and quoting.
+enum TextCopyKind : int32_t {
+  kTextCopyDefault = 0,      // TAB; quoting by the option "line breaks only"
+  kTextCopyTabBreak = 1,     // TAB, quoted when a line break occurs
+  kTextCopyTabAll = 2,       // TAB, every field quoted
+  kTextCopyTabNone = 3,      // TAB, never quoted
+  kTextCopyTabBreakQuote = 4,  // TAB, quoted when a line break or a double quote occurs
+  kTextCopyComma = 10,
+  kTextCopyCommaDouble = 12,
+  kTextCopyCommaSingle = 17,
+};
+// Quoting of one copied cell text.
+enum CopyQuoteKind : int32_t {
+  kQuoteOnBreak = 0,
+  kQuoteAlways = 1,
+  kQuoteAlwaysSingle = 2,
+  kQuoteNever = 3,
+  kQuoteOnBreakOrQuote = 4,
+};
+// Tag of a paste command.
+enum PasteTextKind : int32_t {
+  kPastePlain = 0,
+  kPasteComma = 1,
+  kPasteTabCommaQuotes = 2,
+  kPasteTabNoQuotes = 3,
+  kPasteTabBreakFields = 9,
+  kPasteTabTransposed = 20,
+  kPasteTabByOption = 99,
+};
+// How pasted text is read.
+enum PasteParseMode : int32_t {
+  kParseTab = 0,          // TAB; only a quoted field with a line break inside is unquoted
+  kParseComma = 1,        // comma, comma-style quotes
+  kParseTabQuoted = 2,    // TAB, comma-style quotes
+  kParseTabPlain = 3,     // TAB, quotes are text
+};
+// The cells a paste will write; firstCol -1 when refused.
+struct PasteArea {
+  int32_t firstCol = -1;
+  int32_t firstRow = 0;
+  int32_t lastCol = 0;
+  int32_t lastRow = 0;
+};
+constexpr int kPasteCellChars = 2000;
+constexpr int kPasteRowBytes = 25000;
 
 constexpr int kViewMaxColumns = 1000;
 constexpr int kViewMaxRows = 500000;
@@ -188,6 +236,72 @@ class CMyKavDraw {
   int InvertSelection(plat::Canvas& dc, int anchorCol, int anchorRow, int endCol, int endRow);
   int UpdateSelectionSum();
 
+  // ---- Selection range and clipboard text (kav_draw_clip*.cpp) ----
+  void GetSelectionRange(int* col1, int* row1, int* col2, int* row2) const;
+  int PassSelectionToSheet();
+  int CopySelectionText(int comma, int quoteKind, char16_t* buffer, int cut);
+  static int QuoteCopyField(int comma, int quoteKind, const char16_t* text, char16_t* buffer);
+  int PasteText(int mode, const char16_t* text, int cardMode);
+  int PasteTextTransposed(int mode, const char16_t* text, int cardMode);
+  int PasteInternal(CMyDB* source, int mode);
+  PasteArea MeasurePaste(int mode, int startCol, const char16_t* text, int* quotesMet);
+  static const char16_t* ParsePasteField(int mode, const char16_t* text, char16_t* buffer,
+                                         int* lineBreaks);
+  static bool IsQuotedBreakField(const char16_t* text);
+  int CheckCardLinkArea(const PasteArea& area);
+  // Clipboard adapter: copies the selection as the copy command of the tag says (cut 1 marks
+  // it as cut); 0, or the clipboard's error.
+  int CopyToClipboard(int tag, int cut);
+  // Reads the clipboard's text for a paste; a text without any CR has LF line ends, which
+  // become CR LF. 0, or the clipboard's error.
+  static int ReadClipboardText(std::u16string* text);
+
+  // ---- Cursor keys (kav_draw_keys*.cpp) ----
+  // Virtual-key codes of the keys the grid view moves by (one adapter maps the platform's keys).
+  enum NavKey : int {
+    kKeyTab = 9, kKeyEnter = 13, kKeyShift = 16, kKeyPageUp = 33, kKeyPageDown = 34,
+    kKeyEnd = 35, kKeyHome = 36, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40,
+    kKeyDelete = 46,
+  };
+  int MoveCursorByKey(plat::Canvas& dc, int key, int ctrl, int shift, int* firstCol,
+                      int* rowsScrolled);
+  int NextVisibleRow(int row, int step) const;
+  int SkipHiddenRow(plat::Canvas* dc);
+  void CancelSelection(plat::Canvas& dc);
+  const char16_t* GetCursorText();
+  const CellAttr& GetCursorAttr();
+
+  // ---- Mouse (kav_draw_mouse*.cpp) ----
+  int OnMouseDown(plat::Canvas& dc, int x, int y, int shift);
+  int OnMouseMove(plat::Canvas& dc, int x, int y);
+  void OnMouseUp(plat::Canvas& dc);
+  int HitArea(int x, int y) const;
+
+  // ---- Cell, row and column commands (kav_draw_cmds*.cpp) ----
+  int SetCursorText(plat::Canvas& dc, const char16_t* text);
+  int ClearSelectedText();
+  int ApplyFormat(plat::Canvas& dc, int kind, uint8_t value, int colour,
+                  const plat::LogFontW* logFont, const uint8_t* bytes);
+  int ApplyBorder(plat::Canvas& dc, uint8_t style, uint8_t clearInside);
+  int SetCursorRowHeight(int height);
+  int SetRowHeightFromPixels(int pixels);
+  bool HideRows();
+  bool ShowRows();
+  bool CheckFixedColumns(int operation, int col1, int col2);
+  bool CheckFixedRows(int operation, int row1, int row2);
+  int InsertRows(plat::Canvas& dc, int kind);
+  int DeleteRows(plat::Canvas& dc);
+  int InsertColumns(plat::Canvas& dc, int normal);
+  int DeleteColumns(plat::Canvas& dc);
+  int DeleteAllData(plat::Canvas& dc);
+  int ShiftCells(plat::Canvas& dc, int mode, int unused);
+  int SortSelection(plat::Canvas& dc, int order, int kind, int fromCursorRow);
+  int AutoFitColumns(plat::Canvas& dc);
+  int AutoFitRows(int growOnly);
+  int MeasureTextWidth(plat::Canvas& dc, int fontIndex, const char16_t* text, double factor);
+  static int GetTextHalfWidthUnits(const char16_t* text, int* hasBreak);
+  static int CountLineBreaks(const char16_t* text);
+
  private:
   // Painting steps.
   void PaintRow(plat::Canvas& dc, int firstCol, int row, int top, int height);
@@ -228,7 +342,40 @@ class CMyKavDraw {
   int FirstToShowAtEnd(int index, int base, int limit, bool rows) const;
   int NearestVisibleRow(int row) const;
   void MeasureHeader(int* width, int* height, std::u16string_view text);
-  void SelectionBlock(int* col1, int* row1, int* col2, int* row2) const;
+  // ---- Clipboard text helpers (kav_draw_clip*.cpp) ----
+  // Measures the text from (startCol, startRow); text rows whose target row passes rowLimit
+  // are not checked. transposed: the row sizes and the shape are checked by the caller, and
+  // fieldLengths receives the stored length of every field, text row by text row.
+  PasteArea MeasurePasteRows(int mode, int startCol, int startRow, int rowLimit,
+                             const char16_t* text, int* quotesMet, bool transposed,
+                             std::vector<std::vector<int>>* fieldLengths);
+  static const char16_t* ParseTsvField(int mode, const char16_t* text, char16_t* buffer,
+                                       int* lineBreaks, int* length, int* quotesMet);
+  static const char16_t* ParseCsvField(int mode, const char16_t* text, char16_t* buffer,
+                                       int* lineBreaks, int* length, int* quotesMet,
+                                       int* tabError);
+  // Whether a row's cells startCol..lastCol may take bytes more; false after the message.
+  bool RowTakesPaste(int row, int startCol, int lastCol, int bytes);
+  // Stores one pasted cell; false after the message.
+  bool StorePastedCell(int col, int row, const char16_t* text, int update);
+  // Card mode: refuses a target that mixes card references and other texts (checked area,
+  // the message given), else switches recording on; otherwise writes one undo step of the
+  // written area and switches recording off. The previous state goes to previous.
+  bool BeginPasteRecording(int cardMode, const PasteArea& checked, const PasteArea& written,
+                           const char16_t* mixedMessage, uint8_t* previous);
+  std::u16string StoredText(int col, int row);
+  // Render in full from the scroll position, present, and draw the cursor.
+  void RepaintWithCursor(plat::Canvas& dc);
+  // ---- Key and mouse helpers (kav_draw_keys*.cpp, kav_draw_mouse*.cpp) ----
+  // The Ctrl+arrow walk from the cursor: dx, dy one of -1, 0, 1; the column or row reached.
+  int RunWalk(int dx, int dy);
+  // Step 4 of a key: the cursor drawn, the selection extended to the moved position (shift) or
+  // dropped.
+  void FinishKeyMove(plat::Canvas& dc, int shift, bool hadSelection, int oldEndCol, int oldEndRow);
+  // A key that does not navigate: drops the selection, works out the scroll to the cursor.
+  int OtherKey(plat::Canvas& dc, int* firstCol, int* rowsScrolled);
+  // Right edge (window x without origin) of each shown column, in order, with its column.
+  std::vector<std::pair<int, int>> ShownColumnEdges(int lastCol) const;
   void SetBand(int index, const RowBand& band);
 
   // Neighbours.

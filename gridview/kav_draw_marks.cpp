@@ -186,23 +186,6 @@ int CMyKavDraw::DrawRowGuide(plat::Canvas& dc, int y, int eraseOld) {
   return 0;
 }
 
-void CMyKavDraw::SelectionBlock(int* col1, int* row1, int* col2, int* row2) const {
-  const int lastRow = std::max(0, (m_sheet ? m_sheet->GetRowCount() : 0) - 1);
-  const int lastCol = std::max(0, (m_sheet ? m_sheet->GetUsedColumnCount() : 0) - 1);
-  *col1 = std::min(m_anchorCol, m_endCol);
-  *col2 = std::max(m_anchorCol, m_endCol);
-  *row1 = std::min(m_anchorRow, m_endRow);
-  *row2 = std::max(m_anchorRow, m_endRow);
-  if (m_selKind == kViewSelSheet || *col1 < 0) {
-    *col1 = 0;
-    *col2 = lastCol;
-  }
-  if (m_selKind == kViewSelSheet || *row1 < 0) {
-    *row1 = 0;
-    *row2 = lastRow;
-  }
-}
-
 int CMyKavDraw::UpdateSelectionSum() {
   auto clear = [&]() {
     m_sumValid = 0;
@@ -212,7 +195,7 @@ int CMyKavDraw::UpdateSelectionSum() {
   if (m_selState == 0 || !m_sheet) return clear();
   if (!m_global->GetCalOn()) return 0;
   int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
-  SelectionBlock(&c1, &r1, &c2, &r2);
+  GetSelectionRange(&c1, &r1, &c2, &r2);
   if (c1 != c2 && r1 != r2) return clear();
   if (m_sumValid && m_sumBounds[0] == c1 && m_sumBounds[1] == r1 && m_sumBounds[2] == c2 &&
       m_sumBounds[3] == r2) {

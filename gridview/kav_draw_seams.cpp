@@ -15,13 +15,20 @@ int KavCellReader::GetTextAlign(std::u16string_view text, const CellFormat& form
   return (end && end != s.c_str() && *end == 0) ? 2 : 1;
 }
 
-bool KavCellReader::IsFilterActive(CMyDB*) const { return false; }
+bool KavCellReader::IsFilterActive(CMyDB* sheet) const { return sheet && sheet->IsFilterActive(); }
 int KavCellReader::GetFilterStartRow(CMyDB* sheet) const {
   return sheet ? sheet->GetFilterStartRow() : 0;
 }
-int KavCellReader::FindFilter(CMyDB*, int) const { return -1; }
-bool KavCellReader::GetCopyMark(CMyDB*, int*, int*, int*, int*, int*) const { return false; }
-void KavCellReader::SetCopyMark(CMyDB*, int) {}
+int KavCellReader::FindFilter(CMyDB* sheet, int column) const {
+  return sheet ? sheet->FindFilter(column) : -1;
+}
+bool KavCellReader::GetCopyMark(CMyDB* sheet, int* kind, int* col1, int* row1, int* col2,
+                                int* row2) const {
+  return sheet && sheet->GetCopyMark(kind, col1, row1, col2, row2) != 0;
+}
+void KavCellReader::SetCopyMark(CMyDB* sheet, int markKind) {
+  if (sheet) sheet->SetCopyMark(markKind ? 1 : 0);
+}
 
 void KavSheetCells::BeginRead(CMyDB* sheet, int column, int row) {
   m_sheet = sheet;

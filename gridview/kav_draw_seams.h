@@ -58,10 +58,13 @@ class KavObjectLayer {
   virtual void SetScale(double x, double y) = 0;
   virtual double GetScale(int axis) const = 0;
   virtual void SetOrigin(int x, int y) = 0;
-  // Four running sums of unzoomed sizes (Part of the view left of, inside, scrolled past and
+  // Four running sums of unzoomed sizes (part of the view left of, inside, scrolled past and
   // beyond the frozen panes).
   virtual void SetViewX(int a, int b, int c, int d) = 0;
   virtual void SetViewY(int a, int b, int c, int d) = 0;
   // Draws the objects of a pane mask; 2 when a selected object was drawn, 1 something drawn.
   virtual int DrawAllScreen(plat::Canvas& dc, int paneMask) = 0;
+  // Moves the objects at or right of x by dx and those at or below y by dy (sheet units; a
+  // zero move leaves that direction alone).
+  virtual void ShiftForInsert(int x, int y, int dx, int dy) {}
 };
