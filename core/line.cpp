@@ -1,6 +1,7 @@
 #include "core/line.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -21,6 +22,9 @@ constexpr int kFileChunkBytes = 2048;
 constexpr int kFileLineUnits = 1024;
 // Pool-block table growth step.
 constexpr int kBlockTableStep = 10;
+// Most items a list can hold: the slot table's byte size must stay within an int, and sizes are
+// checked against this before they are added up, so that no count can overflow.
+constexpr int kMaxSlots = INT_MAX / static_cast<int>(sizeof(LineSlot)) - 1;
 
 // Placements start on 8-byte boundaries so that items holding structs (fonts, column entries)
 // and UTF-16 text can be read in place.
@@ -89,10 +93,14 @@ void CMyLine::FreeBlock(int block) {
 }
 
 bool CMyLine::GrowSlots(int needed) {
-  if (needed < m_capacity) return true;
+  if (needed >= 0 && needed < m_capacity) return true;
   int capacity = m_capacity;
-  while (needed >= capacity) capacity = NextCapacity(capacity, m_growStep);
-  auto* grown = static_cast<LineSlot*>(std::realloc(m_slots, sizeof(LineSlot) * capacity));
+  if (needed >= 0 && needed < kMaxSlots) {
+    while (needed >= capacity) capacity = std::min(NextCapacity(capacity, m_growStep), kMaxSlots);
+  }
+  auto* grown = needed >= 0 && needed < kMaxSlots
+                    ? static_cast<LineSlot*>(std::realloc(m_slots, sizeof(LineSlot) * capacity))
+                    : nullptr;
   if (!grown) {
     // The list stays as it was; only the operation that needed the slot fails.
     plat::ShowMessage(kMsgNoMemory, plat::kCaptionWarning, plat::PromptIcon::Warning);
@@ -144,6 +152,8 @@ int CMyLine::GetMaxLength() const {
 int CMyLine::Store(int index, const void* first, int firstLength, const void* second,
                    int secondLength) {
   if (index < 0 || firstLength < 0 || secondLength < 0) return 0;
+  // Room for every slot up to index first, so that a failure leaves the list as it was.
+  if (index >= m_count && !GrowSlots(index < kMaxSlots ? index + 1 : -1)) return 0;
   while (index >= m_count) {
     if (AddSlot() < 0) return 0;
   }
@@ -222,13 +232,14 @@ int CMyLine::InsertLine(int index) { return InsertLines(index, 1); }
 
 int CMyLine::InsertLines(int index, int n) {
   if (n < 1 || index < 0) return 1;
+  const int base = std::max(index, m_count);
+  if (!GrowSlots(n <= kMaxSlots - base ? base + n : -1)) return 0;
   if (index >= m_count) {
     while (m_count < index + n) {
       if (AddSlot() < 0) return 0;
     }
     return 1;
   }
-  if (!GrowSlots(m_count + n)) return 0;
   std::memmove(m_slots + index + n, m_slots + index, sizeof(LineSlot) * (m_count - index));
   std::memset(m_slots + index, 0, sizeof(LineSlot) * n);
   m_count += n;

@@ -19,9 +19,15 @@ constexpr int kAreaHeader = 29;
 CMyUndo::CMyUndo() {
   m_offsets = static_cast<int32_t*>(
       Reallocate(nullptr, sizeof(int32_t) * (kSlotGrowth + kSlotSpare)));
-  if (m_offsets) m_slotCapacity = kSlotGrowth;
+  if (m_offsets) {
+    m_slotCapacity = kSlotGrowth;
+    m_tableRoom = kSlotGrowth + kSlotSpare;
+  }
   m_steps = static_cast<uint8_t*>(Reallocate(nullptr, kFirstStepCapacity + kFirstStepSpare));
-  if (m_steps) m_stepCapacity = kFirstStepCapacity;
+  if (m_steps) {
+    m_stepCapacity = kFirstStepCapacity;
+    m_bufferRoom = kFirstStepCapacity;
+  }
   TraceLog(this, 1, u"開始");
 }
 
@@ -63,31 +69,79 @@ void CMyUndo::ForgetSteps() {
   m_stepEnd = 0;
   m_stepCount = 0;
   m_keptSteps = 0;
+  m_first = 0;
+  m_base = 0;
 }
 
-// Drops the k oldest steps: one move of the remaining bytes and one pass over the offsets.
+// Drops the k oldest steps. Nothing moves: the kept steps start further on in the buffer and the
+// table, and the space left in front is reclaimed by FitBytes and FitSlot.
 void CMyUndo::DropOldest(int k) {
   if (k <= 0) return;
   if (k >= m_keptSteps) {
     ForgetSteps();
     return;
   }
-  int32_t base = m_offsets[k];
-  std::memmove(m_steps, m_steps + base, static_cast<size_t>(m_stepEnd - base));
-  m_stepEnd -= base;
-  for (int i = k; i < m_keptSteps; ++i) m_offsets[i - k] = m_offsets[i] - base;
+  int32_t skip = Offset(k);
+  m_base += skip;
+  m_first += k;
+  m_stepEnd -= skip;
   m_keptSteps -= k;
   m_stepCount = m_stepCount > k ? m_stepCount - k : 0;
+}
+
+// Makes room behind the kept steps for n bytes that already fit the capacity. The buffer gets
+// half the capacity again as spare room once, so that the dead space in front has to exceed that
+// spare before the kept bytes are moved to the start; the move then pays for many drops.
+void CMyUndo::FitBytes(int n) {
+  if (m_base + m_stepEnd + n <= m_bufferRoom) return;
+  int32_t room = m_stepCapacity + m_stepCapacity / 2;
+  if (m_bufferRoom < room) {
+    void* grown = Reallocate(m_steps, static_cast<size_t>(room) + kStepSpare);
+    if (grown) {
+      m_steps = static_cast<uint8_t*>(grown);
+      m_bufferRoom = room;
+      if (m_base + m_stepEnd + n <= m_bufferRoom) return;
+    }
+  }
+  Compact();
+}
+
+// Moves the kept steps to the start of the buffer and their offsets to the start of the table.
+void CMyUndo::Compact() {
+  if (m_base > 0 && m_stepEnd > 0)
+    std::memmove(m_steps, m_steps + m_base, static_cast<size_t>(m_stepEnd));
+  for (int i = 0; i < m_keptSteps; ++i) m_offsets[i] = m_offsets[m_first + i] - m_base;
+  m_first = 0;
+  m_base = 0;
+}
+
+// Makes room in the table for the entry of the next step, in the same way as FitBytes.
+void CMyUndo::FitSlot() {
+  if (m_first + m_stepCount < m_tableRoom) return;
+  int32_t room = m_slotCapacity + m_slotCapacity / 2 + kSlotSpare;
+  if (m_tableRoom < room) {
+    void* grown = Reallocate(m_offsets, sizeof(int32_t) * static_cast<size_t>(room));
+    if (grown) {
+      m_offsets = static_cast<int32_t*>(grown);
+      m_tableRoom = room;
+      if (m_first + m_stepCount < m_tableRoom) return;
+    }
+  }
+  std::memmove(m_offsets, m_offsets + m_first, sizeof(int32_t) * static_cast<size_t>(m_keptSteps));
+  m_first = 0;
 }
 
 int CMyUndo::MakeRoom(int n) {
   if (!m_recording) return 0;
   if (n > m_maxSize) return -1;
   if (m_keptSteps > m_stepCount) {  // taken steps are overwritten first
-    m_stepEnd = m_offsets[m_stepCount];
+    m_stepEnd = Offset(m_stepCount);
     m_keptSteps = m_stepCount;
   }
-  if (m_stepEnd + n <= m_stepCapacity) return 0;
+  if (m_stepEnd + n <= m_stepCapacity) {
+    FitBytes(n);
+    return 0;
+  }
 
   int32_t want = m_stepEnd + n;
   if (want > m_maxSize) want = m_maxSize;
@@ -95,35 +149,41 @@ int CMyUndo::MakeRoom(int n) {
     want += kStepGrowth;
     if (want > m_maxSize) want = m_maxSize;
     // A failed growth leaves the buffer as it was, and the store makes room in it as when full.
-    void* grown = Reallocate(m_steps, static_cast<size_t>(want) + kStepSpare);
-    if (grown) {
+    if (want <= m_bufferRoom) {
+      m_stepCapacity = want;
+    } else if (void* grown = Reallocate(m_steps, static_cast<size_t>(want) + kStepSpare)) {
       m_steps = static_cast<uint8_t*>(grown);
       m_stepCapacity = want;
+      m_bufferRoom = want;
     }
   }
 
   int32_t free = m_stepCapacity - m_stepEnd;
   int k = 0;
-  while (k < m_stepCount && free + m_offsets[k] < n) ++k;
+  while (k < m_stepCount && free + Offset(k) < n) ++k;
   DropOldest(k);
   // Even an empty buffer may be too small when its growth failed: refuse rather than overrun.
   if (m_stepEnd + n > m_stepCapacity) return -1;
 
-  if (m_stepCount > 0 && m_offsets[0] != 0) {
+  if (m_stepCount > 0 && Offset(0) != 0) {
     plat::ShowMessage(u"領域確保に不整合が発生しました。(1)", plat::kCaptionWarning,
                       plat::PromptIcon::Warning);
     ForgetSteps();
     return -2;
   }
+  FitBytes(n);
   return 1;
 }
 
 int CMyUndo::NewStep() {
   if (m_stepCount >= m_slotCapacity) {
-    void* grown = Reallocate(
-        m_offsets, sizeof(int32_t) * static_cast<size_t>(m_slotCapacity + kSlotGrowth + kSlotSpare));
+    int32_t entries = m_slotCapacity + kSlotGrowth + kSlotSpare;
+    void* grown = entries <= m_tableRoom
+                      ? m_offsets
+                      : Reallocate(m_offsets, sizeof(int32_t) * static_cast<size_t>(entries));
     if (grown) {
       m_offsets = static_cast<int32_t*>(grown);
+      if (entries > m_tableRoom) m_tableRoom = entries;
       m_slotCapacity += kSlotGrowth;
     } else if (m_stepCount > 0) {
       DropOldest(1);  // a table that cannot grow is full: the oldest step gives up its slot
@@ -132,10 +192,11 @@ int CMyUndo::NewStep() {
     }
   }
   if (m_keptSteps > m_stepCount) {
-    m_stepEnd = m_offsets[m_stepCount];
+    m_stepEnd = Offset(m_stepCount);
     m_keptSteps = m_stepCount;
   }
-  m_offsets[m_stepCount] = m_stepEnd;
+  FitSlot();
+  m_offsets[m_first + m_stepCount] = m_base + m_stepEnd;
   ++m_stepCount;
   ++m_keptSteps;
   return 0;
@@ -143,7 +204,7 @@ int CMyUndo::NewStep() {
 
 void CMyUndo::WriteStepHeader(uint8_t stepKind, uint8_t kind, int16_t sheet, int x1, int y1, int x2,
                               int y2) {
-  uint8_t* p = m_steps + m_stepEnd;
+  uint8_t* p = m_steps + m_base + m_stepEnd;
   p[0] = stepKind;
   p[1] = kind;
   p[2] = 0;
@@ -165,7 +226,7 @@ void CMyUndo::WriteStepHeader(uint8_t stepKind, uint8_t kind, int16_t sheet, int
 
 const UndoStep* CMyUndo::DecodeStep(int i) {
   if (i < 0 || i >= m_keptSteps) return nullptr;
-  const uint8_t* p = m_steps + m_offsets[i];
+  const uint8_t* p = m_steps + m_offsets[m_first + i];
   UndoStep s;
   s.stepKind = p[0];
   s.kind = p[1];
@@ -175,8 +236,8 @@ const UndoStep* CMyUndo::DecodeStep(int i) {
   if (s.stepKind == UNDO_STEP_SINGLE) {
     s.x2 = s.x1;
     s.y2 = s.y1;
-    int32_t end = i + 1 < m_keptSteps ? m_offsets[i + 1] : m_stepEnd;
-    s.dataLength = end - m_offsets[i] - kSingleHeader;
+    int32_t end = i + 1 < m_keptSteps ? Offset(i + 1) : m_stepEnd;
+    s.dataLength = end - Offset(i) - kSingleHeader;
     s.count = 1;
     s.data = p + kSingleHeader;
   } else if (s.stepKind == UNDO_STEP_AREA) {

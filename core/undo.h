@@ -120,7 +120,7 @@ class CMyUndo {
   int KeptSteps() const { return m_keptSteps; }
   int StepEnd() const { return m_stepEnd; }
   int StepCapacity() const { return m_stepCapacity; }
-  const uint8_t* StepBytes() const { return m_steps; }
+  const uint8_t* StepBytes() const { return m_steps + m_base; }
 
   // Diagnostics hook called at construction and after each stored step; does nothing.
   static void TraceLog(const CMyUndo* undo, int flag, const char16_t* text);
@@ -139,6 +139,11 @@ class CMyUndo {
   const UndoStep* DecodeStep(int i);
   void DropOldest(int k);
   void ForgetSteps();
+  void FitBytes(int n);
+  void Compact();
+  void FitSlot();
+  // Offset of step i from the first kept step.
+  int32_t Offset(int i) const { return m_offsets[m_first + i] - m_base; }
   int PutRecordBytes(uint8_t tag, const void* head, int headLength, const void* data, int length);
   // Little-endian fields of the step and record layouts.
   static void PutI32(uint8_t* p, int32_t v) {
@@ -153,6 +158,12 @@ class CMyUndo {
   int32_t m_keptSteps = 0;
   int32_t m_stepCount = 0;
   int32_t* m_offsets = nullptr;  // room for slot capacity + 3 entries
+  // Dropping the oldest steps only moves these two marks; the dead space in front of them is
+  // reclaimed in one move once it has grown large, so a full store pays little per new step.
+  int32_t m_first = 0;      // table entry of the oldest kept step
+  int32_t m_base = 0;       // buffer position of the oldest kept step
+  int32_t m_tableRoom = 0;  // entries allocated in the offset table
+  int32_t m_bufferRoom = 0; // usable bytes allocated in the step buffer (at least the capacity)
   uint8_t m_areaState = kNoArea;
   int32_t m_maxSize = kDefaultMaxSize;
   int32_t m_stepCapacity = 0;

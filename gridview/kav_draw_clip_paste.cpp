@@ -256,7 +256,8 @@ int CMyKavDraw::PasteInternal(CMyDB* source, int mode) {
     case 0:
     case -9999: break;
     case -2: text = u"コピーモードでありません。"; break;
-    case -3: text = u"行列の切り取りでは貼り付け出来ません。"; break;
+    // -3 is a full format or font table of this sheet, so the message says that.
+    case -3: text = u"書式またはフォントの数が最大数を超えたため貼り付け出来ません。"; break;
     case -4: text = u"列が最大数を超えての貼り付け出来ません。"; break;
     case -5: text = u"行が最大数を超えての貼り付け出来ません。"; break;
     case -6: text = u"コピー元に複写貼り付けは出来ません。"; break;

@@ -240,6 +240,10 @@ TEST_F(GlobalIni, InstallationIdIsKeptOnceSavedAndNotFromTheClock) {
   b.LoadIni();
   // Two starts without a file get (almost surely) different ids, both in range.
   EXPECT_NE(a.GetKavId(), b.GetKavId());
+  for (const CMyGlobal* g : {&a, &b}) {
+    EXPECT_GE(g->GetKavId(), 1);
+    EXPECT_LE(g->GetKavId(), 99999999);
+  }
   a.SaveIni();
   CMyGlobal c;
   c.LoadIni();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -8,6 +9,7 @@
 
 #include "core/line.h"
 #include "platform/base/files.h"
+#include "platform/base/prompt.h"
 #include "platform/base/text.h"
 
 namespace {
@@ -127,6 +129,36 @@ TEST(CMyLine, InsertDeleteAndSwapKeepTheOrder) {
   EXPECT_EQ(Item(list, 3), "a");
   EXPECT_EQ(list.SwapLines(-1, 0), 0);
   EXPECT_EQ(list.SwapLines(0, 10), 0);
+}
+
+// When the item table cannot grow the list keeps every item it had and the operation gives 0;
+// counts that cannot be held are refused before anything is allocated or added up.
+TEST(CMyLine, ItemTableThatCannotGrowKeepsTheList) {
+  struct Case {
+    const char* name;
+    int (*grow)(CMyLine&);
+  };
+  const Case cases[] = {
+      {"insert inside", [](CMyLine& l) { return l.InsertLines(1, INT_MAX - 1); }},
+      {"insert past the end", [](CMyLine& l) { return l.InsertLines(5, INT_MAX - 2); }},
+      {"insert far past the end", [](CMyLine& l) { return l.InsertLine(INT_MAX); }},
+      {"store far past the end", [](CMyLine& l) { return l.SetLine(INT_MAX, "x", 1); }},
+      {"store past the largest table", [](CMyLine& l) { return l.SetLine(INT_MAX / 2, "x", 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat::ScriptedPrompt prompt;
+    CMyLine list(500);
+    for (const char* s : {"a", "b", "c"}) list.AddLine(s, 1);
+    EXPECT_EQ(c.grow(list), 0);
+    EXPECT_EQ(list.GetCount(), 3);
+    EXPECT_EQ(Item(list, 0) + Item(list, 1) + Item(list, 2), "abc");
+    ASSERT_EQ(prompt.Requests().size(), 1u);
+    EXPECT_EQ(prompt.Requests()[0].text, u"メモリが足りません。");
+    // The list goes on working after the refusal.
+    EXPECT_EQ(list.AddLine("d", 1), 1);
+    EXPECT_EQ(Item(list, 3), "d");
+  }
 }
 
 TEST(CMyLine, LargestLengthFollowsStoresAndDeletes) {

@@ -47,10 +47,18 @@ TEST_F(Paths, WritableFileFallsBackToThePerUserFolder) {
   EXPECT_EQ(AppFilePathForWrite(u"KavEd.ini"), dir + u"KavEd.ini");
   EXPECT_EQ(AppFilePathForWrite(u"build/KavMcList.dat"), dir + u"build/KavMcList.dat");
   EXPECT_EQ(FileExistKind(dir + u"build"), 2);
-  if (geteuid() == 0) GTEST_SKIP() << "root may write into any folder";
   std::u16string ro = dir + u"installed/";
   ASSERT_TRUE(plat::MakeFolder(ro));
   chmod(plat::ToUtf8(ro).c_str(), 0555);
+  // Root may write into any folder: run the rest as an ordinary user, so that the fallback is
+  // also checked where the tests run as root.
+  chmod(plat::ToUtf8(dir).c_str(), 0777);
+  struct OrdinaryUser {
+    // The real id too, since the writability test asks with it; the saved id brings root back.
+    bool dropped = geteuid() == 0 && setresuid(65534, 65534, 0) == 0;
+    ~OrdinaryUser() { if (dropped) (void)!setresuid(0, 0, 0); }
+  } user;
+  if (geteuid() == 0) GTEST_SKIP() << "could not run as an ordinary user";
   plat::SetProgramFolderForTests(ro);
   std::string old = getenv("XDG_CONFIG_HOME") ? getenv("XDG_CONFIG_HOME") : "";
   setenv("XDG_CONFIG_HOME", plat::ToUtf8(dir + u"cfg").c_str(), 1);
@@ -67,6 +75,11 @@ TEST_F(Paths, TemporaryFilesAreNewAndCreated) {
   std::u16string b = MakeTempFileName(u"kav", u".jpg", 1);
   std::u16string c = MakeTempFileName(u"tmp", u".bmp", 0);
   std::u16string d = MakeTempFileName(u"tmp", u".bmp", 0);
+  // Where no file can be created every try fails, and so does the call: no name to a missing file.
+  setenv("TMPDIR", plat::ToUtf8(dir + u"missing").c_str(), 1);
+  InitAppPath();
+  EXPECT_EQ(MakeTempFileName(u"kav", u".jpg", 1), u"");
+  EXPECT_EQ(MakeTempFileName(u"tmp", u".bmp", 0), u"");
   if (old.empty()) unsetenv("TMPDIR"); else setenv("TMPDIR", old.c_str(), 1);
   InitAppPath();
   ASSERT_FALSE(a.empty());

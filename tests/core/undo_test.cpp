@@ -335,3 +335,72 @@ TEST(Undo, ManyStepsGrowTheTableAndKeepOrder) {
     ASSERT_EQ(s->x1, i);
   }
 }
+
+// A store that, once armed, refuses every allocation smaller than a given size.
+class SmallBlockFailingUndo : public CMyUndo {
+ public:
+  size_t refuseBelow = 0;
+
+ protected:
+  void* Reallocate(void* block, size_t bytes) override {
+    return bytes < refuseBelow ? nullptr : std::realloc(block, bytes);
+  }
+};
+
+// Long runs on a full store: kept steps begin further into the buffer and the offset table after
+// each drop and are moved back now and then. Whatever the moment, the store must hold exactly the
+// newest steps that fit, back to back, and give them back newest first. The stores that cannot
+// get spare room move the steps (or only the offsets) more often.
+TEST(Undo, FullStoreKeepsExactNewestStepsOverManyDrops) {
+  struct Case {
+    const char* name;
+    size_t refuseBelow;
+  } cases[] = {{"spare room", 0}, {"no spare offsets", 1000}, {"no spare room", SIZE_MAX}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SmallBlockFailingUndo u;
+    u.SetMaxSize(1000);
+    std::vector<std::vector<uint8_t>> model;  // the expected steps, oldest first
+    auto expectHeld = [&](int i) {
+      std::vector<uint8_t> all;
+      for (const auto& step : model) all.insert(all.end(), step.begin(), step.end());
+      ASSERT_EQ(u.StepCount(), static_cast<int>(model.size())) << i;
+      ASSERT_EQ(u.StepEnd(), static_cast<int>(all.size())) << i;
+      ASSERT_EQ(Bytes(u.StepBytes(), all.size()), all) << i;
+    };
+    for (int i = 0; i < 3000; ++i) {
+      // Mostly small steps, so that many are kept, and now and then one that drops several.
+      // At 21 bytes or more, fewer than 50 steps fit in 1000 bytes: the table never grows.
+      int length = i % 10 == 9 ? 40 + (i * 7919) % 60 : 7 + i % 4;
+      auto data = Filled(length, static_cast<uint8_t>(i));
+      std::vector<uint8_t> step = {4, UNDO_CELLS, 0, 1, 0, 0, 0, 0, 0};
+      for (int b = 0; b < 4; ++b) step.push_back(static_cast<uint8_t>(i >> (8 * b)));
+      step.push_back(static_cast<uint8_t>(length));
+      step.insert(step.end(), data.begin(), data.end());
+      size_t held = 0;
+      for (const auto& s : model) held += s.size();
+      const size_t reserve = 1 + length + 26;
+      while (!model.empty() && held + reserve > 1000) {
+        held -= model.front().size();
+        model.erase(model.begin());
+      }
+      model.push_back(step);
+      ASSERT_EQ(u.AddData(1, 0, i, data.data(), length), 0) << i;
+      u.refuseBelow = c.refuseBelow;  // once the first record has its buffer
+      expectHeld(i);
+      if (i % 37 == 36) {  // a taken step is overwritten by the next one
+        const UndoStep* s = u.PopStep();
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(s->y1, i);
+        ASSERT_EQ(StepData(s), std::vector<uint8_t>(step.begin() + 13, step.end()));
+        model.pop_back();
+      }
+    }
+    for (auto it = model.rbegin(); it != model.rend(); ++it) {
+      const UndoStep* s = u.PopStep();
+      ASSERT_NE(s, nullptr);
+      ASSERT_EQ(StepData(s), std::vector<uint8_t>(it->begin() + 13, it->end()));
+    }
+    EXPECT_EQ(u.PopStep(), nullptr);
+  }
+}

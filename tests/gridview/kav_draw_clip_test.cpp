@@ -250,6 +250,23 @@ TEST_F(ClipTest, InternalPasteReportsTheSheetsCode) {
   CursorTo(2, 3);
   EXPECT_EQ(m_draw.PasteInternal(&source, 0), 0);
   EXPECT_EQ(Cell(2, 3), u"src");
+
+  // A source font that this sheet's full font list cannot take: the message names the full table.
+  CellFont font = *m_sheet.GetFont(0);
+  for (int i = 1; m_sheet.GetFontCount() < kMaxFonts; ++i) {
+    font.heightValue = 100 + i;
+    m_sheet.FindOrAddFont(font);
+  }
+  font.heightValue = 99;
+  ASSERT_EQ(source.SetCellText(0, 1, u"big", 1), 0);
+  source.FlushRecord();
+  source.SetSelection(0, 1, 0, 1);
+  ASSERT_EQ(source.SetFont(&font), 0);
+  source.SetCopyMark(0);
+  m_prompt.ClearRequests();
+  CursorTo(4, 5);
+  EXPECT_EQ(m_draw.PasteInternal(&source, 0), -3);
+  EXPECT_EQ(Messages(), std::vector<std::u16string>{u"書式またはフォントの数が最大数を超えたため貼り付け出来ません。"});
 }
 
 }  // namespace

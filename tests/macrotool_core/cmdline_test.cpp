@@ -147,6 +147,8 @@ TEST_F(CmdLine, CompileStepsAndTheirFailures) {
   std::u16string good = dir.Write("good.kms", Cp932("//<処理説明>\r\n// 説明\r\nint a;\r\na = 1;\r\n"));
   std::u16string bad = dir.Write("bad.kms", Cp932("int a;\r\nins_row(0);\r\nins_row(-1);\r\n"));
   std::u16string broken = dir.Write("broken.kms", "int a\r\n");
+  // A statement word as a value fails with a positive code and no text: still a failure.
+  std::u16string positive = dir.Write("positive.kms", "int a;\r\na = if;\r\n");
   std::u16string kmc = dir.Path("prog/build/m.kmc");
 
   TfrmOpen form;
@@ -174,6 +176,7 @@ TEST_F(CmdLine, CompileStepsAndTheirFailures) {
        {"ファイル読込開始・・・", "ファイル読込正常終了", "   2行目:範囲外の値が指定されています。",
         "   3行目:範囲外の値が指定されています。", "コンパイルに失敗しました。"}},
       {{broken, u"m", u"-R"}, {"ファイル読込開始・・・", "ファイル読込正常終了", "1行目:終端文字を指定してください。(-1044)"}},
+      {{positive, u"m"}, {"ファイル読込開始・・・", "ファイル読込正常終了", "2行目:システムエラー(9031)"}},
       {{dir.Path("missing.kms"), u"m"}, {"ファイルが存在しません。"}},
       {{dir.Path("prog"), u"m"}, {"ファイルが正しくありません。"}},
   };

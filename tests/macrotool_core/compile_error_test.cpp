@@ -27,6 +27,12 @@ const ErrorCase kErrors[] = {
     {"int cell;", 1, -1001, "定義済みの変数です。(-1001)"},
     {"int a23456789012345678901234567890123;", 1, -1008,
      "a234567890123456789012345678・・・は名前が長すぎます。(-1008)"},
+    {"int a2345678901234567890123456789012;", 1, -1008,  // 32 characters, one over the field
+     "a234567890123456789012345678・・・は名前が長すぎます。(-1008)"},
+    {"void f2345678901234567890123456789012() { }", 1, -1008,
+     "f234567890123456789012345678・・・は名前が長すぎます。(-1008)"},
+    {"string s; s = 'x234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890';",
+     1, -1002, "指定した値のサイズが大きすぎます。(-1002)"},  // 101 characters with the quotes
     {"string s; s = 'abc;", 1, -1005, "文字列の囲みが不正です。(-1005)"},
     {"string s; s = 'a\nb';", 1, -1006, "不正な文字が含まれています。(-1006)"},
     {"int a; a = bb;", 1, -1004, "bbは定義されていません。(-1004)"},
@@ -179,6 +185,46 @@ TEST(CompileLimits, SlotAndLineCountsTheLoaderRefuses) {
   CMyCompile c;
   EXPECT_EQ(CompileText(c, fits), 0) << plat::ToUtf8(c.GetErrorText());
   EXPECT_EQ(c.GetSlotCount(kMacroInt), 1000);
+}
+
+// Names and values right at their fields' limits compile, and what they leave in the constant
+// pool stays within what the loader takes (a value text shorter than 100 characters).
+TEST(CompileLimits, NamesAndLiteralsAtTheirLimits) {
+  CMyCompile c;
+  const std::string name31 = "a" + std::string(30, 'b');
+  const std::string text98(98, 'q');
+  EXPECT_EQ(CompileText(c, "string " + name31 + "; " + name31 + " = '" + text98 + "';"), 0)
+      << plat::ToUtf8(c.GetErrorText());
+  for (const auto& entry : c.GetConstPool()) EXPECT_LT(entry.value.size(), 100u);
+}
+
+// Long number literals must never reach the pool as a constant the loader refuses.
+TEST(CompileLimits, NumberLiteralsTheLoaderWouldRefuseFailTheCompile) {
+  for (const std::string& source : {"int a; a = " + std::string(100, '1') + ";",
+                                    "double d; d = 1." + std::string(98, '0') + ";"}) {
+    CMyCompile c;
+    EXPECT_EQ(CompileText(c, source), -1) << source;
+    EXPECT_EQ(c.GetErrorCode(), -1002) << source;
+  }
+}
+
+// An operand word addresses 4096 STR slots: one more fails the compile.
+TEST(CompileLimits, StringSlotsEndAtWhatAnOperandAddresses) {
+  CMyCompile base;
+  ASSERT_EQ(CompileText(base, "int a;"), 0);
+  const int fixed = base.GetSlotCount(kMacroStr);
+  auto strings = [](int n) {
+    std::string s = "string s0";
+    for (int i = 1; i < n; ++i) s += ", s" + std::to_string(i);
+    return s + ";";
+  };
+  CMyCompile fits;
+  EXPECT_EQ(CompileText(fits, strings(4096 - fixed)), 0) << plat::ToUtf8(fits.GetErrorText());
+  EXPECT_EQ(fits.GetSlotCount(kMacroStr), 4096);
+  CMyCompile over;
+  EXPECT_EQ(CompileText(over, strings(4097 - fixed)), -1);
+  EXPECT_EQ(over.GetErrorCode(), -1103);
+  EXPECT_EQ(over.GetErrorText(), u"string型の変数と定数が多すぎます。(-1103)");
 }
 
 TEST(CompileErrors, OnlyTheFirstErrorIsKeptAndCompileClearsIt) {
