@@ -56,6 +56,8 @@ void TfrmData::FormCreate() {
   m_grid->ResizeView(pai_Grid->width(), pai_Grid->height());
   m_edit = std::make_unique<CMyEdit>();
   AttachEditor();
+  setAttribute(Qt::WA_InputMethodEnabled, true);
+  setFocusPolicy(Qt::StrongFocus);
   Timer1 = new QTimer(this);
   Timer1->setInterval(700);
   connect(Timer1, &QTimer::timeout, this, &TfrmData::Timer1Timer);

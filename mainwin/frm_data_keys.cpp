@@ -1,5 +1,6 @@
 // The book window's key routing: the open cell editor first, then the window's own keys, last the
 // grid view's cursor movement.
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QToolButton>
@@ -34,6 +35,23 @@ void TfrmData::keyPressEvent(QKeyEvent* e) {
   // The characters follow their key at once, as the character messages of a key would.
   for (char16_t ch : vk::TypedText(*e)) FormKeyPress(ch, shift);
   e->accept();
+}
+
+void TfrmData::inputMethodEvent(QInputMethodEvent* e) {
+  for (QChar ch : e->commitString()) FormKeyPress(ch.unicode(), 0);
+  e->accept();
+}
+
+QVariant TfrmData::inputMethodQuery(Qt::InputMethodQuery query) const {
+  if (query == Qt::ImEnabled) return true;
+  if (query == Qt::ImCursorRectangle && IsEditing()) {
+    // Composition is shown at the editor's caret, in grid area coordinates moved to the window.
+    const plat::Point at = m_edit->CompositionPoint();
+    const plat::Rect caret = m_edit->CaretRect();
+    const QPoint origin = pai_Grid->mapTo(this, QPoint(0, 0));
+    return QRect(origin.x() + at.x, origin.y() + at.y, std::max(1, caret.Width()), std::max(1, caret.Height()));
+  }
+  return QMainWindow::inputMethodQuery(query);
 }
 
 void TfrmData::FormKeyDown(int key, int shift) {

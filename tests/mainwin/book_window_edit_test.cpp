@@ -1,6 +1,7 @@
 // Typing into the book window's cells: the first character opens the editor on the cursor cell,
 // Enter and Tab store the text and move on, Escape drops it.
 #include <QAction>
+#include <QInputMethodEvent>
 
 #include "book_window_cmds_fixture.h"
 #include "gridview/my_edit.h"
@@ -36,6 +37,16 @@ TEST_F(EditCmds, TypedTextIsStoredByEnterAndTabAndDroppedByEscape) {
     EXPECT_EQ(CursorRow(), c.row) << c.typed;
   }
   EXPECT_TRUE(m_prompt->Requests().empty());
+}
+
+TEST_F(EditCmds, InputMethodTextOpensTheEditorAndIsStored) {
+  m_form->MoveCursor(1, 3);
+  QInputMethodEvent compose;
+  compose.setCommitString(QStringLiteral("漢字"));
+  QCoreApplication::sendEvent(m_form, &compose);
+  EXPECT_TRUE(m_form->IsEditing());
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Cell(1, 3), u"漢字");
 }
 
 TEST_F(EditCmds, FastTypingKeepsItsOrderAndBackspaceEdits) {
