@@ -82,11 +82,11 @@ enum TextCopyKind : int32_t {
 };
 // Quoting of one copied cell text.
 enum CopyQuoteKind : int32_t {
-  kQuoteOnBreak = 0,
-  kQuoteAlways = 1,
-  kQuoteAlwaysSingle = 2,
-  kQuoteNever = 3,
-  kQuoteOnBreakOrQuote = 4,
+  kCopyQuoteOnBreak = 0,
+  kCopyQuoteAlways = 1,
+  kCopyQuoteAlwaysSingle = 2,
+  kCopyQuoteNever = 3,
+  kCopyQuoteOnBreakOrQuote = 4,
 };
 // Tag of a paste command.
 enum PasteTextKind : int32_t {
@@ -252,6 +252,8 @@ class CMyKavDraw {
   // Clipboard adapter: copies the selection as the copy command of the tag says (cut 1 marks
   // it as cut); 0, or the clipboard's error.
   int CopyToClipboard(int tag, int cut);
+  // Separator (comma 1) and CopyQuoteKind of a TextCopyKind tag; false for an unknown tag.
+  static bool DecodeCopyKind(int tag, bool lineBreaksOnly, int* comma, int* quote);
   // Reads the clipboard's text for a paste; a text without any CR has LF line ends, which
   // become CR LF. 0, or the clipboard's error.
   static int ReadClipboardText(std::u16string* text);

@@ -60,15 +60,15 @@ std::u16string CMyKavDraw::StoredText(int col, int row) {
 }
 
 int CMyKavDraw::QuoteCopyField(int comma, int kind, const char16_t* text, char16_t* buffer) {
-  if (comma && kind != kQuoteAlways && kind != kQuoteAlwaysSingle) kind = kQuoteOnBreak;
-  const char16_t q = kind == kQuoteAlwaysSingle ? u'\'' : u'"';
-  const bool canQuote = comma || kind != kQuoteNever;
-  bool quoted = kind == kQuoteAlways || kind == kQuoteAlwaysSingle;
+  if (comma && kind != kCopyQuoteAlways && kind != kCopyQuoteAlwaysSingle) kind = kCopyQuoteOnBreak;
+  const char16_t q = kind == kCopyQuoteAlwaysSingle ? u'\'' : u'"';
+  const bool canQuote = comma || kind != kCopyQuoteNever;
+  bool quoted = kind == kCopyQuoteAlways || kind == kCopyQuoteAlwaysSingle;
   const char16_t* end = text;
   while (*end && *end != kTab) ++end;
   for (const char16_t* p = text; p < end && !quoted; ++p) {
     if (*p == kCr && canQuote) quoted = true;
-    if (*p == q && (comma || kind != kQuoteOnBreak) && canQuote) quoted = true;
+    if (*p == q && (comma || kind != kCopyQuoteOnBreak) && canQuote) quoted = true;
     if (*p == u'"' && comma) quoted = true;
     if (*p == u',' && comma) quoted = true;
   }
@@ -102,7 +102,7 @@ int CMyKavDraw::CopySelectionText(int comma, int quoteKind, char16_t* buffer, in
   int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
   GetSelectionRange(&c1, &r1, &c2, &r2);
   const char16_t sep = comma ? u',' : kTab;
-  if (comma && quoteKind != kQuoteAlways && quoteKind != kQuoteAlwaysSingle) quoteKind = kQuoteOnBreak;
+  if (comma && quoteKind != kCopyQuoteAlways && quoteKind != kCopyQuoteAlwaysSingle) quoteKind = kCopyQuoteOnBreak;
   const bool single = c1 == c2 && r1 == r2;
   int n = 0;
   for (int r = r1; r <= r2; ++r) {
@@ -132,19 +132,24 @@ int CMyKavDraw::CopySelectionText(int comma, int quoteKind, char16_t* buffer, in
   return n;
 }
 
+bool CMyKavDraw::DecodeCopyKind(int tag, bool lineBreaksOnly, int* comma, int* quote) {
+  *comma = 0;
+  switch (tag) {
+    case kTextCopyDefault: *quote = lineBreaksOnly ? kCopyQuoteOnBreak : kCopyQuoteOnBreakOrQuote; return true;
+    case kTextCopyTabBreak: *quote = kCopyQuoteOnBreak; return true;
+    case kTextCopyTabAll: *quote = kCopyQuoteAlways; return true;
+    case kTextCopyTabNone: *quote = kCopyQuoteNever; return true;
+    case kTextCopyTabBreakQuote: *quote = kCopyQuoteOnBreakOrQuote; return true;
+    case kTextCopyComma: *comma = 1; *quote = kCopyQuoteOnBreak; return true;
+    case kTextCopyCommaDouble: *comma = 1; *quote = kCopyQuoteAlways; return true;
+    case kTextCopyCommaSingle: *comma = 1; *quote = kCopyQuoteAlwaysSingle; return true;
+    default: return false;
+  }
+}
+
 int CMyKavDraw::CopyToClipboard(int tag, int cut) {
   int comma = 0, kind = 0;
-  switch (tag) {
-    case kTextCopyDefault: kind = m_global->GetCpDblRetOnly() ? kQuoteOnBreak : kQuoteOnBreakOrQuote; break;
-    case kTextCopyTabBreak: kind = kQuoteOnBreak; break;
-    case kTextCopyTabAll: kind = kQuoteAlways; break;
-    case kTextCopyTabNone: kind = kQuoteNever; break;
-    case kTextCopyTabBreakQuote: kind = kQuoteOnBreakOrQuote; break;
-    case kTextCopyComma: comma = 1; kind = kQuoteOnBreak; break;
-    case kTextCopyCommaDouble: comma = 1; kind = kQuoteAlways; break;
-    case kTextCopyCommaSingle: comma = 1; kind = kQuoteAlwaysSingle; break;
-    default: return -1;
-  }
+  if (!DecodeCopyKind(tag, m_global->GetCpDblRetOnly(), &comma, &kind)) return -1;
   const int length = CopySelectionText(comma, kind, nullptr, cut);
   std::vector<char16_t> buffer(static_cast<size_t>(length) + 1, 0);
   CopySelectionText(comma, kind, buffer.data(), cut);

@@ -41,22 +41,6 @@ void Caution(const char16_t* text) {
   plat::ShowMessage(text, plat::kCaptionWarning, plat::PromptIcon::Warning);
 }
 
-// Separator and quoting of a text copy command; false for an unknown kind.
-bool DecodeCopyKind(int kind, bool lineBreaksOnly, int* comma, int* quote) {
-  *comma = 0;
-  switch (kind) {
-    case kTextCopyDefault: *quote = lineBreaksOnly ? kQuoteOnBreak : kQuoteOnBreakOrQuote; return true;
-    case kTextCopyTabBreak: *quote = kQuoteOnBreak; return true;
-    case kTextCopyTabAll: *quote = kQuoteAlways; return true;
-    case kTextCopyTabNone: *quote = kQuoteNever; return true;
-    case kTextCopyTabBreakQuote: *quote = kQuoteOnBreakOrQuote; return true;
-    case kTextCopyComma: *comma = 1; *quote = kQuoteOnBreak; return true;
-    case kTextCopyCommaDouble: *comma = 1; *quote = kQuoteAlways; return true;
-    case kTextCopyCommaSingle: *comma = 1; *quote = kQuoteAlwaysSingle; return true;
-    default: return false;
-  }
-}
-
 }  // namespace
 
 void TfrmData::DropCopySource(int redraw) {
@@ -78,7 +62,7 @@ void TfrmData::CopyRange(int cut, int textOnly, int kind) {
   CommitEdit();
   CMyGlobal* global = m_main->Global();
   int comma = 0, quote = 0;
-  if (!DecodeCopyKind(kind, global && global->GetCpDblRetOnly(), &comma, &quote)) return;
+  if (!CMyKavDraw::DecodeCopyKind(kind, global && global->GetCpDblRetOnly(), &comma, &quote)) return;
   CMyKavDraw& view = m_grid->View();
   // Another sheet's mark is no longer the copy source.
   if (m_main->Core().GetCopySource() != m_db) DropCopySource(0);

@@ -63,7 +63,7 @@ TEST_F(ClipTest, OneCellCopiesBareUnlessItHasALineBreak) {
   CursorTo(3, 2);
   EXPECT_EQ(Copied(1), u"\"two\r\nlines\"\r\n");
   // Measuring gives the length that writing fills.
-  EXPECT_EQ(m_draw.CopySelectionText(0, kQuoteOnBreak, nullptr, 0), 14);
+  EXPECT_EQ(m_draw.CopySelectionText(0, kCopyQuoteOnBreak, nullptr, 0), 14);
 }
 
 TEST_F(ClipTest, ClipboardTextWithoutCrTakesLfAsRowEnd) {
