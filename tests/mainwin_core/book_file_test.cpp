@@ -542,6 +542,36 @@ TEST_F(BookFileTest, FailedSavesLeaveThePreviousFileIntact) {
   EXPECT_EQ(SaveBookFile(core, book, Path("missing/x.kav")), -1);
 }
 
+// Every sheet's limits are checked before anything is written, the second sheet's as well as the
+// first one's: the save is refused with its message and the previous file stays as it was.
+TEST_F(BookFileTest, OverlongRowInTheSecondSheetRefusesTheSave) {
+  int book = core.NewBook();
+  BookInfo* b = core.GetBook(book);
+  int second = core.CreateSheetDB(nullptr);
+  SheetInfo info;
+  CMyMainCore::InitSheetInfo(second, u"二枚目", &info);
+  ASSERT_TRUE(b->sheets->SetLine(1, &info, sizeof info));
+  // Stored texts are bounded per row, so the row is built by copying a full cell around.
+  CMyDB* db = core.GetSheetDB(second);
+  ASSERT_EQ(db->SetCellText(9, 3, u"x", 0), 0);
+  ASSERT_EQ(db->SetCellText(0, 3, std::u16string(kMaxCellChars, u'表').c_str(), 0), 0);
+  db->FlushRecord();
+  db->OpenRecord(3);
+  for (int c = 1; c <= 7; ++c) db->CopyOpenCell(0, c, false);
+  db->StoreRecord();
+  ASSERT_GT(db->GetRecordSize(3), kMaxRowBytes);
+
+  std::u16string path = Path("limits.kav");
+  Bytes old = {9, 8, 7};
+  Store(path, old);
+  EXPECT_EQ(SaveBookFile(core, book, path), -1);
+  EXPECT_EQ(Load(path), old);
+  ASSERT_EQ(prompt.Requests().size(), 1u);
+  EXPECT_EQ(prompt.Requests()[0].text,
+            u"１行内のデータが最大数を超えるため保存出来ません。\n4行目のデータを減らしください。");
+  EXPECT_EQ(plat::ListFolder(plat::FromUtf8(m_dir)).size(), 1u);  // no temporary file left
+}
+
 TEST_F(BookFileTest, ASaveCutShortByAFullDiskKeepsTheOldFile) {
   int book = core.NewBook();
   CMyDB* db = core.GetSheetDB(SheetAtBook(core.GetBook(book), 0));
