@@ -148,7 +148,12 @@ int CMyKavDraw::OnMouseMove(plat::Canvas& dc, int x, int y) {
   if (m_selState == 1) {
     int col = m_endCol, row = m_endRow;
     if (m_selKind == kViewSelBlock || m_selKind == kViewSelColumns) col = std::max(0, GetColumnAtX(x));
-    if (m_selKind == kViewSelBlock || m_selKind == kViewSelRows) row = std::max(0, GetRowAtY(y));
+    // Below the last painted row (or with no row painted at all, the view scrolled to its end)
+    // there is no row under the point: the end keeps its row instead of jumping to the top.
+    if (m_selKind == kViewSelBlock || m_selKind == kViewSelRows) {
+      const int at = GetRowAtY(y);
+      if (at >= 0) row = at;
+    }
     if (col != m_endCol || row != m_endRow) {
       const bool single = m_selKind == kViewSelBlock;
       if (!single || m_anchorCol != m_endCol || m_anchorRow != m_endRow) {

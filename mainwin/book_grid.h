@@ -65,9 +65,11 @@ class BookGrid {
   virtual int GetFixedRowStart() const = 0;
 
   // ---- mouse (grid area coordinates) ----
-  // 0 the cells, -1 column header, -3 row header, 1 outside.
+  // 0 the cells, 1 column header, 2 row header, 9 the corner, -1 above, -2 left of the view.
   virtual int HitArea(int x, int y) const = 0;
-  virtual void OnMouseDown(int x, int y, int shift) = 0;
+  // 0 nothing, 1 a cell selection or fill drag, 2 a column, 4 a row, 9 the whole sheet,
+  // 3 a column border drag, 5 a row border drag.
+  virtual int OnMouseDown(int x, int y, int shift) = 0;
   // What lies under the point: 0 a cell, -1 column header, -2 column border, -3 row header,
   // -4 row border, -5 fill handle, 1 a drag in progress.
   virtual int OnMouseMove(int x, int y) = 0;

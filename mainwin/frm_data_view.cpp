@@ -190,8 +190,9 @@ void TfrmData::FormMouseDown(Qt::MouseButton button, int shift, int x, int y, bo
   if (button == Qt::RightButton) return;  // the grid's context menu comes with the edit commands
   m_pressX = x;
   m_pressY = y;
-  m_grid->OnMouseDown(x, y, shift);
-  m_grid->Render(scr_Bottom->value(), scr_Right->value(), 0);
+  // A border drag draws its guide on the shown image; rendering now would wipe it.
+  const int what = m_grid->OnMouseDown(x, y, shift);
+  if (what != 3 && what != 5) m_grid->Render(scr_Bottom->value(), scr_Right->value(), 0);
   pai_Grid->update();
   UpdateStatusBar(1);
 }

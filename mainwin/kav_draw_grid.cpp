@@ -124,48 +124,19 @@ int KavDrawGrid::ToggleFixedPanes(int* colEnd, int* rowEnd) {
   return *colEnd < 0 ? -1 : 0;
 }
 
-int KavDrawGrid::HitArea(int x, int y) const {
-  if (x < 0 || y < 0 || x >= m_width || y >= m_height) return 1;
-  if (y < m_draw.GetColHeaderHeight()) return -1;
-  if (x < m_draw.GetRowHeaderWidth()) return -3;
-  return 0;
-}
+int KavDrawGrid::HitArea(int x, int y) const { return m_draw.HitArea(x, y); }
 
-bool KavDrawGrid::CellAt(int x, int y, int* col, int* row) {
-  if (HitArea(x, y) != 0) return false;
-  *col = m_draw.GetColumnAtX(x);
-  *row = m_draw.GetRowAtY(y);
-  return *col >= 0 && *row >= 0;
-}
-
-void KavDrawGrid::OnMouseDown(int x, int y, int shift) {
-  int col, row;
-  if (!CellAt(x, y, &col, &row)) return;
-  if (!(shift & 1)) {
-    m_anchorCol = col;
-    m_anchorRow = row;
-  }
-  int first = 0, rows = 0;
+int KavDrawGrid::OnMouseDown(int x, int y, int shift) {
   plat::Canvas dc(m_front);
-  m_draw.MoveCursorTo(dc, col, row, &first, &rows);
-  m_draw.SetSelection(1, kViewSelBlock, m_anchorCol, m_anchorRow, col, row);
+  return m_draw.OnMouseDown(dc, x, y, shift & 1);  // Ctrl alone does not extend
 }
 
 int KavDrawGrid::OnMouseMove(int x, int y) {
-  if (m_draw.GetSelectionState() == 1) {
-    int col, row;
-    if (CellAt(x, y, &col, &row)) m_draw.SetSelection(1, kViewSelBlock, m_anchorCol, m_anchorRow, col, row);
-    return 1;
-  }
-  int area = HitArea(x, y);
-  return area == 1 ? 0 : area;
+  plat::Canvas dc(m_front);
+  return m_draw.OnMouseMove(dc, x, y);
 }
 
 void KavDrawGrid::OnMouseUp(int, int) {
-  if (m_draw.GetSelectionState() != 1) return;
-  SheetViewState s;
-  m_draw.SaveViewState(&s);
-  bool range = s.anchorCol != s.endCol || s.anchorRow != s.endRow;
-  m_draw.SetSelection(range ? 2 : 0, range ? kViewSelBlock : kViewSelNone, s.anchorCol, s.anchorRow,
-                      s.endCol, s.endRow);
+  plat::Canvas dc(m_front);
+  m_draw.OnMouseUp(dc);
 }

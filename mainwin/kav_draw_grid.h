@@ -1,6 +1,6 @@
 // KavDrawGrid: the book window's grid area over the grid view CMyKavDraw. The grid view paints
 // into its back buffer; this presents it, with the cursor and selection marks, on a front image
-// that the window shows, and turns mouse presses and drags into the view's cursor and selection.
+// that the window shows, and hands it the mouse presses, moves and releases.
 #pragma once
 #include <QImage>
 
@@ -43,7 +43,7 @@ class KavDrawGrid : public BookGrid {
   int GetFixedRowEnd() const override { return m_draw.GetFixedRowEnd(); }
 
   int HitArea(int x, int y) const override;
-  void OnMouseDown(int x, int y, int shift) override;
+  int OnMouseDown(int x, int y, int shift) override;
   int OnMouseMove(int x, int y) override;
   void OnMouseUp(int x, int y) override;
 
@@ -52,11 +52,9 @@ class KavDrawGrid : public BookGrid {
 
  private:
   void PresentFront();
-  bool CellAt(int x, int y, int* col, int* row);
 
   // The view's getters that measure are not const; the window's queries do not change it.
   mutable CMyKavDraw m_draw;
   QImage m_front;
   int m_width = 1, m_height = 1;
-  int m_anchorCol = 0, m_anchorRow = 0;
 };
