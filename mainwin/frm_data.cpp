@@ -86,6 +86,7 @@ void TfrmData::BuildLayout() {
   auto* middle = new QHBoxLayout;
   middle->setSpacing(0);
   pai_Grid = new GridWidget(this);
+  pai_Grid->setObjectName(QStringLiteral("pai_Grid"));
   pai_Grid->setParent(central);
   scr_Right = new QScrollBar(Qt::Vertical, central);
   scr_Right->setRange(0, 100);

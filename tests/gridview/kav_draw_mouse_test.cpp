@@ -135,3 +135,23 @@ TEST_F(MouseTest, RowBorderDragKeepsToItsRowUnlessWholeRowsAreSelected) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the view scrolled past the last row nothing is painted below the header; a drag there
+// must keep the end row it had, not jump to the top row.
+TEST_F(MouseTest, DragWithNoRowPaintedKeepsTheEndRow) {
+  int x, y, x2, y2;
+  CellPoint(1, 2, &x, &y);
+  CellPoint(3, 5, &x2, &y2);
+  m_draw.OnMouseDown(m_front, x, y, 0);
+  m_draw.OnMouseMove(m_front, x2, y2);
+  m_draw.Render(0, m_draw.GetRowExtent(), 1);
+  ASSERT_EQ(m_draw.GetRowAtY(y2), -1);
+  m_draw.OnMouseMove(m_front, x2, y2);
+  m_draw.OnMouseUp(m_front);
+  EXPECT_EQ(m_draw.GetSelectionState(), 2);
+  EXPECT_EQ(Range(), (std::vector<int>{1, 2, 3, 5}));
+}
+
+}  // namespace
