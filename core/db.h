@@ -460,7 +460,6 @@ class CMyDB {
   static void SortOrder(int count, const std::function<int(int, int)>& compare,
                         std::vector<int>* order);
 
-  // ---- Seams into later concerns (db_seams.cpp until those land) ----
   // ---- Format changes over the selection (db_format_*.cpp) ----
   // Applies a FormatChangeKind to the selection. sideSet: the side set for kind 5 (styles left,
   // top, right, bottom, then a mask per side: 1 also reaches the neighbour, 2 the side only),

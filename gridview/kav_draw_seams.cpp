@@ -1,18 +1,11 @@
-// The default neighbours of the grid view: the sheet's read cursor and plain alignment.
+// The default neighbours of the grid view: the sheet's read cursor, alignment, filters and copy mark.
 #include "gridview/kav_draw_seams.h"
 
 #include "core/db.h"
-#include "platform/base/number.h"
 
 int KavCellReader::GetTextAlign(std::u16string_view text, const CellFormat& format) const {
-  const int h = format.align & 3;
-  if (h != 0) return h;
-  // Automatic: numbers to the right, other texts to the left.
-  if (text.empty()) return 1;
-  std::u16string s(text);
-  const char16_t* end = nullptr;
-  plat::WcsToD(s.c_str(), &end);
-  return (end && end != s.c_str() && *end == 0) ? 2 : 1;
+  const std::u16string terminated(text);
+  return CMyDB::GetTextAlign(terminated.c_str(), format);
 }
 
 bool KavCellReader::IsFilterActive(CMyDB* sheet) const { return sheet && sheet->IsFilterActive(); }

@@ -24,7 +24,7 @@ class KavCellReader {
   // Non-zero when the last text read was a function cell.
   virtual int GetLastCalcKind() const = 0;
   virtual CellFormat ReadFormat() = 0;
-  // 1 left, 2 right, 3 centre: the format's alignment, numbers right when it says automatic.
+  // 1 left, 2 right, 3 centre: the sheet's alignment rule for the text under the format.
   virtual int GetTextAlign(std::u16string_view text, const CellFormat& format) const;
   // Extraction: whether one is in force, the first filter's start row, a column's filter (-1 none).
   virtual bool IsFilterActive(CMyDB* sheet) const;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/db.h"
+#include "sheet_test_util.h"
 #include "core/undo.h"
 #include "platform/base/prompt.h"
 
@@ -19,15 +20,8 @@ Bytes ItemBytes(const uint8_t* item) {
 
 class Cells : public ::testing::Test {
  protected:
-  // Stores a text and packs the row, so that later reads see the stored record.
-  void Put(int column, int row, const std::u16string& text) {
-    ASSERT_EQ(sheet.SetCellText(column, row, text.c_str(), 0), 0);
-    sheet.FlushRecord();
-  }
-  std::u16string Text(int column, int row) {
-    sheet.BeginRead(column, row, 0);
-    return sheet.ReadText();
-  }
+  void Put(int column, int row, const std::u16string& text) { sheet_test::Put(sheet, column, row, text, 0); }
+  std::u16string Text(int column, int row) { return sheet_test::ReadCell(sheet, column, row); }
   // A format of the table with the display type, decimals and thousands flag given.
   int AddFormat(uint8_t displayType, uint8_t decimals = 0, uint8_t flags2 = 0) {
     CellFormat f = kBlankFormat;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/db.h"
+#include "sheet_test_util.h"
 #include "core/undo.h"
 #include "platform/base/prompt.h"
 
@@ -15,17 +16,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-class FormatSheet : public CMyDB {
- public:
-  void FillFormats(int count) {
-    ASSERT_EQ(EnsureFormatCapacity(count), 0);
-    for (int i = m_formatCount; i < count; ++i) {
-      m_formats[i] = kBlankFormat;
-      m_formats[i].textColor = i;
-    }
-    m_formatCount = count;
-  }
-};
+using FormatSheet = sheet_test::FormatFillSheet;
 
 // Rows byte for byte, column entries, the default format and sizes.
 struct Snapshot {

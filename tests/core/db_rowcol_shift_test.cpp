@@ -7,7 +7,7 @@
 
 #include "core/db.h"
 #include "core/undo.h"
-#include "db_rowcol_test_util.h"
+#include "sheet_test_util.h"
 #include "platform/base/prompt.h"
 
 namespace {
@@ -51,8 +51,8 @@ class Shift : public ::testing::Test {
     sheet.SetColumnWidth(2, 80);
     Put(3, 5, u"=R:SUM(1,5)");
   }
-  void Put(int c, int r, const std::u16string& text) { rowcol_test::Put(sheet, c, r, text); }
-  std::u16string Cell(int c, int r) { return rowcol_test::Cell(sheet, c, r); }
+  void Put(int c, int r, const std::u16string& text) { sheet_test::Put(sheet, c, r, text); }
+  std::u16string Cell(int c, int r) { return sheet_test::Cell(sheet, c, r); }
   std::vector<std::u16string> Row(int r, int n) {
     std::vector<std::u16string> out;
     for (int c = 0; c < n; ++c) out.push_back(Cell(c, r));

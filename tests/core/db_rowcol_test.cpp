@@ -6,7 +6,7 @@
 
 #include "core/db.h"
 #include "core/undo.h"
-#include "db_rowcol_test_util.h"
+#include "sheet_test_util.h"
 
 namespace {
 
@@ -36,8 +36,8 @@ class RowCol : public ::testing::Test {
   static std::u16string Text(int c, int r) {
     return std::u16string(1, u'a' + c) + std::u16string(1, u'0' + r);
   }
-  void Put(int c, int r, const std::u16string& text) { rowcol_test::Put(sheet, c, r, text); }
-  std::u16string Cell(int c, int r) { return rowcol_test::Cell(sheet, c, r); }
+  void Put(int c, int r, const std::u16string& text) { sheet_test::Put(sheet, c, r, text); }
+  std::u16string Cell(int c, int r) { return sheet_test::Cell(sheet, c, r); }
   int FormatAt(int c, int r) {
     sheet.OpenRecord(r);
     const CellFormat& f = sheet.GetOpenCellFormat(c);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/db.h"
+#include "sheet_test_util.h"
 #include "core/undo.h"
 #include "platform/base/prompt.h"
 
@@ -31,14 +32,8 @@ class SheetSort : public ::testing::Test {
     do s.insert(s.begin(), char16_t(u'0' + n % 10)); while ((n /= 10) > 0);
     return s;
   }
-  void Put(int column, int row, const std::u16string& text) {
-    ASSERT_EQ(sheet.SetCellText(column, row, text.c_str(), 0), 0);
-    sheet.FlushRecord();
-  }
-  std::u16string Text(int column, int row) {
-    sheet.BeginRead(column, row, 0);
-    return sheet.ReadText();
-  }
+  void Put(int column, int row, const std::u16string& text) { sheet_test::Put(sheet, column, row, text, 0); }
+  std::u16string Text(int column, int row) { return sheet_test::ReadCell(sheet, column, row); }
   Texts Column(int column) {
     Texts out;
     for (int r = 0; r < sheet.GetStoredRowCount(); ++r) out.push_back(Text(column, r));

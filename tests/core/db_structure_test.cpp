@@ -5,21 +5,11 @@
 #include <string>
 
 #include "core/db.h"
+#include "sheet_test_util.h"
 
 namespace {
 
-// A sheet whose format table can be filled to its limit without 32700 lookups.
-class FullSheet : public CMyDB {
- public:
-  void FillFormats(int count) {
-    ASSERT_EQ(EnsureFormatCapacity(count), 0);
-    for (int i = m_formatCount; i < count; ++i) {
-      m_formats[i] = kBlankFormat;
-      m_formats[i].textColor = i;
-    }
-    m_formatCount = count;
-  }
-};
+using FullSheet = sheet_test::FormatFillSheet;
 
 CellFont FontWithHeight(int heightValue, int weight = 400) {
   CellFont f = {};
