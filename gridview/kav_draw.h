@@ -244,6 +244,8 @@ class CMyKavDraw {
   int PasteText(int mode, const char16_t* text, int cardMode);
   int PasteTextTransposed(int mode, const char16_t* text, int cardMode);
   int PasteInternal(CMyDB* source, int mode);
+  // Shows the message for a failed paste of a copy mark (nothing for 0 and a declined undo).
+  static void ReportPasteResult(int result);
   PasteArea MeasurePaste(int mode, int startCol, const char16_t* text, int* quotesMet);
   static const char16_t* ParsePasteField(int mode, const char16_t* text, char16_t* buffer,
                                          int* lineBreaks);

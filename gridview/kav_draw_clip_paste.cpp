@@ -246,11 +246,7 @@ int CMyKavDraw::PasteTextTransposed(int mode, const char16_t* text, int cardMode
   return 0;
 }
 
-int CMyKavDraw::PasteInternal(CMyDB* source, int mode) {
-  if (!source || !m_sheet) return -1;
-  (void)mode;  // the sheet pastes the copy as its mark says
-  PassSelectionToSheet();
-  const int result = m_sheet->PasteMarked(source);
+void CMyKavDraw::ReportPasteResult(int result) {
   const char16_t* text = nullptr;
   switch (result) {
     case 0:
@@ -267,6 +263,14 @@ int CMyKavDraw::PasteInternal(CMyDB* source, int mode) {
     default: Stop(u"貼り付けに失敗しました。(" + plat::Format("%d", result) + u")"); break;
   }
   if (text) Stop(text);
+}
+
+int CMyKavDraw::PasteInternal(CMyDB* source, int mode) {
+  if (!source || !m_sheet) return -1;
+  (void)mode;  // the sheet pastes the copy as its mark says
+  PassSelectionToSheet();
+  const int result = m_sheet->PasteMarked(source);
+  ReportPasteResult(result);
   // The code goes back to the caller, so that a failed paste is not taken for a done one.
   return result;
 }

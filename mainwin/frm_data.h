@@ -5,6 +5,7 @@
 #pragma once
 #include <QMainWindow>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 class BookGrid;
 class CMyDB;
 class CMyEdit;
+class CMyKavDraw;
 class EditHost;
 class CMyLine;
 class QAction;
@@ -23,6 +25,9 @@ class QTimer;
 class QToolButton;
 class TfrmMainKavEdit;
 struct BookInfo;
+namespace plat {
+class Canvas;
+}
 
 class TfrmData : public QMainWindow {
   Q_OBJECT
@@ -112,6 +117,29 @@ class TfrmData : public QMainWindow {
   void mnusPasteClick(int tag);
   void mnusClearClick();
   void mnuEditUndoClick();
+
+  // ---- grid context menus and the row, column and cell commands (frm_data_popup.cpp,
+  //      frm_data_rows.cpp, frm_data_inspaste.cpp) ----
+  // The menu a right press at grid point (x, y) opens, prepared but not shown.
+  QMenu* GridPopupFor(int x, int y);
+  void ShowGridPopup(int x, int y);
+  void popRightColPopup();
+  void popRightRowPopup();
+  void mnusRowRecInsClick(int tag);
+  void mnusRowRecDelClick();
+  void mnusColInsColClick(int tag);
+  void mnusColDelColClick();
+  void mnusAreaInsRowClick(int tag);
+  void mnusRowDefHeightClick();
+  void mnusColInsPasteClick();
+  void mnusRowInsPasteClick();
+  void mnusTabNameCopyClick();
+  // Column filters (frm_data_filter.cpp): marks the rows the current sheet's conditions hide;
+  // the number of rows marked.
+  int ApplyFilters();
+  static uint8_t TestFilterCondition(const char16_t* text, const char16_t* keyword, uint8_t except,
+                                     int32_t kind);
+  void mnusColFilterClearClick();
 
   // ---- what tests and the start form read ----
   BookGrid* Grid() const { return m_grid.get(); }
@@ -218,4 +246,19 @@ class TfrmData : public QMainWindow {
   QAction* mnuFileQuit = nullptr;
   QAction* mnuOptionColFix = nullptr;
   QTimer* Timer1 = nullptr;
+  // Grid context menus, built on first use.
+  void BuildGridPopups();
+  void PrepareInsertCopied(QAction* item, int columns);
+  // A row, column or shift command of the grid view: the edit is stored and the copy forgotten
+  // first, the book marked modified when the command did not refuse.
+  void RunStructureCommand(const std::function<int(CMyKavDraw&, plat::Canvas&)>& command);
+  // Inserts the copied whole rows (columns 1) at the selected rows (columns).
+  void InsertCopied(int columns);
+  QMenu* popRightDet = nullptr;
+  QMenu* popRightCol = nullptr;
+  QMenu* popRightRow = nullptr;
+  QMenu* popRightAll = nullptr;
+  QAction* mnusColInsPaste = nullptr;
+  QAction* mnusRowInsPaste = nullptr;
+  QAction* mnusColFilterClear = nullptr;
 };

@@ -187,7 +187,7 @@ void TfrmData::FormMouseDown(Qt::MouseButton button, int shift, int x, int y, bo
   m_paletteButton = -1;
   if (!m_grid) return;
   if (doubleClick && button == Qt::LeftButton) EditCursorCell();
-  if (button == Qt::RightButton) return;  // the grid's context menu comes with the edit commands
+  if (button == Qt::RightButton) { if (!IsEditing()) ShowGridPopup(x, y); return; }
   m_pressX = x;
   m_pressY = y;
   // A border drag draws its guide on the shown image; rendering now would wipe it.

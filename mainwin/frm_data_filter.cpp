@@ -1,0 +1,77 @@
+// Applying the sheet's column filters: every row that fails a condition (or a whole keyword group)
+// gets the filtered mark, the others lose it. Rows the user hid stay hidden whatever the filters.
+#include <QGuiApplication>
+#include <QScrollBar>
+#include <QTabBar>
+
+#include "core/db.h"
+#include "core/match.h"
+#include "gridview/kav_draw.h"
+#include "mainwin/book_grid.h"
+#include "mainwin/frm_data.h"
+#include "mainwin/frm_data_grid.h"
+#include "platform/ui/canvas.h"
+
+uint8_t TfrmData::TestFilterCondition(const char16_t* text, const char16_t* keyword, uint8_t except,
+                                      int32_t kind) {
+  return MatchKindTest(text, keyword, kind, except != 0, false) == 1 ? 1 : 0;
+}
+
+int TfrmData::ApplyFilters() {
+  if (!m_grid || !m_db) return 0;
+  CommitEdit();
+  m_db->FlushRecord();
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  m_db->ClearFilteredFlags();
+  const int conditions = m_db->GetFilterCount();
+  int marked = 0;
+  for (int row = 0; conditions > 0 && row < m_db->GetRowCount(); ++row) {
+    bool fails = false;
+    for (int i = 0; i < conditions && !fails;) {
+      const FilterCond* cond = m_db->GetFilter(i);
+      if (!cond || cond->startRow > row) {
+        ++i;
+        continue;
+      }
+      std::u16string text;
+      if (m_db->BeginRead(cond->column, row, 0)) {
+        const char16_t* t = m_db->ReadDisplayText(1);
+        if (t) text = t;
+      }
+      if (cond->multi == 1) {
+        // A keyword group: this condition and the following keywords of the same column.
+        bool any = false;
+        int j = i;
+        for (const FilterCond* k = cond; k && k->multi == 1 && k->column == cond->column; k = m_db->GetFilter(++j)) {
+          any = any || TestFilterCondition(text.c_str(), k->keyword, k->except, k->match) == 1;
+        }
+        fails = !any;
+        i = j;
+      } else {
+        fails = TestFilterCondition(text.c_str(), cond->keyword, cond->except, cond->match) != 1;
+        ++i;
+      }
+    }
+    if (fails) {
+      m_db->SetRecordFiltered(row, true);
+      ++marked;
+    }
+  }
+  QGuiApplication::restoreOverrideCursor();
+  m_db->SetFilterActive(marked > 0 || conditions > 0 ? 1 : 0);
+  {
+    plat::Canvas dc(m_grid->Front());
+    m_grid->View().SkipHiddenRow(&dc);
+  }
+  UpdateScrollRanges();
+  m_grid->Render(scr_Bottom->value(), scr_Right->value(), 1);
+  pai_Grid->update();
+  tab_Main->update();
+  return marked;
+}
+
+void TfrmData::mnusColFilterClearClick() {
+  if (!m_grid || !m_db) return;
+  m_db->RemoveFilters(m_grid->GetCursorCol(), -1);
+  ApplyFilters();
+}
