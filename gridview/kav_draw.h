@@ -8,12 +8,14 @@
 #include <QImage>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/db_types.h"
+#include "core/public.h"
 #include "gridview/kav_draw_seams.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/metrics.h"
@@ -278,7 +280,9 @@ class CMyKavDraw {
   // ---- Mouse (kav_draw_mouse*.cpp) ----
   int OnMouseDown(plat::Canvas& dc, int x, int y, int shift);
   int OnMouseMove(plat::Canvas& dc, int x, int y);
-  void OnMouseUp(plat::Canvas& dc);
+  // Finishes the drag. 1 when a fill drag was released and the fill wrote the sheet (the caller
+  // marks the book modified), else 0.
+  int OnMouseUp(plat::Canvas& dc);
   int HitArea(int x, int y) const;
 
   // ---- Cell, row and column commands (kav_draw_cmds*.cpp) ----
@@ -305,6 +309,33 @@ class CMyKavDraw {
   int MeasureTextWidth(plat::Canvas& dc, int fontIndex, const char16_t* text, double factor);
   static int GetTextHalfWidthUnits(const char16_t* text, int* hasBreak);
   static int CountLineBreaks(const char16_t* text);
+
+  // ---- Series fill, character forms and quick calc (kav_draw_series*.cpp) ----
+  // Room of the buffer NextSeriesText writes (terminating zero included).
+  static constexpr int kSeriesTextChars = 520;
+  // Room of the buffer MakeCalcFormula writes (terminating zero included).
+  static constexpr int kCalcFormulaChars = 64;
+  // The utility object the series reads dates and lists with (null: one of the view's own).
+  void SetPublic(CMyPublic* pub);
+  // 1 done, 0 the selection does not start at the fill source, -1 undo failure or no visible
+  // row to fill, or the negative code of a failed store (cells before it stay written).
+  int FillSeriesFromSource();
+  // 0 without a finished block selection, else the result of FillSeriesFromSource.
+  int AutoFillSeries();
+  // The value after the two texts, in buffer (kSeriesTextChars), or the frame text itself when
+  // either text is longer than 500 characters.
+  const char16_t* NextSeriesText(const char16_t* older, const char16_t* newer, int swap,
+                                 char16_t* buffer);
+  static int CountLeadingDigits(const char16_t* text);
+  // 0 done, -1 the undo step failed, or the negative code of a failed store.
+  int ConvertCharForms(int kind);
+  int FillEmptyCells(const char16_t* text);
+  int SetTextToAll(const char16_t* text);
+  // Cells converted, -1 the undo step failed, -2 more than one column, or a failed store's code.
+  int ConvertToCalc();
+  // Operators of the "=C:CALC" formula written into buffer (kCalcFormulaChars); -1 too long,
+  // -2 a character that is not part of an arithmetic template, -3 more than 9 operands to fill.
+  static int MakeCalcFormula(const char16_t* text, char16_t* buffer);
 
  private:
   // Painting steps.
@@ -368,6 +399,17 @@ class CMyKavDraw {
   bool BeginPasteRecording(int cardMode, const PasteArea& checked, const PasteArea& written,
                            const char16_t* mixedMessage, uint8_t* previous);
   std::u16string StoredText(int col, int row);
+  // ---- Series helpers (kav_draw_series*.cpp) ----
+  CMyPublic& Public();
+  // The cell's text as ReadDisplayText (mode) gives it; empty for a cell not stored.
+  std::u16string CellText(int col, int row, int mode);
+  // Writes the undo step of the range, forgets the copy mark and switches recording off
+  // (previous state to previous); false when the step failed.
+  bool BeginRangeWrite(int col1, int row1, int col2, int row2, uint8_t* previous);
+  // Rewrites the cells of the selection's range on its visible rows: change gets each cell's
+  // text (formula part) and returns false to leave the cell alone. Stored with update (1: the
+  // row's functions, otherwise the sheet is recalculated at the end). 0, -1, or a store's code.
+  int RewriteSelection(int update, const std::function<bool(std::u16string*)>& change);
   // Render in full from the scroll position, present, and draw the cursor.
   void RepaintWithCursor(plat::Canvas& dc);
   // ---- Key and mouse helpers (kav_draw_keys*.cpp, kav_draw_mouse*.cpp) ----
@@ -393,6 +435,8 @@ class CMyKavDraw {
   plat::CanvasRecorder* m_recorder = nullptr;
   CMyDB* m_sheet = nullptr;
   int m_sheetNumber = 0;
+  CMyPublic* m_public = nullptr;
+  std::unique_ptr<CMyPublic> m_ownPublic;
 
   // Back buffer and band list.
   QImage m_buffer;  // null before CreateBackBuffer

@@ -197,22 +197,26 @@ int CMyKavDraw::OnMouseMove(plat::Canvas& dc, int x, int y) {
   return 0;
 }
 
-void CMyKavDraw::OnMouseUp(plat::Canvas& dc) {
-  if (!m_sheet) return;
+int CMyKavDraw::OnMouseUp(plat::Canvas& dc) {
+  if (!m_sheet) return 0;
   if (m_mouseMode <= 0) {
-    if (m_selState == 0) return;
+    if (m_selState == 0) return 0;
     if (m_selKind == kViewSelBlock && m_anchorCol == m_endCol && m_anchorRow == m_endRow) {
       m_selState = 0;
       m_fillDrag = 0;
-      return;
+      return 0;
     }
     m_selState = 2;
+    int wrote = 0;
     if (m_fillDrag) {
+      // A store failure stops the fill after cells were written: those changed the sheet too.
+      const int result = FillSeriesFromSource();
+      wrote = result == 1 || result < -1 ? 1 : 0;
       m_fillDrag = 0;
       Render(m_firstCol, m_rowsScrolled, 1);
       Present(dc);
     }
-    return;
+    return wrote;
   }
   int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
   GetSelectionRange(&c1, &r1, &c2, &r2);
@@ -253,4 +257,5 @@ void CMyKavDraw::OnMouseUp(plat::Canvas& dc) {
   m_mouseMode = 0;
   Render(m_firstCol, m_rowsScrolled, 1);
   Present(dc);
+  return 0;
 }
