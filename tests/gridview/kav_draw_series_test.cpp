@@ -2,6 +2,7 @@
 // cells and the quick calc, on a real sheet with an undo store.
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "kav_draw_cmds_fixture.h"
@@ -238,6 +239,50 @@ TEST_F(SeriesTest, UndoOfAFillRestoresTheSheetInOneStep) {
   EXPECT_EQ(Snapshot(), before);
 }
 
+TEST_F(SeriesTest, ARowThatOverflowsStopsTheFillWithAMessageAndUndoRestoresIt) {
+  const std::u16string big(2000, u'あ');
+  Put(0, 0, big);
+  m_undo.Clear();
+  const auto before = Snapshot();
+  // The release still reports a change: the cells before the failure were written.
+  EXPECT_EQ(FillDrag(0, 0, 0, 0, 9, 0), 1);
+  EXPECT_EQ(Messages(), (Texts{u"１行内のデータサイズが最大値を超えたため登録出来ません。"}));
+  const Texts row = Row(0, 0, 9);
+  EXPECT_EQ(row[1], big);
+  EXPECT_EQ(row[9], u"");
+  ExpectSteps(1);
+  Undo();
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(SeriesTest, CardModeFillWritesThroughToTheDataSheetStepByStep) {
+  CMyDB data;
+  data.SetUndo(2, &m_undo);
+  data.SetRecordDef(1, 0, 0);
+  for (const auto& [c, r, t] : std::vector<std::tuple<int, int, std::u16string>>{
+           {0, 0, u"Name"}, {1, 0, u"Kana"}, {0, 1, u"n1"}, {1, 1, u"k1"}}) {
+    ASSERT_EQ(data.SetCellText(c, r, t.c_str(), 1), 0);
+  }
+  data.FlushRecord();
+  Put(0, 0, u"${Name}");
+  Put(1, 0, u"${Kana}");
+  ASSERT_EQ(m_sheet.SetCardMode(1, &data, 1), 0);
+  m_undo.Clear();
+  EXPECT_EQ(FillDrag(0, 0, 0, 0, 1, 0), 1);
+  // The card keeps its reference; the record gets the resolved text.
+  EXPECT_EQ(Cell(1, 0), u"${Kana}");
+  data.FlushRecord();
+  ASSERT_TRUE(data.BeginRead(1, 1, 0));
+  EXPECT_EQ(std::u16string(data.ReadText()), u"n1");
+  // No block step of the card: the data cell recorded itself.
+  ASSERT_EQ(m_undo.StepCount(), 1);
+  const UndoStep* step = m_undo.PopStep();
+  ASSERT_NE(step, nullptr);
+  EXPECT_EQ(step->sheet, 2);
+  EXPECT_EQ(m_sheet.SetUndoRecording(1), 1);
+  m_sheet.SetCardMode(0, nullptr, 0);
+}
+
 // ---- Automatic fill ----
 
 TEST_F(SeriesTest, AutoFillCutsTheSourceByTheCornerCells) {
@@ -382,11 +427,8 @@ TEST_F(SeriesTest, CalcFormulaFromTemplates) {
 TEST_F(SeriesTest, QuickCalcConvertsOnlyTemplatesOfOneColumn) {
   Put(0, 0, u"4");
   Put(1, 0, u"5");
-  Put(2, 0, u"+");
-  Put(2, 1, u"12");
-  Put(2, 2, u"a+b");
-  Put(2, 3, u"++++++++++");
-  Put(2, 4, u"*2");
+  const Texts templates = {u"+", u"12", u"a+b", u"++++++++++", u"*2"};
+  for (int r = 0; r < 5; ++r) Put(2, r, templates[r]);
   Hide(4);
   Select(2, 0, 2, 4);
   m_undo.Clear();
