@@ -73,7 +73,8 @@ class BookGrid {
   // What lies under the point: 0 a cell, -1 column header, -2 column border, -3 row header,
   // -4 row border, -5 fill handle, 1 a drag in progress.
   virtual int OnMouseMove(int x, int y) = 0;
-  virtual void OnMouseUp(int x, int y) = 0;
+  // 1 when the release ran a series fill that changed the sheet, else 0.
+  virtual int OnMouseUp(int x, int y) = 0;
 
   // ---- the grid view behind it, for the editing and clipboard commands ----
   virtual CMyKavDraw& View() = 0;

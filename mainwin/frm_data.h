@@ -141,6 +141,32 @@ class TfrmData : public QMainWindow {
                                      int32_t kind);
   void mnusColFilterClearClick();
 
+  // ---- edit and data menus (frm_data_menus_edit.cpp, frm_data_editmenu.cpp, frm_data_tools.cpp) ----
+  void mnuEditClick();
+  void mnuEditAutoSeqClick();
+  void mnuEditNullValClick();
+  void mnuEditSisokuClick();
+  void menuEditChgUpperCaseClick(int tag);
+  void mnuEditColUnionNONClick(int tag);
+  void mnuEditDivSpcClick(int tag);
+  void mnuEditCmpClick();
+  void mnuEditGroupClick();
+  void mnuDataGetLenMoziiClick(int tag);
+  // Tag 0 text ascending, 1 text descending, 2 numbers ascending, 3 numbers descending; flag 1
+  // sorts from the cursor row when one row is selected.
+  void SortCommand(int tag, int flag);
+  void mnuDataSortUpClick(int tag);
+  void mnusSortUpClick(int tag);
+  void mnusColAutoSizeClick();
+  void mnusRowViewOnClick();
+  void mnusRowViewOffClick();
+  void tb_RetClick();
+  void ClearAllFilters();
+  // The one-line input of the commands that ask for a value: 1 and the text after OK, else 0.
+  int AskInput(const std::u16string& title, int maxLength, std::u16string* text);
+  // Tests answer the one-line input themselves.
+  void SetInputAsker(std::function<int(const std::u16string&, int, std::u16string*)> asker);
+
   // ---- what tests and the start form read ----
   BookGrid* Grid() const { return m_grid.get(); }
   BookInfo* Book() const { return m_book; }
@@ -249,6 +275,15 @@ class TfrmData : public QMainWindow {
   // Grid context menus, built on first use.
   void BuildGridPopups();
   void PrepareInsertCopied(QAction* item, int columns);
+  // The sorting, sizing and row-view items of the column and row menus.
+  void AddRowColumnTools();
+  void BuildEditMenus();
+  void RepaintAll();
+  // Runs a tool of the grid view on the selection; the book is marked modified when the result
+  // is at least changedFrom.
+  int RunTool(const std::function<int(CMyKavDraw&)>& tool, int changedFrom = 0);
+  std::function<int(const std::u16string&, int, std::u16string*)> m_asker;
+  QMenu* mnuEdit = nullptr;
   // A row, column or shift command of the grid view: the edit is stored and the copy forgotten
   // first, the book marked modified when the command did not refuse.
   void RunStructureCommand(const std::function<int(CMyKavDraw&, plat::Canvas&)>& command);

@@ -75,3 +75,9 @@ void TfrmData::mnusColFilterClearClick() {
   m_db->RemoveFilters(m_grid->GetCursorCol(), -1);
   ApplyFilters();
 }
+
+void TfrmData::ClearAllFilters() {
+  if (!m_grid || !m_db) return;
+  m_db->ClearFilters();
+  ApplyFilters();
+}

@@ -17,18 +17,6 @@ struct LaterItem {
 };
 
 // Disabled entries of menus whose commands come with later work, in menu order; "-" separates.
-const LaterItem kEditItems[] = {
-    {"元に戻す(&Z)", "Ctrl+Z"}, {"-", ""}, {"連続データ(&R)", "F4"},
-    {"空カラムに値をセット(&V)...", ""}, {"クイック四則演算(&O)", "Ctrl+O"}, {"-", ""},
-    {"列の文字列結合", ""}, {"文字列の分割", ""}, {"列の相違比較", ""}, {"選択列をグループ化", ""},
-    {"-", ""}, {"マクロ実行(&M)", ""}};
-const LaterItem kFindItems[] = {
-    {"検索(&F)...", "Ctrl+F"}, {"上検索(&U)", "Shift+F3"}, {"下検索(&D)", "F3"},
-    {"シート越え検索有無(&S)", "Ctrl+F3"}, {"置換(&R)...", "Ctrl+R"}, {"-", ""},
-    {"マクロ実行(&M)", ""}};
-const LaterItem kDataItems[] = {
-    {"ソート(&S)", ""}, {"計算実行(&C)", ""}, {"サイズ取得", ""}, {"-", ""},
-    {"抽出データ作成(新規シートへ）...", ""}, {"-", ""}, {"マクロ実行(&M)", ""}};
 const LaterItem kMacroItems[] = {
     {"マクロの登録(&A)...", ""}, {"マクロ実行(&R)...", ""}, {"マクロの実行・リスト追加(&M)...", ""},
     {"-", ""}, {"ブックマクロ編集(&E)...", "Shift+F6"}, {"ブックマクロ実行(&B)...", "F6"},
@@ -81,13 +69,7 @@ void TfrmData::BuildMenus() {
   mnuFileQuit = mnuFile->addAction(QStringLiteral("全ファイルを閉じる(&Q)"), this, &TfrmData::mnuFileQuitClick);
   connect(mnuFile, &QMenu::aboutToShow, this, &TfrmData::mnuFileClick);
 
-  QMenu* edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
-  AddLaterItems(edit, kEditItems);
-  QAction* undo = edit->actions().first();
-  undo->setEnabled(true);
-  connect(undo, &QAction::triggered, this, [this] { mnuEditUndoClick(); });
-  AddLaterItems(menuBar()->addMenu(QStringLiteral("検索(&S)")), kFindItems);
-  AddLaterItems(menuBar()->addMenu(QStringLiteral("データ(&D)")), kDataItems);
+  BuildEditMenus();
 
   QMenu* option = menuBar()->addMenu(QStringLiteral("設定(&O)"));
   mnuOptionColFix = option->addAction(QStringLiteral("行列固定(&R)"), this, &TfrmData::mnuOptionColFixClick);
@@ -155,14 +137,25 @@ void TfrmData::BuildToolBar() {
   tb_Ret = button(QStringLiteral("改行で右移動"), QStyle::SP_ArrowRight);
   tb_Ret->setObjectName(QStringLiteral("tb_Ret"));
   tb_Ret->setCheckable(true);
+  connect(tb_Ret, &QToolButton::clicked, this, &TfrmData::tb_RetClick);
 }
+
+namespace {
+QAction* FindIn(QMenu* menu, const QString& caption) {
+  for (QAction* a : menu->actions()) {
+    if (a->text() == caption) return a;
+    if (a->menu()) {
+      if (QAction* found = FindIn(a->menu(), caption)) return found;
+    }
+  }
+  return nullptr;
+}
+}  // namespace
 
 QAction* TfrmData::FindMenuAction(const QString& caption) const {
   for (QAction* top : menuBar()->actions()) {
     if (!top->menu()) continue;
-    for (QAction* a : top->menu()->actions()) {
-      if (a->text() == caption) return a;
-    }
+    if (QAction* found = FindIn(top->menu(), caption)) return found;
   }
   return nullptr;
 }

@@ -5,7 +5,6 @@
 #include <QMenu>
 #include <QTabBar>
 #include <functional>
-#include <iterator>
 #include <string>
 
 #include "core/db.h"
@@ -15,38 +14,24 @@
 #include "mainwin/frm_data.h"
 #include "mainwin/frm_data_grid.h"
 #include "mainwin/frm_main.h"
+#include "mainwin/menu_items.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/prompt.h"
 
 namespace {
 
-QAction* Item(QMenu* menu, const char* name, const char* caption, std::function<void()> run) {
-  QAction* a = menu->addAction(QString::fromUtf8(caption));
-  a->setObjectName(QString::fromUtf8(name));
-  QObject::connect(a, &QAction::triggered, menu, [run = std::move(run)] { run(); });
-  return a;
-}
-
-// An entry whose command the window does not carry yet: shown, never enabled.
-void Later(QMenu* menu, const char* name, const char* caption) {
-  QAction* a = menu->addAction(QString::fromUtf8(caption));
-  a->setObjectName(QString::fromUtf8(name));
-  a->setEnabled(false);
-}
+using menu_items::Add;
+using menu_items::AddTagged;
+using menu_items::Later;
+using menu_items::Sub;
+using menu_items::TagItem;
 
 // The run-list sub-menu of a context menu: its first entry opens the run dialog.
 void MacroList(QMenu* menu, const char* name) {
-  QMenu* sub = menu->addMenu(QStringLiteral("マクロ実行(&M)"));
-  sub->setObjectName(QString::fromUtf8(name));
-  Later(sub, "", "マクロ実行・リスト追加(&M)...");
+  QMenu* sub = Sub(menu, name, "マクロ実行(&M)");
+  Later(sub, "マクロ実行・リスト追加(&M)...");
   sub->setEnabled(false);
 }
-
-struct TagItem {
-  const char* name;
-  int tag;
-  const char* caption;
-};
 
 const TagItem kTextCopies[] = {
     {"mnusCopyTextTab", 1, "TAB区切-データに『改行』がある時、『”』で囲む"},
@@ -93,9 +78,9 @@ void TfrmData::BuildGridPopups() {
   // for the insert-copied items.
   auto clipItems = [this](QMenu* m, const char* prefix, std::function<void(int)> copy) {
     const std::string p(prefix);
-    Item(m, (p + "Cut").c_str(), "切り取り(&T)", [copy] { copy(1); });
-    Item(m, (p + "Copy").c_str(), "コピー(&C)", [copy] { copy(0); });
-    Item(m, (p + "Paste").c_str(), "貼り付け(&P)", [this] { mnusPasteClick(kPastePlain); });
+    Add(m, (p + "Cut").c_str(), "切り取り(&T)", [copy] { copy(1); });
+    Add(m, (p + "Copy").c_str(), "コピー(&C)", [copy] { copy(0); });
+    Add(m, (p + "Paste").c_str(), "貼り付け(&P)", [this] { mnusPasteClick(kPastePlain); });
   };
 
   popRightDet = menu("popRightDet");
@@ -104,68 +89,60 @@ void TfrmData::BuildGridPopups() {
     else mnusCellCopyClick(0);
   });
   // The text copy and paste variants, each list after its run-list entry.
-  auto textMenu = [&](const char* caption, const char* name, const char* macroName,
-                      const TagItem* items, size_t count, std::function<void(int)> run) {
-    QMenu* sub = popRightDet->addMenu(QString::fromUtf8(caption));
-    sub->setObjectName(QString::fromUtf8(name));
-    Later(sub, macroName, "マクロ実行・リスト追加(&M)...");
-    sub->addSeparator();
-    for (size_t i = 0; i < count; ++i) {
-      Item(sub, items[i].name, items[i].caption, [run, tag = items[i].tag] { run(tag); });
-    }
-    sub->addSeparator();
-  };
-  textMenu("テキストコピー", "mnusCellTextCopy", "mnusCopyMacroRun", kTextCopies, std::size(kTextCopies),
-           [this](int tag) { mnusCellCopyClick(tag); });
-  textMenu("テキスト貼り付け", "mnusCellTextPaste", "mnusPasteMacroRun", kTextPastes, std::size(kTextPastes),
-           [this](int tag) { mnusPasteClick(tag); });
+  QMenu* copies = Sub(popRightDet, "mnusCellTextCopy", "テキストコピー");
+  Later(copies, "マクロ実行・リスト追加(&M)...", "mnusCopyMacroRun");
+  copies->addSeparator();
+  AddTagged(copies, kTextCopies, [this](int tag) { mnusCellCopyClick(tag); });
+  copies->addSeparator();
+  QMenu* pastes = Sub(popRightDet, "mnusCellTextPaste", "テキスト貼り付け");
+  Later(pastes, "マクロ実行・リスト追加(&M)...", "mnusPasteMacroRun");
+  pastes->addSeparator();
+  AddTagged(pastes, kTextPastes, [this](int tag) { mnusPasteClick(tag); });
+  pastes->addSeparator();
   popRightDet->addSeparator();
-  Item(popRightDet, "mnusClear", "クリア(&D)", [this] { mnusClearClick(); });
+  Add(popRightDet, "mnusClear", "クリア(&D)", [this] { mnusClearClick(); });
   popRightDet->addSeparator();
-  for (const TagItem& t : kShifts) {
-    Item(popRightDet, t.name, t.caption, [this, tag = t.tag] { mnusAreaInsRowClick(tag); });
-  }
+  AddTagged(popRightDet, kShifts, [this](int tag) { mnusAreaInsRowClick(tag); });
   popRightDet->addSeparator();
   MacroList(popRightDet, "mnusMacro");
 
   popRightCol = menu("popRightCol");
   clipItems(popRightCol, "mnusCol", [this](int cut) { mnusColCopyClick(cut); });
-  mnusColInsPaste = Item(popRightCol, "mnusColInsPaste", "コピーした列の挿入(&E)",
+  mnusColInsPaste = Add(popRightCol, "mnusColInsPaste", "コピーした列の挿入(&E)",
                          [this] { mnusColInsPasteClick(); });
   popRightCol->addSeparator();
-  Item(popRightCol, "mnusColInsCol", "列挿入(&I)", [this] { mnusColInsColClick(0); });
-  Item(popRightCol, "mnusColInsColSpc", "空白列の挿入(&S)", [this] { mnusColInsColClick(1); });
-  Item(popRightCol, "mnusColDelCol", "列削除(&D)", [this] { mnusColDelColClick(); });
-  Item(popRightCol, "mnusAllClearText", "クリア(&L)", [this] { mnusClearClick(); });
+  Add(popRightCol, "mnusColInsCol", "列挿入(&I)", [this] { mnusColInsColClick(0); });
+  Add(popRightCol, "mnusColInsColSpc", "空白列の挿入(&S)", [this] { mnusColInsColClick(1); });
+  Add(popRightCol, "mnusColDelCol", "列削除(&D)", [this] { mnusColDelColClick(); });
+  Add(popRightCol, "mnusAllClearText", "クリア(&L)", [this] { mnusClearClick(); });
   popRightCol->addSeparator();
-  Later(popRightCol, "mnusColFilter", "フィルタ条件指定(&F)...");
-  mnusColFilterClear = Item(popRightCol, "mnusColFilterClear", "対象列のフィルタ解除(&K)",
+  Later(popRightCol, "フィルタ条件指定(&F)...", "mnusColFilter");
+  mnusColFilterClear = Add(popRightCol, "mnusColFilterClear", "対象列のフィルタ解除(&K)",
                             [this] { mnusColFilterClearClick(); });
   popRightCol->addSeparator();
   MacroList(popRightCol, "mnusMacroListCol");
 
   popRightRow = menu("popRightRow");
   clipItems(popRightRow, "mnusRow", [this](int cut) { mnusRowCopyClick(cut); });
-  mnusRowInsPaste = Item(popRightRow, "mnusRowInsPaste", "コピーした行の挿入(&E)",
+  mnusRowInsPaste = Add(popRightRow, "mnusRowInsPaste", "コピーした行の挿入(&E)",
                          [this] { mnusRowInsPasteClick(); });
   popRightRow->addSeparator();
-  for (const TagItem& t : kRowInserts) {
-    Item(popRightRow, t.name, t.caption, [this, tag = t.tag] { mnusRowRecInsClick(tag); });
-  }
-  Item(popRightRow, "mnusRowRecDel", "行削除(&D)", [this] { mnusRowRecDelClick(); });
-  Item(popRightRow, "mnusRowClearText", "クリア(&L)", [this] { mnusClearClick(); });
+  AddTagged(popRightRow, kRowInserts, [this](int tag) { mnusRowRecInsClick(tag); });
+  Add(popRightRow, "mnusRowRecDel", "行削除(&D)", [this] { mnusRowRecDelClick(); });
+  Add(popRightRow, "mnusRowClearText", "クリア(&L)", [this] { mnusClearClick(); });
   popRightRow->addSeparator();
-  Item(popRightRow, "mnusRowDefHeight", "行の高さを自動調整(&H)", [this] { mnusRowDefHeightClick(); });
+  Add(popRightRow, "mnusRowDefHeight", "行の高さを自動調整(&H)", [this] { mnusRowDefHeightClick(); });
   popRightRow->addSeparator();
   MacroList(popRightRow, "mnusMacroListRow");
 
   popRightAll = menu("popRightAll");
   clipItems(popRightAll, "mnusAll", [this](int cut) { mnusColCopyClick(cut); });
-  Item(popRightAll, "mnusAllClear", "クリア(&D)", [this] { mnusClearClick(); });
+  Add(popRightAll, "mnusAllClear", "クリア(&D)", [this] { mnusClearClick(); });
   popRightAll->addSeparator();
-  Item(popRightAll, "mnusTabNameCopy", "シート名のコピー(&N)", [this] { mnusTabNameCopyClick(); });
+  Add(popRightAll, "mnusTabNameCopy", "シート名のコピー(&N)", [this] { mnusTabNameCopyClick(); });
   popRightAll->addSeparator();
   MacroList(popRightAll, "mnusMacroListAll");
+  AddRowColumnTools();
 }
 
 // The insert-copied item is offered while a copy exists; it works only from whole columns

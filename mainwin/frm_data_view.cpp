@@ -226,7 +226,7 @@ void TfrmData::FormMouseMove(int shift, int x, int y) {
 
 void TfrmData::FormMouseUp(Qt::MouseButton, int, int x, int y) {
   if (!m_grid) return;
-  m_grid->OnMouseUp(x, y);
+  if (m_grid->OnMouseUp(x, y) > 0) SetModifiedMark(1);
   UpdateScrollRanges();
   m_grid->Render(scr_Bottom->value(), scr_Right->value(), 0);
   pai_Grid->update();

@@ -136,7 +136,7 @@ int KavDrawGrid::OnMouseMove(int x, int y) {
   return m_draw.OnMouseMove(dc, x, y);
 }
 
-void KavDrawGrid::OnMouseUp(int, int) {
+int KavDrawGrid::OnMouseUp(int, int) {
   plat::Canvas dc(m_front);
-  m_draw.OnMouseUp(dc);
+  return m_draw.OnMouseUp(dc);
 }

@@ -45,7 +45,7 @@ class KavDrawGrid : public BookGrid {
   int HitArea(int x, int y) const override;
   int OnMouseDown(int x, int y, int shift) override;
   int OnMouseMove(int x, int y) override;
-  void OnMouseUp(int x, int y) override;
+  int OnMouseUp(int x, int y) override;
 
   CMyKavDraw& View() override { return m_draw; }
   QImage& Front() override { return m_front; }

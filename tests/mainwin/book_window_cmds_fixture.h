@@ -1,6 +1,7 @@
 // A book window driven through its key events, with an in-memory clipboard and readers of the
 // shown sheet's cells.
 #pragma once
+#include <QAction>
 #include <QKeyEvent>
 #include <QTest>
 #include <QToolButton>
@@ -64,6 +65,21 @@ class BookWindowCmds : public MainWinTest {
     }
     return out;
   }
+  // The texts of a column from row 0, or of a row from column 0, up to the last non-empty one.
+  std::vector<std::u16string> Column(int c) {
+    std::vector<std::u16string> out;
+    for (int r = 0; r < Db().GetRowCount(); ++r) out.push_back(Cell(c, r));
+    while (!out.empty() && out.back().empty()) out.pop_back();
+    return out;
+  }
+  std::vector<std::u16string> Row(int r) {
+    std::vector<std::u16string> out;
+    for (int c = 0; c < Db().GetUsedColumnCount(); ++c) out.push_back(Cell(c, r));
+    while (!out.empty() && out.back().empty()) out.pop_back();
+    return out;
+  }
+  void Undo() { m_form->FindMenuAction(QStringLiteral("元に戻す(&Z)"))->trigger(); }
+  using Strs = std::vector<std::u16string>;
   std::u16string ClipText() {
     std::u16string t;
     m_clip.GetText(t);

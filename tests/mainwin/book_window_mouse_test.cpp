@@ -4,6 +4,7 @@
 
 #include "gridview/kav_draw.h"
 #include "mainwin/book_grid.h"
+#include "mainwin/core/book_info.h"
 #include "mainwin_fixture.h"
 
 namespace mainwin_test {
@@ -89,6 +90,26 @@ TEST_F(MouseTest, BorderDragsResizeTheColumnAndTheRow) {
   EXPECT_EQ(db->GetRowHeight(2), height + 15);
   EXPECT_EQ(db->GetRowHeight(3), height);
   EXPECT_EQ(Centre(0, 3).y(), nextTop + 15);
+}
+
+TEST_F(MouseTest, FillHandleDragContinuesTheSeriesAndMarksTheBook) {
+  CMyDB* db = m_form->CurrentDB();
+  db->SetCellText(1, 1, u"No.08", 0);
+  db->SetCellText(1, 2, u"No.10", 0);
+  db->FlushRecord();
+  m_form->Redraw(0);
+  m_form->SetModifiedMark(0);
+  Drag(Centre(1, 1), Centre(1, 2));
+  int hx = -1, hy = -1;
+  View().GetFillHandle(&hx, &hy);
+  ASSERT_GE(hx, 0);
+  Drag(QPoint(hx - 2, hy - 2), Centre(1, 4));
+  db->FlushRecord();
+  for (auto [row, text] : {std::pair{3, u"No.12"}, std::pair{4, u"No.14"}}) {
+    ASSERT_TRUE(db->BeginRead(1, row, 0)) << row;
+    EXPECT_EQ(std::u16string(db->ReadText()), text) << row;
+  }
+  EXPECT_EQ(m_form->Book()->modified, 1);
 }
 
 }  // namespace

@@ -41,21 +41,7 @@ class PopupCmds : public BookWindowCmds {
   }
   void Rows(int r1, int r2) { View().SelectRows(r1, r2, 0, 0); }
   void Columns(int c1, int c2) { View().SelectColumns(c1, c2, 0, 0); }
-  std::vector<std::u16string> Column(int c) {
-    std::vector<std::u16string> out;
-    for (int r = 0; r < Db().GetRowCount(); ++r) out.push_back(Cell(c, r));
-    while (!out.empty() && out.back().empty()) out.pop_back();
-    return out;
-  }
-  std::vector<std::u16string> Row(int r) {
-    std::vector<std::u16string> out;
-    for (int c = 0; c < Db().GetUsedColumnCount(); ++c) out.push_back(Cell(c, r));
-    while (!out.empty() && out.back().empty()) out.pop_back();
-    return out;
-  }
-  void Undo() { m_form->FindMenuAction(QStringLiteral("元に戻す(&Z)"))->trigger(); }
   CMyDB* Source() { return m_main->Core().GetCopySource(); }
-  using Strs = std::vector<std::u16string>;
 };
 
 TEST_F(PopupCmds, SelectionKindChoosesTheMenu) {

@@ -8,10 +8,7 @@
 namespace mainwin_test {
 namespace {
 
-class UndoCmds : public BookWindowCmds {
- protected:
-  void Undo() { m_form->FindMenuAction(QStringLiteral("元に戻す(&Z)"))->trigger(); }
-};
+using UndoCmds = BookWindowCmds;
 
 TEST_F(UndoCmds, EachChangeIsUndoneToTheSheetBeforeIt) {
   Put(0, 0, u"a0");

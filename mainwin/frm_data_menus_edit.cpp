@@ -1,0 +1,133 @@
+// The edit and data menus of the book window and the sorting, sizing and row items of the row and
+// column context menus.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <functional>
+
+#include "core/db.h"
+#include "mainwin/frm_data.h"
+#include "mainwin/menu_items.h"
+
+namespace {
+
+using menu_items::Add;
+using menu_items::AddTagged;
+using menu_items::Later;
+using menu_items::Sub;
+using menu_items::TagItem;
+
+const TagItem kCharForms[] = {
+    {"mnuEditChgHan", 4, "半角に変換(&H)"},        {"mnuEditChgZen", 3, "全角に変換(&Z)"},
+    {"mnuEditChgHiragana", 5, "ひらがなに変換(&G)"}, {"mnuEditChgKana", 6, "カタカナに変換(&K)"},
+    {"menuEditChgUpperCase", 1, "大文字に変換(&U)"}, {"mnuEditChgLowerCase", 2, "小文字に変換(&L)"},
+};
+
+const TagItem kUnions[] = {
+    {"mnuEditColUnionNON", 0, "区切文字なし"},
+    {"mnuEditColUnionSpc", 1, "半角スペース区切(空列除く)"},
+    {"mnuEditColUnionSpcW", 2, "全角スペース区切(空列除く)"},
+    {"mnuEditColUnionKanma", 3, "区切文字(カンマ)"},
+    {"mnuEditColUnionEtc", 99, "区切文字(任意)..."},
+};
+
+const TagItem kSplits[] = {
+    {"mnuEditDivSpc", 1, "区切文字(半角スペース)"}, {"mnuEditDivSpcW", 2, "区切文字(全角スペース)"},
+    {"mnuEditDivKanma", 3, "区切文字(カンマ)"},     {"mnuEditDivAidaSpc", 11, "間(スペース)"},
+    {"mnuEditDivEtc", 99, "区切文字(任意)..."},
+};
+
+const TagItem kDataSorts[] = {
+    {"mnuDataSortUp", 0, "昇順(文字)(&A)"},
+    {"mnuDataSortDown", 1, "降順(文字)(&D)"},
+    {"mnuDataSortNumUp", 2, "昇順(数値)(&N)"},
+    {"mnuDataSortNumDown", 3, "降順(数値)(&M)"},
+};
+
+const TagItem kRowSorts[] = {
+    {"mnusSortUp", 0, "昇順(文字)(&A)"},
+    {"mnusSortDown", 1, "降順(文字)(&D)"},
+    {"mnusSortNumUp", 2, "昇順(数値)(&N)"},
+    {"mnusSortNumDown", 3, "降順(数値)(&M)"},
+};
+
+const TagItem kLengths[] = {
+    {"mnuDataGetLenMozii", 0, "文字数"},
+    {"mnuDataGetLenSJIS", 1, "SHIFT-JIS"},
+};
+
+}  // namespace
+
+void TfrmData::BuildEditMenus() {
+  mnuEdit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
+  mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+  Add(mnuEdit, "mnuEditUndo", "元に戻す(&Z)", [this] { mnuEditUndoClick(); })
+      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  mnuEdit->addSeparator();
+  Add(mnuEdit, "mnuEditAutoSeq", "連続データ(&R)", [this] { mnuEditAutoSeqClick(); })
+      ->setShortcut(QKeySequence(Qt::Key_F4));
+  Add(mnuEdit, "mnuEditNullVal", "空カラムに値をセット(&V)...", [this] { mnuEditNullValClick(); });
+  Add(mnuEdit, "mnuEditSisoku", "クイック四則演算(&O)", [this] { mnuEditSisokuClick(); })
+      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  AddTagged(Sub(mnuEdit, "mnuEditChg", "文字の変換(&C)"), kCharForms,
+            [this](int tag) { menuEditChgUpperCaseClick(tag); });
+  mnuEdit->addSeparator();
+  for (const char* caption : {"列の文字列結合", "文字列の分割", "列の相違比較", "選択列をグループ化"}) {
+    Later(mnuEdit, caption);
+  }
+  mnuEdit->addSeparator();
+  Later(mnuEdit, "マクロ実行(&M)");
+  connect(mnuEdit, &QMenu::aboutToShow, this, &TfrmData::mnuEditClick);
+
+  QMenu* find = menuBar()->addMenu(QStringLiteral("検索(&S)"));
+  for (const char* caption : {"検索(&F)...", "上検索(&U)", "下検索(&D)", "シート越え検索有無(&S)", "置換(&R)..."}) {
+    Later(find, caption);
+  }
+  find->addSeparator();
+  Later(find, "マクロ実行(&M)");
+
+  QMenu* data = menuBar()->addMenu(QStringLiteral("データ(&D)"));
+  AddTagged(Sub(data, "mnuDataSort", "ソート(&S)"), kDataSorts, [this](int tag) { mnuDataSortUpClick(tag); });
+  Later(data, "計算実行(&C)");
+  Later(data, "サイズ取得");
+  data->addSeparator();
+  Later(data, "カーソル列のフィルタ条件指定...");
+  Add(data, "mnuDataFilterClear", "カーソル列のフィルタ解除", [this] { mnusColFilterClearClick(); });
+  Add(data, "mnuDataFilterAllClear", "全フィルタ解除", [this] { ClearAllFilters(); });
+  Later(data, "フィルタ条件確認...");
+  data->addSeparator();
+  Later(data, "抽出データ作成(新規シートへ）...");
+  data->addSeparator();
+  Later(data, "マクロ実行(&M)");
+}
+
+void TfrmData::AddRowColumnTools() {
+  // Column menu: fit widths, before the filter items.
+  QAction* filter = popRightCol->findChild<QAction*>(QStringLiteral("mnusColFilter"));
+  QAction* autoSize = new QAction(QStringLiteral("列幅の自動調整(&W)"), popRightCol);
+  autoSize->setObjectName(QStringLiteral("mnusColAutoSize"));
+  connect(autoSize, &QAction::triggered, this, [this] { mnusColAutoSizeClick(); });
+  popRightCol->insertAction(filter, autoSize);
+  popRightCol->insertSeparator(filter);
+
+  // Row menu: sorting from the cursor row, and the showing and hiding of rows (reached by user
+  // keys; the sub-menu itself is not shown).
+  QAction* height = popRightRow->findChild<QAction*>(QStringLiteral("mnusRowDefHeight"));
+  QMenu* sort = new QMenu(QStringLiteral("ソート(カーソル行以下)(&S)"), popRightRow);
+  sort->setObjectName(QStringLiteral("mnusSort"));
+  AddTagged(sort, kRowSorts, [this](int tag) { mnusSortUpClick(tag); });
+  popRightRow->insertMenu(height, sort);
+  QMenu* view = new QMenu(QStringLiteral("表示/非表示"), popRightRow);
+  view->setObjectName(QStringLiteral("mnusRowView"));
+  Add(view, "mnusRowViewOn", "表示(&V)", [this] { mnusRowViewOnClick(); });
+  Add(view, "mnusRowViewOff", "非表示(&D)", [this] { mnusRowViewOffClick(); });
+  popRightRow->insertMenu(height, view)->setVisible(false);
+}
+
+void TfrmData::mnuEditClick() {
+  const bool card = m_db && m_db->IsCardMode();
+  for (const char* name : {"mnuEditNullVal", "mnuEditChgHan", "mnuEditChgZen", "mnuEditChgHiragana",
+                           "mnuEditChgKana", "menuEditChgUpperCase", "mnuEditChgLowerCase"}) {
+    if (QAction* a = mnuEdit->findChild<QAction*>(QString::fromUtf8(name))) a->setEnabled(!card);
+  }
+}
