@@ -512,4 +512,37 @@ class CMyKavDraw {
   int m_parity = 0;
   int m_borderCount[2] = {};
   uint8_t m_borders[2][255] = {};
+
+  // ---- Column tools (kav_draw_coltools*.cpp) ----
+  // Each tool derives new columns from the selected ones, inserted right of the selection, and
+  // selects them afterwards; messages are shown by the tool.
+ public:
+  // Joins the texts of two or more columns (separator 0: none). 0, or -1 refused.
+  int UnionColumns(char16_t separator, int skipEmpty);
+  // Splits one column at the separator (mode 0) or at runs of half- and full-width spaces
+  // (mode 2). The number of columns added, 0 declined, -1 refused, -2 nothing to split.
+  int SplitColumn(char16_t separator, int mode);
+  // Marks the rows where two neighbouring columns hold equal texts. 0, or -1 refused.
+  int CompareColumns();
+  // Lists the distinct texts of one column with their counts. 0, or -1 refused or out of rows.
+  int GroupColumn();
+  // The text length of one column: kind 1 Shift-JIS bytes, else UTF-16 code units. 0, or -1.
+  int TextLengthColumn(int kind);
+  // Makes a finished view selection of a ViewSelKind from two corners in any order, hands it to
+  // the sheet and with mark 1 marks it as copied; the result of the last sheet call.
+  int SetViewSelection(int kind, int col1, int row1, int col2, int row2, int mark);
+  // Bytes the text takes in Shift-JIS: 1 for U+0000..U+007E and half-width katakana, else 2; a
+  // surrogate pair counts 2.
+  static int ShiftJisLength(const char16_t* text);
+  // 1 high surrogate, 2 low surrogate, else 0.
+  static int SurrogateKind(char16_t unit);
+
+ private:
+  // Flushes, forgets the copy mark and takes the selection range; false after the frozen-column
+  // message when the test column (first or last selected) lies in the frozen columns.
+  bool ColumnToolRange(bool testFirst, int* col1, int* row1, int* col2, int* row2);
+  // Inserts n blank columns right of column last, moves the drawing objects, runs fill with undo
+  // recording off, then restores recording, recalculates and selects the new columns. False
+  // (after the message) when the insert failed and nothing was written.
+  bool FillNewColumns(int last, int n, const std::function<void()>& fill);
 };
