@@ -538,9 +538,11 @@ class CMyKavDraw {
   static int SurrogateKind(char16_t unit);
 
  private:
-  // Flushes, forgets the copy mark and takes the selection range; false after the frozen-column
-  // message when the test column (first or last selected) lies in the frozen columns.
-  bool ColumnToolRange(bool testFirst, int* col1, int* row1, int* col2, int* row2);
+  // Flushes, forgets the copy mark and takes the selection range. False without a sheet, and
+  // after a message when the test column (first or last selected) lies in the frozen columns or
+  // the number of selected columns is outside minCols..maxCols.
+  bool ColumnToolRange(bool testFirst, int minCols, int maxCols, const char16_t* countMessage,
+                       int* col1, int* row1, int* col2, int* row2);
   // Inserts n blank columns right of column last, moves the drawing objects, runs fill with undo
   // recording off, then restores recording, recalculates and selects the new columns. False
   // (after the message) when the insert failed and nothing was written.

@@ -1,6 +1,7 @@
 // Column tools: new columns derived from the selected ones (union, split, compare, group, text
 // length), inserted right of the selection so that the source columns stay as they are.
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "core/db.h"
@@ -30,6 +31,22 @@ class UndoPause {
   CMyDB* m_sheet;
   uint8_t m_previous;
 };
+
+// Writes the result of each visible row r1..r2 into column col; a failed write stops with its
+// message (rowSizeMessage: a row grown past its limit has a message of its own).
+void WriteVisibleRows(CMyDB* sheet, int col, int r1, int r2, bool rowSizeMessage,
+                      const std::function<std::u16string(int row)>& resultOf) {
+  for (int r = r1; r <= r2; ++r) {
+    if (!sheet->IsRecordVisible(r)) continue;
+    const int stored = sheet->SetCellText(col, r, resultOf(r).c_str(), 0);
+    if (stored < 0) {
+      Caution(rowSizeMessage && stored == -103
+                  ? u"１行内のデータサイズが最大値を超えたため登録出来ません。"
+                  : u"登録に失敗しました。");
+      return;
+    }
+  }
+}
 
 }  // namespace
 
@@ -64,13 +81,21 @@ int CMyKavDraw::SetViewSelection(int kind, int col1, int row1, int col2, int row
   return m_sheet->SetCopyMark(0);
 }
 
-bool CMyKavDraw::ColumnToolRange(bool testFirst, int* col1, int* row1, int* col2, int* row2) {
+bool CMyKavDraw::ColumnToolRange(bool testFirst, int minCols, int maxCols,
+                                 const char16_t* countMessage, int* col1, int* row1, int* col2,
+                                 int* row2) {
+  if (!m_sheet) return false;
   m_sheet->FlushRecord();
   m_sheet->ClearCopyMark();
   GetSelectionRange(col1, row1, col2, row2);
   const int test = testFirst ? *col1 : *col2;
   if (m_fixColEnd > 0 && test < m_fixColEnd) {
     Caution(u"固定列では使用出来ません。");
+    return false;
+  }
+  const int count = *col2 - *col1 + 1;
+  if (count < minCols || count > maxCols) {
+    Caution(countMessage);
     return false;
   }
   return true;
@@ -101,71 +126,50 @@ bool CMyKavDraw::FillNewColumns(int last, int n, const std::function<void()>& fi
 }
 
 int CMyKavDraw::UnionColumns(char16_t separator, int skipEmpty) {
-  if (!m_sheet) return -1;
   int c1, r1, c2, r2;
-  if (!ColumnToolRange(false, &c1, &r1, &c2, &r2)) return -1;
-  if (c2 - c1 + 1 < 2) {
-    Caution(u"結合する列を複数選択してください。");
+  if (!ColumnToolRange(false, 2, kViewMaxColumns, u"結合する列を複数選択してください。",
+                       &c1, &r1, &c2, &r2)) {
     return -1;
   }
+  CMyPublic joiner;
   FillNewColumns(c2, 1, [&] {
-    CMyPublic joiner;
-    for (int r = r1; r <= r2; ++r) {
-      if (!m_sheet->IsRecordVisible(r)) continue;
+    WriteVisibleRows(m_sheet, c2 + 1, r1, r2, true, [&](int r) {
       const char16_t* joined = u"";
       for (int c = c1; c <= c2; ++c) {
         joined = joiner.UnionStr(StoredText(c, r).c_str(), separator, skipEmpty, c == c1 ? 1 : 0);
       }
-      const int result = m_sheet->SetCellText(c2 + 1, r, joined, 0);
-      if (result < 0) {
-        Caution(result == -103 ? u"１行内のデータサイズが最大値を超えたため登録出来ません。"
-                               : u"登録に失敗しました。");
-        return;
-      }
-    }
+      return std::u16string(joined);
+    });
   });
   return 0;
 }
 
 int CMyKavDraw::CompareColumns() {
-  if (!m_sheet) return -1;
   int c1, r1, c2, r2;
-  if (!ColumnToolRange(false, &c1, &r1, &c2, &r2)) return -1;
-  if (c2 != c1 + 1) {
-    Caution(u"比較する列を２列で選択してください。");
+  if (!ColumnToolRange(false, 2, 2, u"比較する列を２列で選択してください。",
+                       &c1, &r1, &c2, &r2)) {
     return -1;
   }
   FillNewColumns(c2, 1, [&] {
-    for (int r = r1; r <= r2; ++r) {
-      if (!m_sheet->IsRecordVisible(r)) continue;
-      const bool same = StoredText(c1, r) == StoredText(c2, r);
-      if (m_sheet->SetCellText(c2 + 1, r, same ? u"○" : u"×", 0) < 0) {
-        Caution(u"登録に失敗しました。");
-        return;
-      }
-    }
+    WriteVisibleRows(m_sheet, c2 + 1, r1, r2, false, [&](int r) {
+      return std::u16string(StoredText(c1, r) == StoredText(c2, r) ? u"○" : u"×");
+    });
   });
   return 0;
 }
 
 int CMyKavDraw::TextLengthColumn(int kind) {
-  if (!m_sheet) return -1;
   int c1, r1, c2, r2;
-  if (!ColumnToolRange(false, &c1, &r1, &c2, &r2)) return -1;
-  if (c1 != c2) {
-    Caution(u"サイズを取得する列を１列で選択してください。");
+  if (!ColumnToolRange(false, 1, 1, u"サイズを取得する列を１列で選択してください。",
+                       &c1, &r1, &c2, &r2)) {
     return -1;
   }
   FillNewColumns(c2, 1, [&] {
-    for (int r = r1; r <= r2; ++r) {
-      if (!m_sheet->IsRecordVisible(r)) continue;
+    WriteVisibleRows(m_sheet, c2 + 1, r1, r2, false, [&](int r) {
       const std::u16string text = StoredText(c1, r);
-      const int length = kind == 1 ? ShiftJisLength(text.c_str()) : static_cast<int>(text.size());
-      if (m_sheet->SetCellText(c2 + 1, r, plat::Format("%d", length).c_str(), 0) < 0) {
-        Caution(u"登録に失敗しました。");
-        return;
-      }
-    }
+      return plat::Format("%d", kind == 1 ? ShiftJisLength(text.c_str())
+                                          : static_cast<int>(text.size()));
+    });
   });
   return 0;
 }

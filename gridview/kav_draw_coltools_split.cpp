@@ -20,11 +20,9 @@ void Caution(const char16_t* text) {
 }  // namespace
 
 int CMyKavDraw::SplitColumn(char16_t separator, int mode) {
-  if (!m_sheet) return -1;
   int c1, r1, c2, r2;
-  if (!ColumnToolRange(true, &c1, &r1, &c2, &r2)) return -1;
-  if (c1 != c2) {
-    Caution(u"分解する列を１列で選択してください。");
+  if (!ColumnToolRange(true, 1, 1, u"分解する列を１列で選択してください。",
+                       &c1, &r1, &c2, &r2)) {
     return -1;
   }
   CMyPublic splitter;
@@ -60,11 +58,9 @@ int CMyKavDraw::SplitColumn(char16_t separator, int mode) {
 }
 
 int CMyKavDraw::GroupColumn() {
-  if (!m_sheet) return -1;
   int c1, r1, c2, r2;
-  if (!ColumnToolRange(false, &c1, &r1, &c2, &r2)) return -1;
-  if (c1 != c2) {
-    Caution(u"グループ化する列を１列で選択してください。");
+  if (!ColumnToolRange(false, 1, 1, u"グループ化する列を１列で選択してください。",
+                       &c1, &r1, &c2, &r2)) {
     return -1;
   }
   int out = NextVisibleRow(r1, 0);
