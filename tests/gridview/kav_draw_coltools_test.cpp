@@ -395,7 +395,9 @@ TEST(ColToolsText, ShiftJisLengthAndSurrogateKind) {
   }
   const std::pair<char16_t, int> kinds[] = {{0xD7FF, 0}, {0xD800, 1}, {0xDBFF, 1}, {0xDC00, 2},
                                             {0xDFFF, 2}, {0xE000, 0}, {u'a', 0}};
-  for (const auto& [unit, kind] : kinds) EXPECT_EQ(CMyKavDraw::SurrogateKind(unit), kind) << int(unit);
+  for (const auto& [unit, kind] : kinds) {
+    EXPECT_EQ(CMyKavDraw::SurrogateKind(unit), kind) << int(unit);
+  }
 }
 
 }  // namespace
