@@ -297,6 +297,8 @@ class CMyKavDraw {
   bool ShowRows();
   bool CheckFixedColumns(int operation, int col1, int col2);
   bool CheckFixedRows(int operation, int row1, int row2);
+  // The message for a refused insert of rows (columns 0) or columns (1); nothing for a declined undo.
+  static void ReportInsertFailure(int columns, int result);
   int InsertRows(plat::Canvas& dc, int kind);
   int DeleteRows(plat::Canvas& dc);
   int InsertColumns(plat::Canvas& dc, int normal);

@@ -20,6 +20,12 @@ void CMyKavDraw::RepaintWithCursor(plat::Canvas& dc) {
   ShowCursor(dc, 1);
 }
 
+void CMyKavDraw::ReportInsertFailure(int columns, int result) {
+  if (result == -2) Caution(u"範囲選択が不正です。");
+  else if (result == -1) Caution(columns ? u"最大列を超えるため挿入できません。" : u"最大行を超えるため挿入できません。");
+  else if (result != -9999) Caution(columns ? u"列の挿入に失敗しました。" : u"行の追加に失敗しました。");
+}
+
 int CMyKavDraw::InsertRows(plat::Canvas& dc, int kind) {
   if (!m_sheet || m_selState != 2) return 0;
   m_sheet->FlushRecord();
@@ -37,9 +43,7 @@ int CMyKavDraw::InsertRows(plat::Canvas& dc, int kind) {
   }
   const int result = m_sheet->InsertRows(kind);
   if (result < 0) {
-    if (result == -2) Caution(u"範囲選択が不正です。");
-    else if (result == -1) Caution(u"最大行を超えるため挿入できません。");
-    else if (result != -9999) Caution(u"行の追加に失敗しました。");
+    ReportInsertFailure(0, result);
     return result;
   }
   if (m_objects) {
@@ -74,9 +78,7 @@ int CMyKavDraw::InsertColumns(plat::Canvas& dc, int normal) {
   if (CheckFixedColumns(1, c1, c2)) return -1;
   const int result = m_sheet->InsertColumns(normal ? 1 : 0);
   if (result < 0) {
-    if (result == -2) Caution(u"範囲選択が不正です。");
-    else if (result == -1) Caution(u"最大列を超えるため挿入できません。");
-    else if (result != -9999) Caution(u"列の挿入に失敗しました。");
+    ReportInsertFailure(1, result);
     return result;
   }
   if (m_objects) {

@@ -106,9 +106,7 @@ bool CMyKavDraw::FillNewColumns(int last, int n, const std::function<void()>& fi
   int result = last + n < kViewMaxColumns ? m_sheet->SelectColumns(last + 1, last + n) : -1;
   if (result == 0) result = m_sheet->InsertColumns(0);
   if (result < 0) {
-    if (result == -2) Caution(u"範囲選択が不正です。");
-    else if (result == -1) Caution(u"最大列を超えるため挿入できません。");
-    else if (result != -9999) Caution(u"列の挿入に失敗しました。");
+    ReportInsertFailure(1, result);
     return false;
   }
   if (m_objects) {

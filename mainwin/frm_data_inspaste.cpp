@@ -26,14 +26,6 @@ struct Axis {
   int Delete(CMyDB* db) const { return columns ? db->DeleteColumns() : db->DeleteRows(); }
 };
 
-// The sheet's refusal of an insert, in the words the grid view's own insert commands use.
-void ReportInsert(bool columns, int result) {
-  if (result == -9999) return;
-  if (result == -2) Caution(u"範囲選択が不正です。");
-  else if (result == -1) Caution(columns ? u"最大列を超えるため挿入できません。" : u"最大行を超えるため挿入できません。");
-  else Caution(columns ? u"列の挿入に失敗しました。" : u"行の挿入に失敗しました。");
-}
-
 }  // namespace
 
 void TfrmData::mnusColInsPasteClick() { InsertCopied(1); }
@@ -91,7 +83,7 @@ void TfrmData::InsertCopied(int columns) {
   const int inserted = axis.Insert(m_db);
   if (inserted < 0) {
     // Nothing was inserted, so nothing may be pasted over the cells at the target.
-    ReportInsert(axis.columns, inserted);
+    CMyKavDraw::ReportInsertFailure(axis.columns ? 1 : 0, inserted);
     Redraw(0);
     return;
   }

@@ -72,9 +72,11 @@ void TfrmData::BuildEditMenus() {
   AddTagged(Sub(mnuEdit, "mnuEditChg", "文字の変換(&C)"), kCharForms,
             [this](int tag) { menuEditChgUpperCaseClick(tag); });
   mnuEdit->addSeparator();
-  for (const char* caption : {"列の文字列結合", "文字列の分割", "列の相違比較", "選択列をグループ化"}) {
-    Later(mnuEdit, caption);
-  }
+  AddTagged(Sub(mnuEdit, "mnuEditColUnion", "列の文字列結合"), kUnions,
+            [this](int tag) { mnuEditColUnionNONClick(tag); });
+  AddTagged(Sub(mnuEdit, "mnuEditDiv", "文字列の分割"), kSplits, [this](int tag) { mnuEditDivSpcClick(tag); });
+  Add(mnuEdit, "mnuEditCmp", "列の相違比較", [this] { mnuEditCmpClick(); });
+  Add(mnuEdit, "mnuEditGroup", "選択列をグループ化", [this] { mnuEditGroupClick(); });
   mnuEdit->addSeparator();
   Later(mnuEdit, "マクロ実行(&M)");
   connect(mnuEdit, &QMenu::aboutToShow, this, &TfrmData::mnuEditClick);
@@ -89,7 +91,7 @@ void TfrmData::BuildEditMenus() {
   QMenu* data = menuBar()->addMenu(QStringLiteral("データ(&D)"));
   AddTagged(Sub(data, "mnuDataSort", "ソート(&S)"), kDataSorts, [this](int tag) { mnuDataSortUpClick(tag); });
   Later(data, "計算実行(&C)");
-  Later(data, "サイズ取得");
+  AddTagged(Sub(data, "mnuDataGetLen", "サイズ取得"), kLengths, [this](int tag) { mnuDataGetLenMoziiClick(tag); });
   data->addSeparator();
   Later(data, "カーソル列のフィルタ条件指定...");
   Add(data, "mnuDataFilterClear", "カーソル列のフィルタ解除", [this] { mnusColFilterClearClick(); });

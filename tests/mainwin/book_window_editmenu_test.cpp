@@ -136,6 +136,75 @@ TEST_F(EditMenuCmds, CardModeDisablesTheConversionsWhenTheMenuOpens) {
   for (const char* name : conversions) EXPECT_TRUE(enabled(name)) << name;
 }
 
+TEST_F(EditMenuCmds, UnionAndSplitUseTheItemsSeparator) {
+  Put(0, 0, u"a");
+  Put(1, 0, u"");
+  Put(2, 0, u"c");
+  struct Case {
+    const char* item;
+    int answer;               // for the asked separator
+    const char16_t* entered;  // its text
+    const char16_t* joined;   // the new column right of the selection
+  } cases[] = {
+      {"mnuEditColUnionNON", 0, u"", u"ac"},
+      {"mnuEditColUnionSpc", 0, u"", u"a c"},
+      {"mnuEditColUnionKanma", 0, u"", u"a,,c"},
+      {"mnuEditColUnionEtc", 1, u"/", u"a//c"},
+      {"mnuEditColUnionEtc", 1, u"", u"ac"},  // nothing entered: joined without separator
+  };
+  for (const Case& c : cases) {
+    Answer(c.answer, c.entered);
+    Block(0, 0, 2, 0);
+    Menu(c.item);
+    EXPECT_EQ(Cell(3, 0), c.joined) << c.item;
+    Undo();
+    EXPECT_EQ(Cell(3, 0), u"") << c.item;
+  }
+  // A cancelled question does nothing.
+  Answer(0, u"/");
+  Block(0, 0, 2, 0);
+  Menu("mnuEditColUnionEtc");
+  EXPECT_EQ(Cell(3, 0), u"");
+  EXPECT_EQ(m_asked, u"区切文字");
+
+  Put(0, 2, u"x,y,z");
+  Block(0, 2, 0, 2);
+  Menu("mnuEditDivKanma");
+  EXPECT_EQ(Row(2), (Strs{u"x,y,z", u"x", u"y", u"z"}));
+}
+
+TEST_F(EditMenuCmds, LengthCompareAndGroupAddTheirColumns) {
+  Put(0, 0, u"ab");
+  Put(0, 1, u"あ");
+  Block(0, 0, 0, 1);
+  Menu("mnuDataGetLenSJIS");
+  EXPECT_EQ(Column(1), (Strs{u"2", u"2"}));
+  Undo();
+  Block(0, 0, 0, 1);
+  Menu("mnuDataGetLenMozii");
+  EXPECT_EQ(Column(1), (Strs{u"2", u"1"}));
+  Undo();
+
+  // Compare the first two columns: the marks go into a new third column.
+  Put(1, 0, u"ab");
+  Put(1, 1, u"x");
+  Block(0, 0, 1, 1);
+  Menu("mnuEditCmp");
+  EXPECT_EQ(Column(2), (Strs{u"○", u"×"}));
+  Undo();
+  EXPECT_EQ(Column(2), Strs{});
+
+  // Group one column: its distinct values with their counts.
+  Put(3, 0, u"k");
+  Put(3, 1, u"m");
+  Put(3, 2, u"k");
+  Block(3, 0, 3, 2);
+  Menu("mnuEditGroup");
+  EXPECT_EQ(Column(4), (Strs{u"k", u"m"}));
+  EXPECT_EQ(Column(5), (Strs{u"2", u"1"}));
+  EXPECT_TRUE(Texts().empty());
+}
+
 TEST_F(EditMenuCmds, SortItemsSortFromTheTopOrFromTheCursorRow) {
   const char16_t* values[] = {u"2", u"10", u"1", u"9"};
   struct Case {
