@@ -167,6 +167,30 @@ class TfrmData : public QMainWindow {
   // Tests answer the one-line input themselves.
   void SetInputAsker(std::function<int(const std::u16string&, int, std::u16string*)> asker);
 
+  // ---- import and export (frm_data_import.cpp, frm_data_export.cpp) ----
+  void mnuFileImpClick();
+  void tbtn_ExpClick();
+  // Kind 1 comma-separated, 2 tab-separated: into a new sheet. 0 after an import, -1 when nothing
+  // was imported.
+  int ImportFile(const char16_t* path, int kind);
+  int ImportDelimitedText(const char16_t* path, int code, int kind);
+  int ExportDelimitedText(const char16_t* path, int code, int kind);
+  // 0; -1 the writer could not write (it told why); -2, -3, -4 a sheet entry or model is missing.
+  int ExportXml(const char16_t* path, int allSheets);
+  // What the import and export file dialogs show and report: filter is 1-based, the chosen one
+  // on return.
+  struct FileKindDialog {
+    bool save = true;
+    QString title;
+    QStringList captions;
+    QStringList patterns;
+    int filter = 1;
+    QString proposed;
+    QString defaultExt;
+  };
+  // Tests answer the import and export dialogs themselves (empty = cancelled).
+  void SetKindChooser(std::function<QString(FileKindDialog&)> chooser);
+
   // ---- what tests and the start form read ----
   BookGrid* Grid() const { return m_grid.get(); }
   BookInfo* Book() const { return m_book; }
@@ -296,4 +320,8 @@ class TfrmData : public QMainWindow {
   QAction* mnusColInsPaste = nullptr;
   QAction* mnusRowInsPaste = nullptr;
   QAction* mnusColFilterClear = nullptr;
+  // import and export
+  int AddImportSheet(const std::u16string& sourceName);
+  QString ChooseKindPath(FileKindDialog& dialog);
+  std::function<QString(FileKindDialog&)> m_kindChooser;
 };

@@ -394,8 +394,12 @@ void TfrmData::DropFile(const QStringList& paths) {
     OpenBookPath(path.c_str());
     return;
   }
-  for (const char16_t* later : {u"jpg", u"jpeg", u"bmp", u"csv", u"txt"}) {
-    // Images become objects and texts new sheets once those commands exist.
+  if (plat::StrICmpAscii(ext, u"csv") == 0 || plat::StrICmpAscii(ext, u"txt") == 0) {
+    ImportFile(path.c_str(), plat::StrICmpAscii(ext, u"csv") == 0 ? 1 : 2);
+    return;
+  }
+  for (const char16_t* later : {u"jpg", u"jpeg", u"bmp"}) {
+    // Images become objects once that command exists.
     if (plat::StrICmpAscii(ext, later) == 0) {
       plat::Beep();
       return;

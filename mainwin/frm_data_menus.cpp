@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "mainwin/frm_data.h"
+#include "mainwin/menu_items.h"
 
 namespace {
 struct LaterItem {
@@ -55,8 +56,8 @@ void TfrmData::BuildMenus() {
   mnuFileSaveAs = mnuFile->addAction(QStringLiteral("名前を付けて保存(&A)..."), this,
                                      &TfrmData::mnuFileSaveAsClick);
   mnuFile->addSeparator();
-  AddLaterMenu(mnuFile, QStringLiteral("インポート(&I)..."));
-  AddLaterMenu(mnuFile, QStringLiteral("エクスポート(&E)..."));
+  menu_items::Add(mnuFile, "mnuFileImp", "インポート(&I)...", [this] { mnuFileImpClick(); });
+  menu_items::Add(mnuFile, "mnuFileExp", "エクスポート(&E)...", [this] { tbtn_ExpClick(); });
   mnuFile->addSeparator();
   AddLaterMenu(mnuFile, QStringLiteral("プレビュー(&V)..."));
   mnuFileCardPreview = mnuFile->addAction(QStringLiteral("表示ページのプレビュー(カードモード用)(&P)..."));
@@ -130,6 +131,9 @@ void TfrmData::BuildToolBar() {
   connect(tbtn_Save, &QToolButton::clicked, this, &TfrmData::tbtn_SaveClick);
   tb_BookClose = button(QStringLiteral("ファイルを閉じる"), QStyle::SP_DialogCloseButton);
   connect(tb_BookClose, &QToolButton::clicked, this, &TfrmData::tb_BookCloseClick);
+  QToolButton* tbtn_Exp = button(QStringLiteral("エクスポート"), QStyle::SP_DriveFDIcon);
+  tbtn_Exp->setObjectName(QStringLiteral("tbtn_Exp"));
+  connect(tbtn_Exp, &QToolButton::clicked, this, &TfrmData::tbtn_ExpClick);
   bar->addSeparator();
   tbtn_Fix = button(QStringLiteral("行列固定"), QStyle::SP_TitleBarShadeButton);
   tbtn_Fix->setCheckable(true);

@@ -1,0 +1,163 @@
+// The book window's import: a comma- or tab-separated text file read into a new sheet.
+#include <QApplication>
+#include <QTabBar>
+
+#include "core/db.h"
+#include "core/file.h"
+#include "core/global.h"
+#include "core/line.h"
+#include "core/paths.h"
+#include "mainwin/core/core_util.h"
+#include "mainwin/core/main_core.h"
+#include "mainwin/frm_data.h"
+#include "mainwin/frm_main.h"
+
+using mainwin_core::Warn;
+
+namespace {
+// A book holds at most this many sheets.
+constexpr int kMaxBookSheets = 100;
+// The import tells when a line or the file passes what a sheet holds.
+constexpr int kImportColumns = 1000;
+constexpr int kImportRows = 500000;
+// The tab colour of a sheet made by an import.
+constexpr int32_t kImportTabColor = 16;
+
+class WaitCursor {
+ public:
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+const char16_t* StoreFailureText(int code) {
+  if (code == -103) return u"１行内のデータサイズが最大値を超えたため登録出来ません。";
+  if (code == -100) return u"セル内のデータが最大数(2000文字)を超えたため登録出来ません。";
+  return u"登録に失敗しました。";
+}
+}  // namespace
+
+int TfrmData::AddImportSheet(const std::u16string& sourceName) {
+  CMyLine* list = Sheets();
+  if (!list || !m_book) return -1;
+  StoreSheetView();
+  const int position = list->GetCount();
+  if (position >= kMaxBookSheets) {
+    Warn(u"最大シート数に達したため追加できません。");
+    return -1;
+  }
+  CMyMainCore& core = m_main->Core();
+  const int index = core.CreateSheetDB(sourceName.c_str());
+  if (index < 0) return -1;
+  CMyDB* db = core.GetSheetDB(index);
+  db->SetUndo(int16_t(index), m_book->undo);
+  SheetInfo info;
+  CMyMainCore::InitSheetInfo(index, db->GetName(), &info);
+  info.tabColor = kImportTabColor;
+  if (!list->SetLine(position, &info, sizeof info)) {
+    core.DeleteSheetDB(index);
+    return -1;
+  }
+  m_updating = 1;
+  tab_Main->addTab(QString::fromStdU16String(db->GetName()));
+  tab_Main->setCurrentIndex(position);
+  m_updating = 0;
+  BindSheetAt(position);
+  return 0;
+}
+
+void TfrmData::mnuFileImpClick() {
+  if (!m_book) return;
+  CommitEdit();
+  if (m_db) m_db->FlushRecord();
+  CMyGlobal* g = m_main->Global();
+  FileKindDialog dialog;
+  dialog.save = false;
+  dialog.captions = {QStringLiteral("CSVファイル(*.csv)"), QStringLiteral("タブ区切りファイル(*.*)")};
+  dialog.patterns = {QStringLiteral("*.csv"), QStringLiteral("*")};
+  dialog.filter = (g && g->GetExpIniKind() == 1) ? 1 : 2;
+  QString chosen = ChooseKindPath(dialog);
+  if (chosen.isEmpty()) return;
+  const int kind = dialog.filter == 1 ? 1 : 2;
+  if (g) g->SetExpIniKind(kind);
+  ImportFile(chosen.toStdU16String().c_str(), kind);
+}
+
+int TfrmData::ImportFile(const char16_t* path, int kind) {
+  if (!m_book) return -1;
+  CommitEdit();
+  if (m_db) m_db->FlushRecord();
+  const std::u16string file(path ? path : u"");
+  const int exist = FileExistKind(file);
+  if (exist == 2) {
+    Warn(u"フォルダは指定できません。");
+    return -1;
+  }
+  if (exist != 1) {
+    Warn(u"ファイルを指定してください。");
+    return -1;
+  }
+  std::u16string name(GetFileNamePart(file));
+  const std::u16string_view ext = GetExtPart(name);
+  if (!ext.empty()) name.resize(name.size() - ext.size() - 1);
+  if (AddImportSheet(name) < 0) return -1;
+  {
+    WaitCursor wait;
+    CMyGlobal* g = m_main->Global();
+    ImportDelimitedText(file.c_str(), g ? g->GetImpCharCode() : kMoziDetect, kind);
+  }
+  RepaintAll();
+  SetModifiedMark(1);
+  return 0;
+}
+
+int TfrmData::ImportDelimitedText(const char16_t* path, int code, int kind) {
+  if (!m_db) return -1;
+  CMyGlobal* g = m_main->Global();
+  CMyFile file;
+  file.SetQuoteMode((g && g->GetFlDblRetOnly()) ? kQuoteOnBreak : kQuoteOnBreakOrQuote);
+  file.SetSeparator(kind == 1 ? u',' : u'\t');
+  if (file.Open(path, 0, code == kMoziDetect ? kMoziAnsi : code) != 0) {
+    Warn(u"読み込みに失敗しました。");
+    return -1;
+  }
+  int guessed = 0;
+  const int detected = file.DetectCharCode(code == kMoziDetect ? &guessed : nullptr);
+  // Big-endian UTF-16 cannot be decoded here: read as another code it would fill the sheet with
+  // wrong characters, so it is refused like an unreadable file.
+  if (detected == kMoziUtf16BE) {
+    Warn(u"読み込みに失敗しました。");
+    return -1;
+  }
+  if (detected >= 0) file.SetCharCode(detected);
+
+  m_db->SetUndoRecording(0);
+  int column = 0, row = 0, result = 0;
+  for (;;) {
+    int status = 0;
+    const char16_t* text = file.ReadField(status);
+    if (status == 1 && text) {
+      const int rc = m_db->SetCellText(column, row, text, 0);
+      if (rc < 0) {
+        file.Close();
+        m_db->SetUndoRecording(1);
+        Warn(StoreFailureText(rc));
+        return -1;
+      }
+      if (++column == kImportColumns) Warn(u"最大列を超えました。");
+    } else if (status == 2) {
+      column = 0;
+      if (++row == kImportRows) Warn(u"最大行を超えました。");
+    } else {
+      if (status < 0) {
+        Warn(u"読み込みに失敗しました。");
+        result = -1;
+      }
+      break;
+    }
+  }
+  m_db->SetUndoRecording(1);
+  file.Close();
+  m_db->FlushRecord();
+  m_db->RecalcAll();
+  return result;
+}

@@ -1,0 +1,428 @@
+// Import of delimited text into a new sheet and export of the current sheet as delimited text or
+// SpreadsheetML: character codes, byte-order marks and line ends byte for byte, the dialogs'
+// titles and filters, the questions before writing and the messages, and damaged input files.
+#include <QTabBar>
+
+#include <string>
+#include <vector>
+
+#include "book_window_cmds_fixture.h"
+#include "core/global.h"
+
+namespace mainwin_test {
+namespace {
+
+std::string Read(const std::u16string& path) {
+  std::string out;
+  plat::ReadWholeFile(path, out);
+  return out;
+}
+
+void Write(const std::u16string& path, const std::string& bytes) {
+  plat::File f;
+  ASSERT_TRUE(f.Open(path, plat::File::CreateAlways));
+  if (!bytes.empty()) f.Write(bytes.data(), bytes.size());
+}
+
+std::string Utf16(const std::u16string& s) {
+  std::string out;
+  for (char16_t c : s) {
+    out += char(c & 0xFF);
+    out += char(c >> 8);
+  }
+  return out;
+}
+
+std::string Sjis(const std::u16string& s) {
+  std::string out;
+  EXPECT_TRUE(plat::ToCp932(s, out));
+  return out;
+}
+
+class ImportExport : public BookWindowCmds {
+ protected:
+  void SetUp() override {
+    BookWindowCmds::SetUp();
+    m_form->SetKindChooser([this](TfrmData::FileKindDialog& d) {
+      m_dialogs.push_back(d);
+      if (m_answerFilter > 0) d.filter = m_answerFilter;
+      return m_answerPath;
+    });
+  }
+  CMyGlobal& G() { return *m_main->Global(); }
+  const SheetInfo* CurrentInfo() {
+    return mainwin_core::SheetAt(m_form->Book()->sheets, m_form->Tabs()->currentIndex());
+  }
+  // The fixture's sheet: a header, a comma and a quote, a line break, a hidden row, a function.
+  void FillSheet() {
+    Put(0, 0, u"名前");
+    Put(1, 0, u"値");
+    Put(2, 0, u"x,y");
+    Put(0, 1, u"a\"b");
+    Put(1, 1, u"1\r\n2");
+    Put(0, 2, u"hidden");
+    Put(0, 3, u"=C:CALC('2*3')");
+    Db().FlushRecord();
+    ASSERT_TRUE(Db().SetRecordHidden(2, true));
+  }
+  QString m_answerPath;
+  int m_answerFilter = 0;
+  std::vector<TfrmData::FileKindDialog> m_dialogs;
+};
+
+TEST_F(ImportExport, ImportsEachCodeIntoANewSheet) {
+  const std::u16string text = u"名前,値\r\n\"a,b\",ｶﾅ\r\n";
+  const std::u16string tsv = u"名前\t値\r\n\"a\r\nb\"\tｶﾅ\r\n";
+  struct Case {
+    const char* what;
+    int option;
+    int kind;
+    std::string bytes;
+    std::vector<std::u16string> row1;
+  } cases[] = {
+      {"UTF-8 mark wins over the option", 10, 1, "\xEF\xBB\xBF" + plat::ToUtf8(text), {u"a,b", u"ｶﾅ"}},
+      {"UTF-16 mark", 10, 2, "\xFF\xFE" + Utf16(tsv), {u"a\r\nb", u"ｶﾅ"}},
+      {"Shift-JIS sniffed", -1, 1, Sjis(text), {u"a,b", u"ｶﾅ"}},
+      {"Shift-JIS by the option", 10, 2, Sjis(tsv), {u"a\r\nb", u"ｶﾅ"}},
+      {"UTF-8 by the option", 2, 1, plat::ToUtf8(text), {u"a,b", u"ｶﾅ"}},
+  };
+  int tabs = m_form->Tabs()->count();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    G().SetImpCharCode(c.option);
+    const std::u16string path = Path("data.v1.csv");
+    Write(path, c.bytes);
+    ASSERT_EQ(m_form->ImportFile(path.c_str(), c.kind), 0);
+    EXPECT_EQ(m_form->Tabs()->count(), ++tabs);
+    EXPECT_EQ(m_form->Tabs()->currentIndex(), tabs - 1);
+    EXPECT_EQ(m_form->Tabs()->tabText(tabs - 1).toStdU16String().substr(0, 6), u"datav1") << m_form->Tabs()->tabText(tabs - 1).toStdString();
+    EXPECT_EQ(CurrentInfo()->tabColor, 16);
+    EXPECT_EQ(Row(0), (std::vector<std::u16string>{u"名前", u"値"}));
+    EXPECT_EQ(Row(1), c.row1);
+    EXPECT_EQ(m_form->Book()->modified, 1);
+  }
+  EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(ImportExport, ImportMenuOffersBothKindsAndRemembersTheChoice) {
+  const std::u16string path = Path("t.txt");
+  Write(path, "a\tb\r\n");
+  G().SetExpIniKind(1);
+  m_answerPath = QString::fromStdU16String(path);
+  m_answerFilter = 2;
+  m_form->findChild<QAction*>("mnuFileImp")->trigger();
+  ASSERT_EQ(m_dialogs.size(), 1u);
+  EXPECT_FALSE(m_dialogs[0].save);
+  EXPECT_EQ(m_dialogs[0].filter, 1);
+  EXPECT_EQ(m_dialogs[0].captions, (QStringList{QStringLiteral("CSVファイル(*.csv)"),
+                                                 QStringLiteral("タブ区切りファイル(*.*)")}));
+  EXPECT_EQ(G().GetExpIniKind(), 2);
+  EXPECT_EQ(Row(0), (std::vector<std::u16string>{u"a", u"b"}));
+
+  // Cancel changes nothing.
+  m_answerPath.clear();
+  const int tabs = m_form->Tabs()->count();
+  m_form->mnuFileImpClick();
+  EXPECT_EQ(m_dialogs.back().filter, 2);
+  EXPECT_EQ(m_form->Tabs()->count(), tabs);
+}
+
+TEST_F(ImportExport, ImportRefusesFoldersMissingFilesAndTheHundredthSheet) {
+  const int tabs = m_form->Tabs()->count();
+  EXPECT_EQ(m_form->ImportFile(Path("").c_str(), 1), -1);
+  EXPECT_EQ(m_form->ImportFile(Path("none.csv").c_str(), 1), -1);
+  EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"フォルダは指定できません。", u"ファイルを指定してください。"}));
+  EXPECT_EQ(m_form->Tabs()->count(), tabs);
+
+  m_prompt->ClearRequests();
+  const std::u16string path = Path("one.csv");
+  Write(path, "1\r\n");
+  for (int i = m_form->Tabs()->count(); i < 100; ++i) ASSERT_EQ(m_form->ImportFile(path.c_str(), 1), 0);
+  EXPECT_EQ(m_form->ImportFile(path.c_str(), 1), -1);
+  EXPECT_EQ(m_form->Tabs()->count(), 100);
+  EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"最大シート数に達したため追加できません。"}));
+}
+
+TEST_F(ImportExport, RefusedCellStopsTheImportAndKeepsUndo) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::u16string message;
+    std::vector<std::u16string> kept;
+  } cases[] = {
+      {"cell over 2000 characters", "a,b\r\nc," + std::string(2001, 'x') + ",d\r\n",
+       u"セル内のデータが最大数(2000文字)を超えたため登録出来ません。", {u"a", u"b"}},
+      {"field past the last column", "k" + std::string(999, ',') + ",x\r\n",
+       u"最大列を超えました。", {u"k"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_prompt->ClearRequests();
+    const std::u16string path = Path("bad.csv");
+    Write(path, c.bytes);
+    EXPECT_EQ(m_form->ImportFile(path.c_str(), 1), 0);
+    ASSERT_FALSE(Texts().empty());
+    EXPECT_EQ(Texts().front(), c.message);
+    std::vector<std::u16string> row = Row(0);
+    row.resize(std::min(row.size(), c.kept.size()));
+    EXPECT_EQ(row, c.kept);
+    // Undo recording is on again: the previous state comes back.
+    EXPECT_EQ(Db().SetUndoRecording(1), 1);
+  }
+  // 1001 fields: the 1000th shows the limit once, the next one is refused.
+  EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"最大列を超えました。", u"登録に失敗しました。"}));
+}
+
+TEST_F(ImportExport, ALineOfExactlyAThousandFieldsIsImportedWhole) {
+  std::string line = "f0";
+  for (int i = 1; i < 1000; ++i) line += "\tf" + std::to_string(i);
+  const std::u16string path = Path("wide.txt");
+  Write(path, line + "\r\nnext\r\n");
+  EXPECT_EQ(m_form->ImportFile(path.c_str(), 2), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"最大列を超えました。"}));
+  EXPECT_EQ(Cell(999, 0), u"f999");
+  EXPECT_EQ(Cell(0, 1), u"next");
+}
+
+TEST_F(ImportExport, DamagedInputFilesEndWithAMessageOrWhatWasRead) {
+  struct Case {
+    const char* what;
+    int option;
+    std::string bytes;
+    std::vector<std::u16string> messages;
+  } cases[] = {
+      {"UTF-8 cut inside a character", 2, "ab,\xE3\x81", {}},
+      {"UTF-16 with an odd byte", 0, std::string("\xFF\xFE" "a\0,\0b", 7), {}},
+      {"quote never closed", 10, "\"abc,def\r\nghi", {}},
+      {"binary bytes", -1, std::string("\x00\x01\xFF\x80\x81\x82\x00\xFE", 8), {}},
+      {"field over 5000 characters", 10, std::string(5001, 'y'), {u"読み込みに失敗しました。"}},
+      {"UTF-16 big-endian", -1, std::string("\xFE\xFF\0a\0,\0b", 8), {u"読み込みに失敗しました。"}},
+      {"empty file", -1, "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_prompt->ClearRequests();
+    G().SetImpCharCode(c.option);
+    const std::u16string path = Path("damaged.csv");
+    Write(path, c.bytes);
+    const int tabs = m_form->Tabs()->count();
+    EXPECT_EQ(m_form->ImportFile(path.c_str(), 1), 0);
+    EXPECT_EQ(m_form->Tabs()->count(), tabs + 1);
+    EXPECT_EQ(Texts(), c.messages);
+  }
+}
+
+TEST_F(ImportExport, ExportsDelimitedTextByteForByte) {
+  FillSheet();
+  struct Case {
+    const char* what;
+    int code, ret, bom, kind;
+    bool dblRetOnly;
+    std::string expected;
+  } cases[] = {
+      {"UTF-8, LF, mark, CSV", 2, 2, 1, 1, true,
+       "\xEF\xBB\xBF" "名前,値,\"x,y\"\n\"a\"\"b\",\"1\r\n2\",\n6,,\n"},
+      {"Shift-JIS, CR, no mark exists, TSV", 10, 1, 1, 2, true,
+       Sjis(u"名前\t値\tx,y\ra\"b\t\"1\r\n2\"\t\r6\t\t\r")},
+      {"UTF-16, CR LF, mark, TSV quoting quotes", 0, 0, 1, 2, false,
+       "\xFF\xFE" + Utf16(u"名前\t値\tx,y\r\n\"a\"\"b\"\t\"1\r\n2\"\t\r\n6\t\t\r\n")},
+      {"UTF-8 without mark", 2, 0, 0, 1, true, "名前,値,\"x,y\"\r\n\"a\"\"b\",\"1\r\n2\",\r\n6,,\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    G().SetExpRetKind(c.ret);
+    G().SetExpBom(c.bom);
+    G().SetFlDblRetOnly(c.dblRetOnly);
+    const std::u16string path = Path("out.txt");
+    ASSERT_EQ(m_form->ExportDelimitedText(path.c_str(), c.code, c.kind), 0);
+    EXPECT_EQ(Read(path), c.expected);
+  }
+  EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(ImportExport, ExportThenImportGivesTheSameCells) {
+  FillSheet();
+  G().SetExpBom(1);
+  G().SetExpRetKind(0);
+  G().SetImpCharCode(-1);
+  for (int code : {0, 2, 10}) {
+    SCOPED_TRACE(code);
+    m_form->Tabs()->setCurrentIndex(0);
+    const std::u16string path = Path("round.csv");
+    ASSERT_EQ(m_form->ExportDelimitedText(path.c_str(), code, 1), 0);
+    ASSERT_EQ(m_form->ImportFile(path.c_str(), 1), 0);
+    EXPECT_EQ(Row(0), (std::vector<std::u16string>{u"名前", u"値", u"x,y"}));
+    EXPECT_EQ(Row(1), (std::vector<std::u16string>{u"a\"b", u"1\r\n2"}));
+    EXPECT_EQ(Row(2), (std::vector<std::u16string>{u"6"}));
+  }
+}
+
+TEST_F(ImportExport, ExportDialogTitleFilterAndProposedName) {
+  plat::StrCopy(const_cast<SheetInfo*>(CurrentInfo())->name, kSheetInfoNameUnits, u"売上/2024:表");
+  struct Case {
+    int iniKind;
+    int filter;
+    QString ext;
+    QString proposed;
+  } cases[] = {
+      {1, 1, "csv", "売上2024表"}, {2, 2, "txt", "売上2024表.dat"}, {3, 3, "", "売上2024表"},
+      {4, 4, "xml", "売上2024表"}, {5, 5, "xml", "売上2024表"},   {0, 2, "txt", "売上2024表.dat"},
+  };
+  G().SetExportExtension(u".dat");
+  G().SetExpCharCode(2);
+  G().SetExpRetKind(2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.iniKind);
+    G().SetExpIniKind(c.iniKind);
+    m_dialogs.clear();
+    m_form->findChild<QAction*>("mnuFileExp")->trigger();
+    ASSERT_EQ(m_dialogs.size(), 1u);
+    const TfrmData::FileKindDialog& d = m_dialogs[0];
+    EXPECT_TRUE(d.save);
+    EXPECT_EQ(d.title, QStringLiteral("エクスポート(UTF8 - LF)"));
+    EXPECT_EQ(d.captions, (QStringList{"CSVファイル", "タブ区切りファイル", "タブ区切り（拡張子なし)",
+                                       "XMLファイル(UTF8)", "XMLファイル(全シート)(UTF8)"}));
+    EXPECT_EQ(d.filter, c.filter);
+    EXPECT_EQ(d.defaultExt, c.ext);
+    EXPECT_EQ(d.proposed, c.proposed);
+  }
+  struct Title {
+    int code, ret;
+    const char* title;
+  } titles[] = {{0, 0, "エクスポート(UTF16 - CRLF)"}, {10, 1, "エクスポート(SHIFT-JIS - CR)"}};
+  for (const Title& t : titles) {
+    G().SetExpCharCode(t.code);
+    G().SetExpRetKind(t.ret);
+    m_dialogs.clear();
+    m_form->tbtn_ExpClick();
+    ASSERT_EQ(m_dialogs.size(), 1u);
+    EXPECT_EQ(m_dialogs[0].title, QString::fromUtf8(t.title));
+  }
+  EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(ImportExport, ExportAsksBeforeUnusualNamesAndStoresTheKindOnlyAfterYes) {
+  Put(0, 0, u"v");
+  G().SetExpCharCode(2);
+  G().SetExpBom(0);
+  G().SetExpRetKind(0);
+  struct Case {
+    const char* what;
+    int filter;
+    const char* name;
+    std::u16string question;
+    const char* written;  // the file written after Yes
+    int iniKind;
+  } cases[] = {
+      {"CSV under another extension", 1, "a.txt", u"CSVでない拡張子で保存します。\nよろしいですか？", "a.txt", 1},
+      {"no extension wanted", 3, "b.dat", u"拡張子を削除して保存します。\nよろしいですか？", "b", 3},
+      {"XML under another extension", 4, "c.txt", u"XMLでない拡張子で保存します。\nよろしいですか？", "c.txt", 4},
+      {"tab-separated as csv", 2, "d.CSV",
+       u"タブ区切りのファイルに拡張子CSVまたはxmlで保存します。\nよろしいですか？", "d.CSV", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    G().SetExpIniKind(5);
+    m_answerPath = QString::fromStdU16String(Path(c.name));
+    m_answerFilter = c.filter;
+    m_prompt->ClearRequests();
+    m_prompt->Push(plat::IDNO);
+    m_form->tbtn_ExpClick();
+    EXPECT_EQ(Texts(), std::vector<std::u16string>{c.question});
+    EXPECT_EQ(m_prompt->Requests()[0].caption, u"確認");
+    EXPECT_EQ(m_prompt->Requests()[0].defaultAnswer, plat::IDNO);
+    EXPECT_EQ(G().GetExpIniKind(), 5);
+    EXPECT_FALSE(plat::FileExists(Path(c.written)));
+
+    m_prompt->Push(plat::IDYES);
+    m_form->tbtn_ExpClick();
+    EXPECT_TRUE(plat::FileExists(Path(c.written)));
+    EXPECT_EQ(G().GetExpIniKind(), c.iniKind);
+    EXPECT_EQ(m_form->StatusText(4).toStdU16String(), u"正常に出力しました（" + Path(c.written) + u"）");
+  }
+  // The tab-separated export to ".CSV" becomes the proposal of later ones.
+  EXPECT_EQ(std::u16string(G().GetExportExtension()), u".CSV");
+  EXPECT_EQ(Read(Path("b")), "v\r\n");
+}
+
+TEST_F(ImportExport, ExportOverTheTopOfExistingFilesAndFolders) {
+  Put(0, 0, u"新");
+  G().SetExpRetKind(0);
+  G().SetExpCharCode(2);
+  G().SetExpBom(0);
+  G().SetExpIniKind(1);
+  m_answerFilter = 1;
+  const std::u16string path = Path("old.csv");
+  m_answerPath = QString::fromStdU16String(path);
+
+  Write(path, Sjis(u"旧データ"));
+  m_prompt->Push(plat::IDYES);
+  m_prompt->Push(plat::IDNO);
+  m_form->tbtn_ExpClick();
+  EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"「old.csv」は既に存在します。\n上書きしてもよろしいですか？",
+                                                   u"異なる文字コードで書き込む恐れがあります。\nよろしいですか？"}));
+  EXPECT_EQ(Read(path), Sjis(u"旧データ"));
+
+  // Same code: only the overwrite question.
+  m_prompt->ClearRequests();
+  Write(path, "\xEF\xBB\xBF" "old");
+  m_prompt->Push(plat::IDYES);
+  m_form->tbtn_ExpClick();
+  EXPECT_EQ(Texts().size(), 1u);
+  EXPECT_EQ(Read(path), "新\r\n");
+
+  m_prompt->ClearRequests();
+  std::filesystem::create_directories(m_dir / "dir.csv");
+  m_answerPath = QString::fromStdU16String(Path("dir.csv"));
+  m_form->tbtn_ExpClick();
+  EXPECT_EQ(Texts(), std::vector<std::u16string>{u"フォルダが存在するため指定できません。"});
+
+  // A target that cannot be created: the writer's message, no status text.
+  m_prompt->ClearRequests();
+  m_form->ShowTransient(QString(), 0);
+  for (int filter : {1, 4}) {
+    m_answerFilter = filter;
+    m_answerPath = QString::fromStdU16String(Path(filter == 1 ? "no/x.csv" : "no/x.xml"));
+    m_form->tbtn_ExpClick();
+  }
+  EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"書き込みに失敗しました。", u"書き込みに失敗しました。"}));
+  EXPECT_TRUE(m_form->StatusText(4).isEmpty());
+}
+
+TEST_F(ImportExport, ExportsXmlOfTheSheetOrOfAllSheets) {
+  Put(0, 0, u"one");
+  const std::u16string path = Path("two.csv");
+  Write(path, "two\r\n");
+  ASSERT_EQ(m_form->ImportFile(path.c_str(), 1), 0);
+  ASSERT_EQ(m_form->ImportFile(path.c_str(), 1), 0);
+  ASSERT_EQ(m_form->Tabs()->count(), 3);
+  auto count = [](const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+
+  m_answerPath = QString::fromStdU16String(Path("all.xml"));
+  m_answerFilter = 5;
+  m_form->tbtn_ExpClick();
+  std::string all = Read(Path("all.xml"));
+  EXPECT_EQ(count(all, "<Worksheet "), 3);
+  for (int i = 0; i < 3; ++i) {
+    const std::string name = m_form->Tabs()->tabText(i).toStdString();
+    EXPECT_NE(all.find("<Worksheet ss:Name=\"" + name + "\">"), std::string::npos) << name;
+  }
+  EXPECT_NE(all.find(">one</Data>"), std::string::npos);
+  EXPECT_EQ(G().GetExpIniKind(), 5);
+
+  m_answerPath = QString::fromStdU16String(Path("one.xml"));
+  m_answerFilter = 4;
+  m_form->tbtn_ExpClick();
+  std::string one = Read(Path("one.xml"));
+  EXPECT_EQ(count(one, "<Worksheet "), 1);
+  EXPECT_NE(one.find(">two</Data>"), std::string::npos);
+  EXPECT_EQ(one.rfind("</Workbook>\r\n"), one.size() - 13);
+  EXPECT_TRUE(Texts().empty());
+}
+
+}  // namespace
+}  // namespace mainwin_test
