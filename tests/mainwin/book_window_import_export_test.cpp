@@ -2,7 +2,9 @@
 // SpreadsheetML: character codes, byte-order marks and line ends byte for byte, the dialogs'
 // titles and filters, the questions before writing and the messages, and damaged input files.
 #include <QTabBar>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -422,6 +424,36 @@ TEST_F(ImportExport, ExportsXmlOfTheSheetOrOfAllSheets) {
   EXPECT_NE(one.find(">two</Data>"), std::string::npos);
   EXPECT_EQ(one.rfind("</Workbook>\r\n"), one.size() - 13);
   EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(ImportExport, DroppedTextFilesAreImported) {
+  const std::u16string csv = Path("drop.csv"), txt = Path("drop.txt");
+  Write(csv, "a,b\r\n");
+  Write(txt, "c,d\te\r\n");
+  const int tabs = m_form->Tabs()->count();
+  m_form->DropFile({QString::fromStdU16String(csv)});
+  EXPECT_EQ(Row(0), (std::vector<std::u16string>{u"a", u"b"}));
+  m_form->DropFile({QString::fromStdU16String(txt)});
+  EXPECT_EQ(Row(0), (std::vector<std::u16string>{u"c,d", u"e"}));
+  EXPECT_EQ(m_form->Tabs()->count(), tabs + 2);
+}
+
+// A write that fails after the file was created (a full disk) must not pass for success.
+TEST_F(ImportExport, AWriteFailureIsReportedNotPassedAsSuccess) {
+  for (int r = 0; r < 50; ++r) Put(0, r, u"0123456789");
+  struct rlimit old;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int text = m_form->ExportDelimitedText(Path("full.txt").c_str(), 2, 2);
+  const int xml = m_form->ExportXml(Path("full.xml").c_str(), 0);
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(text, -1);
+  EXPECT_EQ(xml, -1);
+  EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"書き込みに失敗しました。", u"書き込みに失敗しました。"}));
 }
 
 }  // namespace
