@@ -16,6 +16,7 @@
 #include "mainwin/core/main_core.h"
 #include "mainwin/frm_data.h"
 #include "mainwin/frm_main.h"
+#include "mainwin/wait_cursor.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 
@@ -26,12 +27,6 @@ namespace {
 constexpr const char16_t* kWriteFailed = u"書き込みに失敗しました。";
 // The status text of a finished export stays for this many status refreshes.
 constexpr int kDoneCount = 5;
-
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // A Yes/No question with No the default; true for Yes.
 bool Confirm(const std::u16string& text) {

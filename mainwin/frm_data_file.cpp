@@ -21,6 +21,7 @@
 #include "mainwin/core/core_util.h"
 #include "mainwin/frm_data.h"
 #include "mainwin/frm_main.h"
+#include "mainwin/wait_cursor.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
 
@@ -30,13 +31,6 @@ using mainwin_core::Warn;
 namespace {
 QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
 std::u16string U(const QString& s) { return s.toStdU16String(); }
-
-// The hourglass while a file is read or written.
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 }  // namespace
 
 CMyLine* TfrmData::Sheets() const { return m_book ? m_book->sheets : nullptr; }

@@ -11,6 +11,7 @@
 #include "mainwin/core/main_core.h"
 #include "mainwin/frm_data.h"
 #include "mainwin/frm_main.h"
+#include "mainwin/wait_cursor.h"
 
 using mainwin_core::Warn;
 
@@ -22,12 +23,6 @@ constexpr int kImportColumns = 1000;
 constexpr int kImportRows = 500000;
 // The tab colour of a sheet made by an import.
 constexpr int32_t kImportTabColor = 16;
-
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 const char16_t* StoreFailureText(int code) {
   if (code == -103) return u"１行内のデータサイズが最大値を超えたため登録出来ません。";
