@@ -137,10 +137,8 @@ void TfrmData::tbtn_ExpClick() {
           !Confirm(u"タブ区切りのファイルに拡張子CSVまたはxmlで保存します。\nよろしいですか？")) {
         return;
       }
-      g->SetExportExtension((u"." + ext).c_str());
       break;
   }
-  g->SetExpIniKind(iniKind);
 
   const int exist = FileExistKind(path);
   if (exist == 2) {
@@ -164,6 +162,10 @@ void TfrmData::tbtn_ExpClick() {
       }
     }
   }
+
+  // The kind and extension are remembered only once no question was answered No.
+  g->SetExpIniKind(iniKind);
+  if (iniKind == 2) g->SetExportExtension((u"." + ext).c_str());
 
   int result;
   {

@@ -358,9 +358,12 @@ TEST_F(ImportExport, ExportOverTheTopOfExistingFilesAndFolders) {
   m_answerPath = QString::fromStdU16String(path);
 
   Write(path, Sjis(u"旧データ"));
+  G().SetExpIniKind(4);
   m_prompt->Push(plat::IDYES);
   m_prompt->Push(plat::IDNO);
   m_form->tbtn_ExpClick();
+  // A No to a later question leaves the remembered kind too.
+  EXPECT_EQ(G().GetExpIniKind(), 4);
   EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"「old.csv」は既に存在します。\n上書きしてもよろしいですか？",
                                                    u"異なる文字コードで書き込む恐れがあります。\nよろしいですか？"}));
   EXPECT_EQ(Read(path), Sjis(u"旧データ"));
