@@ -89,6 +89,21 @@ class CMyMacro {
   // Builds the text the user sees for an error code raised at a source line.
   void SetErrorText(int code, int line);
 
+  // ---- What the cell and sheet built-ins reach (builtins_cells*.cpp) ----
+  // Stores an error code that stops the run after the statement; returns the code.
+  int RaiseError(int code) { return Fail(code); }
+  // The sheet bound to a sheet slot and its sheet-table index; null and -1 outside the slots.
+  CMyDB* GetSlotSheet(int slot) const;
+  int GetSlotSheetIndex(int slot) const;
+  // The sheet-table entry, null outside the table.
+  const MacroSheetEntry* GetSheetEntry(int index) const;
+  // Table index of the first sheet whose name equals the text exactly: -1 for an empty name or an
+  // unreadable entry, -2 when no entry has the name.
+  int FindSheet(const char16_t* name) const;
+  // A built-in switched the book's undo recording off: EndRun switches it on again.
+  void MarkUndoSwitchedOff() { m_undoOff = 1; }
+  // ---- end of the cell and sheet built-ins ----
+
  private:
   // Statement words from the opcode word on and their count n.
   int ExecStatement(const uint16_t* w, int n);

@@ -1,6 +1,7 @@
 // Entry points of the built-in functions: the checks every call shares, then the dispatch on the
 // function id (its low 12 bits). Each family of built-ins adds its ids to the switches below; an id
 // that no family handles is refused with the entry point's own code.
+#include "macroruntime/builtins_cells.h"
 #include "macroruntime/macro.h"
 
 namespace {
@@ -19,6 +20,7 @@ int CMyMacro::CallGetter(MacroOperand dst, int funcId, int sheetSlot, const uint
   if (CheckSlot(dst) != 0) return -2001;
   const int rc = CheckSheetSlot(sheetSlot, -2002);
   if (rc != 0) return rc;
+  if (int r; DispatchCellBuiltin(*this, {kCellBuiltinGet, funcId, sheetSlot, dst, args, argCount}, &r)) return r;
   switch (funcId & kFuncIdMask) {
     default:
       return Fail(-9030);
@@ -29,6 +31,7 @@ int CMyMacro::CallSetter(int funcId, MacroOperand src, int sheetSlot, const uint
   if (CheckSlot(src) != 0) return -1000;
   const int rc = CheckSheetSlot(sheetSlot, -9031);
   if (rc != 0) return rc;
+  if (int r; DispatchCellBuiltin(*this, {kCellBuiltinSet, funcId, sheetSlot, src, args, argCount}, &r)) return r;
   switch (funcId & kFuncIdMask) {
     default:
       return Fail(-9035);
@@ -38,6 +41,7 @@ int CMyMacro::CallSetter(int funcId, MacroOperand src, int sheetSlot, const uint
 int CMyMacro::CallCommand(int funcId, int sheetSlot, const uint16_t* args, int argCount) {
   const int rc = CheckSheetSlot(sheetSlot, -9031);
   if (rc != 0) return rc;
+  if (int r; DispatchCellBuiltin(*this, {kCellBuiltinCommand, funcId, sheetSlot, 0, args, argCount}, &r)) return r;
   switch (funcId & kFuncIdMask) {
     default:
       return Fail(-9036);
