@@ -39,6 +39,19 @@ class FindTest : public BookWindowCmds {
     WithDialog(answer, [&] { Menu("置換(&R)..."); });
   }
   static void Text(QComboBox* box, const char* text) { box->setEditText(QString::fromUtf8(text)); }
+  // Fills the column with the texts from row 0.
+  void PutColumn(std::initializer_list<const char16_t*> texts) {
+    int r = 0;
+    for (const char16_t* t : texts) Put(0, r++, t);
+  }
+  // A confirmed replacement of cat by cow, on the screen or with F1.
+  static void ConfirmCatToCow(TfrmFind& d, QRadioButton* how) {
+    Text(d.cbo_Data, "cat");
+    Text(d.cbo_Rep, "cow");
+    d.chk_RepChk->setChecked(true);
+    how->setChecked(true);
+    d.chk_RepChkClick();
+  }
   std::string At() { return std::to_string(CursorCol()) + ":" + std::to_string(CursorRow()); }
   std::u16string Status() { return m_form->StatusText(0).toStdU16String(); }
   void Select(int c1, int r1, int c2, int r2) {
@@ -359,17 +372,10 @@ TEST_F(FindTest, ReplaceAtOnceWithF3) {
 }
 
 TEST_F(FindTest, OnScreenConfirmationWorksInsideTheDialog) {
-  Put(0, 0, u"cat");
-  Put(0, 1, u"dog");
-  Put(0, 2, u"cat");
-  Put(0, 3, u"cat");
+  PutColumn({u"cat", u"dog", u"cat", u"cat"});
   m_form->MoveCursor(0, 1);
   ReplaceDialog([&](TfrmFind& d) {
-    Text(d.cbo_Data, "cat");
-    Text(d.cbo_Rep, "cow");
-    d.chk_RepChk->setChecked(true);
-    d.rdo_RepChkScr->setChecked(true);
-    d.chk_RepChkClick();
+    ConfirmCatToCow(d, d.rdo_RepChkScr);
     EXPECT_TRUE(d.cmd_ReplaceNext->isEnabled());
     d.cmd_Replace->click();  // the cursor cell does not match
     EXPECT_EQ(d.windowTitle(), QStringLiteral("置換（※セル内に置換対象なし）"));
@@ -391,16 +397,10 @@ TEST_F(FindTest, OnScreenConfirmationWorksInsideTheDialog) {
 }
 
 TEST_F(FindTest, F1ReplacesAtTheCursorAndShiftF1MovesOn) {
-  Put(0, 0, u"cat");
-  Put(0, 1, u"cat");
-  Put(0, 2, u"cat");
+  PutColumn({u"cat", u"cat", u"cat"});
   m_form->MoveCursor(0, 0);
   ReplaceDialog([&](TfrmFind& d) {
-    Text(d.cbo_Data, "cat");
-    Text(d.cbo_Rep, "cow");
-    d.chk_RepChk->setChecked(true);
-    d.rdo_RepChkF1->setChecked(true);
-    d.chk_RepChkClick();
+    ConfirmCatToCow(d, d.rdo_RepChkF1);
     EXPECT_FALSE(d.cmd_Replace->isEnabled());
     d.cmd_DownFind->click();
   });
@@ -449,6 +449,29 @@ TEST_F(FindTest, NothingToFindIsReported) {
   G().SetFindCondition(u"", kMatchContainNoCase, 0, 0, 0);
   EXPECT_EQ(m_form->FindNext(1), -9);
   EXPECT_EQ(Status(), u"検索キーが指定されていません。");
+}
+
+}  // namespace
+}  // namespace mainwin_test
+
+namespace mainwin_test {
+namespace {
+
+TEST_F(FindTest, ReplaceAllInACardSheetUndoesEachCellOnItsOwn) {
+  PutColumn({u"a", u"a", u"a"});
+  Db().SetRecordDef(1, 0, 1);
+  ASSERT_EQ(Db().SetCardMode(1, &Db(), 0), 0);
+  ReplaceDialog([&](TfrmFind& d) {
+    Text(d.cbo_Data, "a");
+    Text(d.cbo_Rep, "b");
+    m_prompt->Push(plat::IDYES);
+    d.cmd_AllRepClick();
+  });
+  EXPECT_EQ(Texts().back(), u"3セルを置換しました");
+  EXPECT_EQ(Column(0), (Strs{u"b", u"b", u"b"}));
+  Undo();
+  EXPECT_EQ(Column(0), (Strs{u"b", u"b", u"a"}));
+  Db().SetCardMode(0, nullptr, 0);
 }
 
 }  // namespace
