@@ -549,4 +549,36 @@ class CMyKavDraw {
   // recording off, then restores recording, recalculates and selects the new columns. False
   // (after the message) when the insert failed and nothing was written.
   bool FillNewColumns(int last, int n, const std::function<void()>& fill);
+
+  // ---- Find walk (kav_draw_find*.cpp) ----
+  // One step of a find with the settings object's condition: direction 0 tests the given cell,
+  // 1 / -1 walk from the cell right / left of the cursor, 9 / -9 from the given cell itself.
+  // replace writes the replacement into the hit, recalc evaluates its row, mark colours it.
+  // 1 found (col, row the cell), 0 not found (0, 0), -1 a replacement or colour failed (col,
+  // row the failing cell). Nothing here shows a message.
+ public:
+  int Find(int direction, int* col, int* row, uint8_t replace, uint8_t recalc, uint8_t mark);
+  // The MatchKind test with the condition's negate flag; kind 11 needs both texts. 1 or 0.
+  uint8_t TestCondition(const char16_t* text, const char16_t* pattern, int32_t kind);
+  // The special test of a FindSpecialKind (comparison and length only for the length kind).
+  uint8_t TestSpecialCondition(int32_t kind, int32_t compare, const char16_t* text, int32_t length);
+  // Records every matching cell of the find range in one undo group before a replace-all or a
+  // find-all: 1 recorded, 0 nothing matches, -1 no undo, a failure or declined by the user.
+  int RecordReplaceAllUndo();
+
+ private:
+  int FindTextWalk(int direction, int* col, int* row, uint8_t replace, uint8_t recalc, uint8_t mark);
+  int FindSpecialWalk(int direction, int* col, int* row, uint8_t mark);
+  int TestCellAt(int* col, int* row, uint8_t replace, uint8_t recalc, uint8_t mark);
+  int ReplaceInCell(int col, int row, const char16_t* text, uint8_t recalc);
+  int RecordMatchesUndo(int col, int row);
+  // Walks the find range from the start the direction gives, testing each visible cell's text
+  // (ReadDisplayText mode) with hit until it answers nonzero: its answer (1 or -1), or 0 at the
+  // end of the range. col, row: the given cell in, the hit out (0, 0 when none).
+  int WalkFindRange(int direction, int* col, int* row, int mode,
+                    const std::function<int(int col, int row, const char16_t* text)>& hit);
+  // Read mode of a text find: value part (1) for scope 2, else the formula part (9).
+  int FindTextMode(uint8_t replace) const;
+  // The hit's cursor and mark colour when mark is set; -1 when the colour cannot be set.
+  int MarkFoundCell(int col, int row, uint8_t mark);
 };

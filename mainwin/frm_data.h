@@ -11,6 +11,7 @@
 #include <string>
 
 class BookGrid;
+class CMyGlobal;
 class CMyDB;
 class CMyEdit;
 class CMyKavDraw;
@@ -23,6 +24,7 @@ class QScrollBar;
 class QTabBar;
 class QTimer;
 class QToolButton;
+class TfrmFind;
 class TfrmMainKavEdit;
 struct BookInfo;
 namespace plat {
@@ -191,6 +193,26 @@ class TfrmData : public QMainWindow {
   // Tests answer the import and export dialogs themselves (empty = cancelled).
   void SetKindChooser(std::function<QString(FileKindDialog&)> chooser);
 
+  // ---- find and replace (frm_data_find*.cpp) ----
+  // mode 0 repeats the condition in direction (1 or -1), 1 opens the find dialog, 2 the replace
+  // dialog; notFoundMode is 0 (the selection and the across-sheets flag decide).
+  void FindCommand(int mode, int direction, int notFoundMode);
+  // One search without replacing or colouring (-1 up, 1 down, 9 from the top): 1 found, 0 not
+  // found, -1 failure, -9 no condition.
+  int FindNext(int mode);
+  // Replaces the match at the cursor: 1 replaced, 0 none there, -1 failure, -2 not replacing.
+  int ReplaceOne();
+  // Makes the next (previous; 9 from the first) sheet holding a match current: 1 switched, 0
+  // none, -1 or -2 the sheet table is damaged.
+  int FindNextSheet(int direction, int tab, uint8_t replace);
+  int SheetHasMatch(CMyDB* sheet, uint8_t replace);
+  void mnuFindClick();
+  void mnuFindSheetDownClick();
+  // The one find dialog, made on first use.
+  TfrmFind* FindDialog();
+  // Tests run the dialog themselves instead of its modal loop.
+  void SetFindDialogRunner(std::function<void(TfrmFind&)> run);
+
   // ---- what tests and the start form read ----
   BookGrid* Grid() const { return m_grid.get(); }
   BookInfo* Book() const { return m_book; }
@@ -324,4 +346,18 @@ class TfrmData : public QMainWindow {
   int AddImportSheet(const std::u16string& sourceName);
   QString ChooseKindPath(FileKindDialog& dialog);
   std::function<QString(FileKindDialog&)> m_kindChooser;
+
+  // ---- find and replace (frm_data_find*.cpp) ----
+  void BuildFindMenu();
+  // Binds the grid view to the process's find condition; null without one.
+  CMyGlobal* FindCondition();
+  // The find steps from a start: 1 found, 0 not found, -1 failure (reported).
+  int RunFindSteps(int step, int col, int row, uint8_t replace, uint8_t replaceNow, uint8_t mark,
+                   int notFoundMode);
+  void FindAll();
+  bool SwitchSheetForFind(int tab);
+  void FindStatus(const char16_t* text, bool beep);
+  std::function<void(TfrmFind&)> m_findRunner;
+  bool m_findPlaced = false;
+  QAction* mnuFindSheetDown = nullptr;
 };

@@ -79,8 +79,15 @@ void TfrmData::FormKeyDown(int key, int shift) {
     EditCursorCell();
     return;
   }
-  if (key == vk::kF1) return;  // the replace walk is a command of the find dialog
+  if (key == vk::kF1) {
+    if (ReplaceOne() == 1 && shiftHeld) FindNext(1);
+    return;
+  }
   if (ctrl) {
+    if (key == 'H') {
+      FindCommand(2, 1, 0);
+      return;
+    }
     if (key == vk::kAdd || key == vk::kSubtract) {
       ChangeZoom(key == vk::kAdd ? 10 : -10);
       return;

@@ -81,12 +81,7 @@ void TfrmData::BuildEditMenus() {
   Later(mnuEdit, "マクロ実行(&M)");
   connect(mnuEdit, &QMenu::aboutToShow, this, &TfrmData::mnuEditClick);
 
-  QMenu* find = menuBar()->addMenu(QStringLiteral("検索(&S)"));
-  for (const char* caption : {"検索(&F)...", "上検索(&U)", "下検索(&D)", "シート越え検索有無(&S)", "置換(&R)..."}) {
-    Later(find, caption);
-  }
-  find->addSeparator();
-  Later(find, "マクロ実行(&M)");
+  BuildFindMenu();
 
   QMenu* data = menuBar()->addMenu(QStringLiteral("データ(&D)"));
   AddTagged(Sub(data, "mnuDataSort", "ソート(&S)"), kDataSorts, [this](int tag) { mnuDataSortUpClick(tag); });

@@ -1,0 +1,171 @@
+// The find walk: one find step over the find range of the shown sheet with the settings object's
+// condition, forward or backward from the cursor or a given cell, with the replacement and the
+// mark colour of the hit. The book window's find commands drive the steps and report.
+#include <algorithm>
+#include <vector>
+
+#include "core/db.h"
+#include "core/global.h"
+#include "gridview/kav_draw.h"
+
+namespace {
+
+// A replacement may make a cell at most this long.
+constexpr int kReplaceCellChars = 2000;
+// ReadDisplayText modes: the value part, the formula part with card references resolved.
+constexpr int kReadValue = 1;
+constexpr int kReadFormula = 9;
+
+}  // namespace
+
+int CMyKavDraw::Find(int direction, int* col, int* row, uint8_t replace, uint8_t recalc,
+                     uint8_t mark) {
+  if (!m_sheet) {
+    *col = *row = 0;
+    return 0;
+  }
+  int r = 0;
+  if (direction == 0) {
+    r = TestCellAt(col, row, replace, recalc, mark);
+  } else if (m_global->GetSpecialKind() != kFindNormal) {
+    r = FindSpecialWalk(direction, col, row, mark);
+  } else {
+    r = FindTextWalk(direction, col, row, replace, recalc, mark);
+  }
+  if (r == 1 && direction != 0) {
+    // The cursor drawing turns the state into the find frame round the cursor.
+    m_global->SetFindState(m_cursorDrawn && m_global->GetFindState() < 2 ? 1 : 2);
+  }
+  return r;
+}
+
+uint8_t CMyKavDraw::TestCondition(const char16_t* text, const char16_t* pattern, int32_t kind) {
+  return MatchKindTest(text, pattern, kind, m_global->IsFindNegate() != 0, true) ? 1 : 0;
+}
+
+int CMyKavDraw::FindTextMode(uint8_t replace) const {
+  const bool confirming = m_global->IsReplaceMode() && m_global->IsReplaceConfirm();
+  const int scope = (replace == 1 || confirming) ? m_global->GetReplaceScope() : m_global->GetFindScope();
+  return scope == 2 ? kReadValue : kReadFormula;
+}
+
+int CMyKavDraw::MarkFoundCell(int col, int row, uint8_t mark) {
+  if (mark != 1) return 0;
+  m_sheet->SetCursor(col, row, 1);
+  return m_sheet->SetBackColor(static_cast<int>(m_global->GetFindMarkColor())) < 0 ? -1 : 0;
+}
+
+int CMyKavDraw::WalkFindRange(int direction, int* col, int* row, int mode,
+                              const std::function<int(int, int, const char16_t*)>& hit) {
+  const int step = direction < 0 ? -1 : 1;
+  int sc = *col, sr = *row;
+  if (direction != 9 && direction != -9) {
+    sc = m_cursorCol + step;
+    sr = m_cursorRow;
+  }
+  *col = *row = 0;
+  int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+  GetSelectionRange(&c1, &r1, &c2, &r2);
+  if (c1 == c2 && r1 == r2) {
+    c1 = r1 = 0;
+    c2 = std::max(m_sheet->GetUsedColumnCount() - 1, 0);
+    r2 = std::max(m_sheet->GetRowCount() - 1, 0);
+  }
+  const auto report = [&](int c, int r, const char16_t* text) {
+    const int answer = hit(c, r, text);
+    if (answer != 0) {
+      *col = c;
+      *row = r;
+    }
+    return answer;
+  };
+  if (step > 0) {
+    if (sc < c1) sc = c1;
+    if (sc > c2) {
+      sc = c1;
+      ++sr;
+    }
+    if (sr < r1) {
+      sc = c1;
+      sr = r1;
+    }
+    for (int r = sr; r <= r2; ++r, sc = c1) {
+      if (!m_sheet->IsRecordVisible(r)) continue;
+      // One read cursor per row; a row that holds no cell at the start column is passed over.
+      if (!m_sheet->BeginRead(sc, r, 0)) continue;
+      for (int c = sc; c <= c2; ++c) {
+        if (c > sc) m_sheet->ReadNext();
+        if (const int answer = report(c, r, m_sheet->ReadDisplayText(mode))) return answer;
+      }
+    }
+    return 0;
+  }
+  if (sc < c1) {
+    sc = c2;
+    --sr;
+  }
+  if (sc > c2) sc = c2;
+  if (sr > r2) {
+    sc = c2;
+    sr = r2;
+  }
+  for (int r = sr; r >= r1; --r, sc = c2) {
+    if (!m_sheet->IsRecordVisible(r)) continue;
+    for (int c = sc; c >= c1; --c) {
+      const char16_t* text = m_sheet->BeginRead(c, r, 0) ? m_sheet->ReadDisplayText(mode) : u"";
+      if (const int answer = report(c, r, text)) return answer;
+    }
+  }
+  return 0;
+}
+
+int CMyKavDraw::FindTextWalk(int direction, int* col, int* row, uint8_t replace, uint8_t recalc,
+                             uint8_t mark) {
+  // The pattern is copied: a replacement or a colour must not see a changed condition.
+  const std::u16string pattern = m_global->GetFindText();
+  const int32_t kind = m_global->GetMatchKind();
+  return WalkFindRange(direction, col, row, FindTextMode(replace),
+                       [&](int c, int r, const char16_t* text) {
+                         if (!TestCondition(text, pattern.c_str(), kind)) return 0;
+                         if (replace == 1 && ReplaceInCell(c, r, text, recalc) < 0) return -1;
+                         return MarkFoundCell(c, r, mark) < 0 ? -1 : 1;
+                       });
+}
+
+int CMyKavDraw::FindSpecialWalk(int direction, int* col, int* row, uint8_t mark) {
+  const int32_t kind = m_global->GetSpecialKind();
+  const int32_t compare = kind == kFindLength ? m_global->GetLengthCompare() : 0;
+  const int32_t length = kind == kFindLength ? m_global->GetLengthValue() : 0;
+  return WalkFindRange(direction, col, row, kReadValue, [&](int c, int r, const char16_t* text) {
+    if (!TestSpecialCondition(kind, compare, text, length)) return 0;
+    return MarkFoundCell(c, r, mark) < 0 ? -1 : 1;
+  });
+}
+
+int CMyKavDraw::TestCellAt(int* col, int* row, uint8_t replace, uint8_t recalc, uint8_t mark) {
+  const int c = *col, r = *row;
+  *col = *row = 0;
+  if (m_global->GetSpecialKind() != kFindNormal) return 0;
+  if (c < 0 || r < 0 || c >= m_sheet->GetUsedColumnCount() || r >= m_sheet->GetRowCount()) return 0;
+  if (!m_sheet->IsRecordVisible(r) || !m_sheet->BeginRead(c, r, 0)) return 0;
+  const int scope = replace == 1 ? m_global->GetReplaceScope() : m_global->GetFindScope();
+  const char16_t* text = m_sheet->ReadDisplayText(scope == 2 ? kReadValue : kReadFormula);
+  const std::u16string pattern = m_global->GetFindText();
+  if (!TestCondition(text, pattern.c_str(), m_global->GetMatchKind())) return 0;
+  *col = c;
+  *row = r;
+  if (replace == 1 && ReplaceInCell(c, r, text, recalc) < 0) return -1;
+  return MarkFoundCell(c, r, mark) < 0 ? -1 : 1;
+}
+
+int CMyKavDraw::ReplaceInCell(int col, int row, const char16_t* text, uint8_t recalc) {
+  // The tested text lives in the sheet's buffers: copy it before the sheet is written.
+  const std::u16string source = text ? text : u"";
+  std::vector<char16_t> out(kReplaceCellChars + 1);
+  const int exact = m_global->GetMatchKind() >= kMatchListNoCase ? 1 : 0;
+  if (CMyGlobal::ReplaceAll(source.c_str(), m_global->GetFindText(), m_global->GetReplaceText(),
+                            out.data(), kReplaceCellChars, exact) < 0) {
+    return -1;
+  }
+  return m_sheet->SetCellText(col, row, out.data(), recalc) < 0 ? -1 : 0;
+}

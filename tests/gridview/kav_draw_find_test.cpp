@@ -1,0 +1,268 @@
+// The find walk of the grid view: start cells, order, range, hidden rows, scopes, replacement,
+// mark colour, special conditions and the undo group of a replace-all.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kav_draw_cmds_fixture.h"
+
+namespace {
+
+class FindWalk : public SheetViewTest {
+ protected:
+  void Condition(const char16_t* text, int32_t kind, uint8_t negate = 0) {
+    ASSERT_EQ(m_global.SetFindCondition(text, kind, negate, 0, 0), 0);
+  }
+  void ReplaceCondition(const char16_t* text, const char16_t* with, int32_t kind) {
+    ASSERT_EQ(m_global.SetReplaceText(with), 0);
+    ASSERT_EQ(m_global.SetFindCondition(text, kind, 0, 1, 0), 0);
+    m_global.SetReplaceScope(1);
+  }
+  // One step; the result and the cell it names, as "r c:n".
+  std::string Step(int direction, int col = 0, int row = 0, uint8_t replace = 0, uint8_t mark = 0) {
+    const int r = m_draw.Find(direction, &col, &row, replace, 1, mark);
+    return std::to_string(r) + " " + std::to_string(col) + ":" + std::to_string(row);
+  }
+  // Every hit walking from the top (9) or the bottom (-9), one cell on each time.
+  std::vector<std::string> WalkAll(int direction) {
+    std::vector<std::string> hits;
+    int col = direction > 0 ? 0 : 1000, row = direction > 0 ? 0 : 100000;
+    for (int guard = 0; guard < 100; ++guard) {
+      if (m_draw.Find(direction, &col, &row, 0, 0, 0) != 1) break;
+      hits.push_back(std::to_string(col) + ":" + std::to_string(row));
+      col += direction > 0 ? 1 : -1;
+    }
+    return hits;
+  }
+  void Select(int c1, int r1, int c2, int r2) { m_draw.SetSelection(2, kViewSelBlock, c1, r1, c2, r2); }
+};
+
+TEST_F(FindWalk, StartCellsAndOrderByDirection) {
+  // 3 x 3 sheet, every cell holds x.
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) Put(c, r, u"x");
+  Condition(u"x", kMatchContainNoCase);
+  CursorTo(2, 0);
+  EXPECT_EQ(Step(1), "1 0:1");  // right of the last column: first column of the next row
+  CursorTo(0, 1);
+  EXPECT_EQ(Step(-1), "1 2:0");  // left of column 0: last column of the row above
+  CursorTo(1, 1);
+  EXPECT_EQ(Step(1), "1 2:1");
+  EXPECT_EQ(Step(-1), "1 0:1");
+  EXPECT_EQ(Step(9, 1, 2), "1 1:2");  // the given cell itself
+  EXPECT_EQ(Step(-9, 1, 2), "1 1:2");
+  CursorTo(2, 2);
+  EXPECT_EQ(Step(1), "0 0:0");  // never wraps round
+  CursorTo(0, 0);
+  EXPECT_EQ(Step(-1), "0 0:0");
+}
+
+TEST_F(FindWalk, SelectionIsTheRangeOnlyWhenItCoversMoreThanOneCell) {
+  Put(0, 0, u"a");
+  Put(1, 1, u"a");
+  Put(2, 2, u"a");
+  Put(3, 3, u"a");
+  Condition(u"a", kMatchEqualNoCase);
+  Select(1, 1, 1, 1);
+  EXPECT_EQ(WalkAll(9), (std::vector<std::string>{"0:0", "1:1", "2:2", "3:3"}));
+  Select(1, 1, 2, 2);
+  EXPECT_EQ(WalkAll(9), (std::vector<std::string>{"1:1", "2:2"}));
+  EXPECT_EQ(WalkAll(-9), (std::vector<std::string>{"2:2", "1:1"}));
+  // Cursor above the range: forward starts at its top-left, backward finds nothing; below it
+  // forward finds nothing.
+  m_draw.SetSelection(0, 0, 0, 0, 0, 0);
+  CursorTo(0, 0);
+  Select(1, 1, 2, 2);
+  EXPECT_EQ(Step(1), "1 1:1");
+  EXPECT_EQ(Step(-1), "0 0:0");
+  m_draw.SetSelection(0, 0, 0, 0, 0, 0);
+  CursorTo(0, 3);
+  Select(1, 1, 2, 2);
+  EXPECT_EQ(Step(1), "0 0:0");
+}
+
+TEST_F(FindWalk, HiddenRowsAreNeverFound) {
+  for (int r = 0; r < 4; ++r) Put(0, r, u"k");
+  Hide(1);
+  m_sheet.FlushRecord();
+  ASSERT_TRUE(m_sheet.SetRecordFiltered(2, true));
+  Condition(u"k", kMatchContain);
+  EXPECT_EQ(WalkAll(9), (std::vector<std::string>{"0:0", "0:3"}));
+  EXPECT_EQ(WalkAll(-9), (std::vector<std::string>{"0:3", "0:0"}));
+}
+
+TEST_F(FindWalk, NegatedContainsSkipsRowsWithoutCellsOnlyForward) {
+  Put(0, 0, u"a");
+  Put(1, 0, u"");
+  Put(1, 2, u"a");
+  // Row 1 holds no stored cell.
+  Condition(u"a", kMatchContainNoCase, 1);
+  EXPECT_EQ(WalkAll(9), (std::vector<std::string>{"1:0", "0:2"}));
+  EXPECT_EQ(WalkAll(-9), (std::vector<std::string>{"0:2", "1:1", "0:1", "1:0"}));
+}
+
+TEST_F(FindWalk, FormulaAndValueScopes) {
+  Put(0, 0, u"5");
+  Put(1, 0, u"10");
+  Put(2, 0, u"=C:SUM(1,2)");
+  const struct {
+    const char16_t* text;
+    int32_t scope;
+    const char* expected;
+  } cases[] = {
+      {u"SUM", 1, "1 2:0"}, {u"15", 2, "1 2:0"}, {u"SUM", 2, "0 0:0"}, {u"15", 1, "0 0:0"},
+  };
+  for (const auto& c : cases) {
+    Condition(c.text, kMatchContain);
+    m_global.SetFindScope(c.scope);
+    EXPECT_EQ(Step(9), c.expected) << c.scope;
+  }
+}
+
+TEST_F(FindWalk, MatchKindsAndCase) {
+  Put(0, 0, u"AaA");
+  Put(0, 1, u"12");
+  Put(0, 2, u"x,y");
+  const struct {
+    const char16_t* text;
+    int32_t kind;
+    const char* expected;
+  } cases[] = {
+      {u"aaa", kMatchEqualNoCase, "1 0:0"}, {u"aaa", kMatchEqual, "0 0:0"},
+      {u"aA", kMatchHeadNoCase, "1 0:0"},   {u"Aa", kMatchHead, "1 0:0"},
+      {u"aa", kMatchTail, "0 0:0"},         {u"aA", kMatchTail, "1 0:0"},
+      {u"10", kMatchNumGreater, "1 0:1"},   {u"12", kMatchNumAtMost, "1 0:1"},
+      {u"x,y", kMatchEqual, "1 0:2"},       {u"Y", kMatchContainNoCase, "1 0:2"},
+  };
+  for (const auto& c : cases) {
+    Condition(c.text, c.kind);
+    EXPECT_EQ(Step(9), c.expected) << c.kind;
+  }
+}
+
+TEST_F(FindWalk, ReplaceFollowsTheCaseRuleOfTheKind) {
+  Put(0, 0, u"AaA");
+  ReplaceCondition(u"a", u"b", kMatchContainNoCase);
+  EXPECT_EQ(Step(9, 0, 0, 1), "1 0:0");
+  EXPECT_EQ(Cell(0, 0), u"bbb");
+  Put(0, 0, u"AaA");
+  ReplaceCondition(u"a", u"b", kMatchContain);
+  EXPECT_EQ(Step(9, 0, 0, 1), "1 0:0");
+  EXPECT_EQ(Cell(0, 0), u"AbA");
+}
+
+TEST_F(FindWalk, ReplaceReplacesTheFormulaAndEvaluatesIt) {
+  Put(0, 0, u"2");
+  Put(1, 0, u"3");
+  Put(2, 0, u"=C:SUM(1,1)");
+  ReplaceCondition(u"(1,1)", u"(1,2)", kMatchContain);
+  EXPECT_EQ(Step(9, 0, 0, 1), "1 2:0");
+  EXPECT_EQ(Cell(2, 0).substr(0, 11), u"=C:SUM(1,2)");
+  m_sheet.BeginRead(2, 0, 0);
+  EXPECT_EQ(std::u16string(m_sheet.ReadDisplayText(1)), u"5");
+}
+
+TEST_F(FindWalk, AReplacementPastTheCellLimitFailsAndKeepsTheCell) {
+  const std::u16string long1999(1999, u'a');
+  Put(0, 0, u"b");
+  Put(1, 0, long1999 + u"b");
+  ReplaceCondition(u"b", u"cc", kMatchContain);
+  EXPECT_EQ(Step(9, 0, 0, 1), "1 0:0");
+  EXPECT_EQ(Cell(0, 0), u"cc");
+  // 1999 + 2 characters would pass 2000: the step fails on that cell, which keeps its text.
+  EXPECT_EQ(Step(9, 1, 0, 1), "-1 1:0");
+  EXPECT_EQ(Cell(1, 0), long1999 + u"b");
+}
+
+TEST_F(FindWalk, DirectionZeroTestsOnlyTheGivenCell) {
+  Put(0, 0, u"a");
+  Put(1, 0, u"b");
+  Condition(u"b", kMatchEqual);
+  EXPECT_EQ(Step(0, 0, 0), "0 0:0");
+  EXPECT_EQ(Step(0, 1, 0), "1 1:0");
+  EXPECT_EQ(Step(0, 5, 0), "0 0:0");  // past the used columns
+  m_global.SetSpecialKind(kFindHalfWidth);
+  EXPECT_EQ(Step(0, 1, 0), "0 0:0");  // a special condition never tests one cell
+  EXPECT_EQ(m_global.GetFindState(), 0);  // direction 0 leaves the find state alone
+}
+
+TEST_F(FindWalk, MarkColoursTheHitAndSetsTheFindState) {
+  Put(0, 0, u"a");
+  Put(1, 1, u"hit");
+  Condition(u"hit", kMatchEqual);
+  m_global.SetFindMark(1, 0x123456);
+  EXPECT_EQ(Step(9, 0, 0, 0, 1), "1 1:1");
+  EXPECT_EQ(m_sheet.GetCellAttr(1, 1).backColor, 0x123456);
+  EXPECT_NE(m_sheet.GetCellAttr(0, 0).backColor, 0x123456);
+  EXPECT_EQ(m_global.GetFindState(), 2);  // the cursor frame is not drawn in this fixture
+}
+
+TEST_F(FindWalk, SpecialConditions) {
+  const struct {
+    int32_t kind, compare, length;
+    const char16_t* text;
+    uint8_t expected;
+  } cases[] = {
+      {kFindLength, 0, 0, u"", 1},       {kFindLength, 2, 0, u"", 0},     {kFindLength, 2, 0, u"a", 0},
+      {kFindLength, 2, 3, u"abc", 1},    {kFindLength, 1, 3, u"ab", 0},   {kFindLength, 0, -5, u"", 0},
+      {kFindLength, 7, 0, u"", 0},       {kFindNonDigit, 0, 0, u"12", 0}, {kFindNonDigit, 0, 0, u"", 0},
+      {kFindNonDigit, 0, 0, u"1.2", 1},  {kFindLineBreak, 0, 0, u"a\rb", 1},
+      {kFindLineBreak, 0, 0, u"ab", 0},  {kFindNotHalfNumber, 0, 0, u"12a", 1},
+      {kFindNotHalfNumber, 0, 0, u"-1.5", 0}, {kFindNotHalfNumber, 0, 0, u"", 0},
+      {kFindHalfNumber, 0, 0, u"-", 1},  {kFindHalfNumber, 0, 0, u"1.2.3", 0},
+      {kFindHalfNumber, 0, 0, u"", 0},   {kFindHalfWidth, 0, 0, u"あｱ", 1},
+      {kFindHalfWidth, 0, 0, u"あ", 0},  {kFindNotHalfWidth, 0, 0, u"a\tb", 1},
+      {kFindNotHalfWidth, 0, 0, u"ab", 0}, {kFindEmpty, 0, 0, u"", 1},
+      {kFindSurrogate, 0, 0, u"a\U0001F600", 1}, {kFindSurrogate, 0, 0, u"あ", 0},
+      {kFindNormal, 0, 0, u"", 0},       {15, 0, 0, u"", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(m_draw.TestSpecialCondition(c.kind, c.compare, c.text, c.length), c.expected)
+        << c.kind << " " << c.compare;
+  }
+  ASSERT_GE(m_global.CompilePattern(u"ｶﾞｷﾞ", 3, kFoldWidth | kFoldCase | kFoldKana, nullptr, 1), 0);
+  EXPECT_EQ(m_draw.TestSpecialCondition(kFindFuzzy, 0, u"xかきx", 0), 1);
+  EXPECT_EQ(m_draw.TestSpecialCondition(kFindFuzzy, 0, u"かく", 0), 0);
+}
+
+TEST_F(FindWalk, SpecialWalkReadsTheValuePart) {
+  Put(0, 0, u"1");
+  Put(1, 0, u"2");
+  Put(2, 0, u"=C:SUM(1,2)");
+  Put(0, 1, u"x\U0001F600");
+  m_global.SetSpecialKind(kFindHalfNumber);
+  EXPECT_EQ(WalkAll(9), (std::vector<std::string>{"0:0", "1:0", "2:0"}));
+  m_global.SetSpecialKind(kFindSurrogate);
+  EXPECT_EQ(WalkAll(-9), (std::vector<std::string>{"0:1"}));
+}
+
+TEST_F(FindWalk, ReplaceAllUndoGroupRestoresEveryMatch) {
+  for (int r = 0; r < 5; ++r) Put(r % 2, r, u"abc");
+  Put(2, 2, u"zzz");
+  const auto before = Snapshot();
+  ReplaceCondition(u"b", u"X", kMatchContain);
+  ASSERT_EQ(m_draw.RecordReplaceAllUndo(), 1);
+  const uint8_t was = m_sheet.SetUndoRecording(0);
+  int col = 0, row = 0, count = 0;
+  while (m_draw.Find(9, &col, &row, 1, 1, 0) == 1) {
+    ++count;
+    ++col;
+  }
+  m_sheet.SetUndoRecording(was);
+  EXPECT_EQ(count, 5);
+  EXPECT_EQ(Cell(0, 4), u"aXc");
+  Undo();
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(FindWalk, ReplaceAllUndoWithoutMatchesOrUndo) {
+  Put(0, 0, u"abc");
+  Condition(u"q", kMatchContain);
+  EXPECT_EQ(m_draw.RecordReplaceAllUndo(), 0);
+  Condition(u"a", kMatchContain);
+  m_sheet.SetUndoRecording(0);
+  EXPECT_EQ(m_draw.RecordReplaceAllUndo(), -1);  // recording suspended: refused
+}
+
+}  // namespace
