@@ -106,6 +106,22 @@ TEST_F(TabCmds, SwitchingTabsKeepsEachSheetsViewAndStoresAnOpenEdit) {
   EXPECT_EQ(Cell(0, 0), u"ab");
 }
 
+TEST_F(TabCmds, ATabWithoutSheetGoesBackToTheSheetShown) {
+  MakeSheets(3);
+  const int realIndex = Info(1)->sheetIndex;
+  Info(1)->sheetIndex = 999;  // no sheet model behind it
+  EXPECT_FALSE(m_form->SelectSheetByIndex(1));
+  EXPECT_EQ(Shown(), u"S1");
+  const char16_t junk[] = u"x";
+  List()->SetLine(2, junk, sizeof junk);  // no SheetInfo at all
+  Tabs()->setCurrentIndex(2);
+  EXPECT_EQ(Current(), 0);
+  EXPECT_EQ(Cell(0, 0), u"S1");
+  EXPECT_EQ(Texts(), (Strs{u"DBがありません。", u"データがありません。"}));
+  Info(1)->sheetIndex = realIndex;
+  EXPECT_TRUE(m_form->SelectSheetByIndex(1));
+}
+
 TEST_F(TabCmds, SelectByNameIsCaseSensitive) {
   MakeSheets(3);
   EXPECT_FALSE(m_form->SelectSheetByName(u"s2"));
