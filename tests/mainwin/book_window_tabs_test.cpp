@@ -407,6 +407,20 @@ TEST_F(TabCmds, DraggingTheFourthTabOntoTheFirst) {
   EXPECT_EQ(CursorCol(), 6);
 }
 
+TEST_F(TabCmds, AMouseDragOnTheTabBarMovesTheSheet) {
+  MakeSheets(3);
+  const QPoint start = Tabs()->tabRect(0).center();
+  QTest::mousePress(Tabs(), Qt::LeftButton, Qt::NoModifier, start);
+  QTest::mouseMove(Tabs(), start + QPoint(2, 0));  // under the drag threshold
+  EXPECT_EQ(m_form->GetDragPosition(), -1);
+  QTest::mouseMove(Tabs(), Tabs()->tabRect(2).center());
+  EXPECT_EQ(m_form->GetDragPosition(), 2);
+  QTest::mouseRelease(Tabs(), Qt::LeftButton, Qt::NoModifier, Tabs()->tabRect(2).center());
+  EXPECT_EQ(Captions(), (Strs{u"S2", u"S3", u"S1"}));
+  EXPECT_EQ(Shown(), u"S1");
+  EXPECT_EQ(m_form->GetDragPosition(), -1);
+}
+
 TEST_F(TabCmds, DraggingForwardAndDroppingOnItselfOrNowhere) {
   MakeSheets(4);
   m_form->tab_MainDragOver(Tabs()->tabRect(0).center());
