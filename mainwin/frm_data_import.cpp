@@ -16,11 +16,9 @@
 using mainwin_core::Warn;
 
 namespace {
-// A book holds at most this many sheets.
 // The import tells when a line or the file passes what a sheet holds.
 constexpr int kImportColumns = 1000;
 constexpr int kImportRows = 500000;
-// The tab colour of a sheet made by an import.
 
 const char16_t* StoreFailureText(int code) {
   if (code == -103) return u"１行内のデータサイズが最大値を超えたため登録出来ません。";
