@@ -101,6 +101,7 @@ void TfrmData::BuildLayout() {
   tab_Main->setShape(QTabBar::RoundedSouth);
   tab_Main->setExpanding(false);
   tab_Main->setDrawBase(false);
+  SetUpTabs();
   scr_Bottom = new QScrollBar(Qt::Horizontal, central);
   scr_Bottom->setRange(0, 20);
   bottom->addWidget(tab_Main, 0, Qt::AlignTop);

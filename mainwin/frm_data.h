@@ -29,6 +29,7 @@ class TfrmMainKavEdit;
 struct BookInfo;
 namespace plat {
 class Canvas;
+struct LogFontW;
 }
 
 class TfrmData : public QMainWindow {
@@ -164,7 +165,8 @@ class TfrmData : public QMainWindow {
   void mnusRowViewOffClick();
   void tb_RetClick();
   void ClearAllFilters();
-  // The one-line input of the commands that ask for a value: 1 and the text after OK, else 0.
+  // The one-line input of the commands that ask for a value, starting from *text: 1 and the text
+  // after OK, else 0.
   int AskInput(const std::u16string& title, int maxLength, std::u16string* text);
   // Tests answer the one-line input themselves.
   void SetInputAsker(std::function<int(const std::u16string&, int, std::u16string*)> asker);
@@ -212,6 +214,43 @@ class TfrmData : public QMainWindow {
   TfrmFind* FindDialog();
   // Tests run the dialog themselves instead of its modal loop.
   void SetFindDialogRunner(std::function<void(TfrmFind&)> run);
+
+  // ---- sheet tabs and sheet commands (frm_data_tabs*.cpp) ----
+  // Before a tab change made by the user: stores the edit, the open record and the view left.
+  void tab_MainChanging();
+  bool SelectSheetByIndex(int position);
+  bool SelectSheetByName(const std::u16string& name);
+  // Mode 0 chooser, 1 first, 2 back, 3 last, 4 the sheet named in the cursor cell, 5 position;
+  // the new tab position, or -1 when nothing changed.
+  int SelectSheet(int mode, int position);
+  // A new sheet at the end, shown; mode non-zero marks it as made by import or extraction.
+  int AddSheet(const char16_t* sourceName, int mode);
+  void mnusTabNewClick();
+  void mnusTabDelClick();
+  void mnusTabNameChgClick();
+  void mnusTabCrDefClick(int tag);
+  void mnusTabLockClick();
+  void PopupMenu2Popup();
+  void mnusSheetCopyClick();
+  void mnusAllDelClick();
+  // Card links of the book's sheets after a sheet was deleted (operation 0) or moved (1).
+  void RenumberCardLinks(int operation, int from, int to);
+  void ResetCardModes();
+  // Dragging a tab onto another: the tab under a tab-bar point (-1 none), the drop, the end.
+  int tab_MainDragOver(const QPoint& point);
+  void tab_MainDragDrop();
+  void tab_MainEndDrag();
+  int GetDragPosition() const { return m_dragPos; }
+  // The fill colours of a tab of the given tab colour when selected and when not.
+  static void TabColors(int tabColor, QColor* selected, QColor* other);
+  void tab_MainDrawTab(class QPainter& painter, int index);
+  // The tab menu, built on first use.
+  QMenu* TabPopup();
+  // Tests answer the sheet chooser themselves (set hover, click or cancel on it).
+  void SetSheetChooser(std::function<void(class TfrmSheetSel&)> chooser);
+  // The font of the selected cells; tests answer the font dialog (false = cancelled).
+  void ChooseCellFont();
+  void SetFontChooser(std::function<bool(plat::LogFontW& font, int32_t& colour)> chooser);
 
   // ---- what tests and the start form read ----
   BookGrid* Grid() const { return m_grid.get(); }
@@ -360,4 +399,15 @@ class TfrmData : public QMainWindow {
   std::function<void(TfrmFind&)> m_findRunner;
   bool m_findPlaced = false;
   QAction* mnuFindSheetDown = nullptr;
+
+  // ---- sheet tabs (frm_data_tabs*.cpp) ----
+  void SetUpTabs();
+  int ChooseSheet();
+  int m_dragPos = -1;
+  std::function<void(class TfrmSheetSel&)> m_sheetChooser;
+  bool ChooseFont(plat::LogFontW& font, int32_t& colour);
+  std::function<bool(plat::LogFontW&, int32_t&)> m_fontChooser;
+  QMenu* PopupMenu2 = nullptr;
+  QAction* mnusTabLock = nullptr;
+  QAction* mnusTabDel = nullptr;
 };

@@ -18,7 +18,7 @@
 int TfrmData::AskInput(const std::u16string& title, int maxLength, std::u16string* text) {
   if (m_asker) return m_asker(title, maxLength, text);
   TfrmInput dialog(this);
-  dialog.Setup(TfrmInput::ModeAny, title, maxLength);
+  dialog.Setup(TfrmInput::ModeAny, title, maxLength, text->c_str());
   dialog.exec();
   if (dialog.GetResult() != 1) return 0;
   *text = dialog.GetText();

@@ -88,14 +88,6 @@ void TfrmData::BindSheetAt(int position) {
   Redraw(0);
 }
 
-void TfrmData::tab_MainChange() {
-  if (m_updating || !m_book) return;
-  int position = tab_Main->currentIndex();
-  if (position == m_currentTab) return;
-  StoreSheetView();
-  BindSheetAt(position);
-}
-
 void TfrmData::StoreTabIndex() {
   if (m_book) m_book->currentTab = tab_Main->currentIndex();
 }

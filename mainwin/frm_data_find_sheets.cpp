@@ -47,12 +47,7 @@ int TfrmData::SheetHasMatch(CMyDB* sheet, uint8_t replace) {
 
 bool TfrmData::SwitchSheetForFind(int tab) {
   if (tab == m_currentTab) return true;
-  CommitEdit();
-  if (m_db) m_db->FlushRecord();
-  m_updating = 1;
-  tab_Main->setCurrentIndex(tab);
-  m_updating = 0;
-  tab_MainChange();
+  SelectSheet(5, tab);
   return m_currentTab == tab;
 }
 

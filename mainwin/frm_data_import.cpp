@@ -16,13 +16,9 @@
 using mainwin_core::Warn;
 
 namespace {
-// A book holds at most this many sheets.
-constexpr int kMaxBookSheets = 100;
 // The import tells when a line or the file passes what a sheet holds.
 constexpr int kImportColumns = 1000;
 constexpr int kImportRows = 500000;
-// The tab colour of a sheet made by an import.
-constexpr int32_t kImportTabColor = 16;
 
 const char16_t* StoreFailureText(int code) {
   if (code == -103) return u"１行内のデータサイズが最大値を超えたため登録出来ません。";
@@ -32,32 +28,8 @@ const char16_t* StoreFailureText(int code) {
 }  // namespace
 
 int TfrmData::AddImportSheet(const std::u16string& sourceName) {
-  CMyLine* list = Sheets();
-  if (!list || !m_book) return -1;
-  StoreSheetView();
-  const int position = list->GetCount();
-  if (position >= kMaxBookSheets) {
-    Warn(u"最大シート数に達したため追加できません。");
-    return -1;
-  }
-  CMyMainCore& core = m_main->Core();
-  const int index = core.CreateSheetDB(sourceName.c_str());
-  if (index < 0) return -1;
-  CMyDB* db = core.GetSheetDB(index);
-  db->SetUndo(int16_t(index), m_book->undo);
-  SheetInfo info;
-  CMyMainCore::InitSheetInfo(index, db->GetName(), &info);
-  info.tabColor = kImportTabColor;
-  if (!list->SetLine(position, &info, sizeof info)) {
-    core.DeleteSheetDB(index);
-    return -1;
-  }
-  m_updating = 1;
-  tab_Main->addTab(QString::fromStdU16String(db->GetName()));
-  tab_Main->setCurrentIndex(position);
-  m_updating = 0;
-  BindSheetAt(position);
-  return 0;
+  // An imported sheet is a new sheet with the tab colour of made sheets.
+  return AddSheet(sourceName.c_str(), 1);
 }
 
 void TfrmData::mnuFileImpClick() {

@@ -138,6 +138,7 @@ void TfrmData::BuildGridPopups() {
   popRightAll = menu("popRightAll");
   clipItems(popRightAll, "mnusAll", [this](int cut) { mnusColCopyClick(cut); });
   Add(popRightAll, "mnusAllClear", "クリア(&D)", [this] { mnusClearClick(); });
+  Add(popRightAll, "mnusAllDel", "全データ削除(&A)", [this] { mnusAllDelClick(); });
   popRightAll->addSeparator();
   Add(popRightAll, "mnusTabNameCopy", "シート名のコピー(&N)", [this] { mnusTabNameCopyClick(); });
   popRightAll->addSeparator();

@@ -1,0 +1,65 @@
+// The font command of the selected cells: a font dialog that starts from the cursor cell's font
+// and text colour, whose choice goes to the selection, which then grows to fit.
+#include <QColor>
+#include <QFontDialog>
+
+#include "core/db.h"
+#include "gridview/kav_draw.h"
+#include "mainwin/book_grid.h"
+#include "mainwin/core/core_util.h"
+#include "mainwin/frm_data.h"
+#include "platform/base/text.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/font.h"
+
+void TfrmData::SetFontChooser(std::function<bool(plat::LogFontW&, int32_t&)> chooser) {
+  m_fontChooser = std::move(chooser);
+}
+
+bool TfrmData::ChooseFont(plat::LogFontW& font, int32_t& colour) {
+  if (m_fontChooser) return m_fontChooser(font, colour);
+  bool ok = false;
+  const QFont start = font.Face().empty() ? QFont() : plat::MakeFont(font);
+  const QFont chosen = QFontDialog::getFont(&ok, start, this);
+  if (!ok) return false;
+  font = plat::LogFontW();
+  font.lfHeight = -chosen.pixelSize();
+  if (font.lfHeight == 0) font.lfHeight = -int(chosen.pointSizeF() * 96 / 72 + 0.5);
+  font.lfWeight = chosen.bold() ? 700 : 400;
+  font.lfItalic = chosen.italic() ? 1 : 0;
+  font.lfUnderline = chosen.underline() ? 1 : 0;
+  font.lfStrikeOut = chosen.strikeOut() ? 1 : 0;
+  font.lfCharSet = 128;
+  plat::StrCopy(font.lfFaceName, 32, chosen.family().toStdU16String().c_str());
+  return true;
+}
+
+void TfrmData::ChooseCellFont() {
+  if (!m_grid || !m_db) return;
+  CommitEdit();
+  plat::LogFontW font;
+  int32_t colour = 0;
+  const EditLayout* layout = m_grid->View().GetEditLayout();
+  if (layout && layout->font) {
+    font = layout->font->desc;
+    if (layout->format) colour = layout->format->textColor;
+  } else if (const CellFont* standard = m_db->GetDefaultFont()) {
+    font = standard->desc;
+  }
+  if (!ChooseFont(font, colour)) return;
+  if (font.Face().empty()) {
+    mainwin_core::Warn(u"フォント名がありません。");
+    return;
+  }
+  int result;
+  {
+    plat::Canvas dc(m_grid->Front());
+    result = m_grid->View().ApplyFormat(dc, 7, 0, colour, &font, nullptr);
+  }
+  if (result >= 0) {
+    m_grid->View().AutoFitRows(1);
+    SetModifiedMark(1);
+  }
+  UpdateScrollRanges();
+  Redraw(0);
+}
