@@ -191,6 +191,23 @@ class TfrmData : public QMainWindow {
   // Tests answer the import and export dialogs themselves (empty = cancelled).
   void SetKindChooser(std::function<QString(FileKindDialog&)> chooser);
 
+  // ---- backups, recent files and favourites (frm_data_backup.cpp, frm_data_recent.cpp) ----
+  // Copies the file about to be overwritten into the backup folder: 1 when a copy was made.
+  int AutoBackup(const std::u16string& path);
+  void mnuFileBkFileOpenClick();
+  void popBookHistClick();
+  // A recent-file item was chosen; tag 0 is the newest entry.
+  void popMenuHistPath1Click(int tag);
+  void popBookFavoriteClick();
+  void BuildFavoriteMenu();
+  void OpenFavorite(QAction* item);
+  void popBookFavoriteAddClick();
+  void popBookFavoriteEditClick();
+  QMenu* HistoryMenu() const { return popBookHist; }
+  QMenu* FavoriteMenu() const { return popBookFavorite; }
+  // The modal dialogs of these commands run through this; tests drive the dialog instead.
+  void SetDialogRunner(std::function<void(QWidget& dialog)> runner);
+
   // ---- what tests and the start form read ----
   BookGrid* Grid() const { return m_grid.get(); }
   BookInfo* Book() const { return m_book; }
@@ -324,4 +341,13 @@ class TfrmData : public QMainWindow {
   int AddImportSheet(const std::u16string& sourceName);
   QString ChooseKindPath(FileKindDialog& dialog);
   std::function<QString(FileKindDialog&)> m_kindChooser;
+  // backups, recent files and favourites
+  void BuildRecentMenus();
+  void RunModal(QWidget& dialog);
+  std::function<void(QWidget&)> m_dialogRunner;
+  int m_backupCounter = 0;
+  int m_favoriteBuilt = 0;
+  QMenu* popBookHist = nullptr;
+  QAction* popMenuHistPath[5] = {};
+  QMenu* popBookFavorite = nullptr;
 };
