@@ -7,6 +7,7 @@
 #include <QListWidget>
 
 #include "book_window_cmds_fixture.h"
+#include "book_window_list_file.h"
 #include "core/global.h"
 #include "platform/base/number.h"
 #include "mainwin/frm_load_bk_file.h"
@@ -21,18 +22,8 @@ class Backup : public BookWindowCmds {
   CMyGlobal& G() { return *m_main->Global(); }
   fs::path ListFile() const { return m_dir / "KavEdBakList.dat"; }
 
-  std::vector<std::u16string> ListLines() {
-    CMyLine list(1024);
-    if (list.LoadFromFile(plat::FromUtf8(ListFile().string())) < 0) return {};
-    std::vector<std::u16string> out;
-    for (int i = 0; i < list.GetCount(); ++i) out.emplace_back(list.GetString(i));
-    return out;
-  }
-  void WriteList(const std::vector<std::u16string>& lines) {
-    CMyLine list(1024);
-    for (const std::u16string& l : lines) list.SetString(list.GetCount(), l.c_str());
-    ASSERT_GE(list.SaveToFile(plat::FromUtf8(ListFile().string())), 0);
-  }
+  std::vector<std::u16string> ListLines() { return ReadListFile(ListFile()); }
+  void WriteList(const std::vector<std::u16string>& lines) { WriteListFile(ListFile(), lines); }
   // An entry of an older day whose copy exists and holds its own name.
   std::vector<std::u16string> OldEntry(const std::u16string& path, int day, const std::string& copy) {
     fs::create_directories(m_dir / "AutoBackup");
@@ -138,8 +129,7 @@ TEST_F(Backup, PerFileLimitRemovesTheOldestCopiesOfThatFileOnly) {
   for (const Case c : {Case{1, 0}, Case{3, 2}, Case{9, 3}}) {
     SCOPED_TRACE(c.oneMax);
     std::u16string book = OpenBookFileOnDisk("limit" + std::to_string(c.oneMax) + ".kav");
-    std::u16string upper = book;
-    for (char16_t& ch : upper) ch = (ch >= u'a' && ch <= u'z') ? char16_t(ch - 32) : ch;
+    const std::u16string upper = UpperAscii(book);
     std::vector<std::u16string> list;
     Append(list, OldEntry(book, 5, "b5.kbk"));
     Append(list, OldEntry(Path("other.kav"), 4, "o4.kbk"));

@@ -9,6 +9,7 @@
 #include "core/global.h"
 #include "platform/base/number.h"
 #include "mainwin/frm_list.h"
+#include "book_window_list_file.h"
 #include "mainwin_fixture.h"
 
 namespace mainwin_test {
@@ -39,18 +40,8 @@ class Recent : public MainWinTest {
     for (int i = 3; i < items.size(); ++i) out.push_back(items[i]->text());
     return out;
   }
-  std::vector<std::u16string> FavoriteLines() {
-    CMyLine list(1024);
-    if (list.LoadFromFile(plat::FromUtf8(FavoriteFile().string())) < 0) return {};
-    std::vector<std::u16string> out;
-    for (int i = 0; i < list.GetCount(); ++i) out.emplace_back(list.GetString(i));
-    return out;
-  }
-  void WriteFavorites(const std::vector<std::u16string>& lines) {
-    CMyLine list(1024);
-    for (const std::u16string& l : lines) list.SetString(list.GetCount(), l.c_str());
-    ASSERT_GE(list.SaveToFile(plat::FromUtf8(FavoriteFile().string())), 0);
-  }
+  std::vector<std::u16string> FavoriteLines() { return ReadListFile(FavoriteFile()); }
+  void WriteFavorites(const std::vector<std::u16string>& lines) { WriteListFile(FavoriteFile(), lines); }
   static QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
 };
 
@@ -76,8 +67,7 @@ TEST_F(Recent, ListIsNewestFirstLimitedToFiveAndMergesOtherCapitals) {
   EXPECT_EQ(HistoryCaptions(), (std::vector<QString>{Q(books[2]), Q(books[5]), Q(books[4]), Q(books[3]), Q(books[1])}));
 
   // The same path with other capitals is the same entry.
-  std::u16string upper = books[4];
-  for (char16_t& ch : upper) ch = (ch >= u'a' && ch <= u'z') ? char16_t(ch - 32) : ch;
+  const std::u16string upper = UpperAscii(books[4]);
   G().AddHistoryPath(upper.c_str());
   EXPECT_EQ(HistoryCaptions(), (std::vector<QString>{Q(upper), Q(books[2]), Q(books[5]), Q(books[3]), Q(books[1])}));
 }
@@ -124,8 +114,7 @@ TEST_F(Recent, FavoritesAreAddedOnceUpToThirtyOne) {
 
   // Again, and with other capitals in the file: refused.
   m_form->popBookFavoriteAddClick();
-  std::u16string upper = book;
-  for (char16_t& ch : upper) ch = (ch >= u'a' && ch <= u'z') ? char16_t(ch - 32) : ch;
+  const std::u16string upper = UpperAscii(book);
   WriteFavorites({upper});
   m_form->popBookFavoriteAddClick();
   EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"既に登録されています。", u"既に登録されています。"}));

@@ -232,7 +232,7 @@ TEST_F(Window, MenusHoldEveryEntryLaterCommandsDisabled) {
       {"新規ファイル作成(&N)", true}, {"開く(&O)...", true}, {"保存(&S)", true},
       {"名前を付けて保存(&A)...", true}, {"新しいフォームを開く(&F)", true}, {"全ファイルを閉じる(&Q)", true},
       {"原寸(&G)", true}, {"表示拡大(&U)", true}, {"表示縮小(&D)", true},
-      {"自動バックアップファイル読込(&B)...", false}, {"インポート(&I)...", true}, {"エクスポート(&E)...", true},
+      {"自動バックアップファイル読込(&B)...", true}, {"インポート(&I)...", true}, {"エクスポート(&E)...", true},
       {"プレビュー(&V)...", false}, {"検索(&F)...", false},
       {"置換(&R)...", false}, {"元に戻す(&Z)", true}, {"ブックマクロ実行(&B)...", false},
       {"カードモードON(&M)", false}, {"オプション(&O)...", false},
