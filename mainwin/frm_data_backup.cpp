@@ -20,6 +20,8 @@
 namespace {
 // Characters of "yyyy/mm/dd" that decide whether two copies were made on the same day.
 constexpr int kDayChars = 10;
+// Names tried for a new copy before the last one is taken anyway.
+constexpr int kCopyNameTries = 1000;
 
 void RemoveEntry(CMyLine& list, int entry, const std::u16string& base) {
   const int first = entry * backup_list::kLinesPerEntry;
@@ -68,11 +70,16 @@ int TfrmData::AutoBackup(const std::u16string& path) {
   while (backup_list::EntryCount(list) > keep) RemoveEntry(list, backup_list::EntryCount(list) - 1, base);
 
   MakeBackupFolder(base + backup_list::kFolderName);
-  const std::u16string copyLine =
-      std::u16string(backup_list::kFolderName) + u"\\F" +
-      plat::Format("%04d%02d%02d_%02d%02d%02d%03d", t.year, t.month, t.day, t.hour, t.minute, t.second,
-                   m_backupCounter++) +
-      u".kbk";
+  // Each window counts its own copies, so two windows saving in the same second would pick the
+  // same name and the later copy would replace the other book's: the counter skips taken names.
+  std::u16string copyLine;
+  for (int tries = 0; tries < kCopyNameTries; ++tries) {
+    copyLine = std::u16string(backup_list::kFolderName) + u"\\F" +
+               plat::Format("%04d%02d%02d_%02d%02d%02d%03d", t.year, t.month, t.day, t.hour, t.minute,
+                            t.second, m_backupCounter++) +
+               u".kbk";
+    if (FileExistKind(backup_list::CopyPath(base, copyLine)) == 0) break;
+  }
   list.InsertLines(0, backup_list::kLinesPerEntry);
   list.SetString(backup_list::kPathLine, path.c_str());
   list.SetString(backup_list::kTimeLine, now.c_str());

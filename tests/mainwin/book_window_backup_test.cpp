@@ -252,6 +252,29 @@ TEST_F(Backup, DamagedListFilesCountAsWhatCanBeRead) {
   }
 }
 
+TEST_F(Backup, TwoWindowsSavingAtOnceKeepBothCopies) {
+  std::u16string first = OpenBookFileOnDisk("one.kav");
+  const int firstNo = m_form->GetBookNo();
+  std::u16string second = OpenBookFileOnDisk("two.kav");
+  TfrmData* other = m_main->ShowBookWindow(1, firstNo);
+  ASSERT_NE(other, nullptr);
+  const std::vector<char> firstBefore = Bytes(plat::ToUtf8(first));
+  const std::vector<char> secondBefore = Bytes(plat::ToUtf8(second));
+  other->MoveCursor(0, 0);
+  other->SetCursorCellText(u"one changed");
+  ChangeAndSave(u"two changed");
+  ASSERT_EQ(other->SaveBook(0), 0);
+
+  // Both windows count from 0; the second copy must not replace the first one's file.
+  std::vector<std::u16string> lines = ListLines();
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[0], first);
+  EXPECT_EQ(lines[5], second);
+  EXPECT_NE(lines[2], lines[7]);
+  EXPECT_EQ(Bytes(CopyOf(lines[2])), firstBefore);
+  EXPECT_EQ(Bytes(CopyOf(lines[7])), secondBefore);
+}
+
 TEST_F(Backup, ChooserReopensACopyAsANewUntitledBook) {
   std::u16string book = OpenBookFileOnDisk("report.kav");
   Put(0, 0, u"before");
