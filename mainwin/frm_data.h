@@ -252,6 +252,23 @@ class TfrmData : public QMainWindow {
   void ChooseCellFont();
   void SetFontChooser(std::function<bool(plat::LogFontW& font, int32_t& colour)> chooser);
 
+  // ---- backups, recent files and favourites (frm_data_backup.cpp, frm_data_recent.cpp) ----
+  // Copies the file about to be overwritten into the backup folder: 1 when a copy was made.
+  int AutoBackup(const std::u16string& path);
+  void mnuFileBkFileOpenClick();
+  void popBookHistClick();
+  // A recent-file item was chosen; tag 0 is the newest entry.
+  void popMenuHistPath1Click(int tag);
+  void popBookFavoriteClick();
+  void BuildFavoriteMenu();
+  void OpenFavorite(QAction* item);
+  void popBookFavoriteAddClick();
+  void popBookFavoriteEditClick();
+  QMenu* HistoryMenu() const { return popBookHist; }
+  QMenu* FavoriteMenu() const { return popBookFavorite; }
+  // The modal dialogs of these commands run through this; tests drive the dialog instead.
+  void SetDialogRunner(std::function<void(QWidget& dialog)> runner);
+
   // ---- what tests and the start form read ----
   BookGrid* Grid() const { return m_grid.get(); }
   BookInfo* Book() const { return m_book; }
@@ -410,4 +427,14 @@ class TfrmData : public QMainWindow {
   QMenu* PopupMenu2 = nullptr;
   QAction* mnusTabLock = nullptr;
   QAction* mnusTabDel = nullptr;
+
+  // backups, recent files and favourites
+  void BuildRecentMenus();
+  void RunModal(QWidget& dialog);
+  std::function<void(QWidget&)> m_dialogRunner;
+  int m_backupCounter = 0;
+  int m_favoriteBuilt = 0;
+  QMenu* popBookHist = nullptr;
+  QAction* popMenuHistPath[5] = {};
+  QMenu* popBookFavorite = nullptr;
 };

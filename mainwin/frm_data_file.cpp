@@ -184,6 +184,7 @@ int TfrmData::SaveBook(int saveAs) {
     file = file.substr(0, file.find(u'.'));
     newName = std::u16string(file.substr(0, std::min<size_t>(file.size(), kBookNameChars)));
   }
+  AutoBackup(path);
   // The file is written beside its final name and renamed over it, so the folder must take files.
   QFileInfo folder(QFileInfo(Q(path)).absolutePath());
   if (!folder.isDir() || !folder.isWritable()) {

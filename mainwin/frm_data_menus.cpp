@@ -49,7 +49,7 @@ void TfrmData::BuildMenus() {
   mnuFile = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
   mnuFileNew = mnuFile->addAction(QStringLiteral("新規ファイル作成(&N)"), this, &TfrmData::mnuFileNewClick);
   mnuFileOpen = mnuFile->addAction(QStringLiteral("開く(&O)..."), this, &TfrmData::mnuFileOpenClick);
-  AddLaterMenu(mnuFile, QStringLiteral("自動バックアップファイル読込(&B)..."));
+  mnuFile->addAction(QStringLiteral("自動バックアップファイル読込(&B)..."), this, &TfrmData::mnuFileBkFileOpenClick);
   mnuFile->addSeparator();
   mnuFileSave = mnuFile->addAction(QStringLiteral("保存(&S)"), this, &TfrmData::mnuFileSaveClick);
   mnuFileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -119,8 +119,7 @@ void TfrmData::BuildToolBar() {
   popBook = new QMenu(tbtn_Book);
   popBook->addAction(QStringLiteral("新規ファイル作成(&N)"), this, &TfrmData::mnuFileNewClick);
   popBook->addAction(QStringLiteral("ファイルを開く(&O)"), this, &TfrmData::tbtn_OpenClick);
-  popBook->addMenu(QStringLiteral("最近開いたファイル(&H)"))->setEnabled(false);
-  popBook->addMenu(QStringLiteral("お気に入り(&F)"))->setEnabled(false);
+  BuildRecentMenus();
   popBook->addSeparator();
   connect(popBook, &QMenu::aboutToShow, this, &TfrmData::popBookPopup);
   tbtn_Book->setMenu(popBook);
