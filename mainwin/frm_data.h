@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "mainwin/card_where.h"
+
 class BookGrid;
 class CMyDB;
 class CMyEdit;
@@ -17,6 +19,7 @@ class CMyKavDraw;
 class EditHost;
 class CMyLine;
 class QAction;
+class QDialog;
 class QLabel;
 class QMenu;
 class QScrollBar;
@@ -190,6 +193,16 @@ class TfrmData : public QMainWindow {
   };
   // Tests answer the import and export dialogs themselves (empty = cancelled).
   void SetKindChooser(std::function<QString(FileKindDialog&)> chooser);
+  // ---- filters and extraction (frm_data_filter.cpp, frm_data_extract*.cpp) ----
+  void OpenFilterDialog(int showConditions);
+  void tb_FilterClick(bool down);
+  void mnuDataCardOutClick();
+  int ExtractRecords(const CardWhere* conditions, int count);
+  int ExtractCardRecords(CMyDB* data, const CardWhere* conditions, int count);
+  // Tests play the filter and extraction dialogs themselves instead of their modal loops.
+  void SetDialogRunner(std::function<void(QDialog&)> runner);
+  QToolButton* FilterButton() const { return tb_Filter; }
+  const ExtractMemory& PreviousExtraction() const { return m_prevExtract; }
 
   // ---- what tests and the start form read ----
   BookGrid* Grid() const { return m_grid.get(); }
@@ -321,7 +334,18 @@ class TfrmData : public QMainWindow {
   QAction* mnusRowInsPaste = nullptr;
   QAction* mnusColFilterClear = nullptr;
   // import and export
+  // Adds a sheet made by an import or an extraction (named after sourceName, or "SheetN" when it
+  // is empty) and makes it current; 0, or -1 after a message.
   int AddImportSheet(const std::u16string& sourceName);
   QString ChooseKindPath(FileKindDialog& dialog);
   std::function<QString(FileKindDialog&)> m_kindChooser;
+  // ---- filters and extraction ----
+  void RunDialog(QDialog& dialog);
+  // The data sheet linked to the current card sheet; null after a message.
+  CMyDB* ExtractDataSheet();
+  // Copies count rows of source from row first into the rows of target from row at.
+  static void CopyRowsInto(CMyDB* source, int first, CMyDB* target, int at, int count);
+  std::function<void(QDialog&)> m_dialogRunner;
+  QToolButton* tb_Filter = nullptr;
+  ExtractMemory m_prevExtract;
 };

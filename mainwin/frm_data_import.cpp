@@ -41,7 +41,7 @@ int TfrmData::AddImportSheet(const std::u16string& sourceName) {
     return -1;
   }
   CMyMainCore& core = m_main->Core();
-  const int index = core.CreateSheetDB(sourceName.c_str());
+  const int index = core.CreateSheetDB(sourceName.empty() ? nullptr : sourceName.c_str());
   if (index < 0) return -1;
   CMyDB* db = core.GetSheetDB(index);
   db->SetUndo(int16_t(index), m_book->undo);
