@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "mainwin/card_where.h"
+
 class BookGrid;
 class CMyGlobal;
 class CMyDB;
@@ -18,6 +20,7 @@ class CMyKavDraw;
 class EditHost;
 class CMyLine;
 class QAction;
+class QDialog;
 class QLabel;
 class QMenu;
 class QScrollBar;
@@ -194,6 +197,16 @@ class TfrmData : public QMainWindow {
   };
   // Tests answer the import and export dialogs themselves (empty = cancelled).
   void SetKindChooser(std::function<QString(FileKindDialog&)> chooser);
+  // ---- filters and extraction (frm_data_filter.cpp, frm_data_extract*.cpp) ----
+  void OpenFilterDialog(int showConditions);
+  void tb_FilterClick(bool down);
+  void mnuDataCardOutClick();
+  int ExtractRecords(const CardWhere* conditions, int count);
+  int ExtractCardRecords(CMyDB* data, const CardWhere* conditions, int count);
+  // Tests play the filter and extraction dialogs themselves instead of their modal loops.
+  void SetDialogRunner(std::function<void(QDialog&)> runner);
+  QToolButton* FilterButton() const { return tb_Filter; }
+  const ExtractMemory& PreviousExtraction() const { return m_prevExtract; }
 
   // ---- find and replace (frm_data_find*.cpp) ----
   // mode 0 repeats the condition in direction (1 or -1), 1 opens the find dialog, 2 the replace
@@ -267,7 +280,6 @@ class TfrmData : public QMainWindow {
   QMenu* HistoryMenu() const { return popBookHist; }
   QMenu* FavoriteMenu() const { return popBookFavorite; }
   // The modal dialogs of these commands run through this; tests drive the dialog instead.
-  void SetDialogRunner(std::function<void(QWidget& dialog)> runner);
 
   // ---- what tests and the start form read ----
   BookGrid* Grid() const { return m_grid.get(); }
@@ -399,6 +411,8 @@ class TfrmData : public QMainWindow {
   QAction* mnusRowInsPaste = nullptr;
   QAction* mnusColFilterClear = nullptr;
   // import and export
+  // Adds a sheet made by an import or an extraction (named after sourceName, or "SheetN" when it
+  // is empty) and makes it current; 0, or -1 after a message.
   int AddImportSheet(const std::u16string& sourceName);
   QString ChooseKindPath(FileKindDialog& dialog);
   std::function<QString(FileKindDialog&)> m_kindChooser;
@@ -430,11 +444,19 @@ class TfrmData : public QMainWindow {
 
   // backups, recent files and favourites
   void BuildRecentMenus();
-  void RunModal(QWidget& dialog);
-  std::function<void(QWidget&)> m_dialogRunner;
   int m_backupCounter = 0;
   int m_favoriteBuilt = 0;
   QMenu* popBookHist = nullptr;
   QAction* popMenuHistPath[5] = {};
   QMenu* popBookFavorite = nullptr;
+
+  // ---- filters and extraction ----
+  void RunDialog(QDialog& dialog);
+  // The data sheet linked to the current card sheet; null after a message.
+  CMyDB* ExtractDataSheet();
+  // Copies count rows of source from row first into the rows of target from row at.
+  static void CopyRowsInto(CMyDB* source, int first, CMyDB* target, int at, int count);
+  std::function<void(QDialog&)> m_dialogRunner;
+  QToolButton* tb_Filter = nullptr;
+  ExtractMemory m_prevExtract;
 };

@@ -92,19 +92,10 @@ int TfrmData::AutoBackup(const std::u16string& path) {
 
 void TfrmData::mnuFileBkFileOpenClick() {
   TfrmLoadBkFile chooser(this);
-  RunModal(chooser);
+  RunDialog(chooser);
   if (chooser.GetResult() != 1) return;
   StoreSheetView();
   StoreTabIndex();
   OpenBookPath(chooser.GetPath().c_str());
 }
 
-void TfrmData::SetDialogRunner(std::function<void(QWidget&)> runner) { m_dialogRunner = std::move(runner); }
-
-void TfrmData::RunModal(QWidget& dialog) {
-  if (m_dialogRunner) {
-    m_dialogRunner(dialog);
-    return;
-  }
-  if (auto* d = qobject_cast<QDialog*>(&dialog)) d->exec();
-}

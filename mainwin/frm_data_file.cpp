@@ -85,6 +85,7 @@ void TfrmData::BindSheetAt(int position) {
   m_grid->RestoreViewState(*info);
   SetBarsFromGrid();
   tbtn_Fix->setChecked(m_grid->HasFixedPanes());
+  tb_Filter->setChecked(m_db && m_db->IsFilterActive());
   Redraw(0);
 }
 

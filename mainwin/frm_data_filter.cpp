@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QToolButton>
 
 #include "core/db.h"
 #include "core/match.h"
@@ -10,6 +11,7 @@
 #include "mainwin/book_grid.h"
 #include "mainwin/frm_data.h"
 #include "mainwin/frm_data_grid.h"
+#include "mainwin/frm_filter.h"
 #include "platform/ui/canvas.h"
 
 uint8_t TfrmData::TestFilterCondition(const char16_t* text, const char16_t* keyword, uint8_t except,
@@ -59,6 +61,7 @@ int TfrmData::ApplyFilters() {
   }
   QGuiApplication::restoreOverrideCursor();
   m_db->SetFilterActive(marked > 0 || conditions > 0 ? 1 : 0);
+  tb_Filter->setChecked(m_db->IsFilterActive());
   {
     plat::Canvas dc(m_grid->Front());
     m_grid->View().SkipHiddenRow(&dc);
@@ -80,4 +83,48 @@ void TfrmData::ClearAllFilters() {
   if (!m_grid || !m_db) return;
   m_db->ClearFilters();
   ApplyFilters();
+}
+
+void TfrmData::SetDialogRunner(std::function<void(QDialog&)> runner) { m_dialogRunner = std::move(runner); }
+
+void TfrmData::RunDialog(QDialog& dialog) {
+  if (m_dialogRunner) {
+    m_dialogRunner(dialog);
+  } else {
+    dialog.exec();
+  }
+}
+
+void TfrmData::OpenFilterDialog(int showConditions) {
+  if (!m_grid || !m_db) return;
+  CommitEdit();
+  m_db->FlushRecord();
+  const int column = m_grid->GetCursorCol();
+  int startRow = m_db->GetFilterStartRow();
+  uint8_t fixed = 0;
+  // Frozen rows are headings: filtering starts below them. Otherwise every condition of a
+  // sheet shares the start row of its first one.
+  if (m_grid->HasFixedPanes() && m_grid->GetFixedRowEnd() > 0) {
+    startRow = m_grid->GetFixedRowEnd();
+    fixed = 1;
+  } else if (m_db->GetFilterCount() > 0) {
+    startRow = m_db->GetFilter(0)->startRow;
+    fixed = 1;
+  }
+  TfrmFilter dialog(this);
+  dialog.Setup(column, startRow, showConditions, m_db, fixed);
+  RunDialog(dialog);
+  if (dialog.GetResult() != TfrmFilter::kResultCancelled) {
+    ApplyFilters();
+  } else {
+    tb_Filter->setChecked(m_db->IsFilterActive());
+  }
+}
+
+void TfrmData::tb_FilterClick(bool down) {
+  if (down) {
+    OpenFilterDialog(0);
+  } else {
+    ClearAllFilters();
+  }
 }

@@ -28,8 +28,9 @@ const char16_t* StoreFailureText(int code) {
 }  // namespace
 
 int TfrmData::AddImportSheet(const std::u16string& sourceName) {
-  // An imported sheet is a new sheet with the tab colour of made sheets.
-  return AddSheet(sourceName.c_str(), 1);
+  // An imported sheet is a new sheet with the tab colour of made sheets; an empty name lets the
+  // book name it.
+  return AddSheet(sourceName.empty() ? nullptr : sourceName.c_str(), 1);
 }
 
 void TfrmData::mnuFileImpClick() {

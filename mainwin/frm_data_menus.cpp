@@ -141,6 +141,10 @@ void TfrmData::BuildToolBar() {
   tb_Ret->setObjectName(QStringLiteral("tb_Ret"));
   tb_Ret->setCheckable(true);
   connect(tb_Ret, &QToolButton::clicked, this, &TfrmData::tb_RetClick);
+  tb_Filter = button(QStringLiteral("フィルタ"), QStyle::SP_FileDialogDetailedView);
+  tb_Filter->setObjectName(QStringLiteral("tb_Filter"));
+  tb_Filter->setCheckable(true);
+  connect(tb_Filter, &QToolButton::clicked, this, &TfrmData::tb_FilterClick);
 }
 
 namespace {

@@ -88,12 +88,12 @@ void TfrmData::BuildEditMenus() {
   Later(data, "計算実行(&C)");
   AddTagged(Sub(data, "mnuDataGetLen", "サイズ取得"), kLengths, [this](int tag) { mnuDataGetLenMoziiClick(tag); });
   data->addSeparator();
-  Later(data, "カーソル列のフィルタ条件指定...");
+  Add(data, "mnuDataFilterRun", "カーソル列のフィルタ条件指定...", [this] { OpenFilterDialog(0); });
   Add(data, "mnuDataFilterClear", "カーソル列のフィルタ解除", [this] { mnusColFilterClearClick(); });
   Add(data, "mnuDataFilterAllClear", "全フィルタ解除", [this] { ClearAllFilters(); });
-  Later(data, "フィルタ条件確認...");
+  Add(data, "mnuDataFilterChk", "フィルタ条件確認...", [this] { OpenFilterDialog(1); });
   data->addSeparator();
-  Later(data, "抽出データ作成(新規シートへ）...");
+  Add(data, "mnuDataCardOut", "抽出データ作成(新規シートへ）...", [this] { mnuDataCardOutClick(); });
   data->addSeparator();
   Later(data, "マクロ実行(&M)");
 }

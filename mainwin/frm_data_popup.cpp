@@ -116,7 +116,7 @@ void TfrmData::BuildGridPopups() {
   Add(popRightCol, "mnusColDelCol", "列削除(&D)", [this] { mnusColDelColClick(); });
   Add(popRightCol, "mnusAllClearText", "クリア(&L)", [this] { mnusClearClick(); });
   popRightCol->addSeparator();
-  Later(popRightCol, "フィルタ条件指定(&F)...", "mnusColFilter");
+  Add(popRightCol, "mnusColFilter", "フィルタ条件指定(&F)...", [this] { OpenFilterDialog(0); });
   mnusColFilterClear = Add(popRightCol, "mnusColFilterClear", "対象列のフィルタ解除(&K)",
                             [this] { mnusColFilterClearClick(); });
   popRightCol->addSeparator();

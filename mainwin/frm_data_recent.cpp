@@ -131,6 +131,6 @@ void TfrmData::popBookFavoriteEditClick() {
   dialog.SetTexts(u"お気に入り編集", u"お気に入りデータを編集します。", nullptr);
   dialog.SetButtonMode(1, 1, 0);
   dialog.LoadListFile(FavoritePath(), 0);
-  RunModal(dialog);
+  RunDialog(dialog);
   m_favoriteBuilt = 0;
 }

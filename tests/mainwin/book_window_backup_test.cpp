@@ -48,7 +48,7 @@ class Backup : public BookWindowCmds {
   }
   // The chooser over the current list, driven through the window's command.
   void ChooseInCommand(const std::function<void(TfrmLoadBkFile&)>& drive) {
-    m_form->SetDialogRunner([&](QWidget& w) {
+    m_form->SetDialogRunner([&](QDialog& w) {
       auto* chooser = dynamic_cast<TfrmLoadBkFile*>(&w);
       ASSERT_NE(chooser, nullptr);
       drive(*chooser);

@@ -139,7 +139,7 @@ TEST_F(Recent, MenuIsBuiltOnceUntilTheWindowChangesTheList) {
   // A change from elsewhere shows only after this window's own add or edit.
   WriteFavorites({u"/c.kav"});
   EXPECT_EQ(FavoriteCaptions().size(), 2u);
-  m_form->SetDialogRunner([](QWidget&) {});
+  m_form->SetDialogRunner([](QDialog&) {});
   m_form->popBookFavoriteEditClick();
   EXPECT_EQ(FavoriteCaptions(), std::vector<QString>{QStringLiteral("/c.kav")});
 }
@@ -159,7 +159,7 @@ TEST_F(Recent, OpeningAFavoriteChecksItsPath) {
 
 TEST_F(Recent, EditorRemovesAndReordersAndWritesTheFileBack) {
   WriteFavorites({u"/a.kav", u"/b.kav", u"/c.kav", u"/d.kav"});
-  m_form->SetDialogRunner([&](QWidget& w) {
+  m_form->SetDialogRunner([&](QDialog& w) {
     auto* list = dynamic_cast<TfrmList*>(&w);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->windowTitle(), QStringLiteral("お気に入り編集"));
@@ -207,7 +207,7 @@ TEST_F(Recent, DamagedFavoritesFilesGiveWhatCanBeRead) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::ofstream(FavoriteFile(), std::ios::binary | std::ios::trunc) << c.bytes;
-    m_form->SetDialogRunner([](QWidget&) {});
+    m_form->SetDialogRunner([](QDialog&) {});
     m_form->popBookFavoriteEditClick();  // marks the menu unbuilt
     EXPECT_EQ(FavoriteCaptions(), c.captions);
   }
