@@ -78,6 +78,7 @@ void TfrmData::BuildLayout() {
   lbl_XY->setMinimumWidth(140);
   lbl_Data = new QLabel(central);
   lbl_Data->setTextFormat(Qt::PlainText);
+  lbl_Data->installEventFilter(this);
   top->addWidget(lbl_XY);
   top->addWidget(lbl_Data, 1);
   outer->addLayout(top);

@@ -281,6 +281,11 @@ class TfrmData : public QMainWindow {
   QMenu* FavoriteMenu() const { return popBookFavorite; }
   // The modal dialogs of these commands run through this; tests drive the dialog instead.
 
+  // ---- help menu and detail window (frm_data_help.cpp) ----
+  void mnusDataDetailClick();
+  void mnuHelpAboutClick();
+  void mnuHelpHelpMokujiClick(int tag);
+
   // ---- what tests and the start form read ----
   BookGrid* Grid() const { return m_grid.get(); }
   BookInfo* Book() const { return m_book; }
@@ -303,6 +308,7 @@ class TfrmData : public QMainWindow {
   void closeEvent(QCloseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   bool event(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
   // Text from the input method arrives as typed characters.
   void inputMethodEvent(QInputMethodEvent* e) override;
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;

@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <utility>
 
 #include "mainwin/frm_data.h"
 #include "mainwin/menu_items.h"
@@ -98,7 +99,17 @@ void TfrmData::BuildMenus() {
   AddLaterItems(menuBar()->addMenu(QStringLiteral("マクロ(&M)")), kMacroItems);
   AddLaterItems(menuBar()->addMenu(QStringLiteral("カード(&C)")), kCardItems);
   QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
-  AddLaterMenu(help, QStringLiteral("バージョン情報"));
+  const std::pair<int, const char*> topics[] = {{0, "目次(&M)"},
+                                                {1, "メイン画面(メニュー等)(&M)"},
+                                                {2, "ショートカットキー(&K)"},
+                                                {3, "関数(&F)"},
+                                                {4, "カード関連一覧(&C)"}};
+  for (const auto& [tag, caption] : topics) {
+    help->addAction(QString::fromUtf8(caption), this, [this, tag = tag] { mnuHelpHelpMokujiClick(tag); });
+  }
+  help->addSeparator();
+  help->addAction(QStringLiteral("バージョン情報"), this, &TfrmData::mnuHelpAboutClick)
+      ->setObjectName(QStringLiteral("mnuHelpAbout"));
 }
 
 void TfrmData::BuildToolBar() {

@@ -100,6 +100,7 @@ void TfrmData::BuildGridPopups() {
   AddTagged(pastes, kTextPastes, [this](int tag) { mnusPasteClick(tag); });
   pastes->addSeparator();
   popRightDet->addSeparator();
+  Add(popRightDet, "mnusDataDetail", "データ詳細(&I)...", [this] { mnusDataDetailClick(); });
   Add(popRightDet, "mnusClear", "クリア(&D)", [this] { mnusClearClick(); });
   popRightDet->addSeparator();
   AddTagged(popRightDet, kShifts, [this](int tag) { mnusAreaInsRowClick(tag); });

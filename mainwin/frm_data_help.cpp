@@ -1,0 +1,171 @@
+// The help menu (About box, help files) and the detail window of the cell or the selection.
+#include <QDialog>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <algorithm>
+#include <string>
+
+#include "core/db.h"
+#include "core/global.h"
+#include "core/line.h"
+#include "core/undo.h"
+#include "dialogs/data_detail_dialog.h"
+#include "gridview/kav_draw.h"
+#include "mainwin/book_grid.h"
+#include "mainwin/core/book_info.h"
+#include "mainwin/core/core_util.h"
+#include "mainwin/core/main_core.h"
+#include "mainwin/frm_about.h"
+#include "mainwin/frm_data.h"
+#include "mainwin/frm_main.h"
+#include "platform/base/files.h"
+#include "platform/base/number.h"
+#include "platform/base/prompt.h"
+#include "platform/base/text.h"
+
+namespace {
+
+QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+}  // namespace
+
+bool TfrmData::eventFilter(QObject* watched, QEvent* e) {
+  // A double click on the cell-text line opens the detail window.
+  if (watched == lbl_Data && e->type() == QEvent::MouseButtonDblClick) {
+    mnusDataDetailClick();
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, e);
+}
+
+void TfrmData::mnusDataDetailClick() {
+  if (!m_grid || !m_db) return;
+  CommitEdit();
+  m_db->FlushRecord();
+  CMyKavDraw& view = m_grid->View();
+  TfrmDataDetail dialog(this);
+  std::u16string text;
+  if (!view.HasRangeSelection()) {
+    const EditLayout* layout = view.GetEditLayout();
+    text = layout && layout->text ? layout->text : m_grid->GetCursorText();
+    dialog.setWindowTitle(Q(plat::Format("データ詳細(サイズ：%d)", static_cast<int>(text.size()))));
+  } else {
+    int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+    view.GetSelectionRange(&c1, &r1, &c2, &r2);
+    const int rows = m_db->IsFilterActive() ? m_db->CountVisibleRecords(r1, r2) : r2 - r1 + 1;
+    int longest = 0, longRow = r1, longCol = c1;
+    double sum = 0;
+    for (int r = r1; r <= r2; ++r) {
+      if (!m_db->IsRecordVisible(r)) continue;
+      for (int c = c1; c <= c2; ++c) {
+        if (!m_db->BeginRead(c, r, 0)) continue;
+        const char16_t* cell = m_db->ReadDisplayText(2);
+        if (!cell) continue;
+        const int length = static_cast<int>(plat::StrLen(cell));
+        if (length > longest) {
+          longest = length;
+          longRow = r;
+          longCol = c;
+        }
+        sum += plat::WcsToD(cell, nullptr);
+      }
+    }
+    CMyGlobal* global = m_main->Global();
+    text = plat::Format("範囲(行列)：(%d,%d) - (%d,%d)\r\n", r1 + 1, c1 + 1, r2 + 1, c2 + 1) +
+           plat::Format("行列:%d x %d\r\n", rows, c2 - c1 + 1) +
+           plat::Format("最大文字数：%d (該当行列：%d, %d)\r\n", longest, longRow + 1, longCol + 1) + u"集計：" +
+           (global ? std::u16string(global->FormatNumber(sum)) : plat::Format("%g", sum));
+    dialog.setWindowTitle(QStringLiteral("範囲情報"));
+  }
+  dialog.mem_Main->setPlainText(Q(text));
+  RunDialog(dialog);
+}
+
+void TfrmData::mnuHelpAboutClick() {
+  if (!m_book) return;
+  CommitEdit();
+  if (m_db) m_db->FlushRecord();
+  CMyGlobal* global = m_main->Global();
+  TfrmAbout about(this);
+  const std::u16string version = plat::Format("Ver：%d.%02d", 4, 41);
+  about.lbl_Ver->setText(Q(version));
+  std::vector<std::u16string> lines;
+  lines.push_back(u"Book名：" + std::u16string(m_book->name));
+  lines.push_back(version);
+  lines.push_back(plat::Format("FileVer：%d.%02d", 1, 19));
+  lines.push_back(plat::Format("CompileVer：%d.%02d", 0, 12));
+  int widest = 0, widestRow = 0;
+  if (m_db) {
+    lines.push_back(plat::Format("行最大：%d", m_db->GetRowCount()));
+    lines.push_back(plat::Format("列最大：%d", m_db->GetUsedColumnCount()));
+    for (int r = 0; r < m_db->GetStoredRowCount(); ++r) {
+      const int size = m_db->GetRecordSize(r);
+      if (size > widest) {
+        widest = size;
+        widestRow = r;
+      }
+    }
+    lines.push_back(plat::Format("行最大データバイト数：%d, 該当行：%d", widest, widestRow + 1));
+    lines.push_back(plat::Format("取得パターン数：%d", m_db->GetFormatCount()));
+  }
+  const int sheets = m_book->sheets ? m_book->sheets->GetCount() : 0;
+  lines.push_back(plat::Format("シート数：%d", sheets));
+  for (int i = 0; i < sheets; ++i) {
+    const SheetInfo* info = mainwin_core::SheetAt(m_book->sheets, i);
+    if (!info) {
+      lines.push_back(plat::Format("シート(%d):NULL", i));
+      continue;
+    }
+    // Drawing objects are counted by their list; a sheet without one has none.
+    lines.push_back(plat::Format(" %d:シート(", i) + std::u16string(info->name) +
+                    plat::Format(") obj:%d img:%d prno:%d", 0, 0, info->print.printerNo));
+  }
+  lines.push_back(plat::Format("UNDOサイズ：%d(%d)", global ? global->GetUndoSize() : 0,
+                               m_book->undo ? m_book->undo->GetMaxSize() : 0));
+  std::u16string macro = u"ブックマクロ有無：";
+  if (m_book->macroLines) {
+    macro += u"有り";
+    if (m_book->macroOwnerId != 0 && global && m_book->macroOwnerId != global->GetKavId()) macro += u"(外部から取得)";
+  } else {
+    macro += u"無し";
+  }
+  lines.push_back(macro);
+  lines.push_back(u"実行ファイルパス：");
+  lines.push_back(plat::ProgramFolder());
+  lines.push_back(u"TMPパス：");
+  lines.push_back(plat::TempFolder());
+  lines.push_back(u"OPENファイルパス：");
+  const std::u16string path(m_book->path);
+  if (path.empty()) {
+    lines.push_back(u"（未選択）");
+  } else {
+    lines.push_back(path);
+    lines.push_back(plat::Format("OpenFileVer：%d.%02d", m_book->fileVersion / 100, m_book->fileVersion % 100));
+  }
+  lines.push_back(plat::Format("プリンタ情報数：(%d - 2) / 2", m_book->printers ? m_book->printers->GetCount() : 0));
+  const SheetInfo* current = mainwin_core::SheetAt(m_book->sheets, tab_Main->currentIndex());
+  lines.push_back(plat::Format("プリンタ番号：%d", current ? current->print.printerNo : 0));
+  for (const std::u16string& line : lines) about.lst_Inf->addItem(Q(line));
+  about.txt_PathApp->setText(Q(plat::ProgramFolder()));
+  about.txt_PathDoc->setText(Q(path));
+  RunDialog(about);
+}
+
+void TfrmData::mnuHelpHelpMokujiClick(int tag) {
+  const std::u16string file = plat::ProgramFolder() + u"/KavEd.chm";
+  if (!plat::FileExists(file)) {
+    plat::ShowMessage(u"ファイルが見付かりません。", plat::kCaptionWarning, plat::PromptIcon::Warning);
+    return;
+  }
+  // The file is handed to the system's viewer, which opens it at its table of contents whichever
+  // item was chosen.
+  (void)tag;
+  if (!TfrmAbout::OpenWithSystem(Q(file))) {
+    plat::ShowMessage(u"ファイルが見付かりません。", plat::kCaptionWarning, plat::PromptIcon::Warning);
+  }
+}
