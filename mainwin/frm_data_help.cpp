@@ -53,7 +53,7 @@ void TfrmData::mnusDataDetailClick() {
   if (!view.HasRangeSelection()) {
     const EditLayout* layout = view.GetEditLayout();
     text = layout && layout->text ? layout->text : m_grid->GetCursorText();
-    dialog.setWindowTitle(Q(plat::Format("データ詳細(サイズ：%d)", static_cast<int>(text.size()))));
+    dialog.setWindowTitle(Q(plat::FormatUtf8("データ詳細(サイズ：%d)", static_cast<int>(text.size()))));
   } else {
     int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
     view.GetSelectionRange(&c1, &r1, &c2, &r2);
@@ -76,9 +76,9 @@ void TfrmData::mnusDataDetailClick() {
       }
     }
     CMyGlobal* global = m_main->Global();
-    text = plat::Format("範囲(行列)：(%d,%d) - (%d,%d)\r\n", r1 + 1, c1 + 1, r2 + 1, c2 + 1) +
-           plat::Format("行列:%d x %d\r\n", rows, c2 - c1 + 1) +
-           plat::Format("最大文字数：%d (該当行列：%d, %d)\r\n", longest, longRow + 1, longCol + 1) + u"集計：" +
+    text = plat::FormatUtf8("範囲(行列)：(%d,%d) - (%d,%d)\r\n", r1 + 1, c1 + 1, r2 + 1, c2 + 1) +
+           plat::FormatUtf8("行列:%d x %d\r\n", rows, c2 - c1 + 1) +
+           plat::FormatUtf8("最大文字数：%d (該当行列：%d, %d)\r\n", longest, longRow + 1, longCol + 1) + u"集計：" +
            (global ? std::u16string(global->FormatNumber(sum)) : plat::Format("%g", sum));
     dialog.setWindowTitle(QStringLiteral("範囲情報"));
   }
@@ -92,17 +92,17 @@ void TfrmData::mnuHelpAboutClick() {
   if (m_db) m_db->FlushRecord();
   CMyGlobal* global = m_main->Global();
   TfrmAbout about(this);
-  const std::u16string version = plat::Format("Ver：%d.%02d", 4, 41);
+  const std::u16string version = plat::FormatUtf8("Ver：%d.%02d", 4, 41);
   about.lbl_Ver->setText(Q(version));
   std::vector<std::u16string> lines;
   lines.push_back(u"Book名：" + std::u16string(m_book->name));
   lines.push_back(version);
-  lines.push_back(plat::Format("FileVer：%d.%02d", 1, 19));
-  lines.push_back(plat::Format("CompileVer：%d.%02d", 0, 12));
+  lines.push_back(plat::FormatUtf8("FileVer：%d.%02d", 1, 19));
+  lines.push_back(plat::FormatUtf8("CompileVer：%d.%02d", 0, 12));
   int widest = 0, widestRow = 0;
   if (m_db) {
-    lines.push_back(plat::Format("行最大：%d", m_db->GetRowCount()));
-    lines.push_back(plat::Format("列最大：%d", m_db->GetUsedColumnCount()));
+    lines.push_back(plat::FormatUtf8("行最大：%d", m_db->GetRowCount()));
+    lines.push_back(plat::FormatUtf8("列最大：%d", m_db->GetUsedColumnCount()));
     for (int r = 0; r < m_db->GetStoredRowCount(); ++r) {
       const int size = m_db->GetRecordSize(r);
       if (size > widest) {
@@ -110,22 +110,22 @@ void TfrmData::mnuHelpAboutClick() {
         widestRow = r;
       }
     }
-    lines.push_back(plat::Format("行最大データバイト数：%d, 該当行：%d", widest, widestRow + 1));
-    lines.push_back(plat::Format("取得パターン数：%d", m_db->GetFormatCount()));
+    lines.push_back(plat::FormatUtf8("行最大データバイト数：%d, 該当行：%d", widest, widestRow + 1));
+    lines.push_back(plat::FormatUtf8("取得パターン数：%d", m_db->GetFormatCount()));
   }
   const int sheets = m_book->sheets ? m_book->sheets->GetCount() : 0;
-  lines.push_back(plat::Format("シート数：%d", sheets));
+  lines.push_back(plat::FormatUtf8("シート数：%d", sheets));
   for (int i = 0; i < sheets; ++i) {
     const SheetInfo* info = mainwin_core::SheetAt(m_book->sheets, i);
     if (!info) {
-      lines.push_back(plat::Format("シート(%d):NULL", i));
+      lines.push_back(plat::FormatUtf8("シート(%d):NULL", i));
       continue;
     }
     // Drawing objects are counted by their list; a sheet without one has none.
-    lines.push_back(plat::Format(" %d:シート(", i) + std::u16string(info->name) +
-                    plat::Format(") obj:%d img:%d prno:%d", 0, 0, info->print.printerNo));
+    lines.push_back(plat::FormatUtf8(" %d:シート(", i) + std::u16string(info->name) +
+                    plat::FormatUtf8(") obj:%d img:%d prno:%d", 0, 0, info->print.printerNo));
   }
-  lines.push_back(plat::Format("UNDOサイズ：%d(%d)", global ? global->GetUndoSize() : 0,
+  lines.push_back(plat::FormatUtf8("UNDOサイズ：%d(%d)", global ? global->GetUndoSize() : 0,
                                m_book->undo ? m_book->undo->GetMaxSize() : 0));
   std::u16string macro = u"ブックマクロ有無：";
   if (m_book->macroLines) {
@@ -145,11 +145,11 @@ void TfrmData::mnuHelpAboutClick() {
     lines.push_back(u"（未選択）");
   } else {
     lines.push_back(path);
-    lines.push_back(plat::Format("OpenFileVer：%d.%02d", m_book->fileVersion / 100, m_book->fileVersion % 100));
+    lines.push_back(plat::FormatUtf8("OpenFileVer：%d.%02d", m_book->fileVersion / 100, m_book->fileVersion % 100));
   }
-  lines.push_back(plat::Format("プリンタ情報数：(%d - 2) / 2", m_book->printers ? m_book->printers->GetCount() : 0));
+  lines.push_back(plat::FormatUtf8("プリンタ情報数：(%d - 2) / 2", m_book->printers ? m_book->printers->GetCount() : 0));
   const SheetInfo* current = mainwin_core::SheetAt(m_book->sheets, tab_Main->currentIndex());
-  lines.push_back(plat::Format("プリンタ番号：%d", current ? current->print.printerNo : 0));
+  lines.push_back(plat::FormatUtf8("プリンタ番号：%d", current ? current->print.printerNo : 0));
   for (const std::u16string& line : lines) about.lst_Inf->addItem(Q(line));
   about.txt_PathApp->setText(Q(plat::ProgramFolder()));
   about.txt_PathDoc->setText(Q(path));

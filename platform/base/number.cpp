@@ -1,5 +1,7 @@
 #include "platform/base/number.h"
 
+#include "platform/base/text.h"
+
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -86,7 +88,9 @@ int WToI(const char16_t* s) {
   return WToI(std::u16string_view(s, n));
 }
 
-std::u16string VFormat(const char* fmt, va_list ap) {
+namespace {
+
+std::string VFormatNarrow(const char* fmt, va_list ap) {
   char small[256];
   va_list ap2;
   va_copy(ap2, ap);
@@ -94,7 +98,7 @@ std::u16string VFormat(const char* fmt, va_list ap) {
   std::string out;
   if (n < 0) {
     va_end(ap2);
-    return std::u16string();
+    return out;
   }
   if (size_t(n) < sizeof small) {
     out.assign(small, size_t(n));
@@ -104,6 +108,13 @@ std::u16string VFormat(const char* fmt, va_list ap) {
     out.resize(size_t(n));
   }
   va_end(ap2);
+  return out;
+}
+
+}  // namespace
+
+std::u16string VFormat(const char* fmt, va_list ap) {
+  const std::string out = VFormatNarrow(fmt, ap);
   return std::u16string(out.begin(), out.end());
 }
 
@@ -113,6 +124,14 @@ std::u16string Format(const char* fmt, ...) {
   std::u16string r = VFormat(fmt, ap);
   va_end(ap);
   return r;
+}
+
+std::u16string FormatUtf8(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  const std::string out = VFormatNarrow(fmt, ap);
+  va_end(ap);
+  return FromUtf8(out);
 }
 
 std::u16string IntToText(long long v) {

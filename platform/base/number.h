@@ -21,6 +21,8 @@ int WToI(std::u16string_view s);
 // "%03d", "%g", ... The result is widened to UTF-16.
 std::u16string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::u16string VFormat(const char* fmt, va_list ap);
+// printf over a UTF-8 format (Japanese texts around the numbers); the result decoded from UTF-8.
+std::u16string FormatUtf8(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 // Decimal text of an int ("%d").
 std::u16string IntToText(long long v);
