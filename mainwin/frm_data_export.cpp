@@ -177,7 +177,7 @@ void TfrmData::tbtn_ExpClick() {
     }
   }
   if (result < -1) {
-    Warn(plat::Format("出力に失敗しました。(%d)", result));
+    Warn(plat::FormatUtf8("出力に失敗しました。(%d)", result));
     return;
   }
   if (result == -1) return;
