@@ -16,6 +16,18 @@
 class CMyDB;
 class CMyFile;
 class CMyWord;
+struct MacroTextBuiltins;
+
+// One of the interpreter's five text arrays: the size the macro declared (0 = not made yet) and the
+// items stored so far, which can be fewer or, after inserting or loading, more.
+struct MacroStringArray {
+  int32_t size = 0;
+  std::vector<std::u16string> items;
+  void clear() {
+    size = 0;
+    items.clear();
+  }
+};
 
 class CMyMacro {
  public:
@@ -71,6 +83,15 @@ class CMyMacro {
   int SetDate(MacroOperand op, const MacroDate& date);
   int Assign(MacroOperand dst, MacroOperand src);
   int ShowMessage(int kind, const char16_t* text, const char16_t* caption);
+  // ---- text and array services of the built-ins (builtins_text*.cpp) ----
+  // Stores text with every occurrence of find replaced (mode 1 ignores ASCII case) into dst; -1,
+  // storing nothing, when the result would exceed 2000 characters.
+  int ReplaceText(MacroOperand dst, const char16_t* text, const char16_t* find, const char16_t* replacement,
+                  int mode);
+  // 0 when the text array slot exists; else stores and returns -6618 (outside 0..4) or -6610 (not made).
+  int CheckListSlot(int slot);
+  friend struct MacroTextBuiltins;
+  // ---- end of text and array services ----
 
   // ---- Running: binding, stepping and error texts (macro_exec*.cpp; the built-in entry points
   // are in macro_builtins.cpp) ----
@@ -149,7 +170,7 @@ class CMyMacro {
   int32_t m_returnPoints[kCallFrames] = {};
   MacroOperand m_resultTargets[kCallFrames] = {};
   std::vector<int32_t> m_intArray;                      // the array built-ins' int array
-  std::vector<std::u16string> m_stringArrays[5];        // the array built-ins' five text arrays
+  MacroStringArray m_stringArrays[5];                   // the array built-ins' five text arrays
   int32_t m_randomSeeded = 0;
   CMyPublic m_public;                                   // number and date texts of this run
   std::unique_ptr<CMyWord> m_word;                      // made on the first split

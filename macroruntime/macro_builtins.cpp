@@ -2,6 +2,7 @@
 // function id (its low 12 bits). Each family of built-ins adds its ids to the switches below; an id
 // that no family handles is refused with the entry point's own code.
 #include "macroruntime/builtins_cells.h"
+#include "macroruntime/builtins_text.h"
 #include "macroruntime/macro.h"
 
 namespace {
@@ -21,6 +22,7 @@ int CMyMacro::CallGetter(MacroOperand dst, int funcId, int sheetSlot, const uint
   const int rc = CheckSheetSlot(sheetSlot, -2002);
   if (rc != 0) return rc;
   if (int r; DispatchCellBuiltin(*this, {kCellBuiltinGet, funcId, sheetSlot, dst, args, argCount}, &r)) return r;
+  if (int r; MacroTextBuiltins::Dispatch(*this, kMacroCallGet, funcId, dst, args, argCount, &r)) return r;
   switch (funcId & kFuncIdMask) {
     default:
       return Fail(-9030);
@@ -32,6 +34,7 @@ int CMyMacro::CallSetter(int funcId, MacroOperand src, int sheetSlot, const uint
   const int rc = CheckSheetSlot(sheetSlot, -9031);
   if (rc != 0) return rc;
   if (int r; DispatchCellBuiltin(*this, {kCellBuiltinSet, funcId, sheetSlot, src, args, argCount}, &r)) return r;
+  if (int r; MacroTextBuiltins::Dispatch(*this, kMacroCallSet, funcId, src, args, argCount, &r)) return r;
   switch (funcId & kFuncIdMask) {
     default:
       return Fail(-9035);
@@ -42,6 +45,7 @@ int CMyMacro::CallCommand(int funcId, int sheetSlot, const uint16_t* args, int a
   const int rc = CheckSheetSlot(sheetSlot, -9031);
   if (rc != 0) return rc;
   if (int r; DispatchCellBuiltin(*this, {kCellBuiltinCommand, funcId, sheetSlot, 0, args, argCount}, &r)) return r;
+  if (int r; MacroTextBuiltins::Dispatch(*this, kMacroCallCommand, funcId, 0, args, argCount, &r)) return r;
   switch (funcId & kFuncIdMask) {
     default:
       return Fail(-9036);
