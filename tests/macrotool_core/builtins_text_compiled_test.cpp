@@ -3,10 +3,7 @@
 // compiler's table meet the interpreter's built-ins.
 #include <gtest/gtest.h>
 
-#include "compile_fixture.h"
-#include "core/db.h"
-#include "macroruntime/macro.h"
-#include "temp_dir.h"
+#include "compiled_run.h"
 
 namespace {
 
@@ -41,45 +38,18 @@ TEST(CompiledTextBuiltins, ProgramsGiveTheirResults) {
        u"ba"},
   };
   for (const Case& k : cases) {
-    TempDir dir;
-    CMyCompile c;
-    ASSERT_EQ(CompileText(c, k.source), 0) << k.source << "\n" << plat::ToUtf8(c.GetErrorText());
-    const MacroSymbol* var = c.FindSymbol(u"r", 0);
-    ASSERT_NE(var, nullptr) << k.source;
-    const MacroOperand op = var->Operand();
-    ASSERT_EQ(c.SaveMacroFile(dir.Path("p.kmc")), 0);
-
-    CMyDB sheet;
-    MacroSheetEntry entry;
-    entry.sheet = &sheet, entry.name = u"Sheet1";
-    CMyMacro m;
-    m.AddSheet(entry);
-    ASSERT_EQ(m.LoadFile(dir.Path("p.kmc")), 0) << k.source;
-    ASSERT_EQ(m.BeginRun(&sheet, 0), 0);
-    int r = 1;
-    for (int n = 0; r == 1 && n < 100000; ++n) r = m.Step();
-    EXPECT_EQ(r, 0) << k.source << "\n" << plat::ToUtf8(m.GetMessageText());
-    EXPECT_EQ(std::u16string(m.GetText(op)), k.value) << k.source;
+    CompiledRun run;
+    if (!run.Run(k.source)) continue;
+    EXPECT_EQ(run.result, 0) << k.source << "\n" << plat::ToUtf8(run.Message());
+    EXPECT_EQ(run.Text("r"), k.value) << k.source;
   }
 }
 
 TEST(CompiledTextBuiltins, AFailingBuiltinStopsWithItsLineAndText) {
-  TempDir dir;
-  CMyCompile c;
-  ASSERT_EQ(CompileText(c, "int r;\ncreate_array_str(5);\nr = length('x');\nr = array(0);"), 0)
-      << plat::ToUtf8(c.GetErrorText());
-  ASSERT_EQ(c.SaveMacroFile(dir.Path("p.kmc")), 0);
-  CMyDB sheet;
-  MacroSheetEntry entry;
-  entry.sheet = &sheet, entry.name = u"Sheet1";
-  CMyMacro m;
-  m.AddSheet(entry);
-  ASSERT_EQ(m.LoadFile(dir.Path("p.kmc")), 0);
-  ASSERT_EQ(m.BeginRun(&sheet, 0), 0);
-  int r = 1;
-  for (int n = 0; r == 1 && n < 1000; ++n) r = m.Step();
-  EXPECT_EQ(r, -1);
-  EXPECT_EQ(std::u16string(m.GetMessageText()), u"4行目：指定をオーバーしました。(-3)");
+  CompiledRun run;
+  ASSERT_TRUE(run.Run("int r;\ncreate_array_str(5);\nr = length('x');\nr = array(0);"));
+  EXPECT_EQ(run.result, -1);
+  EXPECT_EQ(run.Message(), u"4行目：指定をオーバーしました。(-3)");
 }
 
 }  // namespace

@@ -2,10 +2,7 @@
 // gives them, including the grouping of arithmetic chains the compiler produces.
 #include <gtest/gtest.h>
 
-#include "compile_fixture.h"
-#include "core/db.h"
-#include "macroruntime/macro.h"
-#include "temp_dir.h"
+#include "compiled_run.h"
 
 namespace {
 
@@ -32,25 +29,10 @@ TEST(CompileThenRun, ProgramsGiveTheirResults) {
       {"int r;\nr = 2147483647;\nr = r + 1;", "r", u"-2147483648"},
   };
   for (const Case& k : cases) {
-    TempDir dir;
-    CMyCompile c;
-    ASSERT_EQ(CompileText(c, k.source), 0) << k.source << "\n" << plat::ToUtf8(c.GetErrorText());
-    const MacroSymbol* var = c.FindSymbol(plat::FromUtf8(k.variable), 0);
-    ASSERT_NE(var, nullptr) << k.source;
-    const MacroOperand op = var->Operand();
-    ASSERT_EQ(c.SaveMacroFile(dir.Path("p.kmc")), 0);
-
-    CMyDB sheet;
-    MacroSheetEntry entry;
-    entry.sheet = &sheet, entry.name = u"Sheet1";
-    CMyMacro m;
-    m.AddSheet(entry);
-    ASSERT_EQ(m.LoadFile(dir.Path("p.kmc")), 0) << k.source;
-    ASSERT_EQ(m.BeginRun(&sheet, 0), 0);
-    int r = 1;
-    for (int n = 0; r == 1 && n < 100000; ++n) r = m.Step();
-    EXPECT_EQ(r, 0) << k.source << "\n" << plat::ToUtf8(m.GetMessageText());
-    EXPECT_EQ(std::u16string(m.GetText(op)), k.value) << k.source;
+    CompiledRun run;
+    if (!run.Run(k.source)) continue;
+    EXPECT_EQ(run.result, 0) << k.source << "\n" << plat::ToUtf8(run.Message());
+    EXPECT_EQ(run.Text(k.variable), k.value) << k.source;
   }
 }
 
