@@ -152,9 +152,9 @@ int CMyDB::ChangeFormats(int kind, uint8_t value, int colour, const CellFont* fo
   const bool borders = kind == kFormatBorders && sideSet;
   const bool withAbove = borders && RemovesSide(sideSet, 1) && y1 > 0;
   const bool withBelow = borders && RemovesSide(sideSet, 3) && y2 < GetRowCount() - 1;
-  uint8_t aboveSpec[kBorderSetBytes], belowSpec[kBorderSetBytes];
-  OneSideRemoval(aboveSpec, 3);
-  OneSideRemoval(belowSpec, 1);
+  uint8_t aboveSet[kBorderSetBytes], belowSet[kBorderSetBytes];
+  OneSideRemoval(aboveSet, 3);
+  OneSideRemoval(belowSet, 1);
   uint8_t rightOfLeft[kBorderSetBytes], leftOfRight[kBorderSetBytes];
   OneSideRemoval(rightOfLeft, 2);
   OneSideRemoval(leftOfRight, 0);
@@ -168,10 +168,10 @@ int CMyDB::ChangeFormats(int kind, uint8_t value, int colour, const CellFont* fo
     if (!IsRecordVisible(row)) continue;
     OpenRecord(row);
     const bool neighbour = row < y1 || row > y2;
-    const uint8_t* rowSpec = row < y1 ? aboveSpec : row > y2 ? belowSpec : sideSet;
+    const uint8_t* rowSet = row < y1 ? aboveSet : row > y2 ? belowSet : sideSet;
     if (selKind == kSelRows) {
       CellFormat format = GetOpenRowFormat();
-      ApplyFormatChange(&format, kind, value, colour, font, rowSpec);
+      ApplyFormatChange(&format, kind, value, colour, font, rowSet);
       const int index = FindOrAddFormat(format);
       if (index <= 0) {
         StoreRecord();
@@ -189,7 +189,7 @@ int CMyDB::ChangeFormats(int kind, uint8_t value, int colour, const CellFont* fo
     int end = x2;
     if (selKind == kSelRows || selKind == kSelSheet) end = std::max(end, m_rec.cellCount - 1);
     for (int c = x1; c <= end; ++c) {
-      if (ChangeOpenCellFormat(c, kind, value, colour, font, rowSpec) < 0) {
+      if (ChangeOpenCellFormat(c, kind, value, colour, font, rowSet) < 0) {
         StoreRecord();
         return -3;
       }
