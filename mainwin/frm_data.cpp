@@ -53,6 +53,9 @@ void TfrmData::FormCreate() {
     m_screenHeight = screen->geometry().height();
   }
   m_grid = std::make_unique<KavDrawGrid>(m_screenWidth, m_screenHeight);
+  // The view reads the user's settings (find condition, copy quoting, fit margins) from the one
+  // settings object of the program.
+  if (m_main->Global()) m_grid->View().SetGlobal(m_main->Global());
   m_grid->ResizeView(pai_Grid->width(), pai_Grid->height());
   m_edit = std::make_unique<CMyEdit>();
   AttachEditor();

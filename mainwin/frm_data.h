@@ -425,7 +425,7 @@ class TfrmData : public QMainWindow {
 
   // ---- find and replace (frm_data_find*.cpp) ----
   void BuildFindMenu();
-  // Binds the grid view to the process's find condition; null without one.
+  // The process's find condition (the settings object); null without one.
   CMyGlobal* FindCondition();
   // The find steps from a start: 1 found, 0 not found, -1 failure (reported).
   int RunFindSteps(int step, int col, int row, uint8_t replace, uint8_t replaceNow, uint8_t mark,

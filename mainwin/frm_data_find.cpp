@@ -32,11 +32,7 @@ void Caution(const char16_t* text) { plat::ShowMessage(text, plat::kCaptionWarni
 
 }  // namespace
 
-CMyGlobal* TfrmData::FindCondition() {
-  CMyGlobal* g = m_main->Global();
-  if (g && m_grid) m_grid->View().SetGlobal(g);
-  return g;
-}
+CMyGlobal* TfrmData::FindCondition() { return m_main->Global(); }
 
 TfrmFind* TfrmData::FindDialog() {
   if (!g_findDialog) g_findDialog = new TfrmFind(m_main->Global(), m_main);
