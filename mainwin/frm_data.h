@@ -286,6 +286,13 @@ class TfrmData : public QMainWindow {
   void mnuHelpAboutClick();
   void mnuHelpHelpMokujiClick(int tag);
 
+  // ---- cell functions (frm_data_func.cpp) ----
+  // The set-up dialog of a function kind (the item's tag), its text written into the selection.
+  void mnusCalRSumClick(int tag);
+  void popCalPopup();
+  void mnuDataCalRunClick();
+  QMenu* CalMenu() const { return popCal; }
+
   // ---- what tests and the start form read ----
   BookGrid* Grid() const { return m_grid.get(); }
   BookInfo* Book() const { return m_book; }
@@ -465,4 +472,9 @@ class TfrmData : public QMainWindow {
   std::function<void(QDialog&)> m_dialogRunner;
   QToolButton* tb_Filter = nullptr;
   ExtractMemory m_prevExtract;
+
+  // ---- cell functions (frm_data_func.cpp) ----
+  void BuildCalButton(class QToolBar* bar);
+  QToolButton* tb_Cal = nullptr;
+  QMenu* popCal = nullptr;
 };

@@ -156,6 +156,7 @@ void TfrmData::BuildToolBar() {
   tb_Filter->setObjectName(QStringLiteral("tb_Filter"));
   tb_Filter->setCheckable(true);
   connect(tb_Filter, &QToolButton::clicked, this, &TfrmData::tb_FilterClick);
+  BuildCalButton(bar);
 }
 
 namespace {

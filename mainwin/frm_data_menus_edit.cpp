@@ -85,7 +85,7 @@ void TfrmData::BuildEditMenus() {
 
   QMenu* data = menuBar()->addMenu(QStringLiteral("データ(&D)"));
   AddTagged(Sub(data, "mnuDataSort", "ソート(&S)"), kDataSorts, [this](int tag) { mnuDataSortUpClick(tag); });
-  Later(data, "計算実行(&C)");
+  Add(data, "mnuDataCalRun", "計算実行(&C)", [this] { mnuDataCalRunClick(); });
   AddTagged(Sub(data, "mnuDataGetLen", "サイズ取得"), kLengths, [this](int tag) { mnuDataGetLenMoziiClick(tag); });
   data->addSeparator();
   Add(data, "mnuDataFilterRun", "カーソル列のフィルタ条件指定...", [this] { OpenFilterDialog(0); });
