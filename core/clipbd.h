@@ -34,6 +34,7 @@ class CMyClipBD {
   int MeasureField(const char16_t* text);
   int SetToClipboard();
   int SetText(const char16_t* text);
+  bool HasBuiltText() const { return m_hasBuild; }
   // The text built so far (the empty text when none).
   const char16_t* GetBuiltText() const;
 

@@ -17,6 +17,8 @@ class CMyDB;
 class CMyFile;
 class CMyWord;
 struct MacroTextBuiltins;
+struct MacroMsgBuiltins;
+class CMyClipBD;
 
 // One of the interpreter's five text arrays: the size the macro declared (0 = not made yet) and the
 // items stored so far, which can be fewer or, after inserting or loading, more.
@@ -92,6 +94,9 @@ class CMyMacro {
   int CheckListSlot(int slot);
   friend struct MacroTextBuiltins;
   // ---- end of text and array services ----
+  // ---- messages, input, quit, clipboard and list files (builtins_msg*.cpp) ----
+  friend struct MacroMsgBuiltins;
+  // ---- end of messages ----
 
   // ---- Running: binding, stepping and error texts (macro_exec*.cpp; the built-in entry points
   // are in macro_builtins.cpp) ----
@@ -193,4 +198,5 @@ class CMyMacro {
   int32_t m_sheetIndex[kSheetSlots] = {-1, -1, -1, -1, -1};
   std::vector<MacroSheetEntry> m_sheetTable;
   void* m_ownerWindow = nullptr;
+  std::shared_ptr<CMyClipBD> m_clip;  // made by the first clipboard built-in that may create it
 };

@@ -2,6 +2,7 @@
 // function id (its low 12 bits). Each family of built-ins adds its ids to the switches below; an id
 // that no family handles is refused with the entry point's own code.
 #include "macroruntime/builtins_cells.h"
+#include "macroruntime/builtins_msg.h"
 #include "macroruntime/builtins_text.h"
 #include "macroruntime/macro.h"
 
@@ -23,6 +24,7 @@ int CMyMacro::CallGetter(MacroOperand dst, int funcId, int sheetSlot, const uint
   if (rc != 0) return rc;
   if (int r; DispatchCellBuiltin(*this, {kCellBuiltinGet, funcId, sheetSlot, dst, args, argCount}, &r)) return r;
   if (int r; MacroTextBuiltins::Dispatch(*this, kMacroCallGet, funcId, dst, args, argCount, &r)) return r;
+  if (int r; MacroMsgBuiltins::Dispatch(*this, kMacroCallGet, funcId, sheetSlot, dst, args, argCount, &r)) return r;
   switch (funcId & kFuncIdMask) {
     default:
       return Fail(-9030);
@@ -35,6 +37,7 @@ int CMyMacro::CallSetter(int funcId, MacroOperand src, int sheetSlot, const uint
   if (rc != 0) return rc;
   if (int r; DispatchCellBuiltin(*this, {kCellBuiltinSet, funcId, sheetSlot, src, args, argCount}, &r)) return r;
   if (int r; MacroTextBuiltins::Dispatch(*this, kMacroCallSet, funcId, src, args, argCount, &r)) return r;
+  if (int r; MacroMsgBuiltins::Dispatch(*this, kMacroCallSet, funcId, sheetSlot, src, args, argCount, &r)) return r;
   switch (funcId & kFuncIdMask) {
     default:
       return Fail(-9035);
@@ -46,6 +49,7 @@ int CMyMacro::CallCommand(int funcId, int sheetSlot, const uint16_t* args, int a
   if (rc != 0) return rc;
   if (int r; DispatchCellBuiltin(*this, {kCellBuiltinCommand, funcId, sheetSlot, 0, args, argCount}, &r)) return r;
   if (int r; MacroTextBuiltins::Dispatch(*this, kMacroCallCommand, funcId, 0, args, argCount, &r)) return r;
+  if (int r; MacroMsgBuiltins::Dispatch(*this, kMacroCallCommand, funcId, sheetSlot, 0, args, argCount, &r)) return r;
   switch (funcId & kFuncIdMask) {
     default:
       return Fail(-9036);
