@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "compile_fixture.h"
+#include "platform/base/number.h"
 
 namespace {
 

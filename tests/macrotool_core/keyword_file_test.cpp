@@ -100,7 +100,7 @@ TEST(KeywordFileTest, ShortLongAndBrokenFiles) {
       {"placeholder lines in the file are not shown", Utf16LE("\r\n\r\n\r\n\r\n\r\nP\r\nF\r\n"), Defaults()},
       {"lines after the eighth are ignored", Utf16LE("\r\n\r\n\r\n\r\n\r\n\r\n\r\nR\r\nextra\r\nmore\r\n"),
        With(7, u"R")},
-      {"odd byte count keeps the whole characters", odd, With(0, u"X:")},
+      {"odd byte count keeps the whole characters", odd, [] { Values v = With(0, u"X:"); v[1] = u"Y:"; return v; }()},
   };
   for (const BadFile& k : cases) {
     SCOPED_TRACE(k.name);
