@@ -293,6 +293,14 @@ class TfrmData : public QMainWindow {
   void mnuDataCalRunClick();
   QMenu* CalMenu() const { return popCal; }
 
+  // ---- user-defined keys (frm_data_userkey.cpp) ----
+  void mnuOptionUserKeyClick();
+  // Carries out the code of a user key: 0 when it ran (or its own command refused), -1 after
+  // a refusal message.
+  int RunUserKey(int32_t code);
+  // A format code on the selection: 0 applied, -2 the code carries no format.
+  int ApplyUserKeyFormat(int32_t code);
+
   // ---- what tests and the start form read ----
   BookGrid* Grid() const { return m_grid.get(); }
   BookInfo* Book() const { return m_book; }

@@ -7,12 +7,14 @@
 #include <algorithm>
 
 #include "core/db.h"
+#include "core/global.h"
 #include "gridview/edit_types.h"
 #include "gridview/kav_draw.h"
 #include "gridview/my_edit.h"
 #include "mainwin/book_grid.h"
 #include "mainwin/frm_data.h"
 #include "mainwin/frm_data_grid.h"
+#include "mainwin/frm_main.h"
 #include "mainwin/vk_keys.h"
 #include "platform/ui/canvas.h"
 
@@ -84,6 +86,10 @@ void TfrmData::FormKeyDown(int key, int shift) {
     return;
   }
   if (ctrl) {
+    if (key >= '1' && key <= '9') {
+      RunUserKey(m_main->Global()->GetUserKey(key - '1', shiftHeld != 0));
+      return;
+    }
     if (key == 'H') {
       FindCommand(2, 1, 0);
       return;

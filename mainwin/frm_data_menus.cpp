@@ -93,7 +93,7 @@ void TfrmData::BuildMenus() {
   option->addAction(QStringLiteral("表示縮小(&D)"), this, [this] { mnuOptionViewUpClick(-10); })
       ->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F9));
   option->addSeparator();
-  AddLaterMenu(option, QStringLiteral("ユーザー定義キーの割当(&S)..."));
+  menu_items::Add(option, "mnuOptionUserKey", "ユーザー定義キーの割当(&S)...", [this] { mnuOptionUserKeyClick(); });
   AddLaterMenu(option, QStringLiteral("オプション(&O)..."));
 
   AddLaterItems(menuBar()->addMenu(QStringLiteral("マクロ(&M)")), kMacroItems);

@@ -1,0 +1,160 @@
+// User-defined keys of the book window: the assignment dialog from the options menu and the
+// commands Ctrl(+Shift)+1..9 carry out.
+#include <QAction>
+#include <QApplication>
+#include <cstdint>
+
+#include "core/db.h"
+#include "core/global.h"
+#include "gridview/kav_draw.h"
+#include "mainwin/book_grid.h"
+#include "mainwin/frm_data.h"
+#include "mainwin/frm_main.h"
+#include "mainwin/frm_user_key.h"
+#include "platform/base/prompt.h"
+#include "platform/ui/canvas.h"
+
+namespace {
+
+// Colour presets shared with the format bar (0xBBGGRR); index 0 is never used.
+constexpr int32_t kBackPresets[16] = {0,        0xFFFFFF, 0xC3C3C3, 0x7F7F7F, 0x241CED, 0x277FFF,
+                                      0x02DAE6, 0x15D278, 0xC9AEFF, 0x6CBEF4, 0x00F2FF, 0x1DE6B5,
+                                      0xDFB553, 0xEAD999, 0xFFF0E1, 0xC1F9EB};
+constexpr int32_t kTextPresets[8] = {0, 0x150088, 0x241CED, 0x4CB122, 0x7C4000, 0x00F2FF, 0x000000, 0xFFFFFF};
+
+void Caution(const char16_t* text) {
+  plat::ShowMessage(text, plat::kCaptionWarning, plat::PromptIcon::Warning);
+}
+
+// The line style of bits 4-5 of a border code: 1 for 01, 2 for 10, none for 00 and 11.
+uint8_t BorderStyle(int32_t code) {
+  const int bits = (code >> 4) & 3;
+  return bits == 1 ? 1 : bits == 2 ? 2 : 0;
+}
+
+// How a format code reaches the grid view: a call of ApplyFormat (kind, value, colour, edges) or
+// of ApplyBorder (border set); none for an unassigned code.
+struct FormatCall {
+  bool valid = false;
+  bool border = false;
+  int kind = 0;
+  uint8_t value = 0;
+  int32_t colour = 0;
+  uint8_t edges[4] = {};
+  // Alignment codes carry a second call for the vertical part.
+  int secondKind = 0;
+  uint8_t secondValue = 0;
+};
+
+FormatCall FormatFor(int32_t code) {
+  FormatCall f;
+  auto format = [&](int kind, uint8_t value) {
+    f.valid = true;
+    f.kind = kind;
+    f.value = value;
+  };
+  if (code == 100) format(10, 0);
+  else if (code == 101) format(11, 1);
+  else if (code == 102) format(10, 30);
+  else if (code == 103) format(10, 52);
+  else if (code == 175) format(3, 0);
+  else if (code >= 176 && code <= 191) {
+    static constexpr uint8_t kHorz[4] = {0, 1, 3, 2};
+    static constexpr uint8_t kVert[4] = {0, 4, 12, 8};
+    const int h = code & 3, v = (code >> 2) & 3;
+    if (h) format(3, kHorz[h]);
+    if (v) {
+      if (f.valid) {
+        f.secondKind = 4;
+        f.secondValue = kVert[v];
+      } else {
+        format(4, kVert[v]);
+      }
+    }
+  } else if (code >= 192 && code <= 319) {
+    const uint8_t style = BorderStyle(code);
+    int highest = -1;
+    for (int e = 0; e < 4; ++e) {
+      if (code & (1 << e)) {
+        f.edges[e] = style;
+        highest = e;
+      }
+    }
+    if (code <= 255) format(5, 0);
+    else if (highest >= 0) format(100 + highest, 0);
+  } else if (code == 320) format(9, 0);
+  else if (code >= 321 && code <= 335) {
+    format(2, 0);
+    f.colour = kBackPresets[code - 320];
+  } else if (code == 340) format(8, 0);
+  else if (code >= 341 && code <= 347) {
+    format(1, 0);
+    f.colour = kTextPresets[code - 340];
+  } else if (code >= 350 && code <= 353) {
+    f.valid = true;
+    f.border = true;
+    f.value = code <= 351 ? 1 : 3;
+    f.edges[0] = (code & 1) ? 1 : 0;  // inside cleared
+  }
+  return f;
+}
+
+}  // namespace
+
+void TfrmData::mnuOptionUserKeyClick() {
+  TfrmUserKey dialog(m_main->Global(), this);
+  RunDialog(dialog);
+}
+
+int TfrmData::ApplyUserKeyFormat(int32_t code) {
+  const FormatCall f = FormatFor(code);
+  if (!f.valid) return -2;
+  CommitEdit();
+  // No drawing objects can be selected in this window, so formats always go to the cells.
+  DropCopySource(0);
+  int result;
+  {
+    plat::Canvas dc(m_grid->Front());
+    CMyKavDraw& view = m_grid->View();
+    if (f.border) {
+      result = view.ApplyBorder(dc, f.value, f.edges[0]);
+    } else {
+      result = view.ApplyFormat(dc, f.kind, f.value, f.colour, nullptr, f.edges);
+      if (result >= 0 && f.secondKind) result = view.ApplyFormat(dc, f.secondKind, f.secondValue, 0, nullptr, f.edges);
+    }
+  }
+  if (result >= 0) SetModifiedMark(1);
+  UpdateScrollRanges();
+  Redraw(0);
+  return 0;
+}
+
+int TfrmData::RunUserKey(int32_t code) {
+  if (!m_grid || !m_db) return -1;
+  if (code >= 1 && code <= 7) {
+    if (code == 1) {
+      // The format bar is not part of this window yet: the key refuses with a beep.
+      plat::Beep();
+    } else if (code == 2) {
+      mnuOptionUserKeyClick();
+    } else {
+      SelectSheet(code - 3, 0);
+    }
+    return 0;
+  }
+  if (code >= 50 && code <= 55) {
+    menuEditChgUpperCaseClick(code - 49);
+    return 0;
+  }
+  if (code >= 100 && code <= 599) {
+    if (ApplyUserKeyFormat(code) == 0) return 0;
+  } else if (code >= 1000) {
+    if (m_main->Global()->GetUserKeyMacroName(code)[0] != 0) {
+      // Compiled macros do not run in this window yet: the key says so instead of running it.
+      Caution(u"対象マクロが存在しません。");
+      return -1;
+    }
+  }
+  Caution(code == -1 ? u"使用出来ないユーザー定義キーです。" : u"ユーザー定義キーに機能が割り当てられていません。");
+  return -1;
+}
