@@ -11,6 +11,7 @@
 #include "mainwin/frm_data.h"
 #include "mainwin/frm_main.h"
 #include "mainwin/frm_user_key.h"
+#include "mainwin/core/core_util.h"
 #include "platform/base/prompt.h"
 #include "platform/ui/canvas.h"
 
@@ -21,10 +22,6 @@ constexpr int32_t kBackPresets[16] = {0,        0xFFFFFF, 0xC3C3C3, 0x7F7F7F, 0x
                                       0x02DAE6, 0x15D278, 0xC9AEFF, 0x6CBEF4, 0x00F2FF, 0x1DE6B5,
                                       0xDFB553, 0xEAD999, 0xFFF0E1, 0xC1F9EB};
 constexpr int32_t kTextPresets[8] = {0, 0x150088, 0x241CED, 0x4CB122, 0x7C4000, 0x00F2FF, 0x000000, 0xFFFFFF};
-
-void Caution(const char16_t* text) {
-  plat::ShowMessage(text, plat::kCaptionWarning, plat::PromptIcon::Warning);
-}
 
 // The line style of bits 4-5 of a border code: 1 for 01, 2 for 10, none for 00 and 11.
 uint8_t BorderStyle(int32_t code) {
@@ -151,10 +148,10 @@ int TfrmData::RunUserKey(int32_t code) {
   } else if (code >= 1000) {
     if (m_main->Global()->GetUserKeyMacroName(code)[0] != 0) {
       // Compiled macros do not run in this window yet: the key says so instead of running it.
-      Caution(u"対象マクロが存在しません。");
+      mainwin_core::Warn(u"対象マクロが存在しません。");
       return -1;
     }
   }
-  Caution(code == -1 ? u"使用出来ないユーザー定義キーです。" : u"ユーザー定義キーに機能が割り当てられていません。");
+  mainwin_core::Warn(code == -1 ? u"使用出来ないユーザー定義キーです。" : u"ユーザー定義キーに機能が割り当てられていません。");
   return -1;
 }

@@ -12,6 +12,7 @@
 #include "core/line.h"
 #include "core/paths.h"
 #include "platform/base/files.h"
+#include "mainwin/core/core_util.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
 
@@ -52,10 +53,6 @@ const CommandRow kCommandRows[] = {
     {6, 1, u"書式設定バー表示切替"}, {6, 2, u"ユーザー定義キーの割当を開く"},
     {6, 3, u"シート選択画面を開く"}, {6, 4, u"先頭シートへ"}, {6, 5, u"先頭シート選択前シートへ"},
     {6, 6, u"終端シートへ"}, {6, 7, u"セル内容のシートへ"}};
-
-void Caution(const char16_t* text) {
-  plat::ShowMessage(text, plat::kCaptionWarning, plat::PromptIcon::Warning);
-}
 
 std::u16string U16(const QString& s) { return s.toStdU16String(); }
 
@@ -203,7 +200,7 @@ void TfrmUserKey::lst_UserKeyClick() {
     }
   }
   lst_Syori->setCurrentRow(-1);
-  Caution(u"対象マクロが存在しません。");
+  mainwin_core::Warn(u"対象マクロが存在しません。");
 }
 
 void TfrmUserKey::cbo_KindChange() {
@@ -232,17 +229,17 @@ void TfrmUserKey::done(int r) {
 void TfrmUserKey::Apply() {
   const int row = lst_UserKey->currentRow();
   if (row < 0) {
-    Caution(u"設定キーを選択してください。");
+    mainwin_core::Warn(u"設定キーを選択してください。");
     return;
   }
   const int choice = lst_Syori->currentRow();
   if (choice < 0) {
-    Caution(u"機能を選択してください。");
+    mainwin_core::Warn(u"機能を選択してください。");
     return;
   }
   const std::u16string text = U16(lst_Syori->item(choice)->text());
   if (text.size() > size_t(kMaxNameLength)) {
-    Caution(u"名称が長すぎます。");
+    mainwin_core::Warn(u"名称が長すぎます。");
     return;
   }
   const int index = KeyIndex(row);
@@ -255,7 +252,7 @@ void TfrmUserKey::Apply() {
   if (cbo_Kind->currentIndex() == kMacroKind) {
     code = m_global->RegisterUserKeyMacro(text.c_str(), nullptr);
     if (code == -1) {
-      Caution(u"不正なマクロ名です。");
+      mainwin_core::Warn(u"不正なマクロ名です。");
       return;
     }
   } else {
