@@ -39,6 +39,15 @@ int ShiftBits(Qt::KeyboardModifiers modifiers) {
 }
 
 int KeyCode(const QKeyEvent& e) {
+  // With Shift held, the digit row's keys arrive as the symbols printed above the digits, which
+  // differ between keyboard layouts; the key's position (the X key codes 10..18 of "1".."9") still
+  // says which digit it is, so Shift+Ctrl+digit keeps working on every layout.
+  const Qt::KeyboardModifiers both = Qt::ShiftModifier | Qt::ControlModifier;
+  const quint32 scan = e.nativeScanCode();
+  if ((e.modifiers() & both) == both && !(e.key() >= Qt::Key_0 && e.key() <= Qt::Key_9) && scan >= 10 &&
+      scan <= 18) {
+    return '1' + static_cast<int>(scan - 10);
+  }
   return FromQtKey(e.key(), (e.modifiers() & Qt::KeypadModifier) != 0);
 }
 
