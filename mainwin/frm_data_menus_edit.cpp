@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <functional>
+#include <iterator>
 
 #include "core/db.h"
 #include "mainwin/frm_data.h"
@@ -44,12 +45,9 @@ const TagItem kDataSorts[] = {
     {"mnuDataSortNumDown", 3, "降順(数値)(&M)"},
 };
 
-const TagItem kRowSorts[] = {
-    {"mnusSortUp", 0, "昇順(文字)(&A)"},
-    {"mnusSortDown", 1, "降順(文字)(&D)"},
-    {"mnusSortNumUp", 2, "昇順(数値)(&N)"},
-    {"mnusSortNumDown", 3, "降順(数値)(&M)"},
-};
+// The row menu's sorts are the data menu's four, under their own names.
+const char* const kRowSortNames[] = {"mnusSortUp", "mnusSortDown", "mnusSortNumUp", "mnusSortNumDown"};
+static_assert(std::size(kRowSortNames) == std::size(kDataSorts));
 
 const TagItem kLengths[] = {
     {"mnuDataGetLenMozii", 0, "文字数"},
@@ -112,7 +110,9 @@ void TfrmData::AddRowColumnTools() {
   QAction* height = popRightRow->findChild<QAction*>(QStringLiteral("mnusRowDefHeight"));
   QMenu* sort = new QMenu(QStringLiteral("ソート(カーソル行以下)(&S)"), popRightRow);
   sort->setObjectName(QStringLiteral("mnusSort"));
-  AddTagged(sort, kRowSorts, [this](int tag) { mnusSortUpClick(tag); });
+  for (size_t i = 0; i < std::size(kDataSorts); ++i) {
+    Add(sort, kRowSortNames[i], kDataSorts[i].caption, [this, tag = kDataSorts[i].tag] { mnusSortUpClick(tag); });
+  }
   popRightRow->insertMenu(height, sort);
   QMenu* view = new QMenu(QStringLiteral("表示/非表示"), popRightRow);
   view->setObjectName(QStringLiteral("mnusRowView"));
