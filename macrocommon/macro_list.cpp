@@ -3,6 +3,7 @@
 #include "core/global.h"
 #include "core/line.h"
 #include "core/paths.h"
+#include "macrocommon/text_bytes.h"
 #include "platform/base/files.h"
 #include "platform/base/text.h"
 
@@ -13,25 +14,6 @@ constexpr int kRunListBlock = 2048;
 constexpr int kRunListSlotsTried = 20;
 // User keys Ctrl+1 .. Ctrl+9.
 constexpr int kUserKeysUsed = 9;
-
-std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
-  std::u16string out;
-  out.reserve(bytes.size() / 2);
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    const auto a = static_cast<uint8_t>(bytes[i]);
-    const auto b = static_cast<uint8_t>(bytes[i + 1]);
-    out.push_back(static_cast<char16_t>(bigEndian ? (a << 8 | b) : (b << 8 | a)));
-  }
-  return out;
-}
-
-void AppendUtf16(std::string& out, std::u16string_view text, bool bigEndian) {
-  for (char16_t u : text) {
-    const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
-    out.push_back(bigEndian ? hi : lo);
-    out.push_back(bigEndian ? lo : hi);
-  }
-}
 
 std::vector<std::u16string> SplitLines(std::u16string_view text) {
   std::vector<std::u16string> lines;
@@ -64,10 +46,10 @@ MacroNameList DecodeMacroList(std::string_view bytes) {
     text = plat::FromUtf8(bytes.substr(kBomUtf8.size()));
   } else if (StartsWith(bytes, kBomUtf16Le)) {
     list.encoding = MacroListEncoding::Utf16LeBom;
-    text = DecodeUtf16(bytes.substr(kBomUtf16Le.size()), false);
+    text = DecodeUtf16Bytes(bytes.substr(kBomUtf16Le.size()), false);
   } else if (StartsWith(bytes, kBomUtf16Be)) {
     list.encoding = MacroListEncoding::Utf16BeBom;
-    text = DecodeUtf16(bytes.substr(kBomUtf16Be.size()), true);
+    text = DecodeUtf16Bytes(bytes.substr(kBomUtf16Be.size()), true);
   } else {
     plat::FromCp932(bytes, text);
   }
@@ -87,7 +69,7 @@ std::string EncodeMacroList(const MacroNameList& list) {
     case MacroListEncoding::Utf16BeBom: {
       const bool big = list.encoding == MacroListEncoding::Utf16BeBom;
       out = std::string(big ? kBomUtf16Be : kBomUtf16Le);
-      AppendUtf16(out, text, big);
+      AppendUtf16Bytes(out, text, big);
       break;
     }
     case MacroListEncoding::Ansi:

@@ -24,6 +24,7 @@
 #include "macrotool/code_view_form.h"
 #include "macrotool/core/tool_options.h"
 #include "macrotool/keyword_form.h"
+#include "core/file_test_util.h"
 #include "macrotool_core/temp_dir.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/files.h"
@@ -41,14 +42,6 @@ std::string Cp932(const std::u16string& text) {
   return out;
 }
 
-std::string Utf16(const std::u16string& text) {
-  std::string out;
-  for (char16_t c : text) {
-    out += char(c & 0xFF);
-    out += char(c >> 8);
-  }
-  return out;
-}
 
 // Sources without byte-order mark are UTF-8 by the options' default.
 const std::string kGoodSource = plat::ToUtf8(u"//<処理説明>\r\n// 行を数える\r\nint a;\r\na = 1;\r\n");
@@ -289,8 +282,8 @@ TEST_F(RegistrationWindow, RenameMovesTheFileAndTheFirstRunListEntry) {
   dir.Write("prog/build/KavMcList.dat", "abc\r\ndef\r\nghi\r\n");
   dir.Write("prog/build/abc.kmc", "ABC");
   dir.Write("prog/build/xyz.kmc", "old xyz");
-  dir.Write("prog/McListMenu.dat", Utf16(u"ABC\r\nabc\r\n"));
-  dir.Write("prog/McListCopy.dat", Utf16(u"q\r\nabc\r\n"));
+  dir.Write("prog/McListMenu.dat", filetest::Utf16Bytes(u"ABC\r\nabc\r\n"));
+  dir.Write("prog/McListCopy.dat", filetest::Utf16Bytes(u"q\r\nabc\r\n"));
   TfrmMain& f = Open();
   auto rename = [&](int row, const std::u16string& to) {
     onDialog = [to](QDialog& d) {
@@ -317,8 +310,8 @@ TEST_F(RegistrationWindow, RenameMovesTheFileAndTheFirstRunListEntry) {
   EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"xyz", u"def", u"ghi"}));
   EXPECT_EQ(Bytes("prog/build/xyz.kmc"), "ABC");  // the file of the new name was replaced
   EXPECT_FALSE(plat::FileExists(dir.Path("prog/build/abc.kmc")));
-  EXPECT_EQ(Bytes("prog/McListMenu.dat"), Utf16(u"xyz\r\nabc\r\n"));
-  EXPECT_EQ(Bytes("prog/McListCopy.dat"), Utf16(u"q\r\nxyz\r\n"));
+  EXPECT_EQ(Bytes("prog/McListMenu.dat"), filetest::Utf16Bytes(u"xyz\r\nabc\r\n"));
+  EXPECT_EQ(Bytes("prog/McListCopy.dat"), filetest::Utf16Bytes(u"q\r\nxyz\r\n"));
   EXPECT_FALSE(plat::FileExists(dir.Path("prog/McListPaste.dat")));
   EXPECT_EQ(Bytes("prog/build/KavMcList.dat"), "xyz\r\ndef\r\nghi\r\n");
   EXPECT_EQ(f.Console().lines.front(), u"マクロ名を変更しました。");
@@ -328,13 +321,13 @@ TEST_F(RegistrationWindow, RenameMovesTheFileAndTheFirstRunListEntry) {
   rename(0, u"XYZ");
   EXPECT_EQ(Rows().front(), u"XYZ");
   EXPECT_EQ(Bytes("prog/build/XYZ.kmc"), "ABC");
-  EXPECT_EQ(Bytes("prog/McListMenu.dat"), Utf16(u"XYZ\r\nabc\r\n"));
+  EXPECT_EQ(Bytes("prog/McListMenu.dat"), filetest::Utf16Bytes(u"XYZ\r\nabc\r\n"));
 }
 
 TEST_F(RegistrationWindow, DeleteRemovesTheEntryItsFileAndItsRunListEntries) {
   dir.Write("prog/build/KavMcList.dat", "abc\r\ndef\r\n");
   dir.Write("prog/build/abc.kmc", "ABC");
-  dir.Write("prog/McListMenu.dat", Utf16(u"x\r\nABC\r\nabc\r\n"));
+  dir.Write("prog/McListMenu.dat", filetest::Utf16Bytes(u"x\r\nABC\r\nabc\r\n"));
   dir.Write("prog/src/abc.ksc", "keep");
   TfrmMain& f = Open();
   f.lst_Main->setCurrentRow(0);
@@ -346,7 +339,7 @@ TEST_F(RegistrationWindow, DeleteRemovesTheEntryItsFileAndItsRunListEntries) {
   f.mnuPopDelClick();
   EXPECT_EQ(Rows(), std::vector<std::u16string>{u"def"});
   EXPECT_FALSE(plat::FileExists(dir.Path("prog/build/abc.kmc")));
-  EXPECT_EQ(Bytes("prog/McListMenu.dat"), Utf16(u"x\r\nabc\r\n"));
+  EXPECT_EQ(Bytes("prog/McListMenu.dat"), filetest::Utf16Bytes(u"x\r\nabc\r\n"));
   EXPECT_EQ(Bytes("prog/build/KavMcList.dat"), "def\r\n");
   EXPECT_EQ(Bytes("prog/src/abc.ksc"), "keep");
   EXPECT_EQ(f.Console().lines.front(), u"マクロを削除しました。");
