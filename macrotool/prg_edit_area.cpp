@@ -129,6 +129,8 @@ void PrgEditArea::keyPressEvent(QKeyEvent* e) {
     onKeyPress(u'\t', false);
     return;
   }
+  // Keys such as Delete carry a character on some platforms; they never type it.
+  if (vk) return;
   for (QChar ch : e->text()) onKeyPress(ch.unicode(), false);
 }
 

@@ -89,30 +89,36 @@ void LoadQtTranslations(QApplication& app) {
 }
 
 int RunRegistration(int& argc, char** argv, bool singleInstance) {
-  if (!HasDisplay()) {
-    std::fputs("KavMacro: the registration window needs a display.\n", stderr);
-    return kavmacro::kExitFailed;
+  std::unique_ptr<QCoreApplication> app;
+  if (HasDisplay()) {
+    app = std::make_unique<QApplication>(argc, argv);
+  } else {
+    app = std::make_unique<QCoreApplication>(argc, argv);
   }
-  QApplication app(argc, argv);
-  app.setApplicationName(QString::fromStdU16String(kavmacro::kAppTitle));
-  plat::InstallQtPrompt();
-  plat::InstallQtClipboard();
-  LoadQtTranslations(app);
+  app->setApplicationName(QString::fromStdU16String(kavmacro::kAppTitle));
   std::unique_ptr<plat::SingleInstance> instance;
   if (singleInstance) {
     instance = std::make_unique<plat::SingleInstance>(QString::fromStdU16String(kavmacro::kMutexName));
     if (instance->OtherIsRunning()) {
-      plat::ShowMessage(kavmacro::kAlreadyRunning, kavmacro::kAppTitle, plat::PromptIcon::Warning);
+      Warn(argc, argv, app, kavmacro::kAlreadyRunning, kavmacro::kAppTitle);
       return kavmacro::kExitRunning;
     }
     // Without the guard the program still runs.
     instance->Listen();
   }
+  auto* gui = qobject_cast<QApplication*>(app.get());
+  if (!gui) {
+    std::fputs("KavMacro: the registration window needs a display.\n", stderr);
+    return kavmacro::kExitFailed;
+  }
+  plat::InstallQtPrompt();
+  plat::InstallQtClipboard();
+  LoadQtTranslations(*gui);
   std::unique_ptr<QWidget> first = MakeFirstForm();
   first->show();
   TfrmMain form(first.get());
   form.show();
-  app.exec();
+  gui->exec();
   return kavmacro::kExitOk;
 }
 

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QTest>
 #include <QRadioButton>
 #include <cstdlib>
 #include <memory>
@@ -14,6 +17,7 @@
 #include "gridview/fixed_metrics.h"
 #include "macrotool/core/tool_options.h"
 #include "macrotool/main_form.h"
+#include "macrotool/prg_edit_area.h"
 #include "tool_folder.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/files.h"
@@ -158,6 +162,24 @@ TEST_F(EditorWindow, ClosingAChangedSourceAsksFirst) {
   prompt.Push(plat::IDYES);
   EXPECT_TRUE(e.FormCloseQuery());
   EXPECT_EQ(Bytes(), "a");  // nothing was saved
+}
+
+TEST_F(EditorWindow, KeysReachTheEditorThroughTheTextArea) {
+  TfrmEdit& e = Open("ab");
+  QTest::keyClicks(e.area, QStringLiteral("x"));
+  QTest::keyClick(e.area, Qt::Key_Home);
+  QTest::keyClick(e.area, Qt::Key_Delete);  // deletes; never types the key's character
+  QTest::keyClick(e.area, Qt::Key_Tab);
+  QTest::keyClick(e.area, Qt::Key_Return);
+  EXPECT_EQ(e.Editor().Text(0), u"\t\r\n");
+  EXPECT_EQ(e.Editor().Text(1), u"\tab");  // the new line keeps the indentation
+  EXPECT_EQ(e.StatusText(0), QStringLiteral(" 2-2"));
+  // Text committed by the input method goes in at the caret.
+  QInputMethodEvent commit;
+  commit.setCommitString(QString::fromUtf16(u"表"));
+  QApplication::sendEvent(e.area, &commit);
+  EXPECT_EQ(e.Editor().Text(1), u"\t表ab");
+  EXPECT_EQ(e.Editor().GetCaretColumn(), 2);
 }
 
 TEST_F(EditorWindow, WithoutRegistrationWindowSaveRefuses) {
