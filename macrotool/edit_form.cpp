@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -144,7 +146,10 @@ TfrmEdit::~TfrmEdit() = default;
 
 void TfrmEdit::FormCreate() {
   area->SetEditor(m_editor.get());
-  m_editor->Attach(area);
+  // The back buffer covers the whole screen, so no size of the window outgrows it.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QSize full = screen ? screen->size() : QSize();
+  m_editor->Attach(area, full.width(), full.height());
   const PrgFontRecord font = EditorFont();
   const int w = std::max(area->width(), 50), h = std::max(area->height(), 50);
   m_editor->PlaceAt(0, 0, w, h, u"", font);
