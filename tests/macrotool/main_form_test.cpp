@@ -371,6 +371,33 @@ TEST_F(RegistrationWindow, RecompileAllCountsTheMacrosThatWereNotWritten) {
   EXPECT_EQ(Info("good").errorFlag, 0);
 }
 
+TEST_F(RegistrationWindow, FolderCommandOpensTheFolderOfAUserSource) {
+  const std::u16string good = dir.Write("src/good.ksc", kGoodSource);
+  dir.Write("prog/macro/apl.ksm", kGoodSource);
+  TfrmMain& f = Open();
+  ASSERT_EQ(CompileUser(good, u"user"), 0);
+  f.cmd_ClearClick(false);
+  f.rdo_KindApl->setChecked(true);
+  f.rdo_KindAplClick();
+  f.cbo_AplMacro->setCurrentIndex(1);
+  f.cbo_AplMacroChange();
+  prompt.Push(plat::IDYES);
+  ASSERT_EQ(f.CompileMacro(0), 0);
+  QString opened;
+  f.m_openDocument = [&](const QString& path) {
+    opened = path;
+    return true;
+  };
+  f.lst_Main->setCurrentRow(0);
+  f.cmd_FolderOpenClick();
+  EXPECT_EQ(opened.toStdU16String() + u"/", dir.Path("src/"));
+  EXPECT_EQ(f.HeaderList().GetString(2), good);
+  prompt.ClearRequests();
+  f.lst_Main->setCurrentRow(1);
+  f.cmd_FolderOpenClick();
+  EXPECT_EQ(Texts(), std::vector<std::u16string>{u"ユーザー指定のマクロを選択してください。"});
+}
+
 TEST_F(RegistrationWindow, EditorCommands) {
   dir.Write("prog/macro/apl.ksm", kGoodSource);
   TfrmMain& f = Open();
