@@ -17,3 +17,29 @@ struct PenDesc {
 void DrawMarker(plat::Canvas& dc, int x, int y, const PenDesc& restore);
 
 }  // namespace objdraw
+
+struct PathElement;
+
+namespace objdraw {
+
+// How one element of a shape is drawn by its owner: the scale into the device rectangle, the
+// pen and brush the owner keeps selected, the fill decision and the text area (figures only).
+struct ElementContext {
+  int x = 0, y = 0;
+  double sx = 1, sy = 1;
+  PenDesc pen;
+  plat::ColorRef brush = 0;
+  // Fill kinds below 4 take this one instead (figure objects their frame style); -1 keeps them.
+  int frameStyle = -1;
+  // Draws the owner's text in a device rectangle (x, y, width, height); null: text elements
+  // draw nothing.
+  void (*text)(void* owner, plat::Canvas& dc, int x, int y, int width, int height) = nullptr;
+  void* owner = nullptr;
+};
+
+// Draws one shape element and advances the path state (0 none, 1 begun, 2 positioned). A line,
+// rectangle or curve inside an open path continues its outline; the end element strokes and/or
+// fills it. Always 0: the canvas reports no failures.
+int DrawElement(plat::Canvas& dc, const ElementContext& c, const PathElement& e, int& pathState);
+
+}  // namespace objdraw
