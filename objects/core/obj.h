@@ -169,8 +169,9 @@ class CMyObj {
   // --- the book-file block (obj_file.cpp) ---
   // Bytes written, or -1..-11 (see the objects part of the book file).
   int Save(CMyFile& file);
-  // 0, or a negative code; the object is usable only after 0.
+  // 0, or a negative code; the object is usable only after 0. consumed grows by the bytes read.
   int Load(CMyFile& file);
+  int Load(CMyFile& file, int64_t& consumed);
   // The 564-byte object record of the attributes.
   void EncodeRecord(uint8_t* out) const;
   void DecodeRecord(const uint8_t* in);

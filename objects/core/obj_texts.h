@@ -2,6 +2,7 @@
 // the book file), kept in one place so that a texts' audit is one file.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace objmsg {
 // Bitmap reader and clipboard (caption "エラー").
@@ -15,7 +16,11 @@ inline constexpr const char16_t* kClipNoMemory = u"メッセージ不足です�
 inline constexpr const char16_t* kChooseOne = u"選択してください。";
 // Objects part of the book file.
 inline constexpr const char16_t* kBadObjectCount = u"P)書き込むオブジェクトの数がおかしい";
-inline constexpr const char16_t* kBadObjectsPart = u"不正なファイルです。(obj:%d)";
+// "不正なファイルです。(obj:%d)" with the reader's code.
+inline std::u16string BadObjectsPart(int code) {
+  std::string digits = std::to_string(code);
+  return u"不正なファイルです。(obj:" + std::u16string(digits.begin(), digits.end()) + u")";
+}
 // Collection refusals reported by the editing controller.
 inline constexpr const char16_t* kTooManyImages = u"イメージ設定の最大数に達したため追加出来ません。";
 inline constexpr const char16_t* kTooManyObjects = u"オブジェクト設定の最大数に達したため追加出来ません。";
