@@ -43,7 +43,7 @@ TfrmObjSetup::TfrmObjSetup(QWidget* owner, CMyGlobal* options) : QDialog(owner),
   cbo_BtnKind = List(this, {u"0:編集中", u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9"});
   cbo_BackColor = new QComboBox(this);
   for (int i = 1; i <= 15; ++i) cbo_BackColor->addItem(QString::asprintf("C%02d", i));
-  cbo_BackColor->setIconSize(QSize(30, 12));
+  cbo_BackColor->setIconSize(QSize(48, 14));
   lbl_BackColor = Label(this, u"背景色 ／");
   lbl_PenColor = Label(this, u"線色");
   lbl_BackColor->installEventFilter(this);

@@ -63,10 +63,10 @@ void TfrmObjSetup::cbo_BackColorDrawItem(plat::Canvas& dc, int index, const plat
 void TfrmObjSetup::RepaintColours() {
   // The list shows each entry's drawing as its icon.
   for (int i = 0; i < cbo_BackColor->count(); ++i) {
-    QImage image = plat::MakeBackBuffer(34, 14);
+    QImage image = plat::MakeBackBuffer(48, 14);
     {
       plat::Canvas dc(image);
-      cbo_BackColorDrawItem(dc, i, {0, 0, 34, 14});
+      cbo_BackColorDrawItem(dc, i, {0, 0, 48, 14});
     }
     cbo_BackColor->setItemIcon(i, QIcon(QPixmap::fromImage(image)));
   }
