@@ -128,6 +128,7 @@ QWidget* TfrmData::BuildCardPanel(QWidget* parent) {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   pai_CardTool = new CardPaletteWidget(this, pan_CardTool);
+  pai_CardTool->setObjectName(QStringLiteral("pai_CardTool"));
   column->addWidget(pai_CardTool);
   auto label = [this](int row) {
     auto* l = new QLabel(pai_CardTool);

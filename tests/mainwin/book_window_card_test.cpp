@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QToolButton>
+#include <QTest>
 #include <QWheelEvent>
 #include <functional>
 #include <string>
@@ -97,7 +98,12 @@ TEST_F(CardMode, PagesThroughRecordsWritesFieldsThroughAndSwitchesBackOnTheRecor
       {"next record key", [&] { Key(Qt::Key_Right, Qt::ControlModifier); }, "3/10", u"n3"},
       {"previous card menu", [&] { Item("mnuCardPagePrev")->trigger(); }, "2/10", u"n2"},
       {"next card menu", [&] { Item("mnuCardPageNext")->trigger(); }, "3/10", u"n3"},
-      {"last card palette", [&] { m_form->CardPaletteClick(3, 4); }, "10/10", u"n10"},
+      {"last card by a click on the palette",
+       [&] {
+         QWidget* palette = m_form->findChild<QWidget*>(QStringLiteral("pai_CardTool"));
+         QTest::mouseClick(palette, Qt::LeftButton, {}, QPoint(1 + 3 * 21 + 10, 4 * 21 + 10));
+       },
+       "10/10", u"n10"},
       {"next record palette at the end", [&] { m_form->CardPaletteClick(2, 4); }, "11/New", u""},
       {"first card palette", [&] { m_form->CardPaletteClick(0, 4); }, "1/10", u"n1"},
       {"previous record before the first", [&] { m_form->CardPaletteClick(1, 4); }, "1/10", u"n1"},
@@ -344,6 +350,11 @@ TEST_F(CardMode, CardListFramesTheLineUnderThePointerAndScrollsByWheel) {
   m_form->pai_LinkCardMouseMove(40, 5 * 16 + 5);
   EXPECT_FALSE(framed(2));
   EXPECT_FALSE(framed(5));
+  EXPECT_EQ(m_form->CardListImage(), before);
+  // Moving on to the grid takes the frame away.
+  m_form->pai_LinkCardMouseMove(40, 16 + 5);
+  ASSERT_TRUE(framed(1));
+  m_form->FormMouseMove(0, 200, 100);
   EXPECT_EQ(m_form->CardListImage(), before);
   // A click below the last line moves nothing.
   m_form->pai_LinkCardMouseDown(40, 5 * 16 + 5);
