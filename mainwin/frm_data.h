@@ -318,6 +318,7 @@ class TfrmData : public QMainWindow {
   void mnuCardPagePrevClick(int tag);
   void mnuCardNewClick();
   void mnusCardFieldSelClick();
+  void mnuCardFieldSetClick() { mnusCardFieldSelClick(); }
   void mnuCardLinkRenClick();
   // The card list: painting, the pointer over it, a click on a line, its scroll bar.
   void pai_LinkCardPaint(plat::Canvas& dc);

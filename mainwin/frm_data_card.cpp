@@ -161,7 +161,7 @@ void TfrmData::BuildCardMenu(QMenu* menu) {
   mnuCardONOFF = Add(menu, "mnuCardONOFF", "カードモードON(&M)", [this] { mnuCardONOFFClick(); });
   mnuCardONOFF->setCheckable(true);
   Add(menu, "mnuCardNew", "新規カード(&C)", [this] { mnuCardNewClick(); });
-  Add(menu, "mnuCardFieldSet", "カードフィールド設定(&F)...", [this] { mnusCardFieldSelClick(); });
+  Add(menu, "mnuCardFieldSet", "カードフィールド設定(&F)...", [this] { mnuCardFieldSetClick(); });
   Add(menu, "mnuCardLinkRen", "連携項目のレコード相対位置を再番(&R)", [this] { mnuCardLinkRenClick(); });
   menu->addSeparator();
   Add(menu, "mnuCardPagePrev", "前ページ(&P)", [this] { mnuCardPagePrevClick(-1); });
