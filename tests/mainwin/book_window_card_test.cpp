@@ -227,6 +227,14 @@ TEST_F(CardMode, MenuFollowsCardModeWhenItOpens) {
   onOff->trigger();
   EXPECT_FALSE(m_card->IsCardMode());
   EXPECT_FALSE(m_form->CardModeButton()->isChecked());
+  // The palette's first cell switches card mode off as well; the cells beside it do nothing.
+  onOff->trigger();
+  m_form->CardPaletteClick(1, 0);
+  EXPECT_TRUE(m_card->IsCardMode());
+  m_form->CardPaletteClick(0, 0);
+  EXPECT_FALSE(m_card->IsCardMode());
+  EXPECT_FALSE(m_form->CardModeButton()->isChecked());
+  EXPECT_EQ(m_form->GetPaletteMode(), 0);
 }
 
 TEST_F(CardMode, OpenEditIsStoredInTheCardSheetBeforeTheSwitch) {
@@ -267,6 +275,9 @@ TEST_F(CardMode, TabsAndSheetCommandsBringThePanelInLine) {
   EXPECT_EQ(m_form->GetPaletteMode(), 2);
   EXPECT_TRUE(m_form->CardModeButton()->isChecked());
   EXPECT_EQ(Page(), QStringLiteral("1/3"));
+  // The panel already shows the card: only a forced refresh reports a change.
+  EXPECT_EQ(m_form->RefreshCardState(0), 0);
+  EXPECT_EQ(m_form->RefreshCardState(1), 1);
   // A new sheet is no card; deleting a sheet switches every card mode off.
   m_form->mnusTabNewClick();
   EXPECT_EQ(m_form->GetPaletteMode(), 0);
