@@ -86,6 +86,7 @@ void TfrmData::BindSheetAt(int position) {
   SetBarsFromGrid();
   tbtn_Fix->setChecked(m_grid->HasFixedPanes());
   tb_Filter->setChecked(m_db && m_db->IsFilterActive());
+  RefreshCardState(0);
   Redraw(0);
 }
 
@@ -364,7 +365,7 @@ void TfrmData::popBookPopup() {
 }
 
 void TfrmData::mnuFileClick() {
-  // The card-mode preview waits for card mode; no sheet is in it yet.
+  // The card page's preview comes with printing, which this window does not offer yet.
   mnuFileCardPreview->setEnabled(false);
 }
 
