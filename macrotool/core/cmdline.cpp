@@ -180,15 +180,9 @@ int TfrmOpen::CompileFromCommandLine(const std::u16string& path, const std::u16s
   AddConsole(u"コンパイルに成功しました。");
   c.SetHeaderFlag1(flag1);
   c.SetHeaderFlag2(flag2);
-  // The new file replaces an older one only once it is complete, so a failed save keeps the
+  // The writer replaces an older file only once it is complete, so a failed save keeps the
   // macro that KavEd runs today.
-  int rc = target.empty() ? -1 : 0;
-  if (rc == 0) {
-    std::u16string temp = target + plat::Format(".%d.tmp", static_cast<int>(::getpid()));
-    rc = c.SaveMacroFile(temp);
-    if (rc == 0 && std::rename(plat::ToUtf8(temp).c_str(), plat::ToUtf8(target).c_str()) != 0) rc = -1;
-    if (rc != 0) plat::DeleteFile(temp);
-  }
+  int rc = target.empty() ? -1 : c.SaveMacroFile(target);
   if (rc != 0) {
     SetErrText(u"保存に失敗しました。(" + plat::Format("%d", rc) + u")");
     return -1;
