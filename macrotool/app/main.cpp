@@ -18,7 +18,7 @@
 #include "macrotool/core/cmdline.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
-#include "platform/ui/qt_prompt.h"
+#include "platform/ui/qt_start.h"
 #include "platform/ui/single_instance.h"
 
 namespace {
@@ -50,7 +50,7 @@ void Warn(int& argc, char** argv, std::unique_ptr<QCoreApplication>& app, const 
   }
   if (!app) app = std::make_unique<QApplication>(argc, argv);
   if (qobject_cast<QApplication*>(app.get())) {
-    plat::InstallQtPrompt();
+    plat::InstallQtServices();
     plat::ShowMessage(text, caption, plat::PromptIcon::Warning);
   } else {
     ToStream(stderr, text);
@@ -61,6 +61,7 @@ int RunRegistration(int& argc, char** argv, bool singleInstance) {
   std::unique_ptr<QCoreApplication> app;
   if (HasDisplay()) {
     app = std::make_unique<QApplication>(argc, argv);
+    plat::InstallQtServices();
   } else {
     app = std::make_unique<QCoreApplication>(argc, argv);
   }
