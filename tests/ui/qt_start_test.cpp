@@ -11,18 +11,8 @@
 
 namespace {
 
-bool GuiApp() {
-  if (!QCoreApplication::instance()) {
-    static int argc = 1;
-    static char name[] = "test_ui";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-  }
-  return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-}
-
+// The test folder's environment makes the QApplication.
 TEST(QtStart, QtsOwnButtonsSpeakJapaneseAndCopiesReachTheSystemClipboard) {
-  if (!GuiApp()) GTEST_SKIP() << "no GUI application in this process";
   plat::InstallQtServices();
   QMessageBox box;
   box.setStandardButtons(QMessageBox::Cancel | QMessageBox::Yes);
