@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "gridview/edit_overlay.h"
 #include "mainwin/card_where.h"
 
 class BookGrid;
@@ -110,6 +111,8 @@ class TfrmData : public QMainWindow {
   void SetCursorCellText(const char16_t* text);
   bool IsEditing() const;
   CMyEdit* Editor() const { return m_edit.get(); }
+  // Tells the input method where the caret went when it moved (open editor or cursor cell).
+  void SyncInputMethod();
   static bool IsRightAligned(int alignment) { return alignment == 2; }
   void CopyRange(int cut, int textOnly, int kind);
   void PasteClipboard(int kind, int transposed);
@@ -358,7 +361,8 @@ class TfrmData : public QMainWindow {
   void keyPressEvent(QKeyEvent* e) override;
   bool event(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
-  // Text from the input method arrives as typed characters.
+  // A composition opens the editor and is drawn at its caret; committed text arrives as typed
+  // characters.
   void inputMethodEvent(QInputMethodEvent* e) override;
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   void dragEnterEvent(QDragEnterEvent* e) override;
@@ -381,7 +385,14 @@ class TfrmData : public QMainWindow {
   void BindSheetAt(int position);
   // frm_data_keys.cpp, frm_data_edit.cpp, frm_data_undo.cpp
   void MoveByKey(int key, int ctrl, int shift);
-  void OpenEditorFor(char16_t key);
+  // Opens the editor on the cursor cell: on its text with the caret at the end, or empty for
+  // typing that replaces the text.
+  void OpenEditor(bool withText);
+  // Ends a composition the input method was making for an edit that ends.
+  void EndComposition();
+  // Where the input method's caret is, in window coordinates: the open editor's caret (at the
+  // composition's cursor while composing), else the cursor cell's.
+  QRect InputCursorRect();
   void RowKeyCommand(char16_t key);
   void RepaintGrid(int full);
   void PlayBackUndo(CMyDB* db, const struct UndoStep* step);
@@ -390,6 +401,10 @@ class TfrmData : public QMainWindow {
   std::unique_ptr<EditHost> m_editHost;
   // An edit opened by the window and not yet stored or discarded.
   bool m_editPending = false;
+  // What the input method is composing into the open editor.
+  edit_overlay::Composition m_comp;
+  // The caret rectangle last reported to the input method.
+  QRect m_imeRect;
   // frm_data_view.cpp
   void SetBarsFromGrid();
   int NextVisibleRow(int from, int step) const;

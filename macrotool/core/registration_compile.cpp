@@ -1,6 +1,5 @@
 // The compile pass with its console lines, the post-check and the safe write of the compiled file,
 // shared by the command-line compile and the registration window.
-#include <unistd.h>
 
 #include "macrotool/core/compile.h"
 #include "macrotool/core/registration.h"
