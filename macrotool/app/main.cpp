@@ -7,11 +7,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QLibraryInfo>
 #include <QListWidget>
-#include <QLocale>
 #include <QPushButton>
-#include <QTranslator>
 #include <QVBoxLayout>
 #include <QString>
 #include <cstdio>
@@ -25,8 +22,7 @@
 #include "macrotool/main_form.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
-#include "platform/ui/qt_clipboard.h"
-#include "platform/ui/qt_prompt.h"
+#include "platform/ui/qt_start.h"
 #include "platform/ui/single_instance.h"
 
 namespace {
@@ -58,7 +54,7 @@ void Warn(int& argc, char** argv, std::unique_ptr<QCoreApplication>& app, const 
   }
   if (!app) app = std::make_unique<QApplication>(argc, argv);
   if (qobject_cast<QApplication*>(app.get())) {
-    plat::InstallQtPrompt();
+    plat::InstallQtServices();
     plat::ShowMessage(text, caption, plat::PromptIcon::Warning);
   } else {
     ToStream(stderr, text);
@@ -81,17 +77,11 @@ std::unique_ptr<QWidget> MakeFirstForm() {
   return form;
 }
 
-void LoadQtTranslations(QApplication& app) {
-  auto* translator = new QTranslator(&app);
-  if (translator->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    app.installTranslator(translator);
-}
-
 int RunRegistration(int& argc, char** argv, bool singleInstance) {
   std::unique_ptr<QCoreApplication> app;
   if (HasDisplay()) {
     app = std::make_unique<QApplication>(argc, argv);
+    plat::InstallQtServices();
   } else {
     app = std::make_unique<QCoreApplication>(argc, argv);
   }
@@ -111,9 +101,6 @@ int RunRegistration(int& argc, char** argv, bool singleInstance) {
     std::fputs("KavMacro: the registration window needs a display.\n", stderr);
     return kavmacro::kExitFailed;
   }
-  plat::InstallQtPrompt();
-  plat::InstallQtClipboard();
-  LoadQtTranslations(*gui);
   std::unique_ptr<QWidget> first = MakeFirstForm();
   first->show();
   TfrmMain form(first.get());
