@@ -191,8 +191,20 @@ void TfrmData::FormMouseWheelUp() {
 void TfrmData::FormMouseDown(Qt::MouseButton button, int shift, int x, int y, bool doubleClick) {
   m_paletteButton = -1;
   if (!m_grid) return;
-  // A double click opens the editor and goes on as a press, so the caret lands where it was.
-  if (doubleClick && button == Qt::LeftButton) EditCursorCell();
+  if (doubleClick && button == Qt::LeftButton) {
+    // The platform pairs a press with the one before it however far the cursor moved since; a
+    // double click on another cell than the cursor's clicks that cell first, so the editor opens
+    // where the user pointed.
+    QRect cursorCell;
+    const bool onCursor =
+        m_grid->GetCellRect(m_grid->GetCursorCol(), m_grid->GetCursorRow(), &cursorCell) && cursorCell.contains(x, y);
+    if (!IsEditing() && !onCursor && m_grid->HitArea(x, y) == 0) {
+      FormMouseDown(button, shift, x, y, false);
+      FormMouseUp(button, shift, x, y);
+    }
+    // The editor opens and the press goes on, so the caret lands where the user clicked.
+    EditCursorCell();
+  }
   if (button == Qt::RightButton) { if (!IsEditing()) ShowGridPopup(x, y); return; }
   m_pressX = x;
   m_pressY = y;

@@ -7,6 +7,7 @@
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTabBar>
 
@@ -183,6 +184,25 @@ TEST_F(ComposeCmds, F2AndDoubleClickEditTheCellsTextFromItsEnd) {
     EXPECT_EQ(CursorCol(), 1) << c.how;
     EXPECT_EQ(CursorRow(), 2) << c.how;
   }
+}
+
+TEST_F(ComposeCmds, ADoubleClickPairedWithAnEarlierClickEditsTheCellUnderThePointer) {
+  // A fast user clicks a cell, types, presses Enter and double-clicks the same cell: the double
+  // click then arrives while the cursor is on the row below.
+  Put(2, 3, u"old");
+  m_form->MoveCursor(2, 4);
+  const QPoint at = CellInArea(2, 3).center();
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, at, m_area->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+  QCoreApplication::sendEvent(m_area, &dbl);
+  QTest::mouseRelease(m_area, Qt::LeftButton, Qt::NoModifier, at);
+  ASSERT_TRUE(m_form->IsEditing());
+  EXPECT_EQ(CursorRow(), 3);
+  EXPECT_EQ(m_form->Editor()->GetText(), u"old");
+  Type("!");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Cell(2, 3), u"old!");
+  EXPECT_EQ(Cell(2, 4), u"");
 }
 
 TEST_F(ComposeCmds, OnlyTheWindowTakesTheKeyboardFocus) {
