@@ -45,6 +45,8 @@ void TfrmData::UpdateStatusBar(int mode) {
   }
   if (m_book && !m_book->modified && m_db && m_db->IsModified()) SetModifiedMark(1);
   StatusBar1[3]->setText(QStringLiteral("%1%").arg(m_grid->GetZoom()));
+  // Every cursor move ends here: the input method follows the cursor cell.
+  SyncInputMethod();
 }
 
 QString TfrmData::StatusText(int panel) const {

@@ -40,8 +40,9 @@ void TfrmData::GridWidget::paintEvent(QPaintEvent*) {
   }
   p.drawImage(0, 0, m_form->m_grid->BackBuffer());
   // The open editor shows over whatever the grid last rendered, with the composition or the
-  // caret; every repaint also follows the cursor cell for the input method.
-  if (m_form->IsEditing()) edit_overlay::Paint(p, *m_form->m_edit, m_form->m_comp, true);
+  // caret. Painting reads nothing of the sheet, which a macro may be changing meanwhile.
+  if (!m_form->IsEditing()) return;
+  edit_overlay::Paint(p, *m_form->m_edit, m_form->m_comp, true);
   p.end();
   m_form->SyncInputMethod();
 }
@@ -152,6 +153,7 @@ void TfrmData::scr_RightChange() {
   CommitEdit();
   m_grid->Render(scr_Bottom->value(), scr_Right->value(), 0);
   pai_Grid->update();
+  SyncInputMethod();
 }
 
 void TfrmData::scr_BottomChange() {
@@ -159,6 +161,7 @@ void TfrmData::scr_BottomChange() {
   CommitEdit();
   m_grid->Render(scr_Bottom->value(), scr_Right->value(), 1);
   pai_Grid->update();
+  SyncInputMethod();
 }
 
 // The next position from "from" in direction step whose row is shown; -1 when there is none.
