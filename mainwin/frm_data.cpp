@@ -106,6 +106,7 @@ void TfrmData::BuildLayout() {
   pai_Grid->setParent(central);
   scr_Right = new QScrollBar(Qt::Vertical, central);
   scr_Right->setRange(0, 100);
+  middle->addWidget(BuildCardPanel(central));
   middle->addWidget(pai_Grid, 1);
   middle->addWidget(scr_Right);
   outer->addLayout(middle, 1);

@@ -22,6 +22,7 @@ class EditHost;
 class CMyLine;
 class QAction;
 class QDialog;
+class QImage;
 class QLabel;
 class QMenu;
 class QScrollBar;
@@ -304,6 +305,39 @@ class TfrmData : public QMainWindow {
   // A format code on the selection: 0 applied, -2 the code carries no format.
   int ApplyUserKeyFormat(int32_t code);
 
+  // ---- card mode (frm_data_card*.cpp) ----
+  // The data sheet linked to the current sheet, or null; show 1 tells the user what is missing.
+  CMyDB* GetCardDataSheet(int show);
+  void SwitchCardMode(int on);
+  // Brings the tool panel in line with the current sheet; 1 when the panel changed.
+  int RefreshCardState(int force);
+  // Kinds below 10 page by CMyDB::MoveCard, 10 and above by visible records.
+  void CardMoveCommand(int kind, int value);
+  void UpdateCardPageLabel();
+  void SetCardListScroll(CMyDB* data);
+  void tb_CardModeClick();
+  void mnuCardClick();
+  void mnuCardONOFFClick();
+  void mnuCardPagePrevClick(int tag);
+  void mnuCardNewClick();
+  void mnusCardFieldSelClick();
+  void mnuCardFieldSetClick() { mnusCardFieldSelClick(); }
+  void mnuCardLinkRenClick();
+  // The card list: painting, the pointer over it, a click on a line, its scroll bar.
+  void pai_LinkCardPaint(plat::Canvas& dc);
+  void pai_LinkCardMouseMove(int x, int y);
+  void pai_LinkCardMouseDown(int x, int y);
+  void scr_LinkCardChange();
+  // A click on cell (column, row) of the card palette.
+  void CardPaletteClick(int column, int row);
+  int GetPaletteMode() const { return m_paletteMode; }
+  QToolButton* CardModeButton() const { return tb_CardMode; }
+  QLabel* CardPageLabel() const { return lbl_CardPage; }
+  QLabel* CardLinkLabel() const { return lbl_CardLink; }
+  QWidget* CardList() const;
+  const QImage& CardListImage() const;
+  QScrollBar* CardListBar() const { return scr_LinkCard; }
+
   // ---- what tests and the start form read ----
   BookGrid* Grid() const { return m_grid.get(); }
   BookInfo* Book() const { return m_book; }
@@ -488,13 +522,34 @@ class TfrmData : public QMainWindow {
 
   // ---- filters and extraction ----
   void RunDialog(QDialog& dialog);
-  // The data sheet linked to the current card sheet; null after a message.
-  CMyDB* ExtractDataSheet();
   // Copies count rows of source from row first into the rows of target from row at.
   static void CopyRowsInto(CMyDB* source, int first, CMyDB* target, int at, int count);
   std::function<void(QDialog&)> m_dialogRunner;
   QToolButton* tb_Filter = nullptr;
   ExtractMemory m_prevExtract;
+
+  // ---- card mode (frm_data_card*.cpp) ----
+  class CardListWidget;
+  class CardPaletteWidget;
+  QWidget* BuildCardPanel(QWidget* parent);
+  void BuildCardMenu(QMenu* menu);
+  void BuildCardButton(class QToolBar* bar);
+  // Puts the tool panel into the card palette (on) or back to the normal palette.
+  void ShowCardPalette(bool on);
+  void RepaintCardList();
+  int m_paletteMode = 0;
+  int m_cardListFirst = 0;
+  int m_cardListHighlight = -1;
+  int m_cardListLines = 0;
+  QWidget* pan_CardTool = nullptr;
+  QWidget* pai_CardTool = nullptr;
+  CardListWidget* pai_LinkCard = nullptr;
+  QScrollBar* scr_LinkCard = nullptr;
+  QLabel* lbl_CardPage = nullptr;
+  QLabel* lbl_CardLink = nullptr;
+  QToolButton* tb_CardMode = nullptr;
+  QAction* mnuCardONOFF = nullptr;
+  QMenu* mnuCard = nullptr;
 
   // ---- cell functions (frm_data_func.cpp) ----
   void BuildCalButton(class QToolBar* bar);

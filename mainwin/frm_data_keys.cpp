@@ -109,6 +109,15 @@ void TfrmData::FormKeyDown(int key, int shift) {
       ChangeZoom(key == vk::kAdd ? 10 : -10);
       return;
     }
+    if (m_db->IsCardMode()) {
+      switch (key) {
+        case vk::kLeft: CardMoveCommand(10, -1); return;
+        case vk::kRight: CardMoveCommand(10, 1); return;
+        case vk::kUp: CardMoveCommand(2, -1); return;
+        case vk::kDown: CardMoveCommand(2, 1); return;
+        default: break;
+      }
+    }
     switch (key) {
       case vk::kHome: case vk::kEnd: case vk::kReturn: case vk::kLeft: case vk::kUp:
       case vk::kRight: case vk::kDown:

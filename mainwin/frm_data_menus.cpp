@@ -23,10 +23,6 @@ const LaterItem kMacroItems[] = {
     {"マクロの登録(&A)...", ""}, {"マクロ実行(&R)...", ""}, {"マクロの実行・リスト追加(&M)...", ""},
     {"-", ""}, {"ブックマクロ編集(&E)...", "Shift+F6"}, {"ブックマクロ実行(&B)...", "F6"},
     {"外部ブックマクロの実行許可(&K)", ""}, {"QuitList画面の再描画(&V)", "Ctrl+Q"}};
-const LaterItem kCardItems[] = {
-    {"カードモードON(&M)", ""}, {"新規カード(&C)", ""}, {"カードフィールド設定(&F)...", ""},
-    {"連携項目のレコード相対位置を再番(&R)", ""}, {"-", ""}, {"前ページ(&P)", ""},
-    {"次ページ(&N)", ""}, {"-", ""}, {"オプション(カード)(&O)...", ""}};
 
 template <size_t N>
 void AddLaterItems(QMenu* menu, const LaterItem (&items)[N]) {
@@ -97,7 +93,7 @@ void TfrmData::BuildMenus() {
   AddLaterMenu(option, QStringLiteral("オプション(&O)..."));
 
   AddLaterItems(menuBar()->addMenu(QStringLiteral("マクロ(&M)")), kMacroItems);
-  AddLaterItems(menuBar()->addMenu(QStringLiteral("カード(&C)")), kCardItems);
+  BuildCardMenu(menuBar()->addMenu(QStringLiteral("カード(&C)")));
   QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
   const std::pair<int, const char*> topics[] = {{0, "目次(&M)"},
                                                 {1, "メイン画面(メニュー等)(&M)"},
@@ -157,6 +153,7 @@ void TfrmData::BuildToolBar() {
   tb_Filter->setCheckable(true);
   connect(tb_Filter, &QToolButton::clicked, this, &TfrmData::tb_FilterClick);
   BuildCalButton(bar);
+  BuildCardButton(bar);
 }
 
 namespace {

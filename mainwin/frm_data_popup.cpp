@@ -105,6 +105,8 @@ void TfrmData::BuildGridPopups() {
   popRightDet->addSeparator();
   AddTagged(popRightDet, kShifts, [this](int tag) { mnusAreaInsRowClick(tag); });
   popRightDet->addSeparator();
+  Add(popRightDet, "mnusCardFieldSel", "カードフィールド設定...", [this] { mnusCardFieldSelClick(); });
+  popRightDet->addSeparator();
   MacroList(popRightDet, "mnusMacro");
 
   popRightCol = menu("popRightCol");

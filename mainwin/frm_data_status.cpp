@@ -44,6 +44,11 @@ void TfrmData::UpdateStatusBar(int mode) {
     StatusBar1[1]->setText(QStringLiteral("行列:%1x%2").arg(r2 - r1 + 1).arg(c2 - c1 + 1));
   }
   if (m_book && !m_book->modified && m_db && m_db->IsModified()) SetModifiedMark(1);
+  // In card mode an edit may have added a record: the page count and the list follow it.
+  if (m_cardPage >= 0) {
+    UpdateCardPageLabel();
+    RepaintCardList();
+  }
   StatusBar1[3]->setText(QStringLiteral("%1%").arg(m_grid->GetZoom()));
   // Every cursor move ends here: the input method follows the cursor cell.
   SyncInputMethod();

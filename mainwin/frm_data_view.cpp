@@ -175,6 +175,10 @@ int TfrmData::NextVisibleRow(int from, int step) const {
 }
 
 void TfrmData::FormMouseWheelDown() {
+  if (m_mousePlace == 1) {
+    scr_LinkCard->setValue(std::max(scr_LinkCard->value() + 1, scr_LinkCard->minimum()));
+    return;
+  }
   if (m_mousePlace != 0 || !scr_Right->isEnabled()) return;
   int next = NextVisibleRow(scr_Right->value(), 1);
   if (next < 0) return;
@@ -183,6 +187,10 @@ void TfrmData::FormMouseWheelDown() {
 }
 
 void TfrmData::FormMouseWheelUp() {
+  if (m_mousePlace == 1) {
+    scr_LinkCard->setValue(std::min(scr_LinkCard->value() - 1, scr_LinkCard->maximum()));
+    return;
+  }
   if (m_mousePlace != 0 || !scr_Right->isEnabled()) return;
   int prev = NextVisibleRow(scr_Right->value(), -1);
   if (prev < 0) return;
@@ -224,6 +232,8 @@ void TfrmData::FormMouseDown(Qt::MouseButton button, int shift, int x, int y, bo
 
 void TfrmData::FormMouseMove(int shift, int x, int y) {
   m_mousePlace = 0;
+  // The frame of the card-list line under the pointer goes once the pointer leaves the list.
+  if (m_cardListHighlight != -1) RepaintCardList();
   if (!m_grid) return;
   if (IsEditing()) {
     m_edit->OnMouseMove(x, y);
