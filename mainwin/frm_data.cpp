@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -63,6 +64,15 @@ void TfrmData::FormCreate() {
   AttachEditor();
   setAttribute(Qt::WA_InputMethodEnabled, true);
   setFocusPolicy(Qt::StrongFocus);
+  // Keys belong to the grid and the cell editor: the window itself keeps the focus, so that Tab,
+  // the arrows and typing never go to a tool button, the sheet tabs or a scroll bar.
+  for (QWidget* w : {static_cast<QWidget*>(tab_Main), static_cast<QWidget*>(scr_Right),
+                     static_cast<QWidget*>(scr_Bottom)}) {
+    w->setFocusPolicy(Qt::NoFocus);
+  }
+  for (QToolBar* bar : findChildren<QToolBar*>()) {
+    for (QWidget* w : bar->findChildren<QWidget*>()) w->setFocusPolicy(Qt::NoFocus);
+  }
   Timer1 = new QTimer(this);
   Timer1->setInterval(700);
   connect(Timer1, &QTimer::timeout, this, &TfrmData::Timer1Timer);
@@ -130,6 +140,7 @@ void TfrmData::BuildLayout() {
 
 void TfrmData::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
+  setFocus();
   if (m_grid) Redraw(0);
   const char16_t* open = m_main->GetOpenPath();
   if (open && open[0]) {
