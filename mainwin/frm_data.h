@@ -301,6 +301,11 @@ class TfrmData : public QMainWindow {
   // A format code on the selection: 0 applied, -2 the code carries no format.
   int ApplyUserKeyFormat(int32_t code);
 
+  // ---- options dialog (frm_option_exchange.cpp) ----
+  // Opens the options dialog on a page and applies what it confirms.
+  void ExchangeOptions(int page);
+  void mnuOptionOptionClick();
+
   // ---- what tests and the start form read ----
   BookGrid* Grid() const { return m_grid.get(); }
   BookInfo* Book() const { return m_book; }
@@ -485,4 +490,9 @@ class TfrmData : public QMainWindow {
   void BuildCalButton(class QToolBar* bar);
   QToolButton* tb_Cal = nullptr;
   QMenu* popCal = nullptr;
+
+  // ---- options dialog ----
+  void FillRecordPage(class TfrmOption& dialog);
+  // The page the options dialog showed when it last closed in this window.
+  int m_optionPage = 0;
 };
