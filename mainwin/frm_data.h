@@ -301,6 +301,19 @@ class TfrmData : public QMainWindow {
   // A format code on the selection: 0 applied, -2 the code carries no format.
   int ApplyUserKeyFormat(int32_t code);
 
+  // ---- tool panel and palette (frm_data_tool.cpp) ----
+  // Collapses or expands the tool panel and gives the grid the room.
+  void ToggleToolPalette();
+  // Collapses the panel when it is shown, expands it when it is collapsed.
+  void LayoutToolPanel();
+  bool IsToolPanelShown() const;
+  void pai_ToolMouseDown(Qt::MouseButton button, int shift, int x, int y);
+  void pai_ToolMouseMove();
+  void pan_ToolClick();
+  void img_ToolBtMouseDown(int x);
+  class ToolPalette* ToolPaletteBox() const { return pai_Tool; }
+  int GetLineStyle() const { return m_lineStyle; }
+
   // ---- options dialog (frm_option_exchange.cpp) ----
   // Opens the options dialog on a page and applies what it confirms.
   void ExchangeOptions(int page);
@@ -490,6 +503,18 @@ class TfrmData : public QMainWindow {
   void BuildCalButton(class QToolBar* bar);
   QToolButton* tb_Cal = nullptr;
   QMenu* popCal = nullptr;
+
+  // ---- tool panel ----
+  void BuildToolPanel(class QHBoxLayout* row);
+  void FormatPaletteClick(int col, int row, int previous);
+  QWidget* pan_Tool = nullptr;
+  QWidget* pan_ToolBt = nullptr;
+  QWidget* img_ToolBt = nullptr;
+  class ToolPalette* pai_Tool = nullptr;
+  int m_paletteMode = 0;
+  // Border tools draw thin (1) or thick (3) lines.
+  int m_lineStyle = 1;
+  bool m_toolShown = true;
 
   // ---- options dialog ----
   void FillRecordPage(class TfrmOption& dialog);

@@ -194,10 +194,7 @@ TEST_F(Options, OkAppliesEveryPageToBothWindowsAndTheFileKeepsItOverARestart) {
   // Closing both windows writes the options; a new start reads them back into the dialog.
   EXPECT_TRUE(other->close());
   EXPECT_TRUE(m_form->close());
-  m_main.reset();
-  m_main = std::make_unique<TfrmMainKavEdit>(std::vector<std::u16string>{});
-  m_main->FormShow();
-  m_form = m_main->Window(0);
+  Restart();
   ASSERT_NE(m_form, nullptr);
   EXPECT_TRUE(m_form->findChild<QToolButton*>(QStringLiteral("tb_Ret"))->isChecked());
   Play([](TfrmOption& f) {
