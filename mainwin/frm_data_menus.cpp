@@ -90,7 +90,7 @@ void TfrmData::BuildMenus() {
       ->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F9));
   option->addSeparator();
   menu_items::Add(option, "mnuOptionUserKey", "ユーザー定義キーの割当(&S)...", [this] { mnuOptionUserKeyClick(); });
-  AddLaterMenu(option, QStringLiteral("オプション(&O)..."));
+  menu_items::Add(option, "mnuOptionOption", "オプション(&O)...", [this] { mnuOptionOptionClick(); });
 
   AddLaterItems(menuBar()->addMenu(QStringLiteral("マクロ(&M)")), kMacroItems);
   BuildCardMenu(menuBar()->addMenu(QStringLiteral("カード(&C)")));
