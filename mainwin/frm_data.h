@@ -304,6 +304,7 @@ class TfrmData : public QMainWindow {
   // ---- what tests and the start form read ----
   BookGrid* Grid() const { return m_grid.get(); }
   BookInfo* Book() const { return m_book; }
+  TfrmMainKavEdit* MainForm() const { return m_main; }
   CMyDB* CurrentDB() const { return m_db; }
   QTabBar* Tabs() const { return tab_Main; }
   QString StatusText(int panel) const;
