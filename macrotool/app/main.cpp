@@ -7,6 +7,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <QTranslator>
+#include <QVBoxLayout>
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
@@ -16,8 +22,10 @@
 #include <vector>
 
 #include "macrotool/core/cmdline.h"
+#include "macrotool/main_form.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
+#include "platform/ui/qt_clipboard.h"
 #include "platform/ui/qt_prompt.h"
 #include "platform/ui/single_instance.h"
 
@@ -57,25 +65,55 @@ void Warn(int& argc, char** argv, std::unique_ptr<QCoreApplication>& app, const 
   }
 }
 
+// The first form of a registration start: one console line until the registration window's
+// timer hides it; closing it ends the program.
+std::unique_ptr<QWidget> MakeFirstForm() {
+  auto form = std::make_unique<QWidget>();
+  form->setWindowTitle(QString::fromStdU16String(kavmacro::kAppTitle));
+  auto* console = new QListWidget(form.get());
+  console->addItem(QString::fromUtf16(u"コンパイル画面起動中・・・"));
+  auto* close = new QPushButton(QString::fromUtf16(u"閉じる(&C)"), form.get());
+  QObject::connect(close, &QPushButton::clicked, form.get(), &QWidget::close);
+  auto* layout = new QVBoxLayout(form.get());
+  layout->addWidget(console, 1);
+  layout->addWidget(close, 0, Qt::AlignRight);
+  form->resize(240, 110);
+  return form;
+}
+
+void LoadQtTranslations(QApplication& app) {
+  auto* translator = new QTranslator(&app);
+  if (translator->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    app.installTranslator(translator);
+}
+
 int RunRegistration(int& argc, char** argv, bool singleInstance) {
-  std::unique_ptr<QCoreApplication> app;
-  if (HasDisplay()) {
-    app = std::make_unique<QApplication>(argc, argv);
-  } else {
-    app = std::make_unique<QCoreApplication>(argc, argv);
+  if (!HasDisplay()) {
+    std::fputs("KavMacro: the registration window needs a display.\n", stderr);
+    return kavmacro::kExitFailed;
   }
-  app->setApplicationName(QString::fromStdU16String(kavmacro::kAppTitle));
+  QApplication app(argc, argv);
+  app.setApplicationName(QString::fromStdU16String(kavmacro::kAppTitle));
+  plat::InstallQtPrompt();
+  plat::InstallQtClipboard();
+  LoadQtTranslations(app);
   std::unique_ptr<plat::SingleInstance> instance;
   if (singleInstance) {
     instance = std::make_unique<plat::SingleInstance>(QString::fromStdU16String(kavmacro::kMutexName));
     if (instance->OtherIsRunning()) {
-      Warn(argc, argv, app, kavmacro::kAlreadyRunning, kavmacro::kAppTitle);
+      plat::ShowMessage(kavmacro::kAlreadyRunning, kavmacro::kAppTitle, plat::PromptIcon::Warning);
       return kavmacro::kExitRunning;
     }
+    // Without the guard the program still runs.
     instance->Listen();
   }
-  std::fputs("KavMacro: the registration window is not available in this build yet.\n", stderr);
-  return kavmacro::kExitFailed;
+  std::unique_ptr<QWidget> first = MakeFirstForm();
+  first->show();
+  TfrmMain form(first.get());
+  form.show();
+  app.exec();
+  return kavmacro::kExitOk;
 }
 
 }  // namespace
