@@ -19,10 +19,6 @@ struct LaterItem {
 };
 
 // Disabled entries of menus whose commands come with later work, in menu order; "-" separates.
-const LaterItem kMacroItems[] = {
-    {"マクロの登録(&A)...", ""}, {"マクロ実行(&R)...", ""}, {"マクロの実行・リスト追加(&M)...", ""},
-    {"-", ""}, {"ブックマクロ編集(&E)...", "Shift+F6"}, {"ブックマクロ実行(&B)...", "F6"},
-    {"外部ブックマクロの実行許可(&K)", ""}, {"QuitList画面の再描画(&V)", "Ctrl+Q"}};
 const LaterItem kCardItems[] = {
     {"カードモードON(&M)", ""}, {"新規カード(&C)", ""}, {"カードフィールド設定(&F)...", ""},
     {"連携項目のレコード相対位置を再番(&R)", ""}, {"-", ""}, {"前ページ(&P)", ""},
@@ -96,7 +92,7 @@ void TfrmData::BuildMenus() {
   menu_items::Add(option, "mnuOptionUserKey", "ユーザー定義キーの割当(&S)...", [this] { mnuOptionUserKeyClick(); });
   AddLaterMenu(option, QStringLiteral("オプション(&O)..."));
 
-  AddLaterItems(menuBar()->addMenu(QStringLiteral("マクロ(&M)")), kMacroItems);
+  BuildMacroMenu();
   AddLaterItems(menuBar()->addMenu(QStringLiteral("カード(&C)")), kCardItems);
   QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
   const std::pair<int, const char*> topics[] = {{0, "目次(&M)"},
