@@ -151,9 +151,13 @@ void TfrmMacroRun::RunDialog(QDialog& dialog) {
   }
 }
 
-std::u16string TfrmMacroRun::RunListPath(int slot) const {
+std::u16string TfrmMacroRun::RunListFile(int slot) const {
   CMyGlobal* g = Global();
-  const std::u16string file = g ? std::u16string(plat::View(g->GetMacroListFileName(slot))) : std::u16string();
+  return g ? std::u16string(plat::View(g->GetMacroListFileName(slot))) : std::u16string();
+}
+
+std::u16string TfrmMacroRun::RunListPath(int slot) const {
+  const std::u16string file = RunListFile(slot);
   return file.empty() ? file : AppFilePath(file);
 }
 
@@ -394,7 +398,7 @@ void TfrmMacroRun::mnusDelClick() {
   ShowNames(m_registered.names);
   txt_Comment->clear();
   SaveList();
-  RenameInRunLists([this](int slot) { return slot < 10 ? RunListPath(slot) : std::u16string(); }, name, nullptr);
+  RenameInRunLists([this](int slot) { return RunListFile(slot); }, name, nullptr);
   if (CMyGlobal* g = Global()) ForgetUserKeyMacro(*g, name);
   m_listsChanged = 1;
 }
@@ -429,7 +433,7 @@ void TfrmMacroRun::mnusChgNameClick() {
   lst_Main->item(row)->setText(Q(typed));
   lst_Main->blockSignals(false);
   SaveList();
-  RenameInRunLists([this](int slot) { return slot < 10 ? RunListPath(slot) : std::u16string(); }, old, &typed);
+  RenameInRunLists([this](int slot) { return RunListFile(slot); }, old, &typed);
   if (plat::StrICmpAscii(typed, old) != 0) {
     if (CMyGlobal* g = Global()) g->RegisterUserKeyMacro(old.c_str(), typed.c_str());
   }

@@ -93,6 +93,7 @@ class TfrmMacroRun : public QDialog {
   void RunDialog(QDialog& dialog);
   std::u16string SelectedName() const;
   void ShowNames(const std::vector<std::u16string>& names);
+  std::u16string RunListFile(int slot) const;  // the file name in the program folder, empty past slot 9
   std::u16string RunListPath(int slot) const;
   // The run-list slot of the drop-down entry shown, -1 for the two registered-list entries.
   int ShownSlot() const;
