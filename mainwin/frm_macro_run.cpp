@@ -434,9 +434,9 @@ void TfrmMacroRun::mnusChgNameClick() {
   lst_Main->blockSignals(false);
   SaveList();
   RenameInRunLists([this](int slot) { return RunListFile(slot); }, old, &typed);
-  if (plat::StrICmpAscii(typed, old) != 0) {
-    if (CMyGlobal* g = Global()) g->RegisterUserKeyMacro(old.c_str(), typed.c_str());
-  }
+  // User keys name the macro by its text: a change of case must reach them too, since the
+  // compiled file now has the new case.
+  if (CMyGlobal* g = Global()) g->RegisterUserKeyMacro(old.c_str(), typed.c_str());
   m_listsChanged = 1;
 }
 

@@ -134,6 +134,16 @@ TEST_F(RunDialog, RenameMovesTheFileAndFollowsInRunListsAndUserKeys) {
   EXPECT_EQ(FileBytes(m_dir / "McListCopy.dat"), Units(u"ghi\r\n"));
   EXPECT_EQ(std::u16string(G().GetUserKeyMacroName(G().GetUserKey(0, false))), u"ghi");
   EXPECT_EQ(d->GetListsChanged(), 1);
+  // A change of letter case only: the file follows (names are case-sensitive file names here),
+  // and so do the run lists and user keys.
+  m_typed = {u"GHI"};
+  d->mnusChgNameClick();
+  EXPECT_TRUE(fs::exists(m_dir / "build" / "GHI.kmc"));
+  EXPECT_FALSE(fs::exists(m_dir / "build" / "ghi.kmc"));
+  EXPECT_EQ(FileBytes(m_dir / "McListCopy.dat"), Units(u"GHI\r\n"));
+  EXPECT_EQ(std::u16string(G().GetUserKeyMacroName(G().GetUserKey(0, false))), u"GHI");
+  EXPECT_TRUE(Texts().size() == 1u);
+  fs::copy_file(m_dir / "build" / "GHI.kmc", m_dir / "build" / "ghi.kmc");
   // Renaming onto the name of a compiled file that is no longer registered replaces that file.
   d->SelectMacro(1);
   m_typed = {u"ghi2"};
