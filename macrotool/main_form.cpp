@@ -32,6 +32,7 @@
 #include "core/line.h"
 #include "core/paths.h"
 #include "macrotool/core/compile.h"
+#include "macrotool/edit_form.h"
 #include "macrotool/core/tool_options.h"
 #include "macrotool/core/tool_public.h"
 #include "platform/base/files.h"
@@ -86,6 +87,10 @@ TfrmMain::TfrmMain(QWidget* firstForm) : m_firstForm(firstForm) {
     return QProcess::startDetached(program, {argument});
   };
   m_openDocument = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+  m_openEditor = [](TfrmMain& owner, const std::u16string& path) {
+    TfrmEdit editor(&owner);
+    if (editor.OpenSource(&owner, path) == 0) owner.RunDialog(editor);
+  };
 
   BuildControls();
   BuildMenus();

@@ -108,6 +108,8 @@ class TfrmMain : public QMainWindow {
   void HelpAbout1Execute();
   void cmd_FHelpClick();
   void Timer1Timer();
+  // Shows a modal dialog through m_runDialog.
+  void RunDialog(QDialog& dialog);
 
   // ---- seams: tests replace the parts that would need a user or another program
   // Shows a modal dialog (default: exec).
@@ -121,7 +123,7 @@ class TfrmMain : public QMainWindow {
   std::function<bool(const QString& program, const QString& argument)> m_startProgram;
   // Opens a document or folder with the desktop's default program.
   std::function<bool(const QString& path)> m_openDocument;
-  // Opens the internal editor on a source: set by the editor window's code.
+  // Opens the internal editor on a source and waits until it is closed.
   std::function<void(TfrmMain&, const std::u16string& path)> m_openEditor;
 
   // The console as the window shows it.
@@ -201,7 +203,6 @@ class TfrmMain : public QMainWindow {
   std::u16string ListPath() const;
   void OpenExternalEditor(const std::u16string& source);
   int RowOfName(const std::u16string& name) const;
-  void RunDialog(QDialog& dialog);
 
   std::unique_ptr<kavmacro::CMyGlobal> m_pGlobal;
   std::unique_ptr<kavmacro::CMyPublic> m_pPublic;

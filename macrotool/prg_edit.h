@@ -99,7 +99,8 @@ class CMyPrgEdit {
   int GetTextLength() const;
   int GetMoziCode() const { return m_moziCode; }
   bool HasBom() const { return m_bom; }
-  bool IsModified() const { return m_modified; }
+  // Also while the current line's buffer holds an edit not stored yet.
+  bool IsModified() const { return m_modified || m_bufModified; }
   int GetCurrentLine() const { return m_cur; }
   int GetCaretColumn() const { return m_caret; }
   int GetTopLine() const { return m_top; }

@@ -23,6 +23,8 @@
 
 namespace {
 // Widths of the five status panels: message, size or selection, modified mark, zoom, message.
+// They are the least each panel keeps; a longer text widens its panel while the window has room,
+// and the last panel takes what is left.
 constexpr int kPanelWidths[5] = {120, 245, 60, 50, 50};
 }  // namespace
 
@@ -95,6 +97,7 @@ void TfrmData::BuildLayout() {
   pai_Grid->setParent(central);
   scr_Right = new QScrollBar(Qt::Vertical, central);
   scr_Right->setRange(0, 100);
+  middle->addWidget(BuildCardPanel(central));
   middle->addWidget(pai_Grid, 1);
   middle->addWidget(scr_Right);
   outer->addLayout(middle, 1);
@@ -116,7 +119,8 @@ void TfrmData::BuildLayout() {
 
   for (int i = 0; i < 5; ++i) {
     StatusBar1[i] = new QLabel(this);
-    StatusBar1[i]->setFixedWidth(kPanelWidths[i]);
+    StatusBar1[i]->setObjectName(QStringLiteral("StatusBar1_%1").arg(i));
+    StatusBar1[i]->setMinimumWidth(kPanelWidths[i]);
     StatusBar1[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     statusBar()->addWidget(StatusBar1[i], i == 4 ? 1 : 0);
   }

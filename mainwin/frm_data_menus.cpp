@@ -12,31 +12,6 @@
 #include "mainwin/frm_data.h"
 #include "mainwin/menu_items.h"
 
-namespace {
-struct LaterItem {
-  const char* caption;
-  const char* shortcut;
-};
-
-// Disabled entries of menus whose commands come with later work, in menu order; "-" separates.
-const LaterItem kCardItems[] = {
-    {"カードモードON(&M)", ""}, {"新規カード(&C)", ""}, {"カードフィールド設定(&F)...", ""},
-    {"連携項目のレコード相対位置を再番(&R)", ""}, {"-", ""}, {"前ページ(&P)", ""},
-    {"次ページ(&N)", ""}, {"-", ""}, {"オプション(カード)(&O)...", ""}};
-
-template <size_t N>
-void AddLaterItems(QMenu* menu, const LaterItem (&items)[N]) {
-  for (const LaterItem& item : items) {
-    if (QString::fromUtf8(item.caption) == QStringLiteral("-")) {
-      menu->addSeparator();
-      continue;
-    }
-    QAction* a = menu->addAction(QString::fromUtf8(item.caption));
-    if (item.shortcut[0]) a->setShortcut(QKeySequence(QString::fromUtf8(item.shortcut)));
-    a->setEnabled(false);
-  }
-}
-}  // namespace
 
 void TfrmData::AddLaterMenu(QMenu* menu, const QString& caption) {
   menu->addAction(caption)->setEnabled(false);
@@ -93,7 +68,7 @@ void TfrmData::BuildMenus() {
   AddLaterMenu(option, QStringLiteral("オプション(&O)..."));
 
   BuildMacroMenu();
-  AddLaterItems(menuBar()->addMenu(QStringLiteral("カード(&C)")), kCardItems);
+  BuildCardMenu(menuBar()->addMenu(QStringLiteral("カード(&C)")));
   QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
   const std::pair<int, const char*> topics[] = {{0, "目次(&M)"},
                                                 {1, "メイン画面(メニュー等)(&M)"},
@@ -153,6 +128,7 @@ void TfrmData::BuildToolBar() {
   tb_Filter->setCheckable(true);
   connect(tb_Filter, &QToolButton::clicked, this, &TfrmData::tb_FilterClick);
   BuildCalButton(bar);
+  BuildCardButton(bar);
 }
 
 namespace {

@@ -99,6 +99,8 @@ void TfrmData::BuildGridPopups() {
   popRightDet->addSeparator();
   AddTagged(popRightDet, kShifts, [this](int tag) { mnusAreaInsRowClick(tag); });
   popRightDet->addSeparator();
+  Add(popRightDet, "mnusCardFieldSel", "カードフィールド設定...", [this] { mnusCardFieldSelClick(); });
+  popRightDet->addSeparator();
   AddRunListMenu(popRightDet, 1, "mnusMacro", "マクロ実行(&M)");
 
   popRightCol = menu("popRightCol");

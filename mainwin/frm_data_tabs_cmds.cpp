@@ -79,6 +79,7 @@ int TfrmData::AddSheet(const char16_t* sourceName, int mode) {
   m_book->currentTab = position;
   m_grid->RestoreViewState(info);
   SetBarsFromGrid();
+  RefreshCardState(0);
   Redraw(0);
   return 0;
 }
@@ -261,4 +262,5 @@ void TfrmData::ResetCardModes() {
   }
   if (!any || !m_grid) return;
   Redraw(2);
+  RefreshCardState(0);
 }

@@ -10,6 +10,8 @@
 #include <algorithm>
 
 #include "core/db.h"
+#include "gridview/edit_overlay.h"
+#include "gridview/my_edit.h"
 #include "mainwin/book_grid.h"
 #include "mainwin/core/book_info.h"
 #include "mainwin/core/core_util.h"
@@ -33,11 +35,16 @@ TfrmData::GridWidget::GridWidget(TfrmData* form) : QWidget(form), m_form(form) {
 
 void TfrmData::GridWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  if (m_form->m_grid) {
-    p.drawImage(0, 0, m_form->m_grid->BackBuffer());
-  } else {
+  if (!m_form->m_grid) {
     p.fillRect(rect(), Qt::white);
+    return;
   }
+  p.drawImage(0, 0, m_form->m_grid->BackBuffer());
+  // The open editor shows over whatever the grid last rendered, with the composition or the
+  // caret; every repaint also follows the cursor cell for the input method.
+  if (m_form->IsEditing()) edit_overlay::Paint(p, *m_form->m_edit, m_form->m_comp, true);
+  p.end();
+  m_form->SyncInputMethod();
 }
 
 void TfrmData::GridWidget::resizeEvent(QResizeEvent*) { m_form->FormResize(); }
@@ -132,11 +139,6 @@ void TfrmData::StoreSheetView() {
   if (info) m_grid->SaveViewState(info);
 }
 
-void TfrmData::EditCursorCell() {
-  // The in-cell editor opens here once the window carries cell editing; until then a double
-  // click only moves the cursor.
-}
-
 void TfrmData::FormResize() {
   // While a macro worker changes the sheets the window shows its last image; the run's end lays
   // it out again.
@@ -149,12 +151,15 @@ void TfrmData::FormPaint() { pai_Grid->update(); }
 
 void TfrmData::scr_RightChange() {
   if (m_updating || !m_grid) return;
+  // The editor would stay over a cell that scrolled away.
+  CommitEdit();
   m_grid->Render(scr_Bottom->value(), scr_Right->value(), 0);
   pai_Grid->update();
 }
 
 void TfrmData::scr_BottomChange() {
   if (m_updating || !m_grid) return;
+  CommitEdit();
   m_grid->Render(scr_Bottom->value(), scr_Right->value(), 1);
   pai_Grid->update();
 }
@@ -170,6 +175,10 @@ int TfrmData::NextVisibleRow(int from, int step) const {
 }
 
 void TfrmData::FormMouseWheelDown() {
+  if (m_mousePlace == 1) {
+    scr_LinkCard->setValue(std::max(scr_LinkCard->value() + 1, scr_LinkCard->minimum()));
+    return;
+  }
   if (m_mousePlace != 0 || !scr_Right->isEnabled()) return;
   int next = NextVisibleRow(scr_Right->value(), 1);
   if (next < 0) return;
@@ -178,6 +187,10 @@ void TfrmData::FormMouseWheelDown() {
 }
 
 void TfrmData::FormMouseWheelUp() {
+  if (m_mousePlace == 1) {
+    scr_LinkCard->setValue(std::min(scr_LinkCard->value() - 1, scr_LinkCard->maximum()));
+    return;
+  }
   if (m_mousePlace != 0 || !scr_Right->isEnabled()) return;
   int prev = NextVisibleRow(scr_Right->value(), -1);
   if (prev < 0) return;
@@ -189,10 +202,15 @@ void TfrmData::FormMouseWheelUp() {
 void TfrmData::FormMouseDown(Qt::MouseButton button, int shift, int x, int y, bool doubleClick) {
   m_paletteButton = -1;
   if (!m_grid) return;
+  // A double click opens the editor and goes on as a press, so the caret lands where it was.
   if (doubleClick && button == Qt::LeftButton) EditCursorCell();
   if (button == Qt::RightButton) { if (!IsEditing()) ShowGridPopup(x, y); return; }
   m_pressX = x;
   m_pressY = y;
+  if (IsEditing()) {
+    if (m_edit->OnMouseDown(x, y)) return;
+    CommitEdit();
+  }
   // A border drag draws its guide on the shown image; rendering now would wipe it.
   const int what = m_grid->OnMouseDown(x, y, shift);
   if (what != 3 && what != 5) m_grid->Render(scr_Bottom->value(), scr_Right->value(), 0);
@@ -202,7 +220,13 @@ void TfrmData::FormMouseDown(Qt::MouseButton button, int shift, int x, int y, bo
 
 void TfrmData::FormMouseMove(int shift, int x, int y) {
   m_mousePlace = 0;
+  // The frame of the card-list line under the pointer goes once the pointer leaves the list.
+  if (m_cardListHighlight != -1) RepaintCardList();
   if (!m_grid) return;
+  if (IsEditing()) {
+    m_edit->OnMouseMove(x, y);
+    return;
+  }
   int what = m_grid->OnMouseMove(x, y);
   if (m_grid->GetSelectionState() == 1) {
     bool outside = x >= pai_Grid->width() || x < 0 || y >= pai_Grid->height() || y < 0;
@@ -229,6 +253,10 @@ void TfrmData::FormMouseMove(int shift, int x, int y) {
 
 void TfrmData::FormMouseUp(Qt::MouseButton, int, int x, int y) {
   if (!m_grid) return;
+  if (IsEditing()) {
+    m_edit->OnMouseUp();
+    return;
+  }
   if (m_grid->OnMouseUp(x, y) > 0) SetModifiedMark(1);
   UpdateScrollRanges();
   m_grid->Render(scr_Bottom->value(), scr_Right->value(), 0);

@@ -7,11 +7,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QLibraryInfo>
 #include <QListWidget>
-#include <QLocale>
 #include <QPushButton>
-#include <QTranslator>
 #include <QVBoxLayout>
 #include <QString>
 #include <cstdio>
@@ -25,8 +22,7 @@
 #include "macrotool/main_form.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
-#include "platform/ui/qt_clipboard.h"
-#include "platform/ui/qt_prompt.h"
+#include "platform/ui/qt_start.h"
 #include "platform/ui/single_instance.h"
 
 namespace {
@@ -58,7 +54,7 @@ void Warn(int& argc, char** argv, std::unique_ptr<QCoreApplication>& app, const 
   }
   if (!app) app = std::make_unique<QApplication>(argc, argv);
   if (qobject_cast<QApplication*>(app.get())) {
-    plat::InstallQtPrompt();
+    plat::InstallQtServices();
     plat::ShowMessage(text, caption, plat::PromptIcon::Warning);
   } else {
     ToStream(stderr, text);
@@ -81,38 +77,35 @@ std::unique_ptr<QWidget> MakeFirstForm() {
   return form;
 }
 
-void LoadQtTranslations(QApplication& app) {
-  auto* translator = new QTranslator(&app);
-  if (translator->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    app.installTranslator(translator);
-}
-
 int RunRegistration(int& argc, char** argv, bool singleInstance) {
-  if (!HasDisplay()) {
-    std::fputs("KavMacro: the registration window needs a display.\n", stderr);
-    return kavmacro::kExitFailed;
+  std::unique_ptr<QCoreApplication> app;
+  if (HasDisplay()) {
+    app = std::make_unique<QApplication>(argc, argv);
+    plat::InstallQtServices();
+  } else {
+    app = std::make_unique<QCoreApplication>(argc, argv);
   }
-  QApplication app(argc, argv);
-  app.setApplicationName(QString::fromStdU16String(kavmacro::kAppTitle));
-  plat::InstallQtPrompt();
-  plat::InstallQtClipboard();
-  LoadQtTranslations(app);
+  app->setApplicationName(QString::fromStdU16String(kavmacro::kAppTitle));
   std::unique_ptr<plat::SingleInstance> instance;
   if (singleInstance) {
     instance = std::make_unique<plat::SingleInstance>(QString::fromStdU16String(kavmacro::kMutexName));
     if (instance->OtherIsRunning()) {
-      plat::ShowMessage(kavmacro::kAlreadyRunning, kavmacro::kAppTitle, plat::PromptIcon::Warning);
+      Warn(argc, argv, app, kavmacro::kAlreadyRunning, kavmacro::kAppTitle);
       return kavmacro::kExitRunning;
     }
     // Without the guard the program still runs.
     instance->Listen();
   }
+  auto* gui = qobject_cast<QApplication*>(app.get());
+  if (!gui) {
+    std::fputs("KavMacro: the registration window needs a display.\n", stderr);
+    return kavmacro::kExitFailed;
+  }
   std::unique_ptr<QWidget> first = MakeFirstForm();
   first->show();
   TfrmMain form(first.get());
   form.show();
-  app.exec();
+  gui->exec();
   return kavmacro::kExitOk;
 }
 

@@ -1,6 +1,5 @@
 // The compile pass with its console lines, the post-check and the safe write of the compiled file,
 // shared by the command-line compile and the registration window.
-#include <unistd.h>
 
 #include "macrotool/core/compile.h"
 #include "macrotool/core/registration.h"
@@ -63,15 +62,9 @@ void AddTokenDump(const CMyCompile& compiler, MacroConsole& console) {
 }
 
 int SaveCompiledFile(const CMyCompile& compiler, const std::u16string& target) {
-  // The writer works on a file of its own; the one atomic replace then puts the complete bytes in
-  // place with the old file's mode.
-  const std::u16string temp = target + plat::Format(".%d.tmp", static_cast<int>(::getpid()));
-  int rc = compiler.SaveMacroFile(temp);
-  std::string bytes;
-  if (rc == 0 && !(plat::ReadWholeFile(temp, bytes) && plat::WriteFileAtomic(target, bytes.data(), bytes.size())))
-    rc = -1;
-  plat::DeleteFile(temp);
-  return rc;
+  // The writer replaces an older file only once the new one is complete, so a failed save keeps
+  // the macro that KavEd runs today.
+  return compiler.SaveMacroFile(target);
 }
 
 void ReportSaveFailure(MacroConsole& console, int code, const std::u16string& target) {

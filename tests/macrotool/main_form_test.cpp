@@ -25,16 +25,13 @@
 #include "macrotool/core/tool_options.h"
 #include "macrotool/keyword_form.h"
 #include "core/file_test_util.h"
-#include "macrotool_core/temp_dir.h"
+#include "tool_folder.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
 
 namespace {
-
-int g_beeps = 0;
-void CountBeep() { ++g_beeps; }
 
 std::string Cp932(const std::u16string& text) {
   std::string out;
@@ -50,19 +47,7 @@ const std::string kBrokenSource = "int a\r\n";
 
 class RegistrationWindow : public ::testing::Test {
  protected:
-  void SetUp() override {
-    setenv("XDG_CONFIG_HOME", plat::ToUtf8(dir.Path("config")).c_str(), 1);
-    dir.Write("prog/.keep", "");
-    plat::SetProgramFolderForTests(dir.Path("prog/"));
-    g_beeps = 0;
-    plat::SetBeepHandler(&CountBeep);
-  }
-  void TearDown() override {
-    form.reset();
-    plat::SetBeepHandler(nullptr);
-    plat::SetProgramFolderForTests(u"");
-    InitAppPath(AppKind::KavEd);
-  }
+  void TearDown() override { form.reset(); }
   TfrmMain& Open() {
     form = std::make_unique<TfrmMain>();
     form->m_runDialog = [this](QDialog& d) {
@@ -114,7 +99,8 @@ class RegistrationWindow : public ::testing::Test {
     ASSERT_EQ(std::system(touch.c_str()), 0);
   }
 
-  TempDir dir;
+  ToolFolder folder;
+  TempDir& dir = folder.dir;
   plat::ScriptedPrompt prompt;
   std::unique_ptr<TfrmMain> form;
   std::vector<std::string> dialogs;
@@ -269,13 +255,13 @@ TEST_F(RegistrationWindow, ReorderSavesInTheEncodingTheListWasReadWith) {
   TfrmMain& f = Open();
   f.lst_Main->setCurrentRow(0);
   f.cmd_UpClick(-1);
-  EXPECT_EQ(g_beeps, 1);
+  EXPECT_EQ(ToolFolder::Beeps(), 1);
   f.cmd_UpClick(1);
   EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"表", u"a"}));
   EXPECT_EQ(f.lst_Main->currentRow(), 1);
   EXPECT_EQ(Bytes("prog/build/KavMcList.dat"), "\xEF\xBB\xBF" "\xE8\xA1\xA8\r\na\r\n");
   f.cmd_UpClick(1);
-  EXPECT_EQ(g_beeps, 2);
+  EXPECT_EQ(ToolFolder::Beeps(), 2);
 }
 
 TEST_F(RegistrationWindow, RenameMovesTheFileAndTheFirstRunListEntry) {
@@ -383,6 +369,33 @@ TEST_F(RegistrationWindow, RecompileAllCountsTheMacrosThatWereNotWritten) {
   EXPECT_EQ(Info("broken").errorFlag, -1);
   EXPECT_EQ(Info("good").flags, before.flags);
   EXPECT_EQ(Info("good").errorFlag, 0);
+}
+
+TEST_F(RegistrationWindow, FolderCommandOpensTheFolderOfAUserSource) {
+  const std::u16string good = dir.Write("src/good.ksc", kGoodSource);
+  dir.Write("prog/macro/apl.ksm", kGoodSource);
+  TfrmMain& f = Open();
+  ASSERT_EQ(CompileUser(good, u"user"), 0);
+  f.cmd_ClearClick(false);
+  f.rdo_KindApl->setChecked(true);
+  f.rdo_KindAplClick();
+  f.cbo_AplMacro->setCurrentIndex(1);
+  f.cbo_AplMacroChange();
+  prompt.Push(plat::IDYES);
+  ASSERT_EQ(f.CompileMacro(0), 0);
+  QString opened;
+  f.m_openDocument = [&](const QString& path) {
+    opened = path;
+    return true;
+  };
+  f.lst_Main->setCurrentRow(0);
+  f.cmd_FolderOpenClick();
+  EXPECT_EQ(opened.toStdU16String() + u"/", dir.Path("src/"));
+  EXPECT_EQ(f.HeaderList().GetString(2), good);
+  prompt.ClearRequests();
+  f.lst_Main->setCurrentRow(1);
+  f.cmd_FolderOpenClick();
+  EXPECT_EQ(Texts(), std::vector<std::u16string>{u"ユーザー指定のマクロを選択してください。"});
 }
 
 TEST_F(RegistrationWindow, EditorCommands) {

@@ -113,6 +113,30 @@ TEST_F(Window, SaveAsThatFailsKeepsNamePathAndModifiedMark) {
   EXPECT_EQ(Bytes(m_dir / "keep.kav"), bytesBefore);
 }
 
+// A save that another writer's lock or an overlong book-macro line stops is said as a failed
+// save, and the book keeps its file and its modified mark.
+TEST_F(Window, SaveStoppedByTheFileOrTheBookMacroSaysWhy) {
+  std::u16string book = MakeBookFile("held.kav", {u"A"});
+  ASSERT_EQ(m_form->OpenBook(book.c_str()), 0);
+  m_form->SetModifiedMark(1);
+  auto bytesBefore = Bytes(m_dir / "held.kav");
+
+  plat::File other;
+  ASSERT_TRUE(other.Open(book, plat::File::ReadWrite));
+  EXPECT_EQ(m_form->SaveBook(0), -1);
+  EXPECT_EQ(Texts(), std::vector<std::u16string>{u"他のプログラムが使用中のため保存できません。"});
+  other.Close();
+
+  m_prompt->ClearRequests();
+  m_form->Book()->macroOwnerId = 5;
+  std::string line(1001, 'a');
+  m_main->Core().GetBookMacroLines(m_form->GetBookNo())->SetLine(0, line.data(), int(line.size()));
+  EXPECT_EQ(m_form->SaveBook(0), -1);
+  EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"ブックマクロの行サイズが大きいです。", u"保存に失敗しました。(-1)"}));
+  EXPECT_EQ(m_form->StatusText(2), QStringLiteral("変更あり"));
+  EXPECT_EQ(Bytes(m_dir / "held.kav"), bytesBefore);
+}
+
 TEST_F(Window, SaveAsRefusesTheBooksOwnPathAndAsksBeforeOverwriting) {
   std::u16string own = MakeBookFile("own.kav", {u"A"});
   MakeBookFile("taken.kav", {u"B"});
@@ -235,7 +259,7 @@ TEST_F(Window, MenusHoldEveryEntryLaterCommandsDisabled) {
       {"自動バックアップファイル読込(&B)...", true}, {"インポート(&I)...", true}, {"エクスポート(&E)...", true},
       {"プレビュー(&V)...", false}, {"検索(&F)...", true},
       {"置換(&R)...", true}, {"元に戻す(&Z)", true}, {"ブックマクロ実行(&B)...", true},
-      {"カードモードON(&M)", false}, {"オプション(&O)...", false},
+      {"カードモードON(&M)", true}, {"オプション(カード)(&O)...", false}, {"オプション(&O)...", false},
   };
   for (const Item& i : items) {
     QAction* a = m_form->FindMenuAction(QString::fromUtf8(i.caption));
