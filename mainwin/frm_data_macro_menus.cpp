@@ -12,6 +12,7 @@
 #include "core/paths.h"
 #include "dialogs/input_dialog.h"
 #include "macrocommon/macro_list.h"
+#include "objects/core/obj.h"
 #include "macroruntime/ui/kavmacro_run.h"
 #include "mainwin/book_grid.h"
 #include "mainwin/core/core_util.h"
@@ -19,7 +20,6 @@
 #include "mainwin/frm_data.h"
 #include "mainwin/frm_list.h"
 #include "mainwin/frm_main.h"
-#include "mainwin/macro_button_mode.h"
 #include "mainwin/menu_items.h"
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
@@ -29,8 +29,6 @@ namespace {
 
 using mainwin_core::Warn;
 using menu_items::Add;
-
-bool g_buttonEditMode = false;
 
 // The run-list editor's targets in the order offered; row n edits slot MacroListMenuIndex(n).
 const char16_t* const kTargets[10] = {u"メインメニュー（編集）",
@@ -45,9 +43,6 @@ const char16_t* const kTargets[10] = {u"メインメニュー（編集）",
                                       u"右クリックメニュー（貼り付け）"};
 
 }  // namespace
-
-int GetButtonEditMode() { return g_buttonEditMode ? 1 : 0; }
-void SetButtonEditMode(int on) { g_buttonEditMode = on != 0; }
 
 void TfrmData::AddRunListItem(QMenu* menu, int slot, const char* name) {
   Add(menu, name, slot == 0 ? "マクロの実行・リスト追加(&M)..." : "マクロ実行・リスト追加(&M)...",
@@ -103,7 +98,7 @@ void TfrmData::BuildMacroMenu() {
 }
 
 void TfrmData::mnuMacroClick() {
-  if (QAction* mode = FindMenuAction(QStringLiteral("ボタン編集モード(&M)"))) mode->setChecked(GetButtonEditMode() == 1);
+  if (QAction* mode = FindMenuAction(QStringLiteral("ボタン編集モード(&M)"))) mode->setChecked(CMyObj::GetButtonEditMode() == 1);
   BuildRunListMenu(0, m_runListMenus[0], m_runListFirst[0]);
 }
 
@@ -149,8 +144,9 @@ void TfrmData::mnuMacroAddClick() {
 }
 
 void TfrmData::mnuMacroModeBtnEditClick() {
-  SetButtonEditMode(GetButtonEditMode() ? 0 : 1);
-  if (QAction* mode = FindMenuAction(QStringLiteral("ボタン編集モード(&M)"))) mode->setChecked(GetButtonEditMode() == 1);
+  // The object layer keeps the switch: it decides how macro buttons react.
+  CMyObj::SetButtonEditMode(CMyObj::GetButtonEditMode() ? 0 : 1);
+  if (QAction* mode = FindMenuAction(QStringLiteral("ボタン編集モード(&M)"))) mode->setChecked(CMyObj::GetButtonEditMode() == 1);
   RepaintGrid(0);
 }
 

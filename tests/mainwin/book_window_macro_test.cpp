@@ -261,5 +261,22 @@ TEST_F(MacroRun, ListDataFilesAreMadeEditedAndDeleted) {
   EXPECT_FALSE(fs::exists(m_dir / "list_data" / "names.lst"));
 }
 
+TEST_F(MacroRun, ButtonEditModeIsOneSwitchForEveryWindow) {
+  m_form->mnuFileNewClick();
+  m_form->mnuFileOpenFormClick();
+  TfrmData* other = m_main->Window(1);
+  ASSERT_NE(other, nullptr);
+  QAction* mine = m_form->FindMenuAction(QStringLiteral("ボタン編集モード(&M)"));
+  QAction* theirs = other->FindMenuAction(QStringLiteral("ボタン編集モード(&M)"));
+  ASSERT_TRUE(mine && theirs);
+  m_form->mnuMacroModeBtnEditClick();
+  EXPECT_TRUE(mine->isChecked());
+  other->mnuMacroClick();
+  EXPECT_TRUE(theirs->isChecked());
+  other->mnuMacroModeBtnEditClick();
+  m_form->mnuMacroClick();
+  EXPECT_FALSE(mine->isChecked());
+}
+
 }  // namespace
 }  // namespace mainwin_test
