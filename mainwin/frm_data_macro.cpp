@@ -200,6 +200,10 @@ int TfrmData::RunMacroFile(const char16_t* name, int param, std::u16string* next
     db->RecalcAll();
   }
   BindSheetAt(m_currentTab);
+  // The stored view holds the frozen area's size from before the run; the macro may have changed
+  // the widths and heights inside it.
+  m_grid->View().UpdateFixedColsWidth();
+  m_grid->View().UpdateFixedRowsHeight();
   FormResize();
   if (quitSheet < 0) {
     if (quitCol != -1 && quitRow != -1) ScrollToCell(quitCol, quitRow, 1, 0);

@@ -13,6 +13,7 @@
 #include "dialogs/input_dialog.h"
 #include "macro_fixture.h"
 #include "macroruntime/book_macro_file.h"
+#include "gridview/kav_draw.h"
 #include "mainwin/book_grid.h"
 #include "mainwin/frm_list.h"
 
@@ -259,6 +260,17 @@ TEST_F(MacroRun, ListDataFilesAreMadeEditedAndDeleted) {
   m_form->mnuMacroListDataEditClick(1);
   EXPECT_EQ(Texts(), Strs{u"ファイル(names.lst)を削除します。\nよろしいですか？"});
   EXPECT_FALSE(fs::exists(m_dir / "list_data" / "names.lst"));
+}
+
+TEST_F(MacroRun, FrozenAreaFollowsWidthsTheMacroChanged) {
+  Compile("wide", u"col_width(1) = 200;\r\n");
+  m_form->MoveCursor(1, 1);
+  m_form->mnuOptionColFixClick();
+  ASSERT_TRUE(m_form->Grid()->HasFixedPanes());
+  const int before = m_form->Grid()->View().GetFixedColsWidth();
+  const int oldWidth = m_form->CurrentDB()->GetColumnWidth(0);
+  m_form->RunMacro(u"wide", 0, -1);
+  EXPECT_EQ(m_form->Grid()->View().GetFixedColsWidth() - before, 200 - oldWidth);
 }
 
 TEST_F(MacroRun, ButtonEditModeIsOneSwitchForEveryWindow) {
