@@ -1,5 +1,6 @@
 // The book window's creation, layout and life events.
 #include "mainwin/frm_data.h"
+#include "mainwin/frm_list.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
