@@ -1,5 +1,6 @@
 // The book window's creation, layout and life events.
 #include "mainwin/frm_data.h"
+#include "mainwin/frm_list.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -50,6 +51,7 @@ void TfrmData::FormCreate() {
       });
     }
     tb_Ret->setChecked(global->GetRetDir());
+    if (!global->GetToolView()) LayoutToolPanel();
   }
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     m_screenWidth = screen->geometry().width();
@@ -98,9 +100,10 @@ void TfrmData::BuildLayout() {
   top->addWidget(lbl_Data, 1);
   outer->addLayout(top);
 
-  // The grid area with the vertical scroll bar at its right.
+  // The tool panel, the grid area and the vertical scroll bar at its right.
   auto* middle = new QHBoxLayout;
   middle->setSpacing(0);
+  BuildToolPanel(middle);
   pai_Grid = new GridWidget(this);
   pai_Grid->setObjectName(QStringLiteral("pai_Grid"));
   pai_Grid->setParent(central);

@@ -15,6 +15,7 @@
 #include "mainwin/book_grid.h"
 #include "mainwin/core/book_info.h"
 #include "mainwin/core/core_util.h"
+#include "macroruntime/ui/macro_steps.h"
 #include "mainwin/frm_data.h"
 #include "mainwin/frm_data_grid.h"
 
@@ -140,7 +141,9 @@ void TfrmData::StoreSheetView() {
 }
 
 void TfrmData::FormResize() {
-  if (!m_grid || m_updating) return;
+  // While a macro worker changes the sheets the window shows its last image; the run's end lays
+  // it out again.
+  if (!m_grid || m_updating || IsMacroWorkerRunning()) return;
   m_grid->ResizeView(pai_Grid->width(), pai_Grid->height());
   Redraw(1);
 }
