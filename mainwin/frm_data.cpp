@@ -1,5 +1,6 @@
 // The book window's creation, layout and life events.
 #include "mainwin/frm_data.h"
+#include "mainwin/frm_data_obj.h"
 #include "mainwin/frm_list.h"
 
 #include <QCloseEvent>
@@ -57,7 +58,10 @@ void TfrmData::FormCreate() {
     m_screenWidth = screen->geometry().width();
     m_screenHeight = screen->geometry().height();
   }
-  m_grid = std::make_unique<KavDrawGrid>(m_screenWidth, m_screenHeight);
+  m_objLayer = std::make_unique<BookObjectLayer>();
+  m_grid = std::make_unique<KavDrawGrid>(m_screenWidth, m_screenHeight, m_objLayer.get());
+  // Rubber outlines of object drags are drawn on the image the grid area shows.
+  m_objLayer->Syori().SetWindow(&m_grid->Front(), pai_Grid);
   // The view reads the user's settings (find condition, copy quoting, fit margins) from the one
   // settings object of the program.
   if (m_main->Global()) m_grid->View().SetGlobal(m_main->Global());

@@ -20,6 +20,7 @@ class CMyEdit;
 class CMyKavDraw;
 class EditHost;
 class CMyLine;
+class CMyObjSyori;
 class QAction;
 class QDialog;
 class QImage;
@@ -102,6 +103,27 @@ class TfrmData : public QMainWindow {
   void ChangeZoom(int tag);
   // Cursor keys of the grid: the cursor moves one cell or a page and stays in view.
   bool MoveCursorByKey(int qtKey);
+
+  // ---- drawing objects (frm_data_obj*.cpp) ----
+  class CMyObjSyori& ObjectController();
+  // The current sheet's object list, made and bound when it has none; -1 after a message when no
+  // sheet tab is current.
+  int EnsureObjectList();
+  // kind 55 inserts a picture (path, or the picture dialog when null) at the cursor cell; any other
+  // kind arms the controller for the next drag on the sheet.
+  void PlaceObject(int kind, int subKind, const char16_t* path, int type);
+  uint8_t ConvertBmpToJpeg(const std::u16string& bmpPath, const std::u16string& jpegPath, int quality);
+  void OpenObjectSetup(int x, int y);
+  void EditObjectText(int x, int y);
+  void FormDblClick() {}
+  void tb_ObjSelClick();
+  void popObjMenuPopup();
+  void mnusObjZTopClick(int tag);
+  void mnusImgFitSizeClick();
+  void mnusObjSetupClick() { OpenObjectSetup(-1, -1); }
+  void mnusObjTextClick() { EditObjectText(-1, -1); }
+  QMenu* ObjectMenu() const { return popObjMenu; }
+  QToolButton* ObjectSelectButton() const { return tb_ObjSel; }
 
   // ---- keys, cell editing, clipboard and undo (frm_data_keys/edit/clip/undo.cpp) ----
   // Key routing: a virtual-key code with the shift bits (1 Shift, 4 Ctrl).
@@ -637,6 +659,25 @@ class TfrmData : public QMainWindow {
   // Border tools draw thin (1) or thick (3) lines.
   int m_lineStyle = 1;
   bool m_toolShown = true;
+
+  // ---- drawing objects ----
+  // Binds the controller to the current sheet's list (none: unbound), so no event reaches a list
+  // that a sheet switch or a close has replaced.
+  void SyncObjectList();
+  // The object layer's part of a grid press; true when it took the press.
+  bool ObjectMouseDown(int x, int y, int shift);
+  void ObjectPaletteClick(int col, int row);
+  void ArmObject(int kind, int subKind, int type);
+  void BuildObjectMenu();
+  void BuildObjectButton(class QToolBar* bar);
+  std::unique_ptr<class BookObjectLayer> m_objLayer;
+  QToolButton* tb_ObjSel = nullptr;
+  QMenu* popObjMenu = nullptr;
+  QAction* mnusObjZTop = nullptr;
+  QAction* mnusObjZBack = nullptr;
+  QAction* mnusImgFitSize = nullptr;
+  QAction* mnusObjText = nullptr;
+  QAction* mnusObjSetup = nullptr;
 
   // ---- options dialog ----
   void FillRecordPage(class TfrmOption& dialog);

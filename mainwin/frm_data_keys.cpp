@@ -14,6 +14,7 @@
 #include "gridview/my_edit.h"
 #include "mainwin/book_grid.h"
 #include "mainwin/frm_data.h"
+#include "mainwin/frm_data_obj.h"
 #include "mainwin/frm_data_grid.h"
 #include "mainwin/frm_main.h"
 #include "mainwin/vk_keys.h"
@@ -88,6 +89,13 @@ void TfrmData::FormKeyDown(int key, int shift) {
     }
   }
   if (IsEditing()) return;
+  SyncObjectList();
+  if (ObjectController().KeyDown(key, ctrl, shiftHeld) == 1) {
+    // Delete removed the selected objects.
+    SetModifiedMark(1);
+    Redraw(0);
+    return;
+  }
   if (key == vk::kF2) {
     EditCursorCell();
     return;

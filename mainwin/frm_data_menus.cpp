@@ -18,6 +18,7 @@ void TfrmData::AddLaterMenu(QMenu* menu, const QString& caption) {
 }
 
 void TfrmData::BuildMenus() {
+  BuildObjectMenu();
   mnuFile = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
   mnuFileNew = mnuFile->addAction(QStringLiteral("新規ファイル作成(&N)"), this, &TfrmData::mnuFileNewClick);
   mnuFileOpen = mnuFile->addAction(QStringLiteral("開く(&O)..."), this, &TfrmData::mnuFileOpenClick);
@@ -129,6 +130,7 @@ void TfrmData::BuildToolBar() {
   connect(tb_Filter, &QToolButton::clicked, this, &TfrmData::tb_FilterClick);
   BuildCalButton(bar);
   BuildCardButton(bar);
+  BuildObjectButton(bar);
 }
 
 namespace {

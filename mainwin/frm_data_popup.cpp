@@ -12,6 +12,7 @@
 #include "mainwin/book_grid.h"
 #include "mainwin/core/main_core.h"
 #include "mainwin/frm_data.h"
+#include "mainwin/frm_data_obj.h"
 #include "mainwin/frm_data_grid.h"
 #include "mainwin/frm_main.h"
 #include "mainwin/menu_items.h"
@@ -174,8 +175,11 @@ QMenu* TfrmData::GridPopupFor(int, int) {
     case kViewSelColumns: popRightColPopup(); runLists({2}); return popRightCol;
     case kViewSelRows: popRightRowPopup(); runLists({3}); return popRightRow;
     case kViewSelSheet: runLists({4}); return popRightAll;
-    default: runLists({1, 8, 9}); return popRightDet;
+    default: break;
   }
+  if (ObjectController().CountSelected() > 0) return popObjMenu;
+  runLists({1, 8, 9});
+  return popRightDet;
 }
 
 void TfrmData::ShowGridPopup(int x, int y) {

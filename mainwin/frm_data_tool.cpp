@@ -24,7 +24,7 @@
 namespace {
 
 // Palette modes whose cells this window handles.
-constexpr bool kModeReady[3] = {true, false, false};
+constexpr bool kModeReady[3] = {true, true, false};
 constexpr int kCollapsedWidth = 12;
 constexpr int kPanelWidth = ToolPalette::kWidth + 2;
 constexpr int kStripHeight = 18;
@@ -185,6 +185,7 @@ void TfrmData::pai_ToolMouseDown(Qt::MouseButton, int, int x, int y) {
     return;
   }
   if (m_paletteMode == ToolPalette::kFormatMode) FormatPaletteClick(col, row, previous);
+  if (m_paletteMode == ToolPalette::kObjectMode) ObjectPaletteClick(col, row);
 }
 
 void TfrmData::FormatPaletteClick(int col, int row, int previous) {

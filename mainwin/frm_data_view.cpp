@@ -18,6 +18,7 @@
 #include "macroruntime/ui/macro_steps.h"
 #include "mainwin/frm_data.h"
 #include "mainwin/frm_data_grid.h"
+#include "mainwin/frm_data_obj.h"
 
 namespace {
 constexpr int kWheelRowLimit = 500000;
@@ -89,6 +90,7 @@ void TfrmData::GridWidget::leaveEvent(QEvent*) { m_form->FormMouseLeave(); }
 
 void TfrmData::Redraw(int statusArg) {
   if (!m_grid) return;
+  SyncObjectList();
   m_grid->Render(scr_Bottom->value(), scr_Right->value(), 1);
   pai_Grid->update();
   UpdateStatusBar(statusArg);
@@ -205,7 +207,20 @@ void TfrmData::FormMouseWheelUp() {
 void TfrmData::FormMouseDown(Qt::MouseButton button, int shift, int x, int y, bool doubleClick) {
   m_paletteButton = -1;
   if (!m_grid) return;
+  SyncObjectList();
+  CMyObjSyori& objects = ObjectController();
   if (doubleClick && button == Qt::LeftButton) {
+    // A double click ends object-selection mode, or opens the settings of the selected object
+    // under it; only on a cell does it open the editor.
+    if (objects.GetSelectMode()) {
+      objects.SetSelectMode(0);
+      tb_ObjSel->setChecked(false);
+      return;
+    }
+    if (objects.GetCurrentAt(x, y)) {
+      OpenObjectSetup(x, y);
+      return;
+    }
     // The platform pairs a press with the one before it however far the cursor moved since; a
     // double click on another cell than the cursor's clicks that cell first, so the editor opens
     // where the user pointed.
@@ -220,6 +235,7 @@ void TfrmData::FormMouseDown(Qt::MouseButton button, int shift, int x, int y, bo
     EditCursorCell();
   }
   if (button == Qt::RightButton) { if (!IsEditing()) ShowGridPopup(x, y); return; }
+  if (m_grid->HitArea(x, y) == 0 && ObjectMouseDown(x, y, shift)) return;
   m_pressX = x;
   m_pressY = y;
   if (IsEditing()) {
@@ -242,6 +258,21 @@ void TfrmData::FormMouseMove(int shift, int x, int y) {
     m_edit->OnMouseMove(x, y);
     return;
   }
+  CMyObjSyori& objects = ObjectController();
+  int cursor = 0;
+  objects.MouseMove(x, y, &cursor);
+  switch (cursor) {
+    case kCursorPointHandle: pai_Grid->setCursor(Qt::SizeFDiagCursor); break;
+    case kCursorCornerHandle: pai_Grid->setCursor(Qt::SizeBDiagCursor); break;
+    case kCursorMove: pai_Grid->setCursor(Qt::SizeAllCursor); break;
+    case kCursorHand: pai_Grid->setCursor(Qt::PointingHandCursor); break;
+    default: break;
+  }
+  if (objects.IsDragging()) return;
+  if (objects.IsCreating()) {
+    pai_Grid->setCursor(Qt::CrossCursor);
+    return;
+  }
   int what = m_grid->OnMouseMove(x, y);
   if (m_grid->GetSelectionState() == 1) {
     bool outside = x >= pai_Grid->width() || x < 0 || y >= pai_Grid->height() || y < 0;
@@ -261,7 +292,9 @@ void TfrmData::FormMouseMove(int shift, int x, int y) {
     case -4: pai_Grid->setCursor(Qt::SplitVCursor); break;
     case -2: pai_Grid->setCursor(Qt::SplitHCursor); break;
     case 1: break;
-    default: pai_Grid->unsetCursor(); break;
+    default:
+      if (cursor == kCursorNone) pai_Grid->unsetCursor();
+      break;
   }
   UpdateStatusBar(1);
 }
@@ -271,6 +304,19 @@ void TfrmData::FormMouseUp(Qt::MouseButton, int, int x, int y) {
   if (IsEditing()) {
     m_edit->OnMouseUp();
     return;
+  }
+  CMyObjSyori& objects = ObjectController();
+  if (objects.IsCreating() || objects.IsDragging()) {
+    const int done = objects.MouseUp(x, y);
+    if (done == 2) {
+      RunBookMacro(objects.GetPressedButtonValue());
+    } else if (done != 0) {
+      SetModifiedMark(1);
+    }
+    if (tb_ObjSel->isChecked() && !objects.GetSelectMode()) tb_ObjSel->setChecked(false);
+    Redraw(0);
+  } else {
+    objects.MouseUp(x, y);
   }
   if (m_grid->OnMouseUp(x, y) > 0) SetModifiedMark(1);
   UpdateScrollRanges();

@@ -5,8 +5,8 @@
 #include "mainwin/core/book_info.h"
 #include "platform/ui/canvas.h"
 
-KavDrawGrid::KavDrawGrid(int screenWidth, int screenHeight) {
-  m_draw.CreateBackBuffer(std::max(1, screenWidth), std::max(1, screenHeight), 0, 0, nullptr);
+KavDrawGrid::KavDrawGrid(int screenWidth, int screenHeight, KavObjectLayer* objects) {
+  m_draw.CreateBackBuffer(std::max(1, screenWidth), std::max(1, screenHeight), 0, 0, objects);
   m_front = QImage(1, 1, QImage::Format_RGB32);
   m_front.fill(Qt::white);
 }

@@ -9,7 +9,8 @@
 
 class KavDrawGrid : public BookGrid {
  public:
-  KavDrawGrid(int screenWidth, int screenHeight);
+  // objects: the window's drawing-object layer (null: a sheet without objects).
+  KavDrawGrid(int screenWidth, int screenHeight, KavObjectLayer* objects = nullptr);
 
   void SetSheet(int sheetNumber, CMyDB* sheet) override;
   void ResetView() override { m_draw.ResetView(); }

@@ -211,7 +211,7 @@ TEST_F(Palette, PanelCollapsesExpandsAndIsRememberedOverARestart) {
   EXPECT_TRUE(m_form->ToolPaletteBox()->isHidden());
 }
 
-TEST_F(Palette, StripNavigatesSheetsAndTheSwitchStaysOnTheFormatPalette) {
+TEST_F(Palette, StripNavigatesSheetsAndTheSwitchChangesThePalette) {
   m_form->mnusTabNewClick();
   m_form->mnusTabNewClick();
   ASSERT_EQ(m_form->Tabs()->currentIndex(), 2);
@@ -220,8 +220,10 @@ TEST_F(Palette, StripNavigatesSheetsAndTheSwitchStaysOnTheFormatPalette) {
   EXPECT_EQ(m_form->Tabs()->currentIndex(), 0);
   QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, QPoint(25, 5));
   EXPECT_EQ(m_form->Tabs()->currentIndex(), 2);
-  // The object side of the switch has no palette in this window yet.
+  // The switch row: columns 2-3 the object palette, 0-1 back to the format palette.
   Press(3, 0);
+  EXPECT_EQ(Box()->GetMode(), ToolPalette::kObjectMode);
+  Press(1, 0);
   EXPECT_EQ(Box()->GetMode(), ToolPalette::kFormatMode);
 }
 
