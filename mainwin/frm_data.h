@@ -667,6 +667,8 @@ class TfrmData : public QMainWindow {
   // The object layer's part of a grid press; true when it took the press.
   bool ObjectMouseDown(int x, int y, int shift);
   void ObjectPaletteClick(int col, int row);
+  // Ctrl+A/C/V/X with the editor closed: true when the objects took the key.
+  bool ObjectClipboardKey(char16_t key);
   void ArmObject(int kind, int subKind, int type);
   void BuildObjectMenu();
   void BuildObjectButton(class QToolBar* bar);

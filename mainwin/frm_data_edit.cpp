@@ -14,6 +14,7 @@
 #include "gridview/my_edit.h"
 #include "mainwin/book_grid.h"
 #include "mainwin/frm_data.h"
+#include "mainwin/frm_data_obj.h"
 #include "mainwin/frm_data_grid.h"
 #include "mainwin/vk_keys.h"
 #include "platform/ui/canvas.h"
@@ -136,6 +137,7 @@ void TfrmData::FormKeyPress(char16_t key, int shift) {
       if (key == 24 && CopyEditorText() == 0) m_edit->DeleteSelection();
       return;
     }
+    if (ObjectClipboardKey(key)) return;
     switch (key) {
       case 1: CopyRange(0, 1, 0); break;
       case 3: CopyRange(0, 0, 0); break;

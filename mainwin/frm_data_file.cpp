@@ -20,6 +20,7 @@
 #include "mainwin/core/book_file.h"
 #include "mainwin/core/core_util.h"
 #include "mainwin/frm_data.h"
+#include "mainwin/frm_data_obj.h"
 #include "mainwin/frm_main.h"
 #include "mainwin/wait_cursor.h"
 #include "platform/base/prompt.h"
@@ -248,12 +249,16 @@ bool TfrmData::FormCloseQuery() {
   if (OtherSlotBook() != -1) return AskSaveBook(m_bookNo) == 1;
   if (!AskSaveBook(m_bookNo)) return false;
   CMyMainCore& core = m_main->Core();
+  ObjectController().ClearCopy();
+  ObjectController().SetList(nullptr);
   core.CloseBook(m_bookNo);
   m_book = nullptr;
   m_db = nullptr;
   for (int b = core.GetBookCount() - 1; b >= 0; --b) {
     if (!core.IsBookOpen(b)) continue;
     if (!AskSaveBook(b)) return false;
+    ObjectController().ClearCopy();
+    ObjectController().SetList(nullptr);
     core.CloseBook(b);
     if (b == m_bookNo) {
       m_book = nullptr;
@@ -287,6 +292,9 @@ void TfrmData::FormClose() {
     m_main->FormClose();
     return;
   }
+  // Copied objects belong to the lists the close deletes.
+  ObjectController().ClearCopy();
+  ObjectController().SetList(nullptr);
   if (m_book) m_main->CloseBook(m_bookNo);
   m_book = nullptr;
   m_db = nullptr;
@@ -320,6 +328,8 @@ void TfrmData::tb_BookCloseClick() {
     return;
   }
   if (!AskSaveBook(m_bookNo)) return;
+  ObjectController().ClearCopy();
+  ObjectController().SetList(nullptr);
   core.CloseBook(m_bookNo);
   if (g) g->SetFormBookNo(m_slot, -1);
   m_book = nullptr;

@@ -240,3 +240,30 @@ void TfrmData::EditObjectText(int x, int y) {
   }
   Redraw(0);
 }
+
+bool TfrmData::ObjectClipboardKey(char16_t key) {
+  SyncObjectList();
+  CMyObjSyori& syori = ObjectController();
+  switch (key) {
+    case 1:
+    case 3:
+      if (syori.CountSelected() > 0) {
+        syori.CopySelected();
+        return true;
+      }
+      syori.ClearCopy();
+      return false;
+    case 22: {
+      if (!syori.HasCopy()) return false;
+      if (EnsureObjectList() != 0) return true;
+      // Pasted objects land at the cursor cell, so a copy can go to another place or sheet.
+      CMyKavDraw& view = m_grid->View();
+      syori.PasteAt(view.GetCursorColLeft(), view.GetCursorRowTop());
+      SetModifiedMark(1);
+      Redraw(0);
+      return true;
+    }
+    case 24: syori.ClearCopy(); return false;
+    default: return false;
+  }
+}

@@ -13,6 +13,7 @@
 #include "mainwin/core/book_info.h"
 #include "mainwin/core/core_util.h"
 #include "mainwin/frm_data.h"
+#include "mainwin/frm_data_obj.h"
 #include "mainwin/frm_data_grid.h"
 #include "mainwin/frm_main.h"
 #include "platform/base/prompt.h"
@@ -105,6 +106,8 @@ void TfrmData::mnusTabDelClick() {
     plat::Beep();
     return;
   }
+  // Copied objects may belong to the list that goes with the sheet.
+  ObjectController().ClearCopy();
   if (!Ask(u"シートを削除します。よろしいですか？")) return;
   // The open edit and record belong to the sheet that goes.
   CommitEdit();

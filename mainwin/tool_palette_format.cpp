@@ -176,3 +176,23 @@ void ToolPalette::PaintFormatPicture(QPainter& p) {
     }
   }
 }
+
+void ToolPalette::PaintObjectPicture(QPainter& p) {
+  // Row 0: the palette switch, the object side pressed in.
+  Face(p, 0, 0);
+  Face(p, 1, 0);
+  Label(p, QRect(0, 0, 2 * C, C), QStringLiteral("書式"), 11, QColor(0x70, 0x70, 0x70));
+  p.fillRect(QRect(2 * C, 0, 2 * C, C), QColor(0xD8, 0xE4, 0xF8));
+  p.setPen(QColor(0x80, 0x80, 0x80));
+  p.drawRect(QRect(2 * C, 0, 2 * C - 1, C - 1));
+  Label(p, QRect(2 * C, 0, 2 * C, C), QStringLiteral("図形"), 11);
+  Caption(p, 1, QStringLiteral("オブジェクト"));
+  // Rows 2-5: the kinds the window arms, in the cells its click handler gives them.
+  static const char* const kLabels[4][4] = {{"A", "吹", "ボ", "画"},
+                                            {"□", "▢", "■", "▣"},
+                                            {"└→", "└", "┐→", "┐"},
+                                            {"⇒", "⇔", "→", "─"}};
+  for (int row = 0; row < 4; ++row) {
+    for (int col = 0; col < 4; ++col) TextButton(p, col, row + 2, QString::fromUtf8(kLabels[row][col]), 10);
+  }
+}

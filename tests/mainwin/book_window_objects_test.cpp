@@ -5,9 +5,12 @@
 #include <QBuffer>
 #include <QImage>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 
+#include "dialogs/memo_dialog.h"
 #include "gridview/kav_draw.h"
 #include "mainwin/book_grid.h"
 #include "mainwin/core/book_info.h"
@@ -209,6 +212,46 @@ TEST_F(ObjectsTest, PicturesBecomePrivateJpegCopiesWithinTheSizeLimit) {
     EXPECT_EQ(plat::ListFolder(objtemp::PictureFolder()).size(), filesBefore);
     EXPECT_EQ(Texts(), (std::vector<std::u16string>{r.message}));
   }
+}
+
+TEST_F(ObjectsTest, CopiedObjectPastesOntoAnotherSheetAndTakesItsText) {
+  CMyObj* box = DrawBox(1, 1, 3, 3);
+  ASSERT_NE(box, nullptr);
+  // The text input writes the dialog's text into the object.
+  m_form->SetDialogRunner([](QDialog& d) {
+    auto& memo = static_cast<TfrmMemo&>(d);
+    memo.txt_Memo->setPlainText(QStringLiteral("見出し"));
+    memo.Button1Click();
+  });
+  m_form->mnusObjTextClick();
+  EXPECT_EQ(box->GetText(), u"見出し");
+
+  QTest::keyClick(m_form, Qt::Key_C, Qt::ControlModifier);
+  m_form->mnusTabNewClick();
+  ASSERT_EQ(m_form->Tabs()->currentIndex(), 1);
+  QTest::keyClick(m_form, Qt::Key_V, Qt::ControlModifier);
+  SheetInfo* second = mainwin_core::SheetAt(m_form->Book()->sheets, 1);
+  ASSERT_NE(second->objects, nullptr);
+  ASSERT_EQ(second->objects->CountLive(), 1);
+  EXPECT_EQ(second->objects->GetAt(0)->GetText(), u"見出し");
+  EXPECT_EQ(List()->CountLive(), 1);  // the source stays
+
+  ASSERT_EQ(m_form->SaveBook(0), 0);
+  Restart();
+  ASSERT_EQ(m_form->OpenBook(m_book.c_str()), 0);
+  second = mainwin_core::SheetAt(m_form->Book()->sheets, 1);
+  ASSERT_NE(second->objects, nullptr);
+  EXPECT_EQ(second->objects->CountLive(), 1);
+}
+
+TEST_F(ObjectsTest, TextInputRefusesKindsWithoutText) {
+  Palette(2, 0);
+  Palette(3, 5);  // straight line
+  Drag(Centre(1, 1), Centre(3, 3));
+  ASSERT_EQ(List()->CountLive(), 1);
+  ASSERT_EQ(m_form->ObjectController().CountSelected(), 1);
+  m_form->mnusObjTextClick();
+  EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"テキスト入力出来ないオブジェクトです。"}));
 }
 
 }  // namespace
