@@ -125,7 +125,7 @@ void TfrmData::LayoutToolPanel() {
     img_ToolBt->show();
     pan_Tool->setFixedWidth(kPanelWidth);
     pan_ToolBt->setFixedWidth(ToolPalette::kWidth);
-    pai_Tool->SetMode(m_paletteMode);
+    if (m_paletteMode != ToolPalette::kCardMode) pai_Tool->SetMode(m_paletteMode);
     if (m_paletteMode == ToolPalette::kFormatMode) {
       pai_Tool->ShowLineStyleMark(m_lineStyle);
     } else {

@@ -14,6 +14,7 @@
 #include "mainwin/frm_user_key.h"
 #include "mainwin/core/core_util.h"
 #include "platform/base/prompt.h"
+#include "platform/base/text.h"
 #include "platform/ui/canvas.h"
 
 namespace {
@@ -140,10 +141,10 @@ int TfrmData::RunUserKey(int32_t code) {
   if (code >= 100 && code <= 599) {
     if (ApplyUserKeyFormat(code) == 0) return 0;
   } else if (code >= 1000) {
-    if (m_main->Global()->GetUserKeyMacroName(code)[0] != 0) {
-      // Compiled macros do not run in this window yet: the key says so instead of running it.
-      mainwin_core::Warn(u"対象マクロが存在しません。");
-      return -1;
+    const std::u16string name(plat::View(m_main->Global()->GetUserKeyMacroName(code)));
+    if (!name.empty()) {
+      RunMacro(name.c_str(), 0, -1);
+      return 0;
     }
   }
   mainwin_core::Warn(code == -1 ? u"使用出来ないユーザー定義キーです。" : u"ユーザー定義キーに機能が割り当てられていません。");
