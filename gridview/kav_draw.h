@@ -517,8 +517,10 @@ class CMyKavDraw {
 
   // ---- Column tools (kav_draw_coltools*.cpp) ----
   // Each tool derives new columns from the selected ones, inserted right of the selection, and
-  // selects them afterwards; messages are shown by the tool.
+  // selects them afterwards; messages are shown by the tool. Every tool gives
+  // kColumnInsertRefused when the columns it needs could not be inserted (after the message).
  public:
+  static constexpr int kColumnInsertRefused = -3;
   // Joins the texts of two or more columns (separator 0: none). 0, or -1 refused.
   int UnionColumns(char16_t separator, int skipEmpty);
   // Splits one column at the separator (mode 0) or at runs of half- and full-width spaces
