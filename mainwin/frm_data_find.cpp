@@ -154,7 +154,7 @@ void TfrmData::FindAll() {
   uint8_t previous = 0;
   bool paused = false;
   if (!(m_db->IsCardMode() && replace == 1)) {
-    const int recorded = view.RecordReplaceAllUndo();
+    const int recorded = view.RecordReplaceAllUndo(replace);
     if (recorded == 0) {
       FindStatus(u"見つかりません", true);
       return;
