@@ -86,6 +86,7 @@ void TfrmData::BindSheetAt(int position) {
   SetBarsFromGrid();
   tbtn_Fix->setChecked(m_grid->HasFixedPanes());
   tb_Filter->setChecked(m_db && m_db->IsFilterActive());
+  RefreshCardState(0);
   Redraw(0);
 }
 
@@ -273,6 +274,7 @@ void TfrmData::FormClose() {
       g->SetFormRect(0, r.left(), r.top(), r.width(), r.height());
     }
     g->SetRetDir(tb_Ret->isChecked());
+    g->SetToolView(m_toolShown);
     g->SaveIni();
   }
   int other = OtherSlotBook();
@@ -365,7 +367,7 @@ void TfrmData::popBookPopup() {
 }
 
 void TfrmData::mnuFileClick() {
-  // The card-mode preview waits for card mode; no sheet is in it yet.
+  // The card page's preview comes with printing, which this window does not offer yet.
   mnuFileCardPreview->setEnabled(false);
 }
 

@@ -78,6 +78,7 @@ int TfrmData::AddSheet(const char16_t* sourceName, int mode) {
   m_book->currentTab = position;
   m_grid->RestoreViewState(info);
   SetBarsFromGrid();
+  RefreshCardState(0);
   Redraw(0);
   return 0;
 }
@@ -265,4 +266,5 @@ void TfrmData::ResetCardModes() {
   }
   if (!any || !m_grid) return;
   Redraw(2);
+  RefreshCardState(0);
 }

@@ -52,6 +52,8 @@ inline constexpr int kReadNoSheet = -3521;
 inline constexpr int kReadTooManySheets = -3002;
 // The cells part did not consume exactly the bytes its record header gives.
 inline constexpr int kReadCellsLength = -5006;
+// The objects part did not consume exactly the bytes its record header gives.
+inline constexpr int kReadObjectsLength = -5106;
 
 // True when a zero unit occurs among the first units UTF-16 units at data (unaligned bytes).
 bool HasTerminator(const uint8_t* data, int units);

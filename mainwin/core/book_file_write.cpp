@@ -8,6 +8,7 @@
 #include "core/line.h"
 #include "mainwin/core/book_file.h"
 #include "mainwin/core/main_core.h"
+#include "objects/core/obj_list.h"
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
@@ -131,7 +132,14 @@ int WriteBookFile(CMyFile& file, CMyMainCore& core, int book) {
     int part = db->Save(file);
     if (part < 0) return part;
     if (file.EndSection(kTagCells, uint32_t(part), offset) == 0) return -1;
-    // Drawing objects are not built yet, so no sheet has any to write.
+    // Record 51 only for a sheet with a live object: a sheet whose objects were all deleted
+    // writes none.
+    if (info->objects && info->objects->CountLive() > 0) {
+      if (file.BeginSection(kTagObjects, offset) == 0) return -1;
+      int objects = info->objects->Save(file);
+      if (objects < 0) return objects;
+      if (file.EndSection(kTagObjects, uint32_t(objects), offset) == 0) return -1;
+    }
     if (file.WriteTextRecord(kTagNext, u"NEXT") == 0) return -1;
   }
   if (file.WriteTextRecord(kTagEnd, u"END") == 0) return -1;
