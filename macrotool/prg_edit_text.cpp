@@ -123,6 +123,8 @@ void CMyPrgEdit::SplitLine() {
 void CMyPrgEdit::JoinNextLine() {
   if (m_cur >= GetLastLine()) return;
   CommitLine();
+  // An anchor kept by Backspace at the start of a line may lie on a line that goes away.
+  ClearSelection();
   RecordUndo(1, m_cur, m_cur + 1, 1);
   std::u16string joined = m_lines[m_cur];
   for (int k = 0; k < 2 && !joined.empty() && IsLineEnd(joined.back()); ++k) joined.pop_back();

@@ -372,6 +372,24 @@ class TfrmData : public QMainWindow {
   const QImage& CardListImage() const;
   QScrollBar* CardListBar() const { return scr_LinkCard; }
 
+  // ---- tool panel and palette (frm_data_tool.cpp) ----
+  // Collapses or expands the tool panel and gives the grid the room.
+  void ToggleToolPalette();
+  // Collapses the panel when it is shown, expands it when it is collapsed.
+  void LayoutToolPanel();
+  bool IsToolPanelShown() const;
+  void pai_ToolMouseDown(Qt::MouseButton button, int shift, int x, int y);
+  void pai_ToolMouseMove();
+  void pan_ToolClick();
+  void img_ToolBtMouseDown(int x);
+  class ToolPalette* ToolPaletteBox() const { return pai_Tool; }
+  int GetLineStyle() const { return m_lineStyle; }
+
+  // ---- options dialog (frm_option_exchange.cpp) ----
+  // Opens the options dialog on a page and applies what it confirms.
+  void ExchangeOptions(int page);
+  void mnuOptionOptionClick();
+
   // ---- what tests and the start form read ----
   BookGrid* Grid() const { return m_grid.get(); }
   BookInfo* Book() const { return m_book; }
@@ -588,6 +606,7 @@ class TfrmData : public QMainWindow {
   // Puts the tool panel into the card palette (on) or back to the normal palette.
   void ShowCardPalette(bool on);
   void RepaintCardList();
+  // What the tool panel shows: 0 the format palette, 1 the object palette, 2 the card palette.
   int m_paletteMode = 0;
   int m_cardListFirst = 0;
   int m_cardListHighlight = -1;
@@ -606,4 +625,20 @@ class TfrmData : public QMainWindow {
   void BuildCalButton(class QToolBar* bar);
   QToolButton* tb_Cal = nullptr;
   QMenu* popCal = nullptr;
+
+  // ---- tool panel ----
+  void BuildToolPanel(class QHBoxLayout* row);
+  void FormatPaletteClick(int col, int row, int previous);
+  QWidget* pan_Tool = nullptr;
+  QWidget* pan_ToolBt = nullptr;
+  QWidget* img_ToolBt = nullptr;
+  class ToolPalette* pai_Tool = nullptr;
+  // Border tools draw thin (1) or thick (3) lines.
+  int m_lineStyle = 1;
+  bool m_toolShown = true;
+
+  // ---- options dialog ----
+  void FillRecordPage(class TfrmOption& dialog);
+  // The page the options dialog showed when it last closed in this window.
+  int m_optionPage = 0;
 };

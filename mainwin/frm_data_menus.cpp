@@ -37,8 +37,8 @@ void TfrmData::BuildMenus() {
   mnuFile->addSeparator();
   mnuFileOpenForm = mnuFile->addAction(QStringLiteral("新しいフォームを開く(&F)"), this,
                                        &TfrmData::mnuFileOpenFormClick);
-  // "閉じる" has no action of its own.
-  mnuFileClose = mnuFile->addAction(QStringLiteral("閉じる(&C)"));
+  // The menu's close is the tool button's: one command, one behaviour (and one refusal).
+  mnuFileClose = mnuFile->addAction(QStringLiteral("閉じる(&C)"), this, &TfrmData::tb_BookCloseClick);
   mnuFileQuit = mnuFile->addAction(QStringLiteral("全ファイルを閉じる(&Q)"), this, &TfrmData::mnuFileQuitClick);
   connect(mnuFile, &QMenu::aboutToShow, this, &TfrmData::mnuFileClick);
 
@@ -65,7 +65,7 @@ void TfrmData::BuildMenus() {
       ->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F9));
   option->addSeparator();
   menu_items::Add(option, "mnuOptionUserKey", "ユーザー定義キーの割当(&S)...", [this] { mnuOptionUserKeyClick(); });
-  AddLaterMenu(option, QStringLiteral("オプション(&O)..."));
+  menu_items::Add(option, "mnuOptionOption", "オプション(&O)...", [this] { mnuOptionOptionClick(); });
 
   BuildMacroMenu();
   BuildCardMenu(menuBar()->addMenu(QStringLiteral("カード(&C)")));

@@ -8,6 +8,7 @@
 #include "core/global.h"
 #include "gridview/kav_draw.h"
 #include "mainwin/book_grid.h"
+#include "mainwin/colour_presets.h"
 #include "mainwin/frm_data.h"
 #include "mainwin/frm_main.h"
 #include "mainwin/frm_user_key.h"
@@ -17,12 +18,6 @@
 #include "platform/ui/canvas.h"
 
 namespace {
-
-// Colour presets shared with the format bar (0xBBGGRR); index 0 is never used.
-constexpr int32_t kBackPresets[16] = {0,        0xFFFFFF, 0xC3C3C3, 0x7F7F7F, 0x241CED, 0x277FFF,
-                                      0x02DAE6, 0x15D278, 0xC9AEFF, 0x6CBEF4, 0x00F2FF, 0x1DE6B5,
-                                      0xDFB553, 0xEAD999, 0xFFF0E1, 0xC1F9EB};
-constexpr int32_t kTextPresets[8] = {0, 0x150088, 0x241CED, 0x4CB122, 0x7C4000, 0x00F2FF, 0x000000, 0xFFFFFF};
 
 // The line style of bits 4-5 of a border code: 1 for 01, 2 for 10, none for 00 and 11.
 uint8_t BorderStyle(int32_t code) {
@@ -83,11 +78,11 @@ FormatCall FormatFor(int32_t code) {
   } else if (code == 320) format(9, 0);
   else if (code >= 321 && code <= 335) {
     format(2, 0);
-    f.colour = kBackPresets[code - 320];
+    f.colour = colour_presets::kBack[code - 320];
   } else if (code == 340) format(8, 0);
   else if (code >= 341 && code <= 347) {
     format(1, 0);
-    f.colour = kTextPresets[code - 340];
+    f.colour = colour_presets::kText[code - 340];
   } else if (code >= 350 && code <= 353) {
     f.valid = true;
     f.border = true;
@@ -131,8 +126,7 @@ int TfrmData::RunUserKey(int32_t code) {
   if (!m_grid || !m_db) return -1;
   if (code >= 1 && code <= 7) {
     if (code == 1) {
-      // The format bar is not part of this window yet: the key refuses with a beep.
-      plat::Beep();
+      ToggleToolPalette();
     } else if (code == 2) {
       mnuOptionUserKeyClick();
     } else {

@@ -235,6 +235,16 @@ TEST_F(PrgEditTest, KeysMoveOverLinesAndKeepTheirSelection) {
   EXPECT_EQ(e.GetCurrentLine(), 1);
 }
 
+TEST_F(PrgEditTest, BackspaceJoiningLinesDropsASelectionBelow) {
+  CMyPrgEdit& e = Open("a\r\nb\r\nc");
+  e.MoveCaret(2, 0, false);
+  e.KeyDown(prgkey::Up, prgkey::kShift);  // anchor on the last line
+  e.KeyDown(prgkey::Back, 0);             // joins lines 0 and 1: the last line goes away
+  EXPECT_EQ(All(), (Lines{u"ab\r\n", u"c"}));
+  EXPECT_FALSE(e.HasSelection());
+  EXPECT_EQ(e.CopySelection(nullptr), 0);
+}
+
 TEST_F(PrgEditTest, FontSizeKeysStayWithinTheirRange) {
   CMyPrgEdit& e = Open("a");
   for (int i = 0; i < 20; ++i) EXPECT_EQ(e.KeyDown(prgkey::Add, prgkey::kCtrl), 10);
