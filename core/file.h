@@ -73,10 +73,17 @@ class CMyFile {
   // --- life (file_tagged.cpp) ---
   // mode 0 read, 1 write (created or emptied), 2 read and write (created or emptied). 0 opened,
   // -1 failed or bad mode, -2 an open file is held already (it stays open). code goes to SetCharCode.
+  // Modes 1 and 2 write a temporary beside the file that replaces it only at Close
+  // (plat::File::Replace), so an abandoned or failed write keeps the old file.
   int Open(const std::u16string& path, int mode, int code = 0);
-  // Hands pending text to the file and closes it. 0, or the write code (-15/-16) when pending text
-  // could not be written; then the error flag and code stay set.
+  // Hands pending text to the file, closes it and, for a written file, puts it in place. 0, or
+  // the write code (-15/-16) when pending text could not be written or the file not replaced
+  // (the old file is kept); then the error flag and code stay set.
   int Close();
+  // Closes a written file without replacing the old one (a writer that gave up midway).
+  void Discard();
+  // Why the last open or replace of a written file failed.
+  plat::ReplaceError ReplaceError() const { return m_file.LastReplaceError(); }
   bool IsOpen() const { return m_file.IsOpen(); }
   // Pending text to the file and the file to the disk; false on a failure.
   bool Flush();

@@ -68,7 +68,7 @@ int CMyFile::Open(const std::u16string& path, int mode, int code) {
   switch (mode) {
     case 0: m = plat::File::ForRead; break;
     case 1:
-    case 2: m = plat::File::CreateAlways; break;
+    case 2: m = plat::File::Replace; break;
     default: return -1;
   }
   if (!m_file.Open(path, m)) {
@@ -86,6 +86,7 @@ int CMyFile::Open(const std::u16string& path, int mode, int code) {
 int CMyFile::Close() {
   int rc = 0;
   if (m_file.IsOpen() && !FlushText()) rc = m_textFailCode ? m_textFailCode : -16;
+  if (rc == 0 && m_file.IsReplacing() && !m_file.Commit()) rc = -16;
   FreeBuffers();
   m_file.Close();
   m_readAhead = false;
@@ -98,6 +99,13 @@ int CMyFile::Close() {
     m_errorCode = 0;
   }
   return rc;
+}
+
+void CMyFile::Discard() {
+  m_out.clear();
+  m_textFailed = false;
+  FreeBuffers();
+  m_file.Close();
 }
 
 bool CMyFile::Flush() { return FlushText() && m_file.Flush(); }

@@ -303,6 +303,7 @@ int CMyLine::LoadFromFile(const std::u16string& path) {
     return ok;
   };
   uint8_t chunk[kFileChunkBytes];
+  bool justCut = false;
   for (;;) {
     long long got = 0;
     bool failed = false;
@@ -322,10 +323,16 @@ int CMyLine::LoadFromFile(const std::u16string& path) {
     for (long long i = 0; i + 1 < got; i += 2) {
       char16_t u = static_cast<char16_t>(chunk[i] | (chunk[i + 1] << 8));
       if (u == 13) {
-        if (!flush()) return -2;
+        // A line that filled the buffer was stored already: its CR ends it, not a new item.
+        if (!justCut && !flush()) return -2;
+        justCut = false;
       } else if (u != 10) {
         line[units++] = u;
-        if (units == kFileLineUnits && !flush()) return -2;
+        justCut = false;
+        if (units == kFileLineUnits) {
+          if (!flush()) return -2;
+          justCut = true;
+        }
       }
     }
     if (got < kFileChunkBytes) break;
@@ -336,7 +343,8 @@ int CMyLine::LoadFromFile(const std::u16string& path) {
 
 int CMyLine::SaveToFile(const std::u16string& path) const {
   plat::File file;
-  if (!file.Open(path, plat::File::CreateAlways)) return -1;
+  // The list replaces the old file only when completely written, so a failed save keeps it.
+  if (!file.Open(path, plat::File::Replace)) return -1;
   std::string out;
   for (int i = 0; i < m_count; ++i) {
     const LineSlot& s = m_slots[i];
@@ -353,5 +361,5 @@ int CMyLine::SaveToFile(const std::u16string& path) const {
       out.clear();
     }
   }
-  return m_count;
+  return file.Commit() ? m_count : -2;
 }

@@ -68,6 +68,8 @@ struct SheetViewState {
   uint8_t cellOverflow = 1;
   int32_t gridKind = 0, deleteLock = 0, tabColor = 0, cursorLine = 0;
   int32_t bandRows = 0, bandStartRow = 0, bandStartCol = 0, bandColor = 0xF0FFF0, dataEndLine = 0;
+  // Field by field: the padding after cellOverflow holds no state.
+  bool operator==(const SheetViewState&) const = default;
 };
 
 // ---- Clipboard text (kav_draw_clip*.cpp) ----

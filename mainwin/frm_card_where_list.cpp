@@ -10,18 +10,17 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "core/db.h"
+#include "mainwin/field_items.h"
 #include "mainwin/match_items.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
 
 namespace {
 constexpr const char16_t* kHistoryFile = u"KavEdFindList.dat";
-constexpr int kLabelChars = 20;
 constexpr int kHeightWithPrevious = 396;
 constexpr int kHeightWithoutPrevious = 296;
 constexpr int kFirstOrderItem = 5;  // the case box counts for the items before it
@@ -137,34 +136,7 @@ void TfrmCardWhereList::Setup(CMyDB* sheet, uint8_t showPrevious, uint8_t prevBy
 void TfrmCardWhereList::FillFieldItems() {
   cbo_Field->clear();
   cbo_Field->addItem(QStringLiteral("（指定なし）"));
-  if (!m_sheet) return;
-  m_sheet->FlushRecord();
-  const int first = m_byName ? m_fieldRow : m_sheet->GetRecordTopRow();
-  const int rows = m_byName ? std::max(1, m_sheet->GetRowsPerRecord()) : 1;
-  for (int row = first; row < first + rows; ++row) {
-    const int cells = m_sheet->GetRecordCellCount(row);
-    for (int column = 0; column < cells; ++column) {
-      QString text;
-      if (m_sheet->BeginRead(column, row, 0)) {
-        if (const char16_t* t = m_sheet->ReadDisplayText(0)) text = QString::fromUtf16(t);
-      }
-      QString label = m_byName ? QString() : QStringLiteral("%1列目:").arg(column + 1);
-      const qsizetype lineEnd = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-      bool cut = lineEnd >= 0;
-      if (cut) text.truncate(lineEnd);
-      label += text;
-      if (label.size() > kLabelChars) {
-        label.truncate(kLabelChars);
-        cut = true;
-      }
-      if (cut) label += QStringLiteral("・・・");
-      if (!m_byName) {
-        cbo_Field->addItem(label);
-      } else if (!cut && !text.isEmpty()) {
-        cbo_Field->addItem(label);
-      }
-    }
-  }
+  cbo_Field->addItems(field_items::List(m_sheet, m_byName != 0));
 }
 
 QString TfrmCardWhereList::ConditionLine(const CardWhere& c) {

@@ -14,6 +14,7 @@
 #include "mainwin/frm_data.h"
 #include "mainwin/frm_data_grid.h"
 #include "mainwin/frm_main.h"
+#include "mainwin/frm_option.h"
 
 using mainwin_core::SheetAt;
 using mainwin_core::Warn;
@@ -57,36 +58,13 @@ void TfrmData::CopyRowsInto(CMyDB* source, int first, CMyDB* target, int at, int
   target->PasteMarked(source);
 }
 
-CMyDB* TfrmData::ExtractDataSheet() {
-  const int card = m_db->GetCardSheet();
-  if (card == -1) {
-    Warn(u"カード連携されていません。\n（[オプション]-[レコード・カード]より設定）");
-    return nullptr;
-  }
-  const SheetInfo* info = SheetAt(Sheets(), card);
-  if (!info) {
-    Warn(u"シートデータがありません。");
-    return nullptr;
-  }
-  CMyDB* data = m_main->Core().GetSheetDB(info->sheetIndex);
-  if (!data) {
-    Warn(u"カードDBがありません。");
-    return nullptr;
-  }
-  if (data->GetRowsPerRecord() <= 0) {
-    Warn(u"カード連携先のレコード定義がありません。");
-    return nullptr;
-  }
-  return data;
-}
-
 void TfrmData::mnuDataCardOutClick() {
   if (!m_grid || !m_db) return;
   CommitEdit();
   m_db->FlushRecord();
   if (m_db->GetRowsPerRecord() <= 0) {
-    // The options dialog that would open on its record page is not part of this window yet.
     Warn(u"レコード定義してください。\n（[オプション]-[レコード・カード]より設定）");
+    ExchangeOptions(TfrmOption::kPageRecord);
     return;
   }
   if (m_db->IsFilterActive()) {
@@ -95,7 +73,7 @@ void TfrmData::mnuDataCardOutClick() {
   }
   const bool card = m_db->GetCardSheet() != -1;
   CMyDB* source = m_db;
-  if (card && !(source = ExtractDataSheet())) return;
+  if (card && !(source = GetCardDataSheet(1))) return;
   TfrmCardWhereList dialog(this);
   dialog.Setup(source, m_prevExtract.showPrevious, m_prevExtract.byName, m_prevExtract.sheetName,
                m_prevExtract.count, m_prevExtract.conditions);

@@ -86,6 +86,7 @@ void TfrmData::BindSheetAt(int position) {
   SetBarsFromGrid();
   tbtn_Fix->setChecked(m_grid->HasFixedPanes());
   tb_Filter->setChecked(m_db && m_db->IsFilterActive());
+  RefreshCardState(0);
   Redraw(0);
 }
 
@@ -152,7 +153,7 @@ int TfrmData::SaveBook(int saveAs) {
   StoreSheetView();
   StoreTabIndex();
   CMyMainCore& core = m_main->Core();
-  if (CheckBookLimits(core, m_bookNo) != 0) return -1;
+  if (CheckSheetsLimits(core, m_bookNo) != 0) return -1;
 
   std::u16string path = m_book->path;
   std::u16string newName;
@@ -197,6 +198,7 @@ int TfrmData::SaveBook(int saveAs) {
     WaitCursor wait;
     result = SaveBookFile(core, m_bookNo, path);
   }
+  if (result == kSaveNotOpened) return -1;  // its message is shown
   if (result != 0) {
     Warn(u"保存に失敗しました。(" + plat::FromUtf8(std::to_string(result)) + u")");
     return result;
@@ -272,6 +274,7 @@ void TfrmData::FormClose() {
       g->SetFormRect(0, r.left(), r.top(), r.width(), r.height());
     }
     g->SetRetDir(tb_Ret->isChecked());
+    g->SetToolView(m_toolShown);
     g->SaveIni();
   }
   int other = OtherSlotBook();
@@ -364,7 +367,7 @@ void TfrmData::popBookPopup() {
 }
 
 void TfrmData::mnuFileClick() {
-  // The card-mode preview waits for card mode; no sheet is in it yet.
+  // The card page's preview comes with printing, which this window does not offer yet.
   mnuFileCardPreview->setEnabled(false);
 }
 

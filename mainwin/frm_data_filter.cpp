@@ -37,6 +37,8 @@ int TfrmData::ApplyFilters() {
   m_grid->Render(scr_Bottom->value(), scr_Right->value(), 1);
   pai_Grid->update();
   tab_Main->update();
+  // The cursor may have left a row that is now hidden.
+  UpdateStatusBar(0);
   return marked;
 }
 

@@ -15,6 +15,8 @@ void TfrmData::SetModifiedMark(int flag) {
 
 void TfrmData::ShowTransient(const QString& text, int count) {
   StatusBar1[4]->setText(text);
+  // A path may be longer than the window is wide: pointing at the panel shows it whole.
+  StatusBar1[4]->setToolTip(text);
   m_transientCount = count;
 }
 
@@ -22,7 +24,10 @@ void TfrmData::UpdateStatusBar(int mode) {
   if (!m_grid) return;
   if (mode != 1) {
     StatusBar1[0]->clear();
-    if (m_transientCount > 0 && --m_transientCount == 0) StatusBar1[4]->clear();
+    if (m_transientCount > 0 && --m_transientCount == 0) {
+      StatusBar1[4]->clear();
+      StatusBar1[4]->setToolTip(QString());
+    }
   }
   lbl_XY->setText(QStringLiteral("行:%1　列:%2").arg(m_grid->GetCursorRow() + 1).arg(m_grid->GetCursorCol() + 1));
   lbl_Data->setText(QString::fromStdU16String(m_grid->GetCursorText()));
@@ -39,7 +44,14 @@ void TfrmData::UpdateStatusBar(int mode) {
     StatusBar1[1]->setText(QStringLiteral("行列:%1x%2").arg(r2 - r1 + 1).arg(c2 - c1 + 1));
   }
   if (m_book && !m_book->modified && m_db && m_db->IsModified()) SetModifiedMark(1);
+  // In card mode an edit may have added a record: the page count and the list follow it.
+  if (m_cardPage >= 0) {
+    UpdateCardPageLabel();
+    RepaintCardList();
+  }
   StatusBar1[3]->setText(QStringLiteral("%1%").arg(m_grid->GetZoom()));
+  // Every cursor move ends here: the input method follows the cursor cell.
+  SyncInputMethod();
 }
 
 QString TfrmData::StatusText(int panel) const {

@@ -23,7 +23,6 @@ using mainwin_core::SheetAt;
 using mainwin_core::Warn;
 
 namespace {
-constexpr int kMaxSheets = 100;
 constexpr int kTabColorMade = 16;
 constexpr int kSheetNameChars = 60;
 
@@ -47,7 +46,7 @@ int TfrmData::AddSheet(const char16_t* sourceName, int mode) {
   if (!m_book || !m_grid) return -1;
   StoreSheetView();
   CMyLine* list = Sheets();
-  if (list->GetCount() >= kMaxSheets) {
+  if (list->GetCount() >= kMaxBookSheets) {
     Warn(u"最大シート数に達したため追加できません。");
     return -1;
   }
@@ -79,6 +78,7 @@ int TfrmData::AddSheet(const char16_t* sourceName, int mode) {
   m_book->currentTab = position;
   m_grid->RestoreViewState(info);
   SetBarsFromGrid();
+  RefreshCardState(0);
   Redraw(0);
   return 0;
 }
@@ -261,4 +261,5 @@ void TfrmData::ResetCardModes() {
   }
   if (!any || !m_grid) return;
   Redraw(2);
+  RefreshCardState(0);
 }
