@@ -45,6 +45,8 @@ CMyDB* TfrmData::GetCardDataSheet(int show) {
   CMyDB* data = m_main->Core().GetSheetDB(info->sheetIndex);
   if (!data) return refuse(u"カードDBがありません。");
   if (data->GetRowsPerRecord() <= 0) return refuse(u"カード連携先のレコード定義がありません。");
+  // A sheet that is its own data sheet, or that a card of its data sheet shows, cannot be used.
+  if (CMyDB::IsCircularLink(m_db, data)) return refuse(u"カードDBがありません。");
   return data;
 }
 

@@ -250,6 +250,31 @@ TEST_F(CardMode, OpenEditIsStoredInTheCardSheetBeforeTheSwitch) {
   EXPECT_EQ(DataCell(3, 1), u"");
 }
 
+// Reading a card cell follows its links: a card that is its own data sheet, or two sheets that
+// are each other's card, are refused before they could go round for ever.
+TEST_F(CardMode, CircularLinksAreRefused) {
+  MakeBook(2);
+  m_card->SetCellText(0, 0, u"名前", 0);
+  m_card->SetCellText(0, 1, u"${名前}", 0);
+  m_card->FlushRecord();
+  m_card->SetRecordDef(1, 0, 1);
+  m_data->SetCellText(0, 1, u"${名前}", 0);
+  m_data->FlushRecord();
+  m_data->SetCardSheet(0);
+  ASSERT_TRUE(m_form->SelectSheetByIndex(1));
+  Switch();
+  ASSERT_TRUE(m_data->IsCardMode());
+  ASSERT_TRUE(m_form->SelectSheetByIndex(0));
+  for (int link : {0, 1}) {
+    m_prompt->ClearRequests();
+    m_card->SetCardSheet(link);
+    Switch();
+    EXPECT_EQ(Texts(), (Strs{u"カードDBがありません。"})) << link;
+    EXPECT_FALSE(m_card->IsCardMode()) << link;
+    EXPECT_FALSE(m_form->CardModeButton()->isChecked()) << link;
+  }
+}
+
 TEST_F(CardMode, RecordKeysSkipHiddenRecords) {
   MakeBook(5);
   m_data->SetRecordHidden(2, true);
