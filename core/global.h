@@ -25,8 +25,9 @@ class CMyGlobal {
   // Reads "KavEd.ini" from the program folder, or from the per-user folder when only that one
   // exists; every missing or unusable key takes its default.
   void LoadIni();
-  // Writes every option back to the file LoadIni chose. Failures are not reported.
-  void SaveIni();
+  // Writes every option back to the file LoadIni chose: 0, or negative when it could not be
+  // written (the old file is then kept as it was).
+  int SaveIni();
   bool IsIniPerUser() const { return m_iniPerUser; }
 
   // ---- options (global_options.cpp) ----

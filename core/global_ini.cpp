@@ -165,15 +165,16 @@ void CMyGlobal::LoadIni() {
   ini.Close();
 }
 
-void CMyGlobal::SaveIni() {
+int CMyGlobal::SaveIni() {
   // The per-user file is used only when it already existed at start; where the program folder
   // cannot be written, the file goes to the per-user folder, where the next start finds it.
   std::u16string path =
       m_iniPerUser ? SpecialFolderPath(7, kIniName) : AppFilePathForWrite(kIniName);
-  if (path.empty()) return;
+  if (path.empty()) return -1;
   CMyIni ini;
-  if (ini.OpenWrite(path) != 0) return;
+  int rc = ini.OpenWrite(path);
+  if (rc != 0) return rc;
   OptionWriter writer{ini};
   ExchangeOptions(writer);
-  ini.Close();
+  return ini.Close();
 }

@@ -1,7 +1,6 @@
 // CMyIni: reading and writing of the options file.
 #include "core/ini.h"
 
-#include "platform/base/files.h"
 #include "platform/base/number.h"
 
 int CMyIni::OpenRead(const std::u16string& path) {
@@ -37,14 +36,10 @@ bool CMyIni::GetBool(std::u16string_view key, bool def) {
 }
 
 int CMyIni::OpenWrite(const std::u16string& path) {
-  // The new content goes to a sibling file first, so that a failed save keeps the old options.
-  m_writePath = path;
-  m_tempPath = path + u".new";
-  int rc = m_file.Open(m_tempPath, 1, kMoziUtf16LE);
-  if (rc != 0) {
-    m_writePath.clear();
-    return rc;
-  }
+  // The writer replaces the old options only with a complete file, so a failed save keeps them.
+  int rc = m_file.Open(path, 1, kMoziUtf16LE);
+  if (rc != 0) return rc;
+  m_writing = true;
   m_file.WriteBom();
   return 0;
 }
@@ -61,14 +56,11 @@ void CMyIni::WriteBool(std::u16string_view key, bool value) { WriteString(key, v
 
 int CMyIni::Close() {
   m_readState = 0;
-  if (m_writePath.empty()) return m_file.Close();
-  bool wrote = m_file.ErrorFlag() == 0 && m_file.Flush();
-  int rc = m_file.Close();
-  std::string bytes;
-  if (rc == 0 && !(wrote && plat::ReadWholeFile(m_tempPath, bytes) &&
-                   plat::WriteFileAtomic(m_writePath, bytes.data(), bytes.size())))
-    rc = -16;
-  plat::DeleteFile(m_tempPath);
-  m_writePath.clear();
-  return rc;
+  if (!m_writing) return m_file.Close();
+  m_writing = false;
+  if (m_file.ErrorFlag() != 0) {
+    m_file.Discard();
+    return -16;
+  }
+  return m_file.Close() == 0 ? 0 : -16;
 }

@@ -38,6 +38,5 @@ class CMyIni {
  private:
   CMyFile m_file;
   int m_readState = 0;
-  std::u16string m_writePath;  // the file that a completed write replaces
-  std::u16string m_tempPath;
+  bool m_writing = false;
 };

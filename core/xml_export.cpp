@@ -25,7 +25,10 @@ double Factor(int percent) {
 
 CMyXml::CMyXml() = default;
 
-CMyXml::~CMyXml() { Close(); }
+// A workbook not closed was abandoned midway: the old file stays.
+CMyXml::~CMyXml() {
+  if (m_file) m_file->Discard();
+}
 
 int CMyXml::Open(const std::u16string& path, int sheetCount, int widthPercent, int heightPercent) {
   if (sheetCount > kMaxSheets) {
@@ -60,7 +63,11 @@ int CMyXml::Close() {
   m_sheetCount = 0;
   m_sheet = nullptr;
   if (!m_file) return 0;
-  if (m_file->Close() != 0) m_writeFailed = true;
+  if (m_writeFailed) {
+    m_file->Discard();  // a part not written: the old file stays
+  } else if (m_file->Close() != 0) {
+    m_writeFailed = true;
+  }
   m_file.reset();
   return m_writeFailed ? -1 : 0;
 }

@@ -10,7 +10,7 @@ void CMyEdit::Redraw() {
     // The caret stays hidden while the surface is copied over it.
     bool shown = m_caretShown;
     SetCaret(m_caretRect, false);
-    m_host->PresentEdit(*m_surface, m_left, m_top, m_width + (m_right ? 2 : 0), m_height);
+    m_host->PresentEdit(*m_surface, m_left, m_top, PresentedWidth(), m_height);
     SetCaret(m_caretRect, shown);
   }
 }
@@ -20,7 +20,7 @@ void CMyEdit::Paint() {
   c.SelectFont(m_fontDesc);
   c.SetBkMode(plat::BkMode::Transparent);
   c.SetTextColor(m_textColour);
-  c.FillRect({0, 0, m_width + (m_right ? 2 : 0), m_height}, m_backColour);
+  c.FillRect({0, 0, PresentedWidth(), m_height}, m_backColour);
   bool sel = HasSelection();
   int l1 = 0, p1 = 0, l2 = 0, p2 = 0;
   if (sel) {

@@ -5,7 +5,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "platform/ui/font.h"
 
 EditWidget::EditWidget(CMyEdit& edit, QWidget* parent) : QWidget(parent), m_edit(edit) {
   setAttribute(Qt::WA_InputMethodEnabled, true);
@@ -51,12 +50,8 @@ void EditWidget::SendRightKey() {
 QVariant EditWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
   switch (query) {
     case Qt::ImEnabled: return true;
-    case Qt::ImCursorRectangle: {
-      plat::Point p = m_edit.CompositionPoint();
-      plat::Rect r = m_edit.CaretRect();
-      return QRect(p.x, p.y, std::max(1, r.Width()), std::max(1, r.Height()));
-    }
-    case Qt::ImFont: return plat::MakeFont(m_edit.CompositionFont());
+    case Qt::ImCursorRectangle: return edit_overlay::CursorRect(m_edit, m_comp);
+    case Qt::ImFont: return edit_overlay::CompositionFont(m_edit);
     case Qt::ImCursorPosition: return m_edit.CaretIndex();
     case Qt::ImSurroundingText: {
       if (!m_edit.IsEditing()) return QString();
@@ -71,22 +66,7 @@ QVariant EditWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
 void EditWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.drawImage(0, 0, m_front);
-  if (!m_preedit.isEmpty()) {
-    // Text being composed, drawn over the caret until the input method commits it.
-    plat::Point at = m_edit.CompositionPoint();
-    QFont f = plat::MakeFont(m_edit.CompositionFont());
-    f.setUnderline(true);
-    p.setFont(f);
-    QFontMetrics fm(f);
-    QRect r(at.x, at.y, fm.horizontalAdvance(m_preedit), m_edit.CaretRect().Height());
-    p.fillRect(r, Qt::white);
-    p.setPen(Qt::black);
-    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, m_preedit);
-  } else if (m_edit.CaretShown()) {
-    plat::Rect c = m_edit.CaretRect();
-    p.setCompositionMode(QPainter::RasterOp_NotDestination);
-    p.fillRect(QRect(c.left, c.top, c.Width(), c.Height()), Qt::black);
-  }
+  edit_overlay::Paint(p, m_edit, m_comp, false);
 }
 
 void EditWidget::resizeEvent(QResizeEvent*) {
@@ -115,9 +95,10 @@ void EditWidget::keyPressEvent(QKeyEvent* e) {
 }
 
 void EditWidget::inputMethodEvent(QInputMethodEvent* e) {
-  m_preedit = e->preeditString();
+  m_comp.Take(*e);
   for (QChar ch : e->commitString()) m_edit.OnChar(ch.unicode());
   update();
+  QWidget::updateMicroFocus();
   e->accept();
 }
 

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include "gridview/edit_overlay.h"
 #include "gridview/edit_types.h"
 #include "gridview/my_edit.h"
 
@@ -16,7 +17,7 @@ class EditWidget : public QWidget, public EditHost {
 
   // The image the window shows; the grid view draws on it as well.
   QImage& Front() { return m_front; }
-  const QString& Preedit() const { return m_preedit; }
+  const QString& Preedit() const { return m_comp.text; }
 
   // Qt key to the editor's virtual-key code (0 for keys it does not take).
   static int ToVirtualKey(int qtKey);
@@ -44,5 +45,5 @@ class EditWidget : public QWidget, public EditHost {
  private:
   CMyEdit& m_edit;
   QImage m_front;
-  QString m_preedit;
+  edit_overlay::Composition m_comp;
 };

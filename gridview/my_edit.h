@@ -50,6 +50,8 @@ class CMyEdit {
   int Top() const { return m_top; }
   int Width() const { return m_width; }
   int Height() const { return m_height; }
+  // The width of the surface part presented on the window (a right-aligned editor shows 2 more).
+  int PresentedWidth() const { return m_width + (m_right ? 2 : 0); }
   int CurrentLine() const { return m_cur; }
   int CaretIndex() const { return m_caret; }
   int FirstVisibleLine() const { return m_firstVisible; }

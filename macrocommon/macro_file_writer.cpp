@@ -64,6 +64,9 @@ int WriteMacroFile(const std::u16string& path, const MacroFileContent& content) 
   CMyFile f;
   if (f.Open(path, 2) != 0) return -1;
   const int rc = WriteBody(f, content);
-  f.Close();
-  return rc;
+  if (rc != 0) {
+    f.Discard();  // the old file stays as it was
+    return rc;
+  }
+  return f.Close();
 }

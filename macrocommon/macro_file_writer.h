@@ -30,5 +30,6 @@ struct MacroFileContent {
 
 // 0 when written, else the failed step: -1 open, -2 header, -3 record 10, -4 record 11, -5 record
 // 12, -20 record 20, -34/-35 a constant, -36 record 39, -39 length of section 30, -45 a code line,
-// -46 record 0, -49 length of section 40. A failed write leaves the partial file on disk.
+// -46 record 0, -49 length of section 40, -15/-16 the finished file could not be put in place.
+// A failed write leaves the old file as it was.
 int WriteMacroFile(const std::u16string& path, const MacroFileContent& content);

@@ -25,6 +25,7 @@ void CMyMacro::ResetLoaded() {
   m_dates.clear();
   m_code.clear();
   m_lineStart.assign(1, 0);
+  m_fast.clear();
 }
 
 int CMyMacro::LoadFile(const std::u16string& path) {
@@ -130,8 +131,12 @@ int CMyMacro::ReadCompiled(CMyFile& file) {
       case kRecMacroCodeLine:
         // Lines beyond the counted number cannot load; refusing them here bounds the memory used.
         if (stored >= m_statementCount) return -9002;
-        m_code.insert(m_code.end(), rec.length / 2, 0);
-        std::memcpy(m_code.data() + m_lineStart.back(), rec.body, (rec.length / 2) * 2);
+        // A record of 0 or 1 bytes is an empty line: nothing to copy (and no buffer to copy to
+        // when it is the first).
+        if (rec.length >= 2) {
+          m_code.insert(m_code.end(), rec.length / 2, 0);
+          std::memcpy(m_code.data() + m_lineStart.back(), rec.body, (rec.length / 2) * 2);
+        }
         m_lineStart.push_back(static_cast<uint32_t>(m_code.size()));
         ++stored;
         break;

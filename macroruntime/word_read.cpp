@@ -40,7 +40,9 @@ const char16_t* CMyWord::GetWords(int i, int n, int trim) {
   if (n < 0) n = m_count + 1;
   if (i < -1 || n == 0 || i >= m_count) return m_empty;
   const int from = i == -1 ? 0 : m_starts[i];
-  const int last = i + n;
+  // A count past the words there are means up to the end; counted wide, so a huge count does
+  // not wrap to a negative index.
+  const long long last = static_cast<long long>(i) + n;
   const int to = last < m_count ? m_starts[last] : m_length;
   return Result(from, to, trim == 1);
 }

@@ -1,10 +1,15 @@
-// The book window's cell editing: a typed character opens the editor on the cursor cell, the
-// edited text is stored in the cell when the edit is committed.
+// The book window's cell editing: a typed character or a composition opens the editor on the
+// cursor cell with an empty text, F2 and a double click open it on the cell's text; the edited
+// text is stored in the cell when the edit is committed. The input method is told where the
+// caret is, open or closed, so that its candidate list opens at the cell.
 #include <QApplication>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QScrollBar>
 
 #include "core/db.h"
 #include "gridview/edit_limits.h"
+#include "gridview/edit_overlay.h"
 #include "gridview/kav_draw.h"
 #include "gridview/my_edit.h"
 #include "mainwin/book_grid.h"
@@ -26,7 +31,14 @@ class GridEditHost : public EditHost {
     c.BitBlt(x, y, w, h, surface, 0, 0);
     m_area->update();
   }
-  void CaretChanged() override { m_area->update(); }
+  void CaretChanged() override {
+    // Placing the closed editor on the cursor cell happens while the grid area paints: nothing
+    // shows, and another repaint would only start the next round.
+    if (quiet) return;
+    m_area->update();
+    if (m_form->IsEditing()) m_form->SyncInputMethod();
+  }
+  bool quiet = false;
   void SendRightKey() override { m_form->FormKeyDown(vk::kRight, 0); }
 
  private:
@@ -44,11 +56,11 @@ void TfrmData::AttachEditor() {
 
 bool TfrmData::IsEditing() const { return m_edit && m_edit->IsEditing(); }
 
-void TfrmData::OpenEditorFor(char16_t) {
+void TfrmData::OpenEditor(bool withText) {
   CMyKavDraw& view = m_grid->View();
+  DropCopySource(1);
   const EditLayout* layout = view.GetEditLayout();
   if (!layout) return;
-  DropCopySource(1);
   EditOpen open;
   open.left = layout->left;
   open.top = layout->top;
@@ -56,8 +68,10 @@ void TfrmData::OpenEditorFor(char16_t) {
   open.height = layout->height;
   open.maxWidth = layout->roomWidth;
   open.maxHeight = layout->roomHeight;
-  open.text = std::u16string_view();
-  open.flags = kEditKeysBack | (IsRightAligned(layout->align) ? kEditRightAligned : 0);
+  // Typing replaces the cell's text and hands Home, End and the arrows back to move the cursor;
+  // F2 and a double click edit the text itself, from its end.
+  open.text = withText && layout->text ? std::u16string_view(layout->text) : std::u16string_view();
+  open.flags = (withText ? kEditCaretAtEnd : kEditKeysBack) | (IsRightAligned(layout->align) ? kEditRightAligned : 0);
   open.limit = kCellEditLimit;
   open.format = layout->format;
   if (layout->zoomedFont) open.font = layout->zoomedFont->desc;
@@ -69,6 +83,41 @@ void TfrmData::OpenEditorFor(char16_t) {
   }
   if (m_edit->BeginEdit(open) == 0) m_editPending = true;
   pai_Grid->update();
+}
+
+void TfrmData::EditCursorCell() {
+  if (!m_grid || !m_db || IsEditing()) return;
+  OpenEditor(true);
+}
+
+void TfrmData::EndComposition() {
+  if (m_comp.text.isEmpty()) return;
+  m_comp.Clear();
+  // The input method drops what it was composing for the edit that ended.
+  QGuiApplication::inputMethod()->reset();
+}
+
+QRect TfrmData::InputCursorRect() {
+  if (!m_grid || !pai_Grid) return {};
+  if (!IsEditing()) {
+    // Closed, the editor is placed on the cursor cell so that a composition starts there.
+    const EditLayout* layout = m_grid->View().GetEditLayout();
+    if (!layout || !layout->zoomedFont) return {};
+    auto* host = static_cast<GridEditHost*>(m_editHost.get());
+    host->quiet = true;
+    m_edit->PlaceAtCell(layout->left, layout->top, layout->width, layout->height, std::u16string_view(),
+                        IsRightAligned(layout->align) ? kEditRightAligned : 0, *layout->zoomedFont);
+    host->quiet = false;
+  }
+  return edit_overlay::CursorRect(*m_edit, m_comp).translated(pai_Grid->mapTo(this, QPoint(0, 0)));
+}
+
+void TfrmData::SyncInputMethod() {
+  const QRect r = InputCursorRect();
+  if (r == m_imeRect) return;
+  m_imeRect = r;
+  // The candidate list follows the caret only when the input method is told that it moved.
+  QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImFont);
 }
 
 void TfrmData::FormKeyPress(char16_t key, int shift) {
@@ -95,13 +144,14 @@ void TfrmData::FormKeyPress(char16_t key, int shift) {
     }
     return;
   }
-  if (!IsEditing()) OpenEditorFor(key);
+  if (!IsEditing()) OpenEditor(false);
   m_edit->OnChar(key);
 }
 
 void TfrmData::CommitEdit() {
   if (!m_grid || !m_editPending) return;
   m_editPending = false;
+  EndComposition();
   m_edit->EndEdit();
   const std::u16string text = m_edit->GetText();
   CMyKavDraw& view = m_grid->View();

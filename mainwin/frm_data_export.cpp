@@ -213,8 +213,9 @@ int TfrmData::ExportDelimitedText(const char16_t* path, int code, int kind) {
     }
     if (file.WriteNewLine() == 0 || file.ErrorFlag() != 0) failed = true;
   }
-  // A full disk must not pass for a finished export.
-  if (file.Close() != 0 || failed) {
+  // A full disk must not pass for a finished export, nor replace the old file.
+  if (failed) file.Discard();
+  if (failed || file.Close() != 0) {
     Warn(kWriteFailed);
     return -1;
   }

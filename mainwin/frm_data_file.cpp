@@ -153,7 +153,7 @@ int TfrmData::SaveBook(int saveAs) {
   StoreSheetView();
   StoreTabIndex();
   CMyMainCore& core = m_main->Core();
-  if (CheckBookLimits(core, m_bookNo) != 0) return -1;
+  if (CheckSheetsLimits(core, m_bookNo) != 0) return -1;
 
   std::u16string path = m_book->path;
   std::u16string newName;
@@ -198,6 +198,7 @@ int TfrmData::SaveBook(int saveAs) {
     WaitCursor wait;
     result = SaveBookFile(core, m_bookNo, path);
   }
+  if (result == kSaveNotOpened) return -1;  // its message is shown
   if (result != 0) {
     Warn(u"保存に失敗しました。(" + plat::FromUtf8(std::to_string(result)) + u")");
     return result;
@@ -273,6 +274,7 @@ void TfrmData::FormClose() {
       g->SetFormRect(0, r.left(), r.top(), r.width(), r.height());
     }
     g->SetRetDir(tb_Ret->isChecked());
+    g->SetToolView(m_toolShown);
     g->SaveIni();
   }
   int other = OtherSlotBook();

@@ -12,6 +12,7 @@
 #include "mainwin/frm_data.h"
 #include "mainwin/frm_main.h"
 #include "mainwin/wait_cursor.h"
+#include "platform/base/text.h"
 
 using mainwin_core::Warn;
 
@@ -42,12 +43,18 @@ void TfrmData::mnuFileImpClick() {
   dialog.save = false;
   dialog.captions = {QStringLiteral("CSVファイル(*.csv)"), QStringLiteral("タブ区切りファイル(*.*)")};
   dialog.patterns = {QStringLiteral("*.csv"), QStringLiteral("*")};
-  dialog.filter = (g && g->GetExpIniKind() == 1) ? 1 : 2;
+  // The remembered kind is also the last export's: only its tab-separated kinds preselect the
+  // tab filter; CSV, the XML kinds and anything else give CSV, the option's default.
+  const int remembered = g ? g->GetExpIniKind() : 1;
+  dialog.filter = remembered == 2 || remembered == 3 ? 2 : 1;
   QString chosen = ChooseKindPath(dialog);
   if (chosen.isEmpty()) return;
-  const int kind = dialog.filter == 1 ? 1 : 2;
+  const std::u16string path = chosen.toStdU16String();
+  // A ".csv" file is comma-separated whichever filter listed it: read as tab-separated it would
+  // become one column per line.
+  const int kind = dialog.filter == 1 || plat::StrICmpAscii(GetExtPart(path), u"csv") == 0 ? 1 : 2;
   if (g) g->SetExpIniKind(kind);
-  ImportFile(chosen.toStdU16String().c_str(), kind);
+  ImportFile(path.c_str(), kind);
 }
 
 int TfrmData::ImportFile(const char16_t* path, int kind) {
@@ -75,6 +82,7 @@ int TfrmData::ImportFile(const char16_t* path, int kind) {
   }
   RepaintAll();
   SetModifiedMark(1);
+  UpdateStatusBar(0);
   return 0;
 }
 
@@ -100,10 +108,12 @@ int TfrmData::ImportDelimitedText(const char16_t* path, int code, int kind) {
 
   m_db->SetUndoRecording(0);
   int column = 0, row = 0, result = 0;
+  bool functions = false;  // a text that may be a function cell needs the recalculation
   for (;;) {
     int status = 0;
     const char16_t* text = file.ReadField(status);
     if (status == 1 && text) {
+      if (text[0] == u'=') functions = true;
       const int rc = m_db->SetCellText(column, row, text, 0);
       if (rc < 0) {
         file.Close();
@@ -126,6 +136,6 @@ int TfrmData::ImportDelimitedText(const char16_t* path, int code, int kind) {
   m_db->SetUndoRecording(1);
   file.Close();
   m_db->FlushRecord();
-  m_db->RecalcAll();
+  if (functions) m_db->RecalcAll();
   return result;
 }

@@ -8,6 +8,7 @@
 
 #include "core/db.h"
 #include "core/global.h"
+#include "gridview/edit_overlay.h"
 #include "gridview/edit_types.h"
 #include "gridview/kav_draw.h"
 #include "gridview/my_edit.h"
@@ -40,18 +41,27 @@ void TfrmData::keyPressEvent(QKeyEvent* e) {
 }
 
 void TfrmData::inputMethodEvent(QInputMethodEvent* e) {
-  for (QChar ch : e->commitString()) FormKeyPress(ch.unicode(), 0);
   e->accept();
+  if (!m_grid || !m_db) return;
+  const QString commit = e->commitString();
+  // Composing is typing: it opens the editor on an empty text, as the first typed key does.
+  if (!IsEditing() && (!e->preeditString().isEmpty() || !commit.isEmpty())) OpenEditor(false);
+  if (IsEditing()) m_comp.Take(*e);
+  for (QChar ch : commit) FormKeyPress(ch.unicode(), 0);
+  pai_Grid->update();
+  SyncInputMethod();
 }
 
 QVariant TfrmData::inputMethodQuery(Qt::InputMethodQuery query) const {
-  if (query == Qt::ImEnabled) return true;
-  if (query == Qt::ImCursorRectangle && IsEditing()) {
-    // Composition is shown at the editor's caret, in grid area coordinates moved to the window.
-    const plat::Point at = m_edit->CompositionPoint();
-    const plat::Rect caret = m_edit->CaretRect();
-    const QPoint origin = pai_Grid->mapTo(this, QPoint(0, 0));
-    return QRect(origin.x() + at.x, origin.y() + at.y, std::max(1, caret.Width()), std::max(1, caret.Height()));
+  switch (query) {
+    case Qt::ImEnabled: return true;
+    case Qt::ImCursorRectangle: return m_imeRect;
+    case Qt::ImFont:
+      if (m_edit) return edit_overlay::CompositionFont(*m_edit);
+      break;
+    case Qt::ImCursorPosition: return m_edit && IsEditing() ? m_edit->CaretIndex() : 0;
+    case Qt::ImSurroundingText: return QString();
+    default: break;
   }
   return QMainWindow::inputMethodQuery(query);
 }
@@ -72,6 +82,7 @@ void TfrmData::FormKeyDown(int key, int shift) {
       CommitEdit();
     } else if (r == -1) {
       m_editPending = false;
+      EndComposition();
       RepaintGrid(0);
       return;
     }

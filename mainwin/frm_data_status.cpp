@@ -15,6 +15,8 @@ void TfrmData::SetModifiedMark(int flag) {
 
 void TfrmData::ShowTransient(const QString& text, int count) {
   StatusBar1[4]->setText(text);
+  // A path may be longer than the window is wide: pointing at the panel shows it whole.
+  StatusBar1[4]->setToolTip(text);
   m_transientCount = count;
 }
 
@@ -22,7 +24,10 @@ void TfrmData::UpdateStatusBar(int mode) {
   if (!m_grid) return;
   if (mode != 1) {
     StatusBar1[0]->clear();
-    if (m_transientCount > 0 && --m_transientCount == 0) StatusBar1[4]->clear();
+    if (m_transientCount > 0 && --m_transientCount == 0) {
+      StatusBar1[4]->clear();
+      StatusBar1[4]->setToolTip(QString());
+    }
   }
   lbl_XY->setText(QStringLiteral("行:%1　列:%2").arg(m_grid->GetCursorRow() + 1).arg(m_grid->GetCursorCol() + 1));
   lbl_Data->setText(QString::fromStdU16String(m_grid->GetCursorText()));
@@ -45,6 +50,8 @@ void TfrmData::UpdateStatusBar(int mode) {
     RepaintCardList();
   }
   StatusBar1[3]->setText(QStringLiteral("%1%").arg(m_grid->GetZoom()));
+  // Every cursor move ends here: the input method follows the cursor cell.
+  SyncInputMethod();
 }
 
 QString TfrmData::StatusText(int panel) const {

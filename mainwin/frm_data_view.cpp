@@ -10,9 +10,12 @@
 #include <algorithm>
 
 #include "core/db.h"
+#include "gridview/edit_overlay.h"
+#include "gridview/my_edit.h"
 #include "mainwin/book_grid.h"
 #include "mainwin/core/book_info.h"
 #include "mainwin/core/core_util.h"
+#include "macroruntime/ui/macro_steps.h"
 #include "mainwin/frm_data.h"
 #include "mainwin/frm_data_grid.h"
 
@@ -32,11 +35,17 @@ TfrmData::GridWidget::GridWidget(TfrmData* form) : QWidget(form), m_form(form) {
 
 void TfrmData::GridWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  if (m_form->m_grid) {
-    p.drawImage(0, 0, m_form->m_grid->BackBuffer());
-  } else {
+  if (!m_form->m_grid) {
     p.fillRect(rect(), Qt::white);
+    return;
   }
+  p.drawImage(0, 0, m_form->m_grid->BackBuffer());
+  // The open editor shows over whatever the grid last rendered, with the composition or the
+  // caret. Painting reads nothing of the sheet, which a macro may be changing meanwhile.
+  if (!m_form->IsEditing()) return;
+  edit_overlay::Paint(p, *m_form->m_edit, m_form->m_comp, true);
+  p.end();
+  m_form->SyncInputMethod();
 }
 
 void TfrmData::GridWidget::resizeEvent(QResizeEvent*) { m_form->FormResize(); }
@@ -131,13 +140,10 @@ void TfrmData::StoreSheetView() {
   if (info) m_grid->SaveViewState(info);
 }
 
-void TfrmData::EditCursorCell() {
-  // The in-cell editor opens here once the window carries cell editing; until then a double
-  // click only moves the cursor.
-}
-
 void TfrmData::FormResize() {
-  if (!m_grid || m_updating) return;
+  // While a macro worker changes the sheets the window shows its last image; the run's end lays
+  // it out again.
+  if (!m_grid || m_updating || IsMacroWorkerRunning()) return;
   m_grid->ResizeView(pai_Grid->width(), pai_Grid->height());
   Redraw(1);
 }
@@ -146,14 +152,19 @@ void TfrmData::FormPaint() { pai_Grid->update(); }
 
 void TfrmData::scr_RightChange() {
   if (m_updating || !m_grid) return;
+  // The editor would stay over a cell that scrolled away.
+  CommitEdit();
   m_grid->Render(scr_Bottom->value(), scr_Right->value(), 0);
   pai_Grid->update();
+  SyncInputMethod();
 }
 
 void TfrmData::scr_BottomChange() {
   if (m_updating || !m_grid) return;
+  CommitEdit();
   m_grid->Render(scr_Bottom->value(), scr_Right->value(), 1);
   pai_Grid->update();
+  SyncInputMethod();
 }
 
 // The next position from "from" in direction step whose row is shown; -1 when there is none.
@@ -194,10 +205,27 @@ void TfrmData::FormMouseWheelUp() {
 void TfrmData::FormMouseDown(Qt::MouseButton button, int shift, int x, int y, bool doubleClick) {
   m_paletteButton = -1;
   if (!m_grid) return;
-  if (doubleClick && button == Qt::LeftButton) EditCursorCell();
+  if (doubleClick && button == Qt::LeftButton) {
+    // The platform pairs a press with the one before it however far the cursor moved since; a
+    // double click on another cell than the cursor's clicks that cell first, so the editor opens
+    // where the user pointed.
+    QRect cursorCell;
+    const bool onCursor =
+        m_grid->GetCellRect(m_grid->GetCursorCol(), m_grid->GetCursorRow(), &cursorCell) && cursorCell.contains(x, y);
+    if (!IsEditing() && !onCursor && m_grid->HitArea(x, y) == 0) {
+      FormMouseDown(button, shift, x, y, false);
+      FormMouseUp(button, shift, x, y);
+    }
+    // The editor opens and the press goes on, so the caret lands where the user clicked.
+    EditCursorCell();
+  }
   if (button == Qt::RightButton) { if (!IsEditing()) ShowGridPopup(x, y); return; }
   m_pressX = x;
   m_pressY = y;
+  if (IsEditing()) {
+    if (m_edit->OnMouseDown(x, y)) return;
+    CommitEdit();
+  }
   // A border drag draws its guide on the shown image; rendering now would wipe it.
   const int what = m_grid->OnMouseDown(x, y, shift);
   if (what != 3 && what != 5) m_grid->Render(scr_Bottom->value(), scr_Right->value(), 0);
@@ -210,6 +238,10 @@ void TfrmData::FormMouseMove(int shift, int x, int y) {
   // The frame of the card-list line under the pointer goes once the pointer leaves the list.
   if (m_cardListHighlight != -1) RepaintCardList();
   if (!m_grid) return;
+  if (IsEditing()) {
+    m_edit->OnMouseMove(x, y);
+    return;
+  }
   int what = m_grid->OnMouseMove(x, y);
   if (m_grid->GetSelectionState() == 1) {
     bool outside = x >= pai_Grid->width() || x < 0 || y >= pai_Grid->height() || y < 0;
@@ -236,6 +268,10 @@ void TfrmData::FormMouseMove(int shift, int x, int y) {
 
 void TfrmData::FormMouseUp(Qt::MouseButton, int, int x, int y) {
   if (!m_grid) return;
+  if (IsEditing()) {
+    m_edit->OnMouseUp();
+    return;
+  }
   if (m_grid->OnMouseUp(x, y) > 0) SetModifiedMark(1);
   UpdateScrollRanges();
   m_grid->Render(scr_Bottom->value(), scr_Right->value(), 0);

@@ -5,7 +5,7 @@
 
 #include "mainwin/frm_main.h"
 #include "platform/base/prompt.h"
-#include "platform/ui/qt_prompt.h"
+#include "platform/ui/qt_start.h"
 #include "platform/ui/single_instance.h"
 
 namespace {
@@ -43,7 +43,7 @@ int HandOverToRunning(const plat::SingleInstance& instance, const std::vector<st
 
 int KavEdMain(int argc, char** argv) {
   QApplication app(argc, argv);
-  plat::InstallQtPrompt();
+  plat::InstallQtServices();
   std::vector<std::u16string> arguments;
   for (const QString& a : app.arguments().mid(1)) arguments.push_back(a.toStdU16String());
   plat::SingleInstance instance(QString::fromStdU16String(InstanceName(arguments)));

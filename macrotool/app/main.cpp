@@ -7,6 +7,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
@@ -16,9 +19,10 @@
 #include <vector>
 
 #include "macrotool/core/cmdline.h"
+#include "macrotool/main_form.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
-#include "platform/ui/qt_prompt.h"
+#include "platform/ui/qt_start.h"
 #include "platform/ui/single_instance.h"
 
 namespace {
@@ -50,17 +54,34 @@ void Warn(int& argc, char** argv, std::unique_ptr<QCoreApplication>& app, const 
   }
   if (!app) app = std::make_unique<QApplication>(argc, argv);
   if (qobject_cast<QApplication*>(app.get())) {
-    plat::InstallQtPrompt();
+    plat::InstallQtServices();
     plat::ShowMessage(text, caption, plat::PromptIcon::Warning);
   } else {
     ToStream(stderr, text);
   }
 }
 
+// The first form of a registration start: one console line until the registration window's
+// timer hides it; closing it ends the program.
+std::unique_ptr<QWidget> MakeFirstForm() {
+  auto form = std::make_unique<QWidget>();
+  form->setWindowTitle(QString::fromStdU16String(kavmacro::kAppTitle));
+  auto* console = new QListWidget(form.get());
+  console->addItem(QString::fromUtf16(u"コンパイル画面起動中・・・"));
+  auto* close = new QPushButton(QString::fromUtf16(u"閉じる(&C)"), form.get());
+  QObject::connect(close, &QPushButton::clicked, form.get(), &QWidget::close);
+  auto* layout = new QVBoxLayout(form.get());
+  layout->addWidget(console, 1);
+  layout->addWidget(close, 0, Qt::AlignRight);
+  form->resize(240, 110);
+  return form;
+}
+
 int RunRegistration(int& argc, char** argv, bool singleInstance) {
   std::unique_ptr<QCoreApplication> app;
   if (HasDisplay()) {
     app = std::make_unique<QApplication>(argc, argv);
+    plat::InstallQtServices();
   } else {
     app = std::make_unique<QCoreApplication>(argc, argv);
   }
@@ -72,10 +93,20 @@ int RunRegistration(int& argc, char** argv, bool singleInstance) {
       Warn(argc, argv, app, kavmacro::kAlreadyRunning, kavmacro::kAppTitle);
       return kavmacro::kExitRunning;
     }
+    // Without the guard the program still runs.
     instance->Listen();
   }
-  std::fputs("KavMacro: the registration window is not available in this build yet.\n", stderr);
-  return kavmacro::kExitFailed;
+  auto* gui = qobject_cast<QApplication*>(app.get());
+  if (!gui) {
+    std::fputs("KavMacro: the registration window needs a display.\n", stderr);
+    return kavmacro::kExitFailed;
+  }
+  std::unique_ptr<QWidget> first = MakeFirstForm();
+  first->show();
+  TfrmMain form(first.get());
+  form.show();
+  gui->exec();
+  return kavmacro::kExitOk;
 }
 
 }  // namespace

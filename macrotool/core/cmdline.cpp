@@ -2,12 +2,9 @@
 // compile log.
 #include "macrotool/core/cmdline.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-
 #include "core/paths.h"
 #include "macrotool/core/compile.h"
+#include "macrotool/core/registration.h"
 #include "macrotool/core/source_loader.h"
 #include "macrotool/core/tool_options.h"
 #include "macrotool/core/tool_public.h"
@@ -167,9 +164,7 @@ int TfrmOpen::CompileFromCommandLine(const std::u16string& path, const std::u16s
   AddConsole(u"ファイル読込正常終了");
   // A compile that kept an error code is a failure even when the pass itself returned 0.
   if (c.Compile() != 0 || c.GetErrorCode() != 0) {
-    std::u16string head = plat::Format("%d", c.GetErrorLine()) + u"行目:";
-    SetErrText(c.GetErrorText().empty() ? head + u"システムエラー(" + plat::Format("%d", c.GetErrorCode()) + u")"
-                                        : head + c.GetErrorText());
+    SetErrText(CompileErrorLine(c));
     return -1;
   }
   if (CheckCodeLines() > 0) {
@@ -180,15 +175,7 @@ int TfrmOpen::CompileFromCommandLine(const std::u16string& path, const std::u16s
   AddConsole(u"コンパイルに成功しました。");
   c.SetHeaderFlag1(flag1);
   c.SetHeaderFlag2(flag2);
-  // The new file replaces an older one only once it is complete, so a failed save keeps the
-  // macro that KavEd runs today.
-  int rc = target.empty() ? -1 : 0;
-  if (rc == 0) {
-    std::u16string temp = target + plat::Format(".%d.tmp", static_cast<int>(::getpid()));
-    rc = c.SaveMacroFile(temp);
-    if (rc == 0 && std::rename(plat::ToUtf8(temp).c_str(), plat::ToUtf8(target).c_str()) != 0) rc = -1;
-    if (rc != 0) plat::DeleteFile(temp);
-  }
+  const int rc = target.empty() ? -1 : SaveCompiledFile(c, target);
   if (rc != 0) {
     SetErrText(u"保存に失敗しました。(" + plat::Format("%d", rc) + u")");
     return -1;

@@ -47,8 +47,13 @@ inline constexpr int32_t kMinDevNamesBytes = 8;
 // that cannot be shown: a sheet block without its view record, a file without a sheet.
 inline constexpr int kReadNoSheetView = -3520;
 inline constexpr int kReadNoSheet = -3521;
+// A sheet block past the sheets a book holds: refused before its sheet is made, so a crafted
+// file of thousands of blocks costs nothing.
+inline constexpr int kReadTooManySheets = -3002;
 // The cells part did not consume exactly the bytes its record header gives.
 inline constexpr int kReadCellsLength = -5006;
+// The objects part did not consume exactly the bytes its record header gives.
+inline constexpr int kReadObjectsLength = -5106;
 
 // True when a zero unit occurs among the first units UTF-16 units at data (unaligned bytes).
 bool HasTerminator(const uint8_t* data, int units);
@@ -68,6 +73,12 @@ int WriteBookFile(CMyFile& file, CMyMainCore& core, int book);
 // Checks every limit of the book (all sheets and its macro) before anything is written: 0, or -1
 // after the message.
 int CheckBookLimits(CMyMainCore& core, int book);
+// The rows, row sizes and columns of every sheet only: the refusals the window gives before it
+// asks for a name; the macro's limits end the writer itself, as a failed save.
+int CheckSheetsLimits(CMyMainCore& core, int book);
 // Saves the book to path so that the old file is replaced only by a complete new one: 0, or
-// the negative result of the limits, the open or the writer (the old file untouched).
+// the negative result of the limits or the writer, or kSaveNotOpened after its message when the
+// file could not be opened for the save (held by another writer, no temporary name, refused);
+// the old file stays untouched on every failure.
+constexpr int kSaveNotOpened = -100;
 int SaveBookFile(CMyMainCore& core, int book, const std::u16string& path);

@@ -9,6 +9,8 @@
 #include "core/line.h"
 #include "mainwin/core/book_file.h"
 #include "mainwin/core/main_core.h"
+#include "objects/core/obj_list.h"
+#include "objects/core/obj_texts.h"
 #include "platform/base/prompt.h"
 
 #include "mainwin/core/core_util.h"
@@ -44,17 +46,6 @@ void ClampView(int32_t* view) {
   view[kViewSelKind] = Clamp(view[kViewSelKind], 0, 100);
   view[kViewExtentColumns] = Clamp(view[kViewExtentColumns], 0, kMaxColumns);
   view[kViewExtentRows] = Clamp(view[kViewExtentRows], 0, kMaxRows);
-}
-
-// Skips length bytes; false when the file ends first.
-bool Skip(CMyFile& file, int32_t length) {
-  uint8_t buffer[4096];
-  while (length > 0) {
-    uint32_t n = length < int32_t(sizeof buffer) ? uint32_t(length) : uint32_t(sizeof buffer);
-    if (file.Read(buffer, n) != n) return false;
-    length -= int32_t(n);
-  }
-  return true;
 }
 
 struct ReadState {
@@ -179,6 +170,7 @@ int CMyMainCore::ReadBookFile(CMyFile& file, int book) {
         break;
       case kTagTabCaption: {
         if (s.seen30) return -3001;
+        if (s.position >= kMaxBookSheets) return kReadTooManySheets;
         s.seen30 = true;
         int units = length / 2 < 62 ? length / 2 : 62;
         if (!HasTerminator(d, units)) return -3010;
@@ -186,6 +178,7 @@ int CMyMainCore::ReadBookFile(CMyFile& file, int book) {
       }
       case kTagSheetView: {
         if (s.seen35) return -3501;
+        if (s.position >= kMaxBookSheets) return kReadTooManySheets;
         s.seen35 = true;
         if (length != kSheetViewBytes) return -3505;
         if (!HasTerminator(d + 4, kSheetInfoNameUnits)) return -3506;
@@ -248,12 +241,22 @@ int CMyMainCore::ReadBookFile(CMyFile& file, int book) {
         if (used != length) return kReadCellsLength;
         break;
       }
-      case kTagObjects:
-        if (s.seen51 || !SheetAt(b->sheets, s.position)) return -5101;
+      case kTagObjects: {
+        SheetInfo* info = SheetAt(b->sheets, s.position);
+        if (s.seen51 || !info) return -5101;
         s.seen51 = true;
-        // Drawing objects are not built yet: their part is passed over.
-        if (!Skip(file, length)) return -1000;
+        CMyObjList* list = new (std::nothrow) CMyObjList;
+        if (!list) return -1;
+        // Held by the sheet at once, so a refusal later on still frees it with the book.
+        info->objects = list;
+        int r = list->Load(file);
+        if (r < 0) {
+          Warn(objmsg::BadObjectsPart(r));
+          return -1;
+        }
+        if (list->GetLoadedBytes() != length) return kReadObjectsLength;
         break;
+      }
       case kTagNext:
         if (!s.seen35) return kReadNoSheetView;
         s.db = nullptr;

@@ -1,8 +1,6 @@
 // Writing a book file: the limits of the whole book are checked first, the file is written to a
 // temporary file beside the target and replaces it only when complete.
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "core/db.h"
 #include "core/file.h"
@@ -10,6 +8,7 @@
 #include "core/line.h"
 #include "mainwin/core/book_file.h"
 #include "mainwin/core/main_core.h"
+#include "objects/core/obj_list.h"
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
@@ -50,10 +49,22 @@ int CheckSheetLimits(CMyDB* db) {
 }
 }  // namespace
 
-int CheckBookLimits(CMyMainCore& core, int book) {
+int CheckSheetsLimits(CMyMainCore& core, int book) {
   BookInfo* b = core.GetBook(book);
   if (!b || !b->sheets || !b->printers || b->sheets->GetCount() == 0) return -1;
   if (b->printers->GetCount() > kMaxPrinterItems) return -1;
+  for (int i = 0; i < b->sheets->GetCount(); ++i) {
+    const SheetInfo* info = SheetAt(b->sheets, i);
+    CMyDB* db = info ? core.GetSheetDB(info->sheetIndex) : nullptr;
+    if (!db) return -1;
+    if (CheckSheetLimits(db) != 0) return -1;
+  }
+  return 0;
+}
+
+int CheckBookLimits(CMyMainCore& core, int book) {
+  if (CheckSheetsLimits(core, book) != 0) return -1;
+  BookInfo* b = core.GetBook(book);
   if (HasMacro(*b)) {
     // The reader refuses an owner id of 0, so such a book is not written at all.
     if (MacroOwner(core, *b) == 0) return -1;
@@ -67,12 +78,6 @@ int CheckBookLimits(CMyMainCore& core, int book) {
       Warn(u"ブックマクロの行数がオーバーしました。");
       return -1;
     }
-  }
-  for (int i = 0; i < b->sheets->GetCount(); ++i) {
-    const SheetInfo* info = SheetAt(b->sheets, i);
-    CMyDB* db = info ? core.GetSheetDB(info->sheetIndex) : nullptr;
-    if (!db) return -1;
-    if (CheckSheetLimits(db) != 0) return -1;
   }
   return 0;
 }
@@ -127,7 +132,14 @@ int WriteBookFile(CMyFile& file, CMyMainCore& core, int book) {
     int part = db->Save(file);
     if (part < 0) return part;
     if (file.EndSection(kTagCells, uint32_t(part), offset) == 0) return -1;
-    // Drawing objects are not built yet, so no sheet has any to write.
+    // Record 51 only for a sheet with a live object: a sheet whose objects were all deleted
+    // writes none.
+    if (info->objects && info->objects->CountLive() > 0) {
+      if (file.BeginSection(kTagObjects, offset) == 0) return -1;
+      int objects = info->objects->Save(file);
+      if (objects < 0) return objects;
+      if (file.EndSection(kTagObjects, uint32_t(objects), offset) == 0) return -1;
+    }
     if (file.WriteTextRecord(kTagNext, u"NEXT") == 0) return -1;
   }
   if (file.WriteTextRecord(kTagEnd, u"END") == 0) return -1;
@@ -137,27 +149,20 @@ int WriteBookFile(CMyFile& file, CMyMainCore& core, int book) {
 int SaveBookFile(CMyMainCore& core, int book, const std::u16string& path) {
   int result = CheckBookLimits(core, book);
   if (result != 0) return result;
-  std::u16string temp;
-  for (int i = 0; i < 1000 && temp.empty(); ++i) {
-    std::string n = std::to_string(i);
-    std::u16string candidate = path + u".~" + std::u16string(n.begin(), n.end());
-    if (plat::CreateNewFile(candidate)) temp = candidate;
-  }
-  if (temp.empty()) return -1;
   CMyFile file;
-  if (file.Open(temp, 1) != 0) {
-    plat::DeleteFile(temp);
-    return -1;
+  if (file.Open(path, 1) != 0) {
+    switch (file.ReplaceError()) {
+      case plat::ReplaceError::Locked: Warn(u"他のプログラムが使用中のため保存できません。"); break;
+      case plat::ReplaceError::NoTempName: Warn(u"一時ファイルを作成できないため保存できません。"); break;
+      default: Warn(u"保存できないファイルです。"); break;
+    }
+    return kSaveNotOpened;
   }
   result = WriteBookFile(file, core, book);
-  if (result == 0 && !file.Flush()) result = -1;
-  if (file.Close() != 0 && result == 0) result = -1;
-  if (result == 0) {
-    // A rename within one folder replaces the old file in one step.
-    std::error_code error;
-    std::filesystem::rename(plat::ToUtf8(temp), plat::ToUtf8(path), error);
-    if (error) result = -1;
+  if (result != 0) {
+    file.Discard();
+    return result;
   }
-  if (result != 0) plat::DeleteFile(temp);
-  return result;
+  // Close puts the complete file in place of the old one in one step.
+  return file.Close() == 0 ? 0 : -1;
 }

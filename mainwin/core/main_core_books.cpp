@@ -9,6 +9,7 @@
 #include "core/paths.h"
 #include "core/undo.h"
 #include "mainwin/core/main_core.h"
+#include "objects/core/obj_list.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
 
@@ -131,7 +132,12 @@ int CMyMainCore::RemoveSheet(BookInfo* book, CMyLine* list, int position) {
   SheetInfo* info = SheetAt(list, position);
   if (!info) return 0;
   DeleteSheetDB(info->sheetIndex);
-  // Drawing objects are not built yet; a sheet never holds a collection before they are.
+  if (info->objects) {
+    // The sheet's picture copies go with it.
+    info->objects->DeleteImageFiles();
+    delete info->objects;
+    info->objects = nullptr;
+  }
   int n = info->print.printerNo;
   if (n > 0) {
     for (int i = 0; i < list->GetCount(); ++i) {

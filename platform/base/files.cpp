@@ -20,13 +20,163 @@ namespace plat {
 
 namespace {
 std::string Sys(const std::u16string& p) { return ToUtf8(p); }
+
+std::string FolderOf(const std::string& p) {
+  size_t slash = p.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : p.substr(0, slash);
+}
+
+// Follows symbolic links to the file they finally name (which may not exist yet), so that a
+// save updates what the link points to instead of turning the link into a regular file.
+std::string ResolveLinks(std::string p) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+    std::string target(PATH_MAX, '\0');
+    ssize_t n = ::readlink(p.c_str(), target.data(), target.size());
+    if (n <= 0 || size_t(n) >= target.size()) return p;
+    target.resize(size_t(n));
+    p = target[0] == '/' ? target : FolderOf(p) + "/" + target;
+  }
+  return p;
+}
+
+constexpr int kTempNames = 1000;
+
+// "NAME.~N" with N of 1 to 3 digits: the temporaries this program makes for NAME.
+bool IsOwnTemporary(const std::string& entry, const std::string& base) {
+  if (entry.size() < base.size() + 3 || entry.compare(0, base.size(), base) != 0) return false;
+  if (entry[base.size()] != '.' || entry[base.size() + 1] != '~') return false;
+  std::string digits = entry.substr(base.size() + 2);
+  if (digits.empty() || digits.size() > 3) return false;
+  return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A temporary that no writer holds locked was left by a save that died; remove it.
+void RemoveStaleTemporaries(const std::string& target) {
+  std::string folder = FolderOf(target);
+  std::string base = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
+  DIR* d = ::opendir(folder.c_str());
+  if (!d) return;
+  std::vector<std::string> stale;
+  while (struct dirent* e = ::readdir(d)) {
+    if (IsOwnTemporary(e->d_name, base)) stale.push_back(folder + "/" + e->d_name);
+  }
+  ::closedir(d);
+  for (const std::string& p : stale) {
+    int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(p.c_str());
+    ::close(fd);
+  }
+}
+
+// The file behind fd is still the one named p (no one removed or replaced the name meanwhile).
+bool SameFile(int fd, const std::string& p) {
+  struct stat a, b;
+  return fstat(fd, &a) == 0 && ::lstat(p.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 }  // namespace
 
 File::~File() { Close(); }
 
+bool File::OpenReplace(const std::u16string& path) {
+  m_target = ResolveLinks(Sys(path));
+  struct stat old;
+  if (::stat(m_target.c_str(), &old) == 0) {
+    if (!S_ISREG(old.st_mode)) {
+      m_replaceError = ReplaceError::Failed;
+      return false;
+    }
+    // The old file's own lock, held until the rename: a writer that holds it keeps writing to
+    // this file, so replacing it would send that writer's later data to a deleted file; and a
+    // second writer of the same file is refused, as for any file open for writing.
+    m_lockFd = ::open(m_target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (m_lockFd >= 0 && flock(m_lockFd, LOCK_EX | LOCK_NB) != 0) {
+      m_replaceError = errno == EWOULDBLOCK ? ReplaceError::Locked : ReplaceError::Failed;
+      DropReplace();
+      return false;
+    }
+    m_hadOld = true;
+    m_oldMode = old.st_mode & 07777;
+    m_oldGroup = old.st_gid;
+  }
+  RemoveStaleTemporaries(m_target);
+  // A new file gets the mode the umask gives; a replaced one is private until it takes the old
+  // file's mode at Commit.
+  mode_t create = m_hadOld ? 0600 : 0666;
+  bool folderRefused = false;
+  for (int i = 0; i < kTempNames && m_fd < 0 && !folderRefused; ++i) {
+    std::string candidate = m_target + ".~" + std::to_string(i);
+    int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, create);
+    if (fd < 0) {
+      folderRefused = errno != EEXIST;
+      continue;
+    }
+    // Holding the temporary locked marks it as live for other writers' clean-up; one of them
+    // may have removed it between creation and lock, then try the next name.
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && SameFile(fd, candidate)) {
+      m_fd = fd;
+      m_temp = candidate;
+    } else {
+      ::close(fd);
+    }
+  }
+  if (m_fd < 0) {
+    m_replaceError = folderRefused ? ReplaceError::Failed : ReplaceError::NoTempName;
+    DropReplace();
+    return false;
+  }
+  return true;
+}
+
+void File::DropReplace() {
+  if (!m_temp.empty()) ::unlink(m_temp.c_str());
+  if (m_lockFd >= 0) ::close(m_lockFd);
+  m_lockFd = -1;
+  m_temp.clear();
+  m_target.clear();
+  m_hadOld = false;
+}
+
+bool File::Commit() {
+  if (m_fd < 0 || m_temp.empty()) return false;
+  bool ok = !m_writeFailed;
+  if (ok && m_hadOld) {
+    // The group first: changing it may clear set-id bits that the mode then restores.
+    if (::fchown(m_fd, uid_t(-1), gid_t(m_oldGroup)) != 0) {
+      // Not a member of that group: the file keeps this user's group.
+    }
+    ok = ::fchmod(m_fd, mode_t(m_oldMode)) == 0;
+  }
+  ok = ok && ::fsync(m_fd) == 0;
+  ok = (::close(m_fd) == 0) && ok;
+  m_fd = -1;
+  ok = ok && ::rename(m_temp.c_str(), m_target.c_str()) == 0;
+  if (ok) {
+    m_temp.clear();
+    int dir = ::open(FolderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
+    }
+  }
+  m_replaceError = ok ? ReplaceError::None : ReplaceError::Failed;
+  DropReplace();
+  return ok;
+}
+
 bool File::Open(const std::u16string& path, Mode mode) {
   Close();
-  if (path.empty()) return false;
+  m_writeFailed = false;
+  m_replaceError = ReplaceError::None;
+  if (path.empty()) {
+    m_replaceError = ReplaceError::Failed;
+    return false;
+  }
+  if (mode == Replace) return OpenReplace(path);
   std::string p = Sys(path);
   int flags = O_CLOEXEC;
   switch (mode) {
@@ -62,6 +212,7 @@ void File::Close() {
     ::close(m_fd);
     m_fd = -1;
   }
+  DropReplace();  // a replace not committed leaves the old file as it was
 }
 
 long long File::Read(void* buf, size_t n) {
@@ -88,6 +239,7 @@ bool File::Write(const void* buf, size_t n) {
     ssize_t r = ::write(m_fd, b + done, n - done);
     if (r < 0) {
       if (errno == EINTR) continue;
+      m_writeFailed = true;
       return false;
     }
     done += size_t(r);
@@ -206,27 +358,11 @@ bool FolderWritable(const std::u16string& path) {
   return FolderExists(path) && ::access(Sys(path).c_str(), W_OK) == 0;
 }
 
-bool WriteFileAtomic(const std::u16string& path, const void* data, size_t n) {
-  std::string p = Sys(path);
-  std::string tmp = p + ".tmpXXXXXX";
-  int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return false;
-  const char* b = static_cast<const char*>(data);
-  size_t done = 0;
-  bool ok = true;
-  while (done < n) {
-    ssize_t r = ::write(fd, b + done, n - done);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    done += size_t(r);
-  }
-  ok = ok && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(tmp.c_str(), p.c_str()) == 0;
-  if (!ok) ::unlink(tmp.c_str());
+bool WriteFileAtomic(const std::u16string& path, const void* data, size_t n, ReplaceError* why) {
+  File f;
+  bool ok = f.Open(path, File::Replace) && f.Write(data, n) && f.Commit();
+  if (why) *why = ok ? ReplaceError::None : f.LastReplaceError() == ReplaceError::None ? ReplaceError::Failed
+                                                                                      : f.LastReplaceError();
   return ok;
 }
 

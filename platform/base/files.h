@@ -7,11 +7,25 @@
 
 namespace plat {
 
+// Why replacing a file failed.
+enum class ReplaceError {
+  None,
+  Locked,      // another writer holds the old file with its exclusive lock
+  NoTempName,  // every temporary name beside the file is taken by a live writer
+  Failed,      // the folder refused the temporary, or writing, flushing or renaming failed
+};
+
 // An open file handle with the platform's sharing: a file open for writing is locked for
 // exclusive use (advisory lock) so that a second writer fails at open time.
+//
+// Replace opens a temporary "NAME.~N" beside the file (beside a symbolic link's target, so the
+// link stays a link) and holds the old file's exclusive lock until Commit; Commit gives the temporary
+// the old file's mode and group and renames it over the file. Closing without Commit, or a
+// failed Commit, removes the temporary and leaves the old file as it was. Temporaries of that
+// naming that no writer holds are left-overs of a killed save and are removed on the way.
 class File {
  public:
-  enum Mode { ForRead, CreateAlways, ReadWrite, OpenOrCreate };
+  enum Mode { ForRead, CreateAlways, ReadWrite, OpenOrCreate, Replace };
   File() = default;
   ~File();
   File(const File&) = delete;
@@ -32,9 +46,27 @@ class File {
   long long Size() const;
   // Flushes the written data to the disk.
   bool Flush();
+  // Replace mode: puts the written content in place of the file; false (and the old file kept)
+  // when any write failed or the replace itself failed. The handle is closed afterwards.
+  bool Commit();
+  // Open in Replace mode and not yet committed.
+  bool IsReplacing() const { return !m_temp.empty(); }
+  // Why the last Open or Commit in Replace mode failed.
+  ReplaceError LastReplaceError() const { return m_replaceError; }
 
  private:
+  bool OpenReplace(const std::u16string& path);
+  void DropReplace();
+
   int m_fd = -1;
+  bool m_writeFailed = false;
+  ReplaceError m_replaceError = ReplaceError::None;
+  // Replace mode: the file replaced (links resolved), the temporary, and the old file's lock.
+  std::string m_target, m_temp;
+  int m_lockFd = -1;
+  bool m_hadOld = false;
+  unsigned m_oldMode = 0;
+  unsigned m_oldGroup = 0;
 };
 
 enum class PathKind { Missing, File, Folder, Other };
@@ -60,9 +92,10 @@ std::vector<std::u16string> ListFolder(const std::u16string& path);
 // True when the folder may be written by this process.
 bool FolderWritable(const std::u16string& path);
 
-// Writes bytes to path so that the old file is replaced only after the new content is complete:
-// a temporary file in the same folder, flushed, then renamed over the old one.
-bool WriteFileAtomic(const std::u16string& path, const void* data, size_t n);
+// Writes bytes to path so that the old file is replaced only after the new content is complete
+// (File::Replace): every file the programs write goes through this or File::Replace.
+bool WriteFileAtomic(const std::u16string& path, const void* data, size_t n,
+                     ReplaceError* why = nullptr);
 // Reads a whole (small) file; false when it cannot be read.
 bool ReadWholeFile(const std::u16string& path, std::string& out);
 

@@ -1,6 +1,13 @@
 // Helpers of the file-layer tests: a fresh temporary folder and whole-file bytes.
 #pragma once
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/base/files.h"
@@ -19,10 +26,26 @@ inline void WriteBytes(const std::u16string& path, const std::string& bytes) {
   if (f.Open(path, plat::File::CreateAlways)) f.Write(bytes.data(), bytes.size());
 }
 
+// Reads past any lock, so a test can look at a file while a writer holds it.
 inline std::string ReadBytes(const std::u16string& path) {
-  std::string out;
-  plat::ReadWholeFile(path, out);
-  return out;
+  std::ifstream in(plat::ToUtf8(path), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Runs run() in a child process that may write no file beyond limit bytes, so its writes fail
+// midway as on a full disk; true when run() returned true there.
+template <class Run>
+bool UnderFileSizeLimit(rlim_t limit, Run run) {
+  pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit cap{limit, limit};
+    ::setrlimit(RLIMIT_FSIZE, &cap);
+    ::_exit(run() ? 0 : 1);
+  }
+  int status = 0;
+  return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // UTF-16LE bytes of a text.

@@ -7,6 +7,7 @@
 #include "core/global.h"
 #include "core/paths.h"
 #include "file_test_util.h"
+#include "platform/base/files.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 
@@ -232,6 +233,21 @@ TEST_F(GlobalIni, DefaultsWriteTheExactFile) {
   EXPECT_EQ(lines.front(), u"FORM0-WINWAKUMAX\tF");
   EXPECT_EQ(lines.back(), u"HIST_PATH_5\t");
   EXPECT_EQ(lines, expected);
+}
+
+// A save that cannot be completed (a full disk) says so and keeps the old options file.
+TEST_F(GlobalIni, AFailedSaveIsReportedAndKeepsTheOldFile) {
+  CMyGlobal g;
+  g.LoadIni();
+  ASSERT_EQ(g.SaveIni(), 0);
+  std::string before = filetest::ReadBytes(IniPath());
+  g.SetRetDir(!g.GetRetDir());
+  EXPECT_TRUE(filetest::UnderFileSizeLimit(2048, [&] { return g.SaveIni() < 0; }));
+  EXPECT_EQ(filetest::ReadBytes(IniPath()), before);
+  // A folder where the file should be cannot be replaced either.
+  ASSERT_TRUE(plat::DeleteFile(IniPath()));
+  ASSERT_TRUE(plat::MakeFolder(IniPath()));
+  EXPECT_LT(g.SaveIni(), 0);
 }
 
 TEST_F(GlobalIni, InstallationIdIsKeptOnceSavedAndNotFromTheClock) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "core/line.h"
+#include "file_test_util.h"
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
@@ -177,6 +179,33 @@ TEST(CMyLine, LargestLengthFollowsStoresAndDeletes) {
 
 // Random stores, inserts, deletes and swaps against a plain model, with small pool blocks so that
 // blocks are made and freed all the time (the sanitizer build catches a freed block still in use).
+// A clear leaves an empty list, whether it keeps its first pool block (a short list cleared once
+// per row) or frees everything: nothing of the old items shows through, reserved space reads as
+// zeros, and the list fills again as a new one would.
+TEST(CMyLine, ClearLeavesAFreshList) {
+  for (int items : {3, 40, 300}) {
+    SCOPED_TRACE(items);
+    CMyLine list(256);
+    for (int round = 0; round < 3; ++round) {
+      for (int i = 0; i < items; ++i) {
+        const std::string bytes(size_t(1 + (i * 37 + round) % 200), char('a' + (i + round) % 26));
+        ASSERT_EQ(list.SetLine(i, bytes.data(), int(bytes.size())), 1);
+      }
+      EXPECT_EQ(list.Clear(), 256);
+      EXPECT_EQ(list.GetCount(), 0);
+      EXPECT_EQ(list.GetData(0), nullptr);
+      ASSERT_EQ(list.SetLine(2, nullptr, 12), 1);
+      EXPECT_EQ(list.GetData(0), nullptr);
+      EXPECT_EQ(Item(list, 2), std::string(12, '\0'));
+      ASSERT_EQ(list.SetLine(0, "xyz", 3), 1);
+      EXPECT_EQ(list.GetString(0)[2], 0);  // still followed by zero bytes
+      EXPECT_EQ(Item(list, 0), "xyz");
+      EXPECT_EQ(list.GetCount(), 3);
+      list.Clear();
+    }
+  }
+}
+
 TEST(CMyLine, RandomEditsMatchAModel) {
   for (int step : {kLineGrowKavEd, kLineGrowKavMacro}) {
     CMyLine list(64, step);
@@ -239,7 +268,10 @@ TEST(CMyLineFile, LoadCutsLinesAsTheListFileRulesSay) {
       {"crlf", Le("A\r\nB"), {u"A", u"B"}},
       {"trailing cr", Le("A\r"), {u"A"}},
       {"empty lines kept", Le("\r\rC\r"), {u"", u"", u"C"}},
-      {"1024 then cr", Le(std::string(1024, 'x') + "\r"), {long1024, u""}},
+      {"1024 then cr", Le(std::string(1024, 'x') + "\r"), {long1024}},
+      {"1024 then crlf, then more", Le(std::string(1024, 'x') + "\r\nB\r\n"), {long1024, u"B"}},
+      {"2048 then crlf", Le(std::string(2048, 'x') + "\r\n"), {long1024, long1024}},
+      {"1024 then empty line", Le(std::string(1024, 'x') + "\r\r\n"), {long1024, u""}},
       {"lf only", lfOnly, {}},
       {"bom kept", std::string("\xFF\xFE", 2) + Le("Z"), {u"\xFEFFZ"}},
       {"odd last byte", Le("Q") + "R", {u"Q"}},
@@ -249,7 +281,8 @@ TEST(CMyLineFile, LoadCutsLinesAsTheListFileRulesSay) {
   {
     std::u16string joined;
     for (int i = 0; i < 1500; ++i) joined += u"ab";
-    for (size_t at = 0; at < joined.size(); at += 1024) cases[4].items.push_back(joined.substr(at, 1024));
+    Case& lf = *std::find_if(cases.begin(), cases.end(), [](const Case& c) { return c.name == std::string("lf only"); });
+    for (size_t at = 0; at < joined.size(); at += 1024) lf.items.push_back(joined.substr(at, 1024));
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -261,6 +294,33 @@ TEST(CMyLineFile, LoadCutsLinesAsTheListFileRulesSay) {
       EXPECT_EQ(list.GetLineLen(static_cast<int>(i)), static_cast<int>(c.items[i].size() * 2 + 2));
     }
   }
+}
+
+// A list of 1024-character lines reads back line for line however often it is saved, so the
+// line numbers that the keyword file and the backup list rely on stay put.
+TEST(CMyLineFile, FullLengthLinesSurviveRepeatedSaves) {
+  std::u16string dir = MakeTempDir();
+  CMyLine list(4096);
+  std::u16string full(1024, u'k');
+  for (const char16_t* s : {full.c_str(), u"second", full.c_str(), u"fourth"}) list.SetString(list.GetCount(), s);
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_EQ(list.SaveToFile(dir + u"k.dat"), 4);
+    ASSERT_EQ(list.LoadFromFile(dir + u"k.dat"), 4) << round;
+  }
+  EXPECT_EQ(std::u16string(list.GetString(1)), u"second");
+  EXPECT_EQ(std::u16string(list.GetString(3)), u"fourth");
+}
+
+// A save that fails midway (a full disk) keeps the old list file whole.
+TEST(CMyLineFile, AFailedSaveKeepsTheOldFile) {
+  std::u16string dir = MakeTempDir();
+  std::u16string path = dir + u"keys.lst";
+  WriteBytes(path, Le("old\r\n"));
+  CMyLine list(4096);
+  for (int i = 0; i < 4000; ++i) list.SetString(i, u"a line long enough to pass the file size limit");
+  EXPECT_TRUE(filetest::UnderFileSizeLimit(4096, [&] { return list.SaveToFile(path) == -2; }));
+  EXPECT_EQ(ReadBytes(path), Le("old\r\n"));
+  EXPECT_EQ(plat::ListFolder(dir).size(), 1u);
 }
 
 TEST(CMyLineFile, LoadOfAMissingFileFailsWithAnEmptyList) {

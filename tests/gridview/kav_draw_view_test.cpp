@@ -33,7 +33,7 @@ TEST_F(ViewState, SavedStateRestoresEveryField) {
   EXPECT_EQ(back.cellOverflow, 0);
   EXPECT_EQ(back.dataEndLine, 4);
   EXPECT_EQ(back.tabColor, 5);
-  EXPECT_EQ(std::memcmp(&back, &saved, sizeof back), 0);
+  EXPECT_TRUE(back == saved);
   EXPECT_EQ(other.GetSelectionKind(), kViewSelBlock);
   EXPECT_TRUE(other.HasRangeSelection());
 

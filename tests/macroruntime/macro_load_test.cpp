@@ -169,6 +169,19 @@ TEST_F(MacroLoad, UnknownRecordsAreSkipped) {
   EXPECT_EQ(Statement(m, 1), (std::vector<uint16_t>{2, 0, 0}));
 }
 
+// A first code line of 0 or 1 bytes is an empty statement; the lines after it load whole. (The
+// sanitized build checks that nothing is copied from or to a buffer that is not there.)
+TEST_F(MacroLoad, EmptyFirstCodeLineLoads) {
+  for (const std::string& first : {std::string(), std::string("x")}) {
+    kmctest::Parts parts;
+    parts.code = Record(45, first) + Line({2, 0, 0});
+    CMyMacro m;
+    ASSERT_EQ(Load(m, parts.Bytes()), 0) << first.size();
+    EXPECT_TRUE(Statement(m, 0).empty());
+    EXPECT_EQ(Statement(m, 1), (std::vector<uint16_t>{2, 0, 0}));
+  }
+}
+
 TEST_F(MacroLoad, ReloadReplacesTheLoadedState) {
   CMyMacro m;
   kmctest::Parts big;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,6 +115,19 @@ TEST(CMyWord, GetWordsSpansTokens) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(std::u16string(w.GetWords(c.i, c.n, c.trim)), c.want) << c.i << "," << c.n;
+}
+
+// A count as large as an int holds reads to the end instead of wrapping past it.
+TEST(CMyWordDeathTest, HugeCountReadsToTheEnd) {
+  EXPECT_EXIT(
+      {
+        CMyWord w;
+        w.Split(u"a b c");
+        bool ok = std::u16string(w.GetWords(1, INT_MAX, 0)) == u"b c" &&
+                  std::u16string(w.GetWords(-1, INT_MAX, 1)) == u"a b c";
+        std::exit(ok ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST(CMyWord, FindWord) {

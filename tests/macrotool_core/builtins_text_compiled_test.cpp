@@ -3,6 +3,8 @@
 // compiler's table meet the interpreter's built-ins.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "compiled_run.h"
 
 namespace {
@@ -43,6 +45,18 @@ TEST(CompiledTextBuiltins, ProgramsGiveTheirResults) {
     EXPECT_EQ(run.result, 0) << k.source << "\n" << plat::ToUtf8(run.Message());
     EXPECT_EQ(run.Text("r"), k.value) << k.source;
   }
+}
+
+// The largest count a source can write reads the words to the end of the line.
+TEST(CompiledTextBuiltinsDeathTest, GetWordWithTheLargestCountReadsToTheEnd) {
+  EXPECT_EXIT(
+      {
+        CompiledRun run;
+        bool ok = run.Run("string r;\nint n;\nn = init_array_word('a b c');\nr = get_word(1, 2147483647);") &&
+                  run.result == 0 && run.Text("r") == u"b c";
+        std::exit(ok ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST(CompiledTextBuiltins, AFailingBuiltinStopsWithItsLineAndText) {

@@ -193,8 +193,9 @@ TEST_F(KavMacroProcess, MissingSourceWithoutBuildFolderCannotSaveTheLog) {
 }
 
 TEST_F(KavMacroProcess, StartWithoutArgumentsIsSingleInstance) {
-  // Without a registration window yet, a first start says so and fails.
+  // Without a display the registration window cannot open: the start says so and fails.
   EXPECT_EQ(Run({}), 9);
+  EXPECT_NE(Stderr().find("needs a display"), std::string::npos) << Stderr();
   // Another instance listening under "KavEDMc": the start is refused with code 1.
   int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
   ASSERT_GE(s, 0);

@@ -129,6 +129,30 @@ TEST_F(ImportExport, ImportMenuOffersBothKindsAndRemembersTheChoice) {
   EXPECT_EQ(m_form->Tabs()->count(), tabs);
 }
 
+TEST_F(ImportExport, ImportPreselectsOnlyItsOwnKindsAndReadsCsvFilesAsCsv) {
+  const std::u16string csv = Path("list.CSV");
+  Write(csv, "a,b\r\n");
+  m_answerPath = QString::fromStdU16String(csv);
+  struct Case {
+    int remembered;  // the kind the last import or export left
+    int filter;      // preselected
+  } cases[] = {{1, 1}, {2, 2}, {3, 2}, {4, 1}, {5, 1}, {0, 1}};
+  for (const Case& c : cases) {
+    G().SetExpIniKind(c.remembered);
+    m_answerFilter = 0;
+    m_form->mnuFileImpClick();
+    EXPECT_EQ(m_dialogs.back().filter, c.filter) << c.remembered;
+    // Whatever filter was shown, the ".csv" file is split at its commas.
+    EXPECT_EQ(Row(0), (std::vector<std::u16string>{u"a", u"b"})) << c.remembered;
+    EXPECT_EQ(G().GetExpIniKind(), 1) << c.remembered;
+  }
+  G().SetExpIniKind(4);
+  m_answerFilter = 2;
+  m_form->mnuFileImpClick();
+  EXPECT_EQ(Row(0), (std::vector<std::u16string>{u"a", u"b"})) << "the tab filter chosen by hand";
+  EXPECT_TRUE(Texts().empty());
+}
+
 TEST_F(ImportExport, ImportRefusesFoldersMissingFilesAndTheHundredthSheet) {
   const int tabs = m_form->Tabs()->count();
   EXPECT_EQ(m_form->ImportFile(Path("").c_str(), 1), -1);

@@ -2,6 +2,7 @@
 // of opening and saving, Save As that fails, the close questions, dropped files and the menus.
 #include <QAction>
 #include <QTabBar>
+#include <functional>
 
 #include "mainwin_fixture.h"
 
@@ -113,6 +114,30 @@ TEST_F(Window, SaveAsThatFailsKeepsNamePathAndModifiedMark) {
   EXPECT_EQ(Bytes(m_dir / "keep.kav"), bytesBefore);
 }
 
+// A save that another writer's lock or an overlong book-macro line stops is said as a failed
+// save, and the book keeps its file and its modified mark.
+TEST_F(Window, SaveStoppedByTheFileOrTheBookMacroSaysWhy) {
+  std::u16string book = MakeBookFile("held.kav", {u"A"});
+  ASSERT_EQ(m_form->OpenBook(book.c_str()), 0);
+  m_form->SetModifiedMark(1);
+  auto bytesBefore = Bytes(m_dir / "held.kav");
+
+  plat::File other;
+  ASSERT_TRUE(other.Open(book, plat::File::ReadWrite));
+  EXPECT_EQ(m_form->SaveBook(0), -1);
+  EXPECT_EQ(Texts(), std::vector<std::u16string>{u"他のプログラムが使用中のため保存できません。"});
+  other.Close();
+
+  m_prompt->ClearRequests();
+  m_form->Book()->macroOwnerId = 5;
+  std::string line(1001, 'a');
+  m_main->Core().GetBookMacroLines(m_form->GetBookNo())->SetLine(0, line.data(), int(line.size()));
+  EXPECT_EQ(m_form->SaveBook(0), -1);
+  EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"ブックマクロの行サイズが大きいです。", u"保存に失敗しました。(-1)"}));
+  EXPECT_EQ(m_form->StatusText(2), QStringLiteral("変更あり"));
+  EXPECT_EQ(Bytes(m_dir / "held.kav"), bytesBefore);
+}
+
 TEST_F(Window, SaveAsRefusesTheBooksOwnPathAndAsksBeforeOverwriting) {
   std::u16string own = MakeBookFile("own.kav", {u"A"});
   MakeBookFile("taken.kav", {u"B"});
@@ -182,15 +207,22 @@ TEST_F(Window, ClosingTheOnlyWindowAsksForItsOwnBookFirstThenTheOthers) {
 }
 
 TEST_F(Window, CloseBookRefusesTheLastBookAndOtherwiseShowsAnotherOne) {
-  m_form->tb_BookCloseClick();
-  ASSERT_EQ(Texts().size(), 1u);
-  EXPECT_EQ(Texts()[0], u"最後のファイルのため閉じることは出来ません。");
-  int first = m_form->GetBookNo();
-  m_form->mnuFileNewClick();
-  int second = m_form->GetBookNo();
-  m_form->tb_BookCloseClick();
-  EXPECT_FALSE(m_main->Core().IsBookOpen(second));
-  EXPECT_EQ(m_form->GetBookNo(), first);
+  // The tool button and the file menu's close are one command.
+  QAction* menuClose = m_form->FindMenuAction(QStringLiteral("閉じる(&C)"));
+  ASSERT_NE(menuClose, nullptr);
+  const std::function<void()> closers[] = {[&] { m_form->tb_BookCloseClick(); }, [&] { menuClose->trigger(); }};
+  for (const auto& closeBook : closers) {
+    m_prompt->ClearRequests();
+    closeBook();
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts()[0], u"最後のファイルのため閉じることは出来ません。");
+    int first = m_form->GetBookNo();
+    m_form->mnuFileNewClick();
+    int second = m_form->GetBookNo();
+    closeBook();
+    EXPECT_FALSE(m_main->Core().IsBookOpen(second));
+    EXPECT_EQ(m_form->GetBookNo(), first);
+  }
 }
 
 TEST_F(Window, SecondWindowNeedsTwoBooksAndAtMostTwoWindows) {
@@ -234,8 +266,8 @@ TEST_F(Window, MenusHoldEveryEntryLaterCommandsDisabled) {
       {"原寸(&G)", true}, {"表示拡大(&U)", true}, {"表示縮小(&D)", true},
       {"自動バックアップファイル読込(&B)...", true}, {"インポート(&I)...", true}, {"エクスポート(&E)...", true},
       {"プレビュー(&V)...", false}, {"検索(&F)...", true},
-      {"置換(&R)...", true}, {"元に戻す(&Z)", true}, {"ブックマクロ実行(&B)...", false},
-      {"カードモードON(&M)", true}, {"オプション(カード)(&O)...", false}, {"オプション(&O)...", false},
+      {"置換(&R)...", true}, {"元に戻す(&Z)", true}, {"ブックマクロ実行(&B)...", true},
+      {"カードモードON(&M)", true}, {"オプション(カード)(&O)...", false}, {"オプション(&O)...", true},
   };
   for (const Item& i : items) {
     QAction* a = m_form->FindMenuAction(QString::fromUtf8(i.caption));

@@ -2,9 +2,7 @@
 // repair of the reader on crafted files, and saves that fail leaving the old file untouched.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/file_test_util.h"
 #include "core/db.h"
 #include "core/file.h"
 #include "core/global.h"
@@ -385,7 +384,15 @@ TEST_F(BookFileTest, ReaderRefusalsLeaveNoPartialBook) {
   brokenRow[RowChunkData(cell) + 1] = 0;
   std::vector<std::pair<uint16_t, Bytes>> twoSheets = Sheet();
   for (auto& record : WithPart(brokenRow)) twoSheets.push_back(record);
+  std::vector<std::pair<uint16_t, Bytes>> sheets101, views101;
+  for (int i = 0; i < 101; ++i) {
+    for (auto& record : Sheet()) sheets101.push_back(record);
+    views101.push_back({35, ViewRecord(0, u"S")});
+    views101.push_back({99, Text(u"NEXT")});
+  }
   std::vector<Crafted> cases = {
+      {"101 sheets", Book(Printers0(), sheets101), kReadTooManySheets, kBad},
+      {"101 sheet views without captions", Book(Printers0(), views101), kReadTooManySheets, kBad},
       {"short header", Bytes(valid.begin(), valid.begin() + 7), -1, u"不正なファイルです。"},
       {"magic", [&] { Bytes b = valid; b[2] = 'X'; return b; }(), -1, u"読込できないファイルです。"},
       {"version", With(valid, 8, 120), -1,
@@ -459,6 +466,20 @@ TEST_F(BookFileTest, ReaderRefusalsLeaveNoPartialBook) {
     EXPECT_EQ(core.GetOpenBookCount(), openBefore);
     for (int i = sheetsBefore; i < core.GetSheetCount(); ++i) EXPECT_EQ(core.GetSheetDB(i), nullptr);
   }
+}
+
+// The most sheets a book holds load; only a block past them is refused.
+TEST_F(BookFileTest, AHundredSheetsLoad) {
+  std::vector<std::pair<uint16_t, Bytes>> sheets;
+  for (int i = 0; i < kMaxBookSheets; ++i) {
+    for (auto& record : Sheet()) sheets.push_back(record);
+  }
+  std::u16string path = Path("hundred.kav");
+  Store(path, Book(Printers0(), sheets));
+  int book = core.OpenBookFile(path.c_str());
+  ASSERT_GE(book, 0);
+  EXPECT_EQ(core.GetBook(book)->sheets->GetCount(), kMaxBookSheets);
+  EXPECT_TRUE(prompt.Requests().empty());
 }
 
 TEST_F(BookFileTest, RepairsAndClampsOnRead) {
@@ -539,7 +560,7 @@ TEST_F(BookFileTest, FailedSavesLeaveThePreviousFileIntact) {
   EXPECT_EQ(SaveBookFile(core, book, path), 0);
   EXPECT_NE(Load(path), old);
   // A folder that does not exist cannot take the temporary file.
-  EXPECT_EQ(SaveBookFile(core, book, Path("missing/x.kav")), -1);
+  EXPECT_EQ(SaveBookFile(core, book, Path("missing/x.kav")), kSaveNotOpened);
 }
 
 // Every sheet's limits are checked before anything is written, the second sheet's as well as the
@@ -580,23 +601,51 @@ TEST_F(BookFileTest, ASaveCutShortByAFullDiskKeepsTheOldFile) {
   Bytes old(300, 7);
   Store(path, old);
   // The child may write no file beyond 16 KB: its writes fail midway as on a full disk.
-  pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{16384, 16384};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    ::_exit(SaveBookFile(core, book, path) == -1 ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(filetest::UnderFileSizeLimit(16384, [&] { return SaveBookFile(core, book, path) == -1; }));
   EXPECT_EQ(Load(path), old);
   EXPECT_EQ(plat::ListFolder(plat::FromUtf8(m_dir)).size(), 1u);
   // Without the limit the same book is saved.
   EXPECT_EQ(SaveBookFile(core, book, path), 0);
   EXPECT_GT(Load(path).size(), 16384u);
+}
+
+// A save replaces what the user sees as the book: the shared mode stays, a link stays a link to
+// the updated book, a left-over temporary of a killed save goes, and a book that another writer
+// holds is refused with a message instead of being swapped away under it.
+TEST_F(BookFileTest, SaveReplacesTheBookAsTheUserSeesIt) {
+  int book = core.NewBook();
+  const std::string dir = m_dir;
+  std::u16string path = Path("shared.kav");
+  Bytes old = {1, 2, 3};
+  Store(path, old);
+  ASSERT_EQ(::chmod((dir + "/shared.kav").c_str(), 0664), 0);
+  ASSERT_EQ(::symlink("shared.kav", (dir + "/link.kav").c_str()), 0);
+  ASSERT_TRUE(plat::CreateNewFile(Path("shared.kav.~0")));  // left by a killed save
+
+  ASSERT_EQ(SaveBookFile(core, book, Path("link.kav")), 0);
+  struct stat st {};
+  ASSERT_EQ(::lstat((dir + "/link.kav").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(::stat((dir + "/shared.kav").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0664u);
+  Bytes saved = Load(path);
+  EXPECT_NE(saved, old);
+  EXPECT_EQ(plat::ListFolder(plat::FromUtf8(dir)), (std::vector<std::u16string>{u"link.kav", u"shared.kav"}));
+
+  plat::File writer;
+  ASSERT_TRUE(writer.Open(path, plat::File::ReadWrite));
+  EXPECT_EQ(SaveBookFile(core, book, path), kSaveNotOpened);
+  ASSERT_EQ(prompt.Requests().size(), 1u);
+  EXPECT_EQ(prompt.Requests()[0].text, u"他のプログラムが使用中のため保存できません。");
+  writer.Close();
+  EXPECT_EQ(Load(path), saved);
+
+  // Every temporary name taken by something that is not a left-over file: said, not silent.
+  prompt.ClearRequests();
+  for (int i = 0; i < 1000; ++i) ASSERT_TRUE(plat::MakeFolder(Path(("full.kav.~" + std::to_string(i)).c_str())));
+  EXPECT_EQ(SaveBookFile(core, book, Path("full.kav")), kSaveNotOpened);
+  ASSERT_EQ(prompt.Requests().size(), 1u);
+  EXPECT_EQ(prompt.Requests()[0].text, u"一時ファイルを作成できないため保存できません。");
 }
 
 TEST(HasTerminatorTest, ScansExactlyTheField) {

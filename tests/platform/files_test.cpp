@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -52,6 +56,139 @@ TEST(Files, MoveNeverReplacesAndMakeFoldersBuildsParents) {
   EXPECT_TRUE(MoveFile(dir + u"a", dir + u"x/a"));
   EXPECT_TRUE(CopyFile(dir + u"b", dir + u"x/y/b"));
   EXPECT_FALSE(CopyFile(dir + u"b", dir + u"x/y/b", true));
+}
+
+namespace {
+std::string Sys(const std::u16string& p) { return ToUtf8(p); }
+unsigned ModeOf(const std::u16string& p) {
+  struct stat st{};
+  ::stat(Sys(p).c_str(), &st);
+  return st.st_mode & 07777;
+}
+// Reads past any lock, as a program that does not lock would.
+std::string Content(const std::u16string& p) {
+  std::string got;
+  FILE* f = std::fopen(Sys(p).c_str(), "rb");
+  if (!f) return got;
+  char buf[256];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) got.append(buf, n);
+  std::fclose(f);
+  return got;
+}
+}  // namespace
+
+// The replaced file keeps the old file's mode; a new one gets what the umask gives, not a
+// private mode that would shut out the group of a shared book.
+TEST(Files, ReplaceKeepsTheOldModeAndANewFileFollowsTheUmask) {
+  std::u16string dir = MakeTempDir();
+  mode_t saved = ::umask(022);
+  struct Case {
+    const char* name;
+    int oldMode;  // -1: no old file
+    unsigned want;
+  } cases[] = {{"new file", -1, 0644}, {"shared book", 0664, 0664}, {"private", 0600, 0600}, {"read-only", 0444, 0444}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::u16string p = dir + FromUtf8(c.name);
+    if (c.oldMode >= 0) {
+      ASSERT_TRUE(WriteFileAtomic(p, "old", 3));
+      ASSERT_EQ(::chmod(Sys(p).c_str(), mode_t(c.oldMode)), 0);
+    }
+    ASSERT_TRUE(WriteFileAtomic(p, "new", 3));
+    EXPECT_EQ(ModeOf(p), c.want);
+    EXPECT_EQ(Content(p), "new");
+  }
+  ::umask(saved);
+}
+
+// A save through a symbolic link updates the file it points to and leaves the link a link.
+TEST(Files, ReplaceThroughALinkUpdatesItsTarget) {
+  std::u16string dir = MakeTempDir();
+  ASSERT_TRUE(MakeFolder(dir + u"real"));
+  std::u16string target = dir + u"real/book.kav", link = dir + u"link.kav";
+  ASSERT_TRUE(WriteFileAtomic(target, "old", 3));
+  ASSERT_EQ(::symlink("real/book.kav", Sys(link).c_str()), 0);
+  ASSERT_TRUE(WriteFileAtomic(link, "new", 3));
+  struct stat st{};
+  ASSERT_EQ(::lstat(Sys(link).c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(Content(target), "new");
+  EXPECT_EQ(ListFolder(dir + u"real").size(), 1u);  // the temporary went beside the target
+  // A link to a file not made yet creates that file.
+  ASSERT_EQ(::symlink("real/later.kav", Sys(dir + u"dangling").c_str()), 0);
+  ASSERT_TRUE(WriteFileAtomic(dir + u"dangling", "x", 1));
+  EXPECT_EQ(Content(dir + u"real/later.kav"), "x");
+}
+
+// A writer that holds the file with its exclusive lock keeps it: the replace is refused and
+// says why, and the writer's file stays the one on disk.
+TEST(Files, ReplaceRespectsAnotherWritersLock) {
+  std::u16string dir = MakeTempDir();
+  std::u16string p = dir + u"held.kav";
+  ASSERT_TRUE(WriteFileAtomic(p, "old", 3));
+  File other;
+  ASSERT_TRUE(other.Open(p, File::ReadWrite));
+  ReplaceError why = ReplaceError::None;
+  EXPECT_FALSE(WriteFileAtomic(p, "new", 3, &why));
+  EXPECT_EQ(why, ReplaceError::Locked);
+  EXPECT_EQ(Content(p), "old");
+  EXPECT_EQ(ListFolder(dir).size(), 1u);
+  other.Close();
+  // While a replace is under way the file is its writer's: a second writer is refused.
+  File first, second;
+  ASSERT_TRUE(first.Open(p, File::Replace));
+  EXPECT_FALSE(second.Open(p, File::ReadWrite));
+  EXPECT_FALSE(second.Open(p, File::Replace));
+  EXPECT_EQ(second.LastReplaceError(), ReplaceError::Locked);
+  first.Close();
+  EXPECT_TRUE(WriteFileAtomic(p, "new", 3, &why));
+  EXPECT_EQ(why, ReplaceError::None);
+  EXPECT_EQ(Content(p), "new");
+}
+
+// Temporaries left by a killed save are removed; one a live writer holds is not; when every
+// name is taken the failure says so instead of passing silently.
+TEST(Files, ReplaceClearsStaleTemporariesAndReportsWhenNoNameIsLeft) {
+  std::u16string dir = MakeTempDir();
+  std::u16string p = dir + u"b.kav";
+  for (const char16_t* stale : {u"b.kav.~0", u"b.kav.~1", u"b.kav.~999"}) ASSERT_TRUE(CreateNewFile(dir + stale));
+  ASSERT_TRUE(CreateNewFile(dir + u"b.kav.~x"));   // not of the program's naming
+  ASSERT_TRUE(CreateNewFile(dir + u"b.kav.~1000"));
+  File live;
+  ASSERT_TRUE(live.Open(dir + u"b.kav.~1", File::ReadWrite));
+  ASSERT_TRUE(WriteFileAtomic(p, "new", 3));
+  EXPECT_EQ(ListFolder(dir), (std::vector<std::u16string>{u"b.kav", u"b.kav.~1", u"b.kav.~1000", u"b.kav.~x"}));
+  live.Close();
+
+  std::u16string q = dir + u"full.kav";
+  for (int i = 0; i < 1000; ++i) ASSERT_TRUE(MakeFolder(q + u".~" + FromUtf8(std::to_string(i))));
+  ReplaceError why = ReplaceError::None;
+  EXPECT_FALSE(WriteFileAtomic(q, "x", 1, &why));
+  EXPECT_EQ(why, ReplaceError::NoTempName);
+}
+
+// Abandoning a replace, or a replace whose last step fails, keeps the old file and removes the
+// temporary.
+TEST(Files, AFailedOrAbandonedReplaceKeepsTheOldFile) {
+  std::u16string dir = MakeTempDir();
+  std::u16string p = dir + u"a.txt";
+  ASSERT_TRUE(WriteFileAtomic(p, "old", 3));
+  {
+    File f;
+    ASSERT_TRUE(f.Open(p, File::Replace));
+    ASSERT_TRUE(f.Write("partial", 7));
+  }
+  EXPECT_EQ(Content(p), "old");
+  EXPECT_EQ(ListFolder(dir).size(), 1u);
+
+  std::u16string q = dir + u"b.txt";
+  File f;
+  ASSERT_TRUE(f.Open(q, File::Replace));
+  ASSERT_TRUE(f.Write("x", 1));
+  ASSERT_TRUE(MakeFolder(q));  // something took the name: the rename cannot replace it
+  EXPECT_FALSE(f.Commit());
+  EXPECT_EQ(f.LastReplaceError(), ReplaceError::Failed);
+  EXPECT_EQ(ListFolder(dir), (std::vector<std::u16string>{u"a.txt", u"b.txt"}));
 }
 
 TEST(Prompt, ScriptedAnswersThenDefault) {

@@ -1,0 +1,42 @@
+// CMyBitmap: drawing through the canvas and pictures from the system clipboard.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include "objects/core/bitmap.h"
+#include "objects/core/obj_texts.h"
+#include "objects/dib_image.h"
+#include "platform/base/prompt.h"
+#include "platform/ui/canvas.h"
+
+void CMyBitmap::Draw(plat::Canvas& dc, int x, int y, int width, int height) const {
+  if (m_picture.empty() || width <= 0 || height <= 0) return;
+  QImage image = objdib::ToImage(m_picture);
+  if (image.isNull()) return;
+  // A plain stretch without smoothing, as the device's default stretch mode draws it.
+  if (image.width() != width || image.height() != height)
+    image = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  dc.BitBlt(x, y, width, height, image, 0, 0);
+}
+
+int CMyBitmap::PasteFromClipboard() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+  if (!data || !data->hasImage()) {
+    plat::Beep();
+    return 0;
+  }
+  QImage image = clipboard->image();
+  if (image.isNull()) {
+    plat::Beep();
+    return 0;
+  }
+  // Whatever depth the clipboard offers, the picture is taken as 24 bits a pixel, the depth the
+  // resample works on.
+  std::vector<uint8_t> block = objdib::From24Bit(image);
+  if (block.empty() || !SetBlock(std::move(block))) {
+    plat::ShowMessage(objmsg::kClipNoMemory, plat::kCaptionError, plat::PromptIcon::Warning);
+    return 0;
+  }
+  return 1;
+}

@@ -1,0 +1,14 @@
+// The picture copies of image objects: fresh files in a folder of this program's own under the
+// temporary folder (made once, readable by the user alone), never in the shared folder itself,
+// so no other user can foresee, plant or read them.
+#pragma once
+#include <string>
+
+namespace objtemp {
+// A new empty file "kav" + yyyymmdd + counter + ".jpg" in the private folder; empty on failure.
+std::u16string MakePictureFileName();
+// The private folder (made on first use), with a trailing "/"; empty when it cannot be made.
+const std::u16string& PictureFolder();
+// True when the path names a file inside the private folder.
+bool InPictureFolder(const std::u16string& path);
+}  // namespace objtemp

@@ -1,0 +1,87 @@
+#include "objects/draw_util.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "objects/core/obj_math.h"
+#include "objects/core/path_types.h"
+
+namespace objdraw {
+
+void DrawMarker(plat::Canvas& dc, int x, int y, const PenDesc& restore) {
+  dc.SelectPen(plat::PenStyle::Solid, 1, 0x0000FF);
+  dc.MoveTo(x - 3, y - 3);
+  dc.LineTo(x + 3, y - 3);
+  dc.LineTo(x + 3, y + 3);
+  dc.LineTo(x - 3, y + 3);
+  dc.LineTo(x - 3, y - 3);
+  restore.Select(dc);
+}
+
+int DrawElement(plat::Canvas& dc, const ElementContext& c, const PathElement& e, int& pathState) {
+  auto px = [&](int u) { return objmath::Trunc(c.x + c.sx * u); };
+  auto py = [&](int v) { return objmath::Trunc(c.y + c.sy * v); };
+  if (e.type == kElemBeginPath) {
+    dc.BeginPath();
+    pathState = 1;
+    return 0;
+  }
+  if (e.type == kElemEndPath) {
+    if (pathState <= 0) return 0;
+    bool ownBrush = (e.flags & kElemOwnFill) != 0;
+    if (ownBrush) dc.SelectBrush(e.fillColor);
+    pathState = 0;
+    dc.EndPath();
+    int kind = c.frameStyle >= 0 && e.fillKind < 4 ? c.frameStyle : e.fillKind;
+    if (kind == 1 || kind == 5) {
+      dc.StrokePath();
+    } else if (kind == 2 || kind == 6) {
+      dc.FillPath();
+    } else {
+      dc.StrokeAndFillPath();
+    }
+    if (ownBrush) dc.SelectBrush(c.brush);
+    return 0;
+  }
+  if (e.type != kElemMarker && e.x1 == e.x2 && e.y1 == e.y2) return 0;
+  bool open = pathState > 0;
+  if (pathState == 1) {
+    dc.MoveTo(px(e.x1), py(e.y1));
+    pathState = 2;
+  }
+  int l = px(e.x1), t = py(e.y1), r = px(e.x2), b = py(e.y2);
+  switch (e.type) {
+    case kElemLine:
+      if (!open) dc.MoveTo(l, t);
+      dc.LineTo(r, b);
+      break;
+    case kElemRect:
+      if (!open) dc.MoveTo(l, t);
+      dc.LineTo(r, t);
+      dc.LineTo(r, b);
+      dc.LineTo(l, b);
+      dc.LineTo(l, t);
+      break;
+    case kElemCurve:
+      if (e.flags & kElemBezier) {
+        if (!open) dc.MoveTo(l, t);
+        plat::Point pts[3] = {{px(e.cx1), py(e.cy1)}, {px(e.cx2), py(e.cy2)}, {r, b}};
+        dc.PolyBezierTo(pts, 3);
+      } else {
+        dc.MoveTo(l, t);
+        dc.LineTo(r, b);
+      }
+      break;
+    case kElemEllipse:
+      dc.Ellipse({std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)});
+      break;
+    case kElemText:
+      if (c.text) c.text(c.owner, dc, std::min(l, r), std::min(t, b), std::abs(r - l), std::abs(b - t));
+      break;
+    case kElemMarker: DrawMarker(dc, r, b, c.pen); break;
+    default: break;
+  }
+  return 0;
+}
+
+}  // namespace objdraw

@@ -1,0 +1,185 @@
+// CMyKavPrn: set-up and the division of a sheet into pages.
+#include "objects/kav_prn.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "core/db.h"
+#include "core/db_limits.h"
+#include "objects/core/obj_math.h"
+#include "objects/obj_syori.h"
+
+using objmath::Trunc;
+
+int CMyKavPrn::SetPage(CMyDB* sheet, CMyObjSyori* objects, int paperWidth, int paperHeight, int left, int top,
+                       int right, int bottom, double xScale, double yScale) {
+  if (!(xScale > 0) || !(yScale > 0)) return -1;
+  if (sheet) m_db = sheet;
+  if (objects) m_objects = objects;
+  m_paperWidth = paperWidth;
+  m_paperHeight = paperHeight;
+  m_left = left, m_top = top, m_right = right, m_bottom = bottom;
+  m_printHeight = paperHeight - top - bottom;
+  m_printWidth = paperWidth - left - right;
+  SetScale(xScale, yScale);
+  if (m_objects) m_objects->SetOrigin(left, top);
+  return 0;
+}
+
+int CMyKavPrn::SetScale(double xScale, double yScale) {
+  // A scale of 0 would divide by zero in every page walk: it is refused.
+  if (!(xScale > 0) || !(yScale > 0)) return -1;
+  m_xScale = xScale;
+  m_yScale = yScale;
+  if (m_objects) m_objects->SetScale(xScale, yScale);
+  return 0;
+}
+
+void CMyKavPrn::SetTitleRows(int first, int last) {
+  ClearTitleRows();
+  if (last >= first && first >= 0) m_titleFirst = first, m_titleLast = last;
+}
+
+void CMyKavPrn::SetCardTopRecord(int record) {
+  if (m_db) m_db->SetCardTopRecord(record);
+}
+
+void CMyKavPrn::GetMargins(int* left, int* top, int* right, int* bottom) const {
+  *left = m_left, *top = m_top, *right = m_right, *bottom = m_bottom;
+}
+
+int CMyKavPrn::RowsCoveringObjects() const {
+  int b = m_objects ? m_objects->GetObjectsBottom() : 0;
+  if (b <= 0 || !m_db) return 0;
+  int64_t sum = 0;
+  int rows = 0;
+  while (sum < b && rows < kMaxRows) sum += m_db->GetRowHeight(rows++);
+  return rows;
+}
+
+int CMyKavPrn::ColumnsCoveringObjects() const {
+  int r = m_objects ? m_objects->GetObjectsRight() : 0;
+  if (r <= 0 || !m_db) return 0;
+  int64_t sum = 0;
+  int columns = 0;
+  while (sum < r && columns < kMaxColumns) sum += m_db->GetColumnWidth(columns++);
+  return columns;
+}
+
+int CMyKavPrn::RowLimit() const {
+  return m_db ? std::min(kMaxRows, std::max(m_db->GetRowCount(), RowsCoveringObjects())) : 0;
+}
+
+int CMyKavPrn::ColumnLimit() const {
+  return m_db ? std::min(kMaxColumns, std::max(m_db->GetUsedColumnCount(), ColumnsCoveringObjects())) : 0;
+}
+
+int CMyKavPrn::WalkColumns(int first, int limit, std::vector<int>* rightEdges) const {
+  // Edges are measured from the left margin, as the page is drawn.
+  double sum = 0;
+  int col = first;
+  for (; col < limit; ++col) {
+    sum += std::max(0, m_db->GetColumnWidth(col));
+    int edge = Trunc(sum * m_xScale);
+    if (edge > m_printWidth && col != first) break;
+    if (rightEdges) rightEdges->push_back(edge);
+  }
+  return col;
+}
+
+CMyKavPrn::Band CMyKavPrn::FindColumnBand(int k) const {
+  if (k <= 1 || !m_db) return {0, 1};
+  int limit = ColumnLimit();
+  int band = 1, col = 0;
+  while (col < limit) {
+    int next = WalkColumns(col, limit, nullptr);
+    if (next >= limit) break;
+    col = next;
+    if (++band >= k) return {col, band};
+  }
+  return {limit, band};
+}
+
+int CMyKavPrn::CountColumnBands() const { return FindColumnBand(INT_MAX).count; }
+
+int CMyKavPrn::GetColumnBandStart(int k) const {
+  if (k < 1) return -1;
+  int limit = ColumnLimit();
+  if (k == 1) return 0;
+  Band b = FindColumnBand(k);
+  return b.count < k || b.first >= limit ? -1 : b.first;
+}
+
+bool CMyKavPrn::TitleRowsApply(int start) const {
+  if (m_titleFirst < 0 || !m_db) return false;
+  int limit = RowLimit();
+  double s = 0;
+  int d = 0;
+  for (int row = start; row < limit; ++row) {
+    if (row >= m_titleFirst && row <= m_titleLast) return false;
+    int h = m_db->GetRowHeight(row);
+    if (h <= 0) continue;
+    s += h;
+    d += Trunc(m_yScale * s - d);
+    if (d > m_printHeight) break;
+  }
+  return true;
+}
+
+int CMyKavPrn::ReserveTitleRows(int& y, double& s) const {
+  int limit = RowLimit();
+  int row = m_titleFirst;
+  for (; row < limit && row <= m_titleLast; ++row) {
+    int h = m_db->GetRowHeight(row);
+    if (h <= 0) continue;
+    double sum = s + h;
+    int next = y + Trunc(sum * m_yScale - y);
+    if (next > m_top + m_printHeight) break;
+    s = sum;
+    y = next;
+  }
+  return row;
+}
+
+int CMyKavPrn::NextPageRow(int start) const {
+  int limit = RowLimit();
+  if (!m_db) return limit;
+  int y = m_top;
+  double s = Trunc(m_top / m_yScale);
+  if (TitleRowsApply(start)) ReserveTitleRows(y, s);
+  for (int row = start; row < limit; ++row) {
+    int h = m_db->GetRowHeight(row);
+    if (h <= 0) continue;
+    s += h;
+    y += Trunc(s * m_yScale - y);
+    // A row taller than the page is printed alone (and cut); every page moves on by a row.
+    if (y > m_top + m_printHeight) return row == start ? row + 1 : row;
+  }
+  return limit;
+}
+
+CMyKavPrn::Band CMyKavPrn::FindRowPage(int k) const {
+  if (k <= 1) return {0, 1};
+  int limit = RowLimit();
+  int page = 1, r = 0;
+  while (r < limit) {
+    r = NextPageRow(r);
+    if (r >= limit) break;
+    if (++page == k) break;
+  }
+  return {r, page};
+}
+
+int CMyKavPrn::CountRowPages() const { return FindRowPage(INT_MAX).count; }
+
+int CMyKavPrn::GetRowPageStart(int k) const {
+  if (k < 1) return -1;
+  if (k == 1) return 0;
+  Band b = FindRowPage(k);
+  return b.count < k || b.first >= RowLimit() ? -1 : b.first;
+}
+
+int CMyKavPrn::CountPages() const {
+  int64_t pages = int64_t(CountColumnBands()) * CountRowPages();
+  return pages > INT_MAX ? -1 : int(pages);
+}
