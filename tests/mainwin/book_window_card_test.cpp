@@ -100,8 +100,8 @@ TEST_F(CardMode, PagesThroughRecordsWritesFieldsThroughAndSwitchesBackOnTheRecor
       {"next card menu", [&] { Item("mnuCardPageNext")->trigger(); }, "3/10", u"n3"},
       {"last card by a click on the palette",
        [&] {
-         QWidget* palette = m_form->findChild<QWidget*>(QStringLiteral("pai_CardTool"));
-         QTest::mouseClick(palette, Qt::LeftButton, {}, QPoint(1 + 3 * 21 + 10, 4 * 21 + 10));
+         QWidget* palette = m_form->findChild<QWidget*>(QStringLiteral("pai_Tool"));
+         QTest::mouseClick(palette, Qt::LeftButton, {}, QPoint(3 * 21 + 10, 4 * 21 + 10));
        },
        "10/10", u"n10"},
       {"next record palette at the end", [&] { m_form->CardPaletteClick(2, 4); }, "11/New", u""},
