@@ -442,8 +442,9 @@ class TfrmData : public QMainWindow {
   // Opens the editor on the cursor cell: on its text with the caret at the end, or empty for
   // typing that replaces the text.
   void OpenEditor(bool withText);
-  // Ends a composition the input method was making for an edit that ends.
-  void EndComposition();
+  // Ends a composition the input method was making for an edit that ends: keep commits it into
+  // the editor first, else it is dropped.
+  void EndComposition(bool keep);
   // Where the input method's caret is, in window coordinates: the open editor's caret (at the
   // composition's cursor while composing), else the cursor cell's.
   QRect InputCursorRect();
