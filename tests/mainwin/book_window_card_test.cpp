@@ -20,6 +20,7 @@
 #include "book_window_cmds_fixture.h"
 #include "mainwin/core/main_core.h"
 #include "mainwin/frm_card_field_sel.h"
+#include "mainwin/frm_option.h"
 #include "platform/ui/canvas.h"
 
 namespace mainwin_test {
@@ -235,6 +236,18 @@ TEST_F(CardMode, MenuFollowsCardModeWhenItOpens) {
   EXPECT_FALSE(m_card->IsCardMode());
   EXPECT_FALSE(m_form->CardModeButton()->isChecked());
   EXPECT_EQ(m_form->GetPaletteMode(), 0);
+}
+
+TEST_F(CardMode, CardOptionsOpenOnTheRecordPage) {
+  MakeBook(3);
+  int page = -1;
+  m_form->SetDialogRunner([&](QDialog& d) {
+    auto* options = qobject_cast<TfrmOption*>(&d);
+    ASSERT_NE(options, nullptr);
+    page = options->CurrentPage();
+  });
+  Item("mnuCardOption")->trigger();
+  EXPECT_EQ(page, TfrmOption::kPageRecord);
 }
 
 TEST_F(CardMode, OpenEditIsStoredInTheCardSheetBeforeTheSwitch) {
