@@ -539,6 +539,8 @@ class TfrmData : public QMainWindow {
   // Adds a sheet made by an import or an extraction (named after sourceName, or "SheetN" when it
   // is empty) and makes it current; 0, or -1 after a message.
   int AddImportSheet(const std::u16string& sourceName);
+  // Removes the sheet at position from the tabs and the book, showing the tab at show first.
+  void RemoveSheetAt(int position, int show);
   QString ChooseKindPath(FileKindDialog& dialog);
   std::function<QString(FileKindDialog&)> m_kindChooser;
 
