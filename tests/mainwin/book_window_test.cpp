@@ -268,7 +268,7 @@ TEST_F(Window, MenusHoldEveryEntryLaterCommandsDisabled) {
       {"自動バックアップファイル読込(&B)...", true}, {"インポート(&I)...", true}, {"エクスポート(&E)...", true},
       {"プレビュー(&V)...", false}, {"検索(&F)...", true},
       {"置換(&R)...", true}, {"元に戻す(&Z)", true}, {"ブックマクロ実行(&B)...", true},
-      {"カードモードON(&M)", true}, {"オプション(カード)(&O)...", false}, {"オプション(&O)...", true},
+      {"カードモードON(&M)", true}, {"オプション(カード)(&O)...", true}, {"オプション(&O)...", true},
   };
   for (const Item& i : items) {
     QAction* a = m_form->FindMenuAction(QString::fromUtf8(i.caption));
