@@ -186,6 +186,10 @@ class CMyDB {
   int GetUsedColumnCount() const;
   // 1-based column of the last cell with text, 0 when none; flag 1 reads the open buffer.
   int GetLastFilledColumn(int row, int flag) const;
+  // False only when no cell of the stored row can show a text (value or formula part) holding
+  // pattern: the pattern's characters appear nowhere in the row's bytes. True for an empty
+  // pattern, the open row, a card sheet and a row with texts kept in an old form.
+  bool RowMayContain(int row, std::u16string_view pattern) const;
   int GetRecordCellCount(int row) const;
   const CellFormat& GetColumnFormat(int column) const;
   const CellFormat& GetStoredRowFormat(int row) const;
@@ -363,8 +367,11 @@ class CMyDB {
   int GetCardListRow() const { return m_cardListRow; }
   bool IsCardListOn() const { return m_cardMode && m_cardListColumn >= 0; }
   bool IsCardMode() const { return m_cardMode; }
-  // 0, or -1 when the data sheet has no record definition.
+  // 0, or -1 when the data sheet has no record definition or would show the card sheet's own
+  // cells (a circular link).
   int SetCardMode(int on, CMyDB* data, int row);
+  // True when data is the card sheet, or shows the card sheet through its own card links.
+  static bool IsCircularLink(const CMyDB* card, const CMyDB* data);
   int GetCardTopRecord() const { return m_cardTopRecord; }
   void SetCardTopRecord(int record) { m_cardTopRecord = record; }
   int GetRecordsPerCard() const { return m_recordsPerCard; }

@@ -6,6 +6,7 @@
 
 #include "core/db.h"
 #include "core/global.h"
+#include "core/match.h"
 #include "gridview/kav_draw.h"
 
 namespace {
@@ -17,6 +18,29 @@ constexpr int kReadValue = 1;
 constexpr int kReadFormula = 9;
 
 }  // namespace
+
+bool CMyKavDraw::PatternMustOccur(int32_t kind) const {
+  // Equal, head, tail and contain hold only where the pattern stands in the text; without case
+  // folding, or with a pattern that has no letter to fold, it stands there as it is written.
+  if (m_global->IsFindNegate() != 0) return false;
+  switch (kind) {
+    case kMatchEqual:
+    case kMatchHead:
+    case kMatchTail:
+    case kMatchContain:
+      return true;
+    case kMatchEqualNoCase:
+    case kMatchHeadNoCase:
+    case kMatchTailNoCase:
+    case kMatchContainNoCase:
+      for (const char16_t* p = m_global->GetFindText(); *p; ++p) {
+        if ((*p >= u'A' && *p <= u'Z') || (*p >= u'a' && *p <= u'z')) return false;
+      }
+      return true;
+    default:
+      return false;
+  }
+}
 
 int CMyKavDraw::Find(int direction, int* col, int* row, uint8_t replace, uint8_t recalc,
                      uint8_t mark) {
@@ -53,7 +77,7 @@ uint8_t CMyKavDraw::TestCondition(const char16_t* text, const char16_t* pattern,
 
 int CMyKavDraw::FindTextMode(uint8_t replace) const {
   const bool confirming = m_global->IsReplaceMode() && m_global->IsReplaceConfirm();
-  const int scope = (replace == 1 || confirming) ? m_global->GetReplaceScope() : m_global->GetFindScope();
+  const int scope = (replace != 0 || confirming) ? m_global->GetReplaceScope() : m_global->GetFindScope();
   return scope == 2 ? kReadValue : kReadFormula;
 }
 
@@ -64,7 +88,9 @@ int CMyKavDraw::MarkFoundCell(int col, int row, uint8_t mark) {
 }
 
 int CMyKavDraw::WalkFindRange(int direction, int* col, int* row, int mode,
-                              const std::function<int(int, int, const char16_t*)>& hit) {
+                              const std::function<int(int, int, const char16_t*)>& hit,
+                              const std::u16string* mustContain) {
+  const auto passOver = [&](int r) { return mustContain && !m_sheet->RowMayContain(r, *mustContain); };
   const int step = direction < 0 ? -1 : 1;
   int sc = *col, sr = *row;
   if (direction != 9 && direction != -9) {
@@ -98,7 +124,7 @@ int CMyKavDraw::WalkFindRange(int direction, int* col, int* row, int mode,
       sr = r1;
     }
     for (int r = sr; r <= r2; ++r, sc = c1) {
-      if (!m_sheet->IsRecordVisible(r)) continue;
+      if (!m_sheet->IsRecordVisible(r) || passOver(r)) continue;
       // One read cursor per row; a row that holds no cell at the start column is passed over.
       if (!m_sheet->BeginRead(sc, r, 0)) continue;
       for (int c = sc; c <= c2; ++c) {
@@ -118,7 +144,7 @@ int CMyKavDraw::WalkFindRange(int direction, int* col, int* row, int mode,
     sr = r2;
   }
   for (int r = sr; r >= r1; --r, sc = c2) {
-    if (!m_sheet->IsRecordVisible(r)) continue;
+    if (!m_sheet->IsRecordVisible(r) || passOver(r)) continue;
     for (int c = sc; c >= c1; --c) {
       const char16_t* text = m_sheet->BeginRead(c, r, 0) ? m_sheet->ReadDisplayText(mode) : u"";
       if (const int answer = report(c, r, text)) return answer;
@@ -132,12 +158,20 @@ int CMyKavDraw::FindTextWalk(int direction, int* col, int* row, uint8_t replace,
   // The pattern is copied: a replacement or a colour must not see a changed condition.
   const std::u16string pattern = m_global->GetFindText();
   const int32_t kind = m_global->GetMatchKind();
-  return WalkFindRange(direction, col, row, FindTextMode(replace),
-                       [&](int c, int r, const char16_t* text) {
-                         if (!TestCondition(text, pattern.c_str(), kind)) return 0;
-                         if (replace == 1 && ReplaceInCell(c, r, text, recalc) < 0) return -1;
-                         return MarkFoundCell(c, r, mark) < 0 ? -1 : 1;
-                       });
+  return WalkFindRange(
+      direction, col, row, FindTextMode(replace),
+      [&](int c, int r, const char16_t* text) {
+        if (!TestCondition(text, pattern.c_str(), kind)) return 0;
+        // A cell the replacement leaves as it was is no hit of a replace; one it cannot take is a
+        // hit of the test walk, where the replace will fail.
+        if (replace != 0) {
+          const int replaced = replace == 1 ? ReplaceInCell(c, r, text, recalc) : ReplacedText(text, nullptr);
+          if (replaced == 0) return 0;
+          if (replaced < 0 && replace == 1) return -1;
+        }
+        return MarkFoundCell(c, r, mark) < 0 ? -1 : 1;
+      },
+      PatternMustOccur(kind) ? &pattern : nullptr);
 }
 
 int CMyKavDraw::FindSpecialWalk(int direction, int* col, int* row, uint8_t mark) {
@@ -160,20 +194,49 @@ int CMyKavDraw::TestCellAt(int* col, int* row, uint8_t replace, uint8_t recalc, 
   const char16_t* text = m_sheet->ReadDisplayText(scope == 2 ? kReadValue : kReadFormula);
   const std::u16string pattern = m_global->GetFindText();
   if (!TestCondition(text, pattern.c_str(), m_global->GetMatchKind())) return 0;
+  if (replace == 1) {
+    const int replaced = ReplaceInCell(c, r, text, recalc);
+    if (replaced < 0) {
+      *col = c;
+      *row = r;
+    }
+    if (replaced <= 0) return replaced;
+  }
   *col = c;
   *row = r;
-  if (replace == 1 && ReplaceInCell(c, r, text, recalc) < 0) return -1;
   return MarkFoundCell(c, r, mark) < 0 ? -1 : 1;
 }
 
-int CMyKavDraw::ReplaceInCell(int col, int row, const char16_t* text, uint8_t recalc) {
-  // The tested text lives in the sheet's buffers: copy it before the sheet is written.
+int CMyKavDraw::ReplacedText(const char16_t* text, std::u16string* replaced) const {
   const std::u16string source = text ? text : u"";
   std::vector<char16_t> out(kReplaceCellChars + 1);
-  const int exact = m_global->GetMatchKind() >= kMatchListNoCase ? 1 : 0;
-  if (CMyGlobal::ReplaceAll(source.c_str(), m_global->GetFindText(), m_global->GetReplaceText(),
-                            out.data(), kReplaceCellChars, exact) < 0) {
-    return -1;
+  const int32_t kind = m_global->GetMatchKind();
+  if (kind == kMatchListNoCase || kind == kMatchList) {
+    // A list pattern matched the whole field as one of its items: that field is what is
+    // replaced (the pattern itself, with its commas, never occurs in it).
+    const std::u16string replacement = m_global->GetReplaceText();
+    const std::u16string result =
+        replacement + source.substr(size_t(CMyGlobal::FieldLength(source.c_str())));
+    if (result.size() > size_t(kReplaceCellChars)) return -1;
+    std::copy(result.begin(), result.end(), out.begin());
+    out[result.size()] = 0;
+  } else {
+    const int exact = kind >= kMatchListNoCase ? 1 : 0;
+    if (CMyGlobal::ReplaceAll(source.c_str(), m_global->GetFindText(), m_global->GetReplaceText(), out.data(),
+                              kReplaceCellChars, exact) < 0) {
+      return -1;
+    }
   }
-  return m_sheet->SetCellText(col, row, out.data(), recalc) < 0 ? -1 : 0;
+  if (source == out.data()) return 0;
+  if (replaced) *replaced = out.data();
+  return 1;
+}
+
+int CMyKavDraw::ReplaceInCell(int col, int row, const char16_t* text, uint8_t recalc) {
+  // The tested text lives in the sheet's buffers: the replacement is a copy made before the
+  // sheet is written.
+  std::u16string out;
+  const int replaced = ReplacedText(text, &out);
+  if (replaced <= 0) return replaced;
+  return m_sheet->SetCellText(col, row, out.c_str(), recalc) < 0 ? -1 : 1;
 }

@@ -57,6 +57,7 @@ void ToolPalette::paintEvent(QPaintEvent*) {
   p.fillRect(rect(), palette().color(QPalette::Window));
   if (m_mode == kFormatMode) PaintFormatPicture(p);
   if (m_mode == kObjectMode) PaintObjectPicture(p);
+  if (m_mode == kCardMode) PaintCardPicture(p);
 }
 
 void ToolPalette::mousePressEvent(QMouseEvent* e) {

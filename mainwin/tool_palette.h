@@ -1,7 +1,6 @@
 // ToolPalette: the paint box of the book window's tool panel. It draws the picture of the palette
 // mode in force, cells of 21 x 21 pixels, four across, and hands every press to the window, which
-// decides what the cell does. Each mode has its own picture painter; a mode without one (the card
-// palette) shows an empty picture under its switch row. The icons are drawn in code.
+// decides what the cell does. Each mode has its own picture painter. The icons are drawn in code.
 #pragma once
 #include <QWidget>
 #include <cstdint>
@@ -42,6 +41,7 @@ class ToolPalette : public QWidget {
   // The picture of the format palette (exposed for the panel's own tests of the artwork).
   static void PaintFormatPicture(class QPainter& p);
   static void PaintObjectPicture(class QPainter& p);
+  static void PaintCardPicture(class QPainter& p);
 
  protected:
   void paintEvent(QPaintEvent*) override;
