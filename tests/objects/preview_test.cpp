@@ -24,6 +24,8 @@
 #include "objects/page_setup.h"
 #include "objects/print_dialog.h"
 #include <QSpinBox>
+#include <QPageSetupDialog>
+#include <QPrinter>
 
 using objtest::Pixel;
 
@@ -299,6 +301,82 @@ TEST_F(PreviewPrintTest, PageSetUpChangesTheLayoutAndMarksTheSheet) {
   EXPECT_LT(d->PageCount(), pages);
   d->close();
   EXPECT_EQ(Stored().print.scale, 50);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PreviewPrintTest, PrinterSetUpIsKeptAsTheSheetsOwnSetting) {
+  auto d = Open();
+  int portraitWidth = d->PageImage().width();
+  CMyPrint::SetDialogRunner([](QDialog& dialog) {
+    auto* setup = dynamic_cast<QPageSetupDialog*>(&dialog);
+    if (!setup) return int(QDialog::Rejected);
+    setup->printer()->setPageSize(QPageSize(QPageSize::A5));
+    setup->printer()->setPageOrientation(QPageLayout::Landscape);
+    return int(QDialog::Accepted);
+  });
+  d->cmd_PrintSetClick();
+  EXPECT_EQ(d->IsSettingsChanged(), 1);
+  // A sheet on the default printer gets setting 1: items 2 and 3 of the book's list.
+  EXPECT_EQ(Stored().print.printerNo, 1);
+  ASSERT_EQ(printers.GetCount(), 4);
+  EXPECT_GE(printers.GetLineLen(2), 220);
+  EXPECT_EQ(d->PageImage().width(), portraitWidth);  // A5 across is as wide as A4 upright
+  EXPECT_GT(d->PageImage().width(), d->PageImage().height());
+
+  // Opened again, the sheet's setting is loaded from the list: A5 landscape, 210 x 148 mm.
+  CMyPrint::SetDialogRunner(nullptr);
+  d->close();
+  d.reset();
+  info = Stored();
+  auto again = Open();
+  EXPECT_NEAR(again->PageImage().width() * 2540.0 / 96 / 100, 210, 2);
+  EXPECT_NEAR(again->PageImage().height() * 2540.0 / 96 / 100, 148, 2);
+
+  // Cancelled: nothing changes.
+  CMyPrint::SetDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
+  again->cmd_PrintSetClick();
+  EXPECT_EQ(again->IsSettingsChanged(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PreviewTest, ACardSheetPagesThroughAllItsRecords) {
+  CMyDB data;
+  data.SetRecordDef(1, 0, 0);
+  ASSERT_EQ(data.SetCellText(0, 0, u"Name", 0), 0);
+  for (int r = 1; r <= 10; ++r) ASSERT_EQ(data.SetCellText(0, r, u"n", 0), 0);
+  data.FlushRecord();
+  // Two columns wider than half the page: two pages across, one down, three records a card.
+  ASSERT_EQ(sheet->SetCellText(0, 0, u"${Name,3}", 0), 0);
+  ASSERT_EQ(sheet->SetCellText(1, 0, u"y", 0), 0);
+  sheet->FlushRecord();
+  sheet->SetColumnWidth(0, 500);
+  sheet->SetColumnWidth(1, 500);
+  ASSERT_EQ(sheet->SetCardMode(1, &data, 1), 0);
+  ASSERT_EQ(sheet->GetRecordsPerCard(), 3);
+  sheet->SetCardTopRecord(3);
+  {
+    auto d = Open();
+    ASSERT_EQ(d->PageCount(), 8);
+    EXPECT_EQ(d->StatusBar1->text(), QStringLiteral("ページ：1/8 - 横:2 縦:1"));
+    for (int i = 0; i < 4; ++i) d->cmd_NextClick();
+    ASSERT_EQ(d->CurrentPage(), 5);
+    EXPECT_EQ(sheet->GetCardTopRecord(), 6);  // the first page of the third card
+    d->close();
+  }
+  EXPECT_EQ(sheet->GetCardTopRecord(), 3);  // the card shown before comes back
+
+  // The card page's preview: the card on screen only.
+  sheets.SetLine(0, &info, sizeof info);
+  TfrmPreview d(nullptr, &options);
+  d.SetSheet(0, &sheets, &printers);
+  d.PreparePages(sheet.get(), &syori, 1);
+  EXPECT_EQ(d.PageCount(), 2);
 }
 
 }  // namespace
