@@ -107,6 +107,7 @@ TfrmPreview::TfrmPreview(QWidget* owner, CMyGlobal* options) : QDialog(owner), m
   for (QScrollBar* bar : {scr_Right, scr_Bottom})
     connect(bar, &QScrollBar::valueChanged, this, [this] { RepaintAll(); });
 
+  setMinimumSize(500, 400);
   resize(800, 600);
   if (m_options) {
     if (m_options->GetWinMax(1)) {

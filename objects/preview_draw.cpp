@@ -76,7 +76,7 @@ void TfrmPreview::DrawPage(plat::Canvas& dc, int n, double fontFactor, double un
   int paperW = m_prn.GetPaperWidth(), paperH = m_height;
   if (!onScreen) paperH = top + m_prn.GetPrintableHeight() + bottom;
   plat::Rect head{left, top, paperW - right, top};
-  if (p.headerOn) head.top = std::max(0, int(top - p.headerHeight * unitsY));
+  if (p.headerOn) head.top = std::max(0, int(top - std::max(0, p.headerHeight) * unitsY));
   bool lines = onScreen && m_marginLines;
   if (lines) {
     dc.MoveTo(0, head.top), dc.LineTo(paperW, head.top);
@@ -91,7 +91,9 @@ void TfrmPreview::DrawPage(plat::Canvas& dc, int n, double fontFactor, double un
     }
   }
   plat::Rect foot{left, top + m_prn.GetPrintableHeight(), paperW - right, 0};
-  foot.bottom = p.footerOn ? int(foot.top + p.footerHeight * unitsY) : foot.top;
+  foot.bottom = p.footerOn ? int(foot.top + std::max(0, p.footerHeight) * unitsY) : foot.top;
+  // A footer band taller than what is left of the paper ends at the paper's edge.
+  foot.bottom = std::max(foot.top, std::min(foot.bottom, paperH));
   if (lines) dc.MoveTo(0, foot.bottom), dc.LineTo(paperW, foot.bottom);
   if (p.footerOn) {
     if (lines) dc.MoveTo(0, foot.top), dc.LineTo(paperW, foot.top);

@@ -53,7 +53,6 @@ void TfrmPreview::chk_ScrFitClick() {
 
 void TfrmPreview::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
-  if (width() < 500 || height() < 400) resize(std::max(500, width()), std::max(400, height()));
   if (chk_ScrFit->isChecked() && m_width > 0) FitToWindow();
   scr_Right->setValue(0);
   scr_Bottom->setValue(0);
