@@ -57,8 +57,8 @@ BENCHMARK(BM_SortOneTextKey)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortTwoKeys)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortThreeKeys)->Iterations(2)->Unit(benchmark::kMillisecond);
 
-// What the filter dialog does with one condition: test each row below the headings and mark the
-// rows that do not pass as hidden by extraction.
+// What the filter command does with one condition: every row below the headings is tested and
+// the rows that do not pass get the filtered mark.
 void BM_FilterOneCondition(benchmark::State& state) {
   auto sheet = MakeSheet();
   FilterCond cond{};
@@ -67,19 +67,7 @@ void BM_FilterOneCondition(benchmark::State& state) {
   cond.match = kMatchContainNoCase;
   std::char_traits<char16_t>::copy(cond.keyword, u"かとう", 4);
   sheet->AddFilter(&cond);
-  for (auto _ : state) {
-    const FilterCond* c = sheet->GetFilter(0);
-    int shown = 0;
-    for (int row = c->startRow; row < kRows; ++row) {
-      sheet->BeginRead(c->column, row, 1);
-      const bool pass =
-          MatchKindTest(sheet->ReadDisplayText(1), c->keyword, c->match, c->except != 0, false) != 0;
-      sheet->SetRecordFiltered(row, !pass);
-      shown += pass;
-    }
-    sheet->SetFilterActive(1);
-    benchmark::DoNotOptimize(shown);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(sheet->MarkFilteredRows());
 }
 BENCHMARK(BM_FilterOneCondition)->Unit(benchmark::kMillisecond);
 

@@ -440,6 +440,9 @@ class CMyDB {
   int FindFilter(int column) const;
   // The condition, null without a list or for an index outside it.
   const FilterCond* GetFilter(int index) const;
+  // Gives every row that fails a condition (or a whole keyword group of one column) the filtered
+  // mark and takes it from the others; the rows marked.
+  int MarkFilteredRows();
 
   // ---- Sorting (db_sort*.cpp) ----
   // Puts a key first (dropping an older key of the column, and the last when 9 exist);

@@ -99,15 +99,29 @@ const char16_t* CMyDB::GetItemText(const uint8_t* item) {
       return reinterpret_cast<const char16_t*>(units);
     // Items of a packed row lie at any byte offset; an odd one is copied out before use.
     std::u16string& copy = m_wideText[m_convertIndex];
-    copy.clear();
-    for (const uint8_t* p = units; p[0] | p[1]; p += 2)
-      copy.push_back(static_cast<char16_t>(p[0] | (p[1] << 8)));
+    size_t n = 0;
+    while (units[2 * n] | units[2 * n + 1]) ++n;
+    copy.resize(n);
+    std::memcpy(copy.data(), units, 2 * n);  // the stored units are little-endian, as in memory
     return copy.c_str();
   }
-  const char* bytes = reinterpret_cast<const char*>(item + 2);
-  std::u16string wide;
-  plat::FromCp932(std::string_view(bytes, std::strlen(bytes)), wide);
-  return CopyPart(ConversionBuffer(), kConvertBufferChars, wide.c_str(), 0, kConvertBufferChars);
+  // A single-byte text is nearly always plain ASCII, the same characters in UTF-16: widened
+  // directly. Other bytes (kept from old files) go through the code page.
+  const uint8_t* bytes = item + 2;
+  char16_t* buffer = ConversionBuffer();
+  int n = 0;
+  while (bytes[n] && bytes[n] < 0x80 && n < kConvertBufferChars) {
+    buffer[n] = bytes[n];
+    ++n;
+  }
+  if (bytes[n] < 0x80 || n == kConvertBufferChars) {
+    buffer[n] = 0;
+    return buffer;
+  }
+  const char* text = reinterpret_cast<const char*>(bytes);
+  thread_local std::u16string wide;  // scratch only: the result lives in the conversion buffer
+  plat::FromCp932(std::string_view(text, std::strlen(text)), wide);
+  return CopyPart(buffer, kConvertBufferChars, wide.c_str(), 0, kConvertBufferChars);
 }
 
 const char16_t* CMyDB::ReadText() {

@@ -111,15 +111,18 @@ int CMyDB::StoreCellText(int column, const char16_t* text, int convert) {
   if (!text) text = u"";
   RecordBuffer& r = m_rec;
   const bool grows = column >= r.cellCount;
+  int formatIndex = 1;
   if (grows) {
+    // The gap up to the column gets empty cells; the new cell itself is stored once, below, with
+    // the row format an empty cell would have had.
     const int rowFormat = r.headerLength <= 1 ? 1 : r.rowFormat;
-    for (int c = r.cellCount; c <= column; ++c) StoreEmptyCell(c, rowFormat);
+    for (int c = r.cellCount; c < column; ++c) StoreEmptyCell(c, rowFormat);
+    formatIndex = rowFormat & kFormatIndexMask;
+  } else {
+    const uint8_t* cell = r.cells.GetData(column);
+    if (cell && r.cells.GetLineLen(column) >= kEmptyCellBytes)
+      formatIndex = (cell[0] | (cell[1] << 8)) & kFormatIndexMask;
   }
-  const uint8_t* cell = r.cells.GetData(column);
-  const int cellLength = r.cells.GetLineLen(column);
-  const int formatIndex = (cell && cellLength >= kEmptyCellBytes)
-                              ? ((cell[0] | (cell[1] << 8)) & kFormatIndexMask)
-                              : 1;
 
   std::u16string converted;
   if (convert == 1) {
@@ -150,21 +153,33 @@ int CMyDB::StoreCellText(int column, const char16_t* text, int convert) {
     r.runningSize = exact + itemBound;
   }
 
-  uint8_t header[2];
-  bool stored;
-  if (FitsSingleByte(text, n)) {
-    PutHeader(header, static_cast<uint16_t>(formatIndex));
-    std::string bytes(n + 1, '\0');
-    for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>(text[i]);
-    stored = r.cells.SetLineParts(column, header, 2, bytes.data(), static_cast<int>(n + 1)) != 0;
-  } else {
-    PutHeader(header, static_cast<uint16_t>(formatIndex | kCellUtf16));
-    std::u16string units(text, n);
-    units.push_back(0);
-    stored = r.cells.SetLineParts(column, header, 2, units.data(),
-                                  static_cast<int>(2 * (n + 1))) != 0;
+  // The item's space is reserved first and filled in place: no text is copied twice. A text
+  // read from this very cell is copied out first, since its space may be released.
+  std::u16string own;
+  if (const LineSlot* slot = r.cells.GetSlot(column); slot && slot->data) {
+    const auto* at = reinterpret_cast<const uint8_t*>(text);
+    if (at >= slot->data && at < slot->data + slot->capacity) {
+      own.assign(text, n);
+      text = own.c_str();
+    }
   }
-  if (!stored) return -1;
+  const bool single = FitsSingleByte(text, n);
+  const int itemLength = single ? static_cast<int>(2 + n + 1) : static_cast<int>(2 + 2 * (n + 1));
+  if (r.cells.SetLine(column, nullptr, itemLength) == 0) return -1;
+  uint8_t* item = r.cells.GetData(column);
+  if (single) {
+    PutHeader(item, static_cast<uint16_t>(formatIndex));
+    for (size_t i = 0; i < n; ++i) item[2 + i] = static_cast<uint8_t>(text[i]);
+    item[2 + n] = 0;
+  } else {
+    PutHeader(item, static_cast<uint16_t>(formatIndex | kCellUtf16));
+    uint8_t* units = item + 2;
+    for (size_t i = 0; i < n; ++i) {
+      units[2 * i] = static_cast<uint8_t>(text[i]);
+      units[2 * i + 1] = static_cast<uint8_t>(text[i] >> 8);
+    }
+    units[2 * n] = units[2 * n + 1] = 0;
+  }
 
   MarkRFuncsDirty(column, r.row);
   if (grows) r.cellCount = r.cellsRead = column + 1;

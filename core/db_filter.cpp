@@ -1,8 +1,9 @@
-// The sheet's column-filter conditions: a list the filter dialog fills and reads; which rows the
-// conditions hide is the dialog's business.
+// The sheet's column-filter conditions: a list the filter dialog fills and reads, and the marking
+// of the rows they hide.
 #include <cstring>
 
 #include "core/db.h"
+#include "core/match.h"
 
 int CMyDB::GetFilterCount() const { return m_filters ? m_filters->GetCount() : 0; }
 
@@ -70,4 +71,43 @@ void CMyDB::ShiftFilterColumns(int first, int count) {
       cond->column += count;
     }
   }
+}
+
+int CMyDB::MarkFilteredRows() {
+  ClearFilteredFlags();
+  const int conditions = GetFilterCount();
+  int marked = 0;
+  for (int row = 0; conditions > 0 && row < GetRowCount(); ++row) {
+    bool fails = false;
+    for (int i = 0; i < conditions && !fails;) {
+      const FilterCond* cond = GetFilter(i);
+      if (!cond || cond->startRow > row) {
+        ++i;
+        continue;
+      }
+      std::u16string text;
+      if (BeginRead(cond->column, row, 0)) {
+        const char16_t* t = ReadDisplayText(1);
+        if (t) text = t;
+      }
+      if (cond->multi == 1) {
+        // A keyword group: this condition and the following keywords of the same column.
+        bool any = false;
+        int j = i;
+        for (const FilterCond* k = cond; k && k->multi == 1 && k->column == cond->column; k = GetFilter(++j)) {
+          any = any || MatchKindTest(text.c_str(), k->keyword, k->match, k->except != 0, false) == 1;
+        }
+        fails = !any;
+        i = j;
+      } else {
+        fails = MatchKindTest(text.c_str(), cond->keyword, cond->match, cond->except != 0, false) != 1;
+        ++i;
+      }
+    }
+    if (fails) {
+      SetRecordFiltered(row, true);
+      ++marked;
+    }
+  }
+  return marked;
 }

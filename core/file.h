@@ -161,9 +161,15 @@ class CMyFile {
   void SetMessage(const char16_t* text);
   void ResetReader();
   void FreeBuffers();
-  // Raw file calls that first hand pending text to the file.
+  // Raw file calls that first hand pending text to the file. Writes wait in the pending buffer
+  // and reads of a file opened for reading come through a read-ahead buffer, so that a book of
+  // half a million rows costs a few hundred system calls rather than a few per row.
   bool RawWrite(const void* data, size_t n);
   long long RawRead(void* data, size_t n);
+  // Seeks the file (whence as plat::File::Seek), dropping what was read ahead.
+  long long RawSeek(long long offset, int whence);
+  // Bytes from the read position to the end of the file; -1 when unknown.
+  long long BytesLeft();
   bool FlushText();
   bool QueueText(const char* data, size_t n);
   bool Encode(std::u16string_view text, std::string& out);
@@ -178,6 +184,11 @@ class CMyFile {
   const char16_t* AtLineEnd(int& status);
   bool AppendField(char16_t c, int& status);
   bool AppendBreak(int& status);
+  // Fields are taken a run at a time: RunEnd is the first unit from the window's position that
+  // is a line end, a or b (the window's size when none is); TakeRun appends the units up to end,
+  // refusing as AppendField would where the field outgrows its limit.
+  size_t RunEnd(char16_t a, char16_t b) const;
+  bool TakeRun(size_t end, int& status);
   int QuotedTsvAhead();
   const char16_t* ReadTsvField(int& status);
   const char16_t* ReadCsvField(int& status);
@@ -216,8 +227,16 @@ class CMyFile {
   int32_t m_fieldsInLine = 0;
   bool m_bomDetected = false;
 
-  // Written text waits here until kWriteBuffer bytes or a raw operation.
+  // Written text waits here until kWriteBuffer bytes, binary records until kTaggedBuffer bytes.
   std::string m_out;
+  // Read-ahead of a file opened for reading: bytes m_inPos..m_inEnd of m_in are the next ones;
+  // m_filePos is the file's own position (just past the buffer), m_readSize its size at open.
+  bool m_readAhead = false;
+  std::vector<uint8_t> m_in;
+  size_t m_inPos = 0;
+  size_t m_inEnd = 0;
+  long long m_filePos = 0;
+  long long m_readSize = -1;
   bool m_textFailed = false;
   int32_t m_textFailCode = 0;
 };

@@ -21,10 +21,10 @@ inline constexpr size_t kBlockSlack = 10;
 
 // The text reader's window: raw bytes per refill, and the positions past which a decoder stops
 // so that a character or a CR LF pair is never split between two refills.
-inline constexpr size_t kRawChunk = 1000;
-inline constexpr size_t kStopAnsi = 996;
-inline constexpr size_t kStopUtf8 = 985;
-inline constexpr size_t kStopUtf16 = 996;
+inline constexpr size_t kRawChunk = 64 * 1024;
+inline constexpr size_t kStopAnsi = kRawChunk - 4;
+inline constexpr size_t kStopUtf8 = kRawChunk - 15;
+inline constexpr size_t kStopUtf16 = kRawChunk - 4;
 // A field holds at most 5000 characters (a line break counts two).
 inline constexpr size_t kMaxField = 5000;
 // A quoted TSV field is recognised by looking at most this far ahead.
@@ -35,6 +35,9 @@ inline constexpr size_t kLookaheadMargin = 10;
 inline constexpr size_t kGuessBytes = 100;
 // Pending written text is handed to the file once it reaches this size.
 inline constexpr size_t kWriteBuffer = 64 * 1024;
+// Binary records are handed to the file, and a file opened for reading is read, this many bytes
+// at a time.
+inline constexpr size_t kTaggedBuffer = 256 * 1024;
 
 // Temporary names tried before giving up.
 inline constexpr int kTempTries = 1000;

@@ -1,5 +1,6 @@
 // CMyFile: life, raw transfer and tagged binary records.
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "core/file.h"
@@ -35,6 +36,10 @@ void CMyFile::ResetReader() {
   m_out.clear();
   m_textFailed = false;
   m_textFailCode = 0;
+  m_readAhead = false;
+  m_inPos = m_inEnd = 0;
+  m_filePos = 0;
+  m_readSize = -1;
 }
 
 void CMyFile::FreeBuffers() {
@@ -44,6 +49,8 @@ void CMyFile::FreeBuffers() {
   std::u16string().swap(m_quoted);
   std::u16string().swap(m_field);
   m_lineStarts.clear();
+  std::vector<uint8_t>().swap(m_in);
+  m_inPos = m_inEnd = 0;
 }
 
 int CMyFile::Open(const std::u16string& path, int mode, int code) {
@@ -68,6 +75,9 @@ int CMyFile::Open(const std::u16string& path, int mode, int code) {
     SetMessage(filemsg::kOpenFailed);
     return -1;
   }
+  // Only a file that is read and never written is read ahead: its size stays what it was.
+  m_readAhead = mode == 0;
+  m_readSize = m_readAhead ? m_file.Size() : -1;
   m_errorFlag = 0;
   m_errorCode = 0;
   return 0;
@@ -79,6 +89,8 @@ int CMyFile::Close() {
   if (rc == 0 && m_file.IsReplacing() && !m_file.Commit()) rc = -16;
   FreeBuffers();
   m_file.Close();
+  m_readAhead = false;
+  m_readSize = -1;
   m_out.clear();
   if (rc != 0) {
     Fail(rc);
@@ -108,13 +120,73 @@ bool CMyFile::FlushText() {
 }
 
 bool CMyFile::RawWrite(const void* data, size_t n) {
-  if (!FlushText()) return false;
-  return n == 0 || m_file.Write(data, n);
+  if (m_textFailed) return false;
+  if (n == 0) return true;
+  if (!m_file.IsOpen()) return false;
+  if (m_out.size() + n <= kTaggedBuffer) {
+    try {
+      if (m_out.capacity() < kTaggedBuffer) m_out.reserve(kTaggedBuffer);
+      m_out.append(static_cast<const char*>(data), n);
+    } catch (const std::bad_alloc&) {
+      return FlushText() && m_file.Write(data, n);
+    }
+    // A record that fails later, when the buffer is handed over, fails Flush and Close.
+    m_textFailCode = -13;
+    return m_out.size() < kTaggedBuffer || FlushText();
+  }
+  return FlushText() && m_file.Write(data, n);
 }
 
 long long CMyFile::RawRead(void* data, size_t n) {
   if (!FlushText()) return -1;
-  return m_file.Read(data, n);
+  if (!m_readAhead) return m_file.Read(data, n);
+  auto* out = static_cast<uint8_t*>(data);
+  size_t done = 0;
+  while (done < n) {
+    if (m_inPos < m_inEnd) {
+      const size_t take = std::min(n - done, m_inEnd - m_inPos);
+      std::memcpy(out + done, m_in.data() + m_inPos, take);
+      m_inPos += take;
+      done += take;
+      continue;
+    }
+    if (n - done >= kTaggedBuffer) {  // a large block goes straight to its place
+      const long long r = m_file.Read(out + done, n - done);
+      if (r < 0) return -1;
+      m_filePos += r;
+      done += size_t(r);
+      break;
+    }
+    if (m_in.size() < kTaggedBuffer) {
+      try {
+        m_in.resize(kTaggedBuffer);
+      } catch (const std::bad_alloc&) {
+        return -1;
+      }
+    }
+    m_inPos = m_inEnd = 0;
+    const long long r = m_file.Read(m_in.data(), kTaggedBuffer);
+    if (r < 0) return -1;
+    m_inEnd = size_t(r);
+    m_filePos += r;
+    if (r == 0) break;
+  }
+  return (long long)done;
+}
+
+long long CMyFile::RawSeek(long long offset, int whence) {
+  if (whence == 1) offset -= (long long)(m_inEnd - m_inPos);
+  m_inPos = m_inEnd = 0;
+  const long long r = m_file.Seek(offset, whence);
+  if (r >= 0) m_filePos = r;
+  return r;
+}
+
+long long CMyFile::BytesLeft() {
+  if (!m_file.IsOpen()) return -1;
+  if (m_readAhead && m_readSize >= 0) return m_readSize - m_filePos + (long long)(m_inEnd - m_inPos);
+  long long size = m_file.Size(), pos = m_file.Tell();
+  return size < 0 || pos < 0 ? -1 : size - pos;
 }
 
 uint32_t CMyFile::Read(void* buffer, uint32_t n) {
@@ -128,13 +200,13 @@ uint32_t CMyFile::Read(void* buffer, uint32_t n) {
 
 const uint8_t* CMyFile::ReadBlock(uint32_t n) {
   // Never trust a length from the file: refuse before allocating when fewer bytes remain.
-  long long size = m_file.Size(), pos = m_file.Tell();
-  if (size < 0 || pos < 0) {
+  const long long left = BytesLeft();
+  if (left < 0) {
     Fail(-5);
     return nullptr;
   }
-  if ((long long)n > size - pos) {
-    m_file.Seek(0, 2);
+  if ((long long)n > left) {
+    RawSeek(0, 2);
     Fail(-4);
     return nullptr;
   }
@@ -293,11 +365,11 @@ uint32_t CMyFile::BeginSection(uint16_t tag, uint32_t& offset) {
 uint32_t CMyFile::EndSection(uint16_t tag, uint32_t length, uint32_t offset) {
   uint8_t h[kRecordHeaderSize];
   PackRecordHeader(h, tag, length);
-  if (!FlushText() || m_file.Seek(offset, 0) < 0 || !m_file.Write(h, sizeof h)) {
-    m_file.Seek(0, 2);
+  if (!FlushText() || RawSeek(offset, 0) < 0 || !m_file.Write(h, sizeof h)) {
+    RawSeek(0, 2);
     Fail(-12);
     return 0;
   }
-  long long end = m_file.Seek(0, 2);
+  long long end = RawSeek(0, 2);
   return end == (long long)m_total ? kRecordHeaderSize : 0;
 }

@@ -1,4 +1,4 @@
-// CMyFile: the text reader's window. A refill reads up to 1000 raw bytes, decodes them by the
+// CMyFile: the text reader's window. A refill reads up to kRawChunk raw bytes, decodes them by the
 // file's code and appends the units to the window; a character or a CR LF pair that would be split
 // is carried to the next refill, so the parsers never see half of one.
 #include <cstring>
@@ -17,59 +17,66 @@ constexpr size_t kCompactAfter = 8192;
 
 bool IsSjisLead(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
-void Widen(const std::string& bytes, std::u16string& out) {
+void Widen(const uint8_t* bytes, size_t n, std::u16string& out) {
   size_t at = out.size();
-  out.resize(at + bytes.size());
-  for (size_t i = 0; i < bytes.size(); ++i) out[at + i] = char16_t(uint8_t(bytes[i]));
-}
-
-bool AllAscii(const std::string& bytes) {
-  for (char c : bytes)
-    if (uint8_t(c) >= 0x80) return false;
-  return true;
+  out.resize(at + n);
+  for (size_t i = 0; i < n; ++i) out[at + i] = char16_t(bytes[i]);
 }
 }  // namespace
 
 size_t CMyFile::DecodeAnsi(const uint8_t* b, size_t n, bool last) {
-  m_bytes.clear();
+  // First the bytes this refill takes (no character split) and whether any must be cleaned; a
+  // clean chunk is converted straight from the raw bytes.
   size_t i = 0;
+  bool clean = true, ascii = true;
   while (i < n) {
     if (i > kStopAnsi && !last) break;
     uint8_t c = b[i];
     if (IsSjisLead(c)) {
-      if (i + 1 >= n) {
-        if (!last) break;
-        m_bytes += char(c);  // a lead byte cut off at the end of the file
-        ++i;
-        continue;
-      }
-      m_bytes += char(c);
-      m_bytes += char(b[i + 1]);
-      i += 2;
+      if (i + 1 >= n && !last) break;
+      ascii = false;
+      i += i + 1 >= n ? 1 : 2;  // a lead byte cut off at the end of the file stays alone
       continue;
     }
     if (c == '\r' && i + 1 >= n && !last) break;
-    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') c = '?';
-    m_bytes += char(c);
+    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') clean = false;
+    if (c >= 0x80) ascii = false;
     ++i;
   }
-  if (AllAscii(m_bytes)) {
-    Widen(m_bytes, m_window);
+  const uint8_t* bytes = b;
+  if (!clean) {
+    m_bytes.assign(reinterpret_cast<const char*>(b), i);
+    for (size_t k = 0; k < i; ++k) {
+      const uint8_t c = b[k];
+      if (IsSjisLead(c) && k + 1 < i) {
+        ++k;  // a trail byte is never a control character
+        continue;
+      }
+      if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') m_bytes[k] = '?';
+    }
+    bytes = reinterpret_cast<const uint8_t*>(m_bytes.data());
+  }
+  if (ascii) {
+    Widen(bytes, i, m_window);
   } else {
-    if (!plat::FromCp932(m_bytes, m_decoded)) return 0;
+    if (!plat::FromCp932(std::string_view(reinterpret_cast<const char*>(bytes), i), m_decoded)) return 0;
     m_window += m_decoded;
   }
   return i;
 }
 
 size_t CMyFile::DecodeUtf8(const uint8_t* b, size_t n, bool last) {
-  m_bytes.clear();
   size_t i = 0;
+  bool clean = true;
   while (i < n) {
     if (i > kStopUtf8 && !last) break;
     uint8_t c = b[i];
+    if (c < 0x80 && c != 0 && c != '\r') {
+      ++i;
+      continue;
+    }
     if (c == 0 || (c >= 0x80 && c <= 0xC1) || c >= 0xFE) {
-      m_bytes += ' ';  // not a lead byte
+      clean = false;  // not a lead byte: a space stands for it
       ++i;
       continue;
     }
@@ -79,13 +86,26 @@ size_t CMyFile::DecodeUtf8(const uint8_t* b, size_t n, bool last) {
       len = n - i;
     }
     if (c == '\r' && i + 1 >= n && !last) break;
-    m_bytes.append(reinterpret_cast<const char*>(b + i), len);
     i += len;
   }
-  if (AllAscii(m_bytes))
-    Widen(m_bytes, m_window);
-  else
-    m_window += plat::FromUtf8(m_bytes);
+  if (clean) {
+    plat::AppendFromUtf8(std::string_view(reinterpret_cast<const char*>(b), i), m_window);
+    return i;
+  }
+  m_bytes.clear();
+  for (size_t k = 0; k < i;) {
+    uint8_t c = b[k];
+    if (c == 0 || (c >= 0x80 && c <= 0xC1) || c >= 0xFE) {
+      m_bytes += ' ';
+      ++k;
+      continue;
+    }
+    size_t len = c < 0x80 ? 1 : c <= 0xDF ? 2 : c <= 0xEF ? 3 : c <= 0xF7 ? 4 : c <= 0xFB ? 5 : 6;
+    if (k + len > i) len = i - k;
+    m_bytes.append(reinterpret_cast<const char*>(b + k), len);
+    k += len;
+  }
+  plat::AppendFromUtf8(m_bytes, m_window);
   return i;
 }
 

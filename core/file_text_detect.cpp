@@ -105,7 +105,7 @@ int CMyFile::DetectCharCode(int* guessed) {
   m_bomDetected = false;
   uint8_t b[filelimits::kGuessBytes];
   long long n = -1;
-  if (m_file.Seek(0, 0) == 0) n = m_file.Read(b, sizeof b);
+  if (RawSeek(0, 0) == 0) n = RawRead(b, sizeof b);
   if (n < 0) {
     SetMessage(filemsg::kReadFailed);
     return -2;
@@ -126,11 +126,11 @@ int CMyFile::DetectCharCode(int* guessed) {
     }
     if (bom >= 0) {
       m_bomDetected = true;
-      m_file.Seek(after, 0);
+      RawSeek(after, 0);
       return bom;
     }
   }
-  m_file.Seek(0, 0);
+  RawSeek(0, 0);
   if (n < 2 || !guessed) return -1;
   int asciiCode = (m_flavor == FileFlavor::KavMacro && m_moziCode == kMoziUtf8) ? kMoziUtf8 : kMoziAnsi;
   int code = GuessCode(b, size_t(n), asciiCode);

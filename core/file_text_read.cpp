@@ -1,5 +1,6 @@
 // CMyFile: the field parsers (TSV with quoted fields that span lines, CSV-style quoting) and the
 // line reader of the options file, all drawing units from the decoded window.
+#include <algorithm>
 #include <new>
 
 #include "core/file.h"
@@ -45,6 +46,42 @@ bool CMyFile::AppendField(char16_t c, int& status) {
     Fail(-71);
     status = -2;
     return false;
+  }
+  return true;
+}
+
+size_t CMyFile::RunEnd(char16_t a, char16_t b) const {
+  const char16_t* w = m_window.data();
+  size_t end = m_pos;
+  const size_t limit = m_window.size();
+  while (end < limit) {
+    const char16_t c = w[end];
+    if (c == u'\r' || c == u'\n' || c == a || c == b) break;
+    ++end;
+  }
+  return end;
+}
+
+bool CMyFile::TakeRun(size_t end, int& status) {
+  const size_t room = kMaxField - std::min(m_field.size(), kMaxField);
+  const size_t n = end - m_pos;
+  if (n <= room) {
+    try {
+      m_field.append(m_window, m_pos, n);
+    } catch (const std::bad_alloc&) {
+      m_field.clear();
+      Fail(-71);
+      status = -2;
+      return false;
+    }
+    m_pos = end;
+    return true;
+  }
+  // The field outgrows its limit inside the run: everything up to the unit that does not fit
+  // goes in, and that unit is refused as it would be one by one.
+  for (size_t k = 0; k <= room; ++k) {
+    const char16_t c = m_window[m_pos++];
+    if (!AppendField(c, status)) return false;
   }
   return true;
 }
@@ -116,6 +153,10 @@ const char16_t* CMyFile::ReadTsvField(int& status) {
     if (quoted == 1) {
       ++m_pos;  // the opening quote
       for (;;) {
+        if (const size_t end = RunEnd(u'"', u'"'); end > m_pos) {
+          if (!TakeRun(end, status)) return nullptr;
+          continue;
+        }
         c = NextUnit();
         if (c < 0) return EndField(status);
         if (c == u'"') {
@@ -139,6 +180,10 @@ const char16_t* CMyFile::ReadTsvField(int& status) {
     }
   }
   for (;;) {
+    if (const size_t end = RunEnd(u'\t', u'\t'); end > m_pos) {
+      if (!TakeRun(end, status)) return nullptr;
+      continue;
+    }
     c = PeekUnit();
     if (c < 0) return EndField(status);
     if (c == u'\t') {
@@ -155,6 +200,10 @@ const char16_t* CMyFile::ReadTsvField(int& status) {
 const char16_t* CMyFile::ReadCsvField(int& status) {
   bool inQuotes = false;
   for (;;) {
+    if (const size_t end = RunEnd(u'"', inQuotes ? u'"' : m_separator); end > m_pos) {
+      if (!TakeRun(end, status)) return nullptr;
+      continue;
+    }
     int c = PeekUnit();
     if (c < 0) return EndField(status);
     if (inQuotes) {

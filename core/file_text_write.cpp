@@ -34,7 +34,7 @@ bool CMyFile::Encode(std::u16string_view text, std::string& out) {
     return true;
   }
   if (m_moziCode == kMoziUtf8) {
-    out = plat::ToUtf8(text);
+    plat::AppendUtf8(text, out);
     return true;
   }
   return plat::ToCp932(text, out);
@@ -134,6 +134,23 @@ uint32_t CMyFile::WriteText(std::u16string_view text) {
   m_errorFlag = 0;
   m_errorCode = 0;
   m_textFailCode = -15;
+  if (m_moziCode == kMoziUtf8 && !m_textFailed && m_file.IsOpen()) {
+    // UTF-8 text is encoded straight into the pending buffer (the XML export writes only this).
+    const size_t before = m_out.size();
+    try {
+      plat::AppendUtf8(text, m_out);
+    } catch (const std::bad_alloc&) {
+      m_out.resize(before);
+      Fail(-15);
+      return 0;
+    }
+    const size_t bytes = m_out.size() - before;
+    if (m_out.size() >= filelimits::kWriteBuffer && !FlushText()) {
+      Fail(-15);
+      return 0;
+    }
+    return uint32_t(bytes);
+  }
   if (!Encode(text, m_conv) || !QueueText(m_conv.data(), m_conv.size())) {
     Fail(-15);
     return 0;

@@ -20,6 +20,8 @@ constexpr int kPlacementSlack = 10;
 // List files are read in chunks of this many bytes; a line is cut at this many units.
 constexpr int kFileChunkBytes = 2048;
 constexpr int kFileLineUnits = 1024;
+// A clear keeps the item table of a list up to this many slots.
+constexpr int kKeptSlots = 256;
 // Pool-block table growth step.
 constexpr int kBlockTableStep = 10;
 // Most items a list can hold: the slot table's byte size must stay within an int, and sizes are
@@ -61,6 +63,21 @@ void CMyLine::FreeAll() {
 
 int CMyLine::Clear() {
   GetMaxLength();  // the largest length outlives a clear; settle it before the items go
+  // A small list that is cleared over and over (the open row's cells, once per row) keeps its
+  // first pool block and its item table, so that a clear allocates nothing.
+  if (m_blockCount >= 1 && m_blocks[0].data && m_blocks[0].capacity == m_minBlock &&
+      m_capacity <= kKeptSlots) {
+    for (int i = 1; i < m_blockCount; ++i) std::free(m_blocks[i].data);
+    m_blockCount = 1;
+    m_current = 0;
+    PoolBlock& first = m_blocks[0];
+    std::memset(first.data, 0, first.used);  // as fresh as a new block
+    first.used = 0;
+    first.items = 0;
+    std::memset(m_slots, 0, sizeof(LineSlot) * m_count);
+    m_count = 0;
+    return first.capacity;
+  }
   FreeAll();
   if (!NewBlock(m_minBlock)) return 0;
   return m_blocks[0].capacity;

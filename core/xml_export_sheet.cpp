@@ -44,14 +44,21 @@ void CMyXml::WriteCell(const char16_t* text, const CellFormat& format) {
   std::u16string_view value(text ? text : u"");
   const int wrap = value.find(u'\n') != std::u16string_view::npos ? 1 : 0;
   const int style = FindStyleId(&format, wrap);
-  m_line = style == 0 ? std::u16string(u"    <Cell>") : plat::Format("    <Cell ss:StyleID=\"s%d\">", style);
+  m_line.assign(u"    <Cell");
+  if (style != 0) {
+    m_line += u" ss:StyleID=\"s";
+    m_line += plat::IntToText(style);
+    m_line += u'"';
+  }
+  m_line += u'>';
   if (!value.empty()) {
     bool number = (format.align & 0x03) == 0 && CMyDB::GetTextAlign(text, format) == 2;
     // Leading zeros (and "0.5") would be lost as a number: such values stay text.
     if (value[0] == u'0') number = false;
     // A Number holds plain digits: thousands separators are dropped, and a lone sign or point
     // (which reads as a number on the sheet) stays text so that the file still loads.
-    std::u16string digits;
+    thread_local std::u16string digits;  // reused: one cell after another
+    digits.clear();
     if (number) {
       bool anyDigit = false;
       for (char16_t ch : value) {

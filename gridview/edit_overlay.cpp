@@ -44,13 +44,13 @@ void Paint(QPainter& p, const CMyEdit& edit, const Composition& comp, bool withS
   }
   if (!comp.text.isEmpty()) {
     // The text being composed covers the caret until the input method commits it.
-    QFont f = CompositionFont(edit);
-    f.setUnderline(true);
-    p.setFont(f);
+    p.setFont(CompositionFont(edit));
     const QRect r = PreeditRect(edit, comp);
     p.fillRect(r, Qt::white);
     p.setPen(Qt::black);
     p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, comp.text);
+    // Underlined inside its box, so that a grid line below the cell cannot hide the mark.
+    p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
     const QRect c = CursorRect(edit, comp);
     p.fillRect(QRect(c.left(), r.top(), 1, r.height()), Qt::black);
   } else if (edit.CaretShown()) {

@@ -566,14 +566,18 @@ class CMyKavDraw {
   uint8_t TestSpecialCondition(int32_t kind, int32_t compare, const char16_t* text, int32_t length);
   // Records every matching cell of the find range in one undo group before a replace-all or a
   // find-all: 1 recorded, 0 nothing matches, -1 no undo, a failure or declined by the user.
-  int RecordReplaceAllUndo();
+  // hits, when given, gets the recorded cells in walk order.
+  int RecordReplaceAllUndo(std::vector<std::pair<int, int>>* hits = nullptr);
+  // What a find step does to a hit it does not replace: the mark colour (when mark is set) and
+  // the find state. 1, or -1 when the colour cannot be set.
+  int MarkHit(int col, int row, uint8_t mark);
 
  private:
   int FindTextWalk(int direction, int* col, int* row, uint8_t replace, uint8_t recalc, uint8_t mark);
   int FindSpecialWalk(int direction, int* col, int* row, uint8_t mark);
   int TestCellAt(int* col, int* row, uint8_t replace, uint8_t recalc, uint8_t mark);
   int ReplaceInCell(int col, int row, const char16_t* text, uint8_t recalc);
-  int RecordMatchesUndo(int col, int row);
+  int RecordMatchesUndo(int col, int row, std::vector<std::pair<int, int>>* hits);
   // Walks the find range from the start the direction gives, testing each visible cell's text
   // (ReadDisplayText mode) with hit until it answers nonzero: its answer (1 or -1), or 0 at the
   // end of the range. col, row: the given cell in, the hit out (0, 0 when none).
@@ -583,4 +587,6 @@ class CMyKavDraw {
   int FindTextMode(uint8_t replace) const;
   // The hit's cursor and mark colour when mark is set; -1 when the colour cannot be set.
   int MarkFoundCell(int col, int row, uint8_t mark);
+  // The find state after a hit of a walk.
+  void NoteFoundState();
 };

@@ -32,11 +32,19 @@ int CMyKavDraw::Find(int direction, int* col, int* row, uint8_t replace, uint8_t
   } else {
     r = FindTextWalk(direction, col, row, replace, recalc, mark);
   }
-  if (r == 1 && direction != 0) {
-    // The cursor drawing turns the state into the find frame round the cursor.
-    m_global->SetFindState(m_cursorDrawn && m_global->GetFindState() < 2 ? 1 : 2);
-  }
+  if (r == 1 && direction != 0) NoteFoundState();
   return r;
+}
+
+void CMyKavDraw::NoteFoundState() {
+  // The cursor drawing turns the state into the find frame round the cursor.
+  m_global->SetFindState(m_cursorDrawn && m_global->GetFindState() < 2 ? 1 : 2);
+}
+
+int CMyKavDraw::MarkHit(int col, int row, uint8_t mark) {
+  if (!m_sheet || MarkFoundCell(col, row, mark) < 0) return -1;
+  NoteFoundState();
+  return 1;
 }
 
 uint8_t CMyKavDraw::TestCondition(const char16_t* text, const char16_t* pattern, int32_t kind) {

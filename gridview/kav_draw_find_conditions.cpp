@@ -60,7 +60,7 @@ uint8_t CMyKavDraw::TestSpecialCondition(int32_t kind, int32_t compare, const ch
   return hit ? 1 : 0;
 }
 
-int CMyKavDraw::RecordReplaceAllUndo() {
+int CMyKavDraw::RecordReplaceAllUndo(std::vector<std::pair<int, int>>* hits) {
   if (!m_sheet) return -1;
   m_sheet->FlushRecord();
   int col = 0, row = 0;
@@ -70,14 +70,15 @@ int CMyKavDraw::RecordReplaceAllUndo() {
   int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
   GetSelectionRange(&c1, &r1, &c2, &r2);
   if (m_sheet->BeginUndoGroup(c1, r1, c2, r2) < 0) return -1;
-  return m_sheet->ConfirmUndoResult(RecordMatchesUndo(col, row)) < 0 ? -1 : 1;
+  return m_sheet->ConfirmUndoResult(RecordMatchesUndo(col, row, hits)) < 0 ? -1 : 1;
 }
 
-int CMyKavDraw::RecordMatchesUndo(int col, int row) {
+int CMyKavDraw::RecordMatchesUndo(int col, int row, std::vector<std::pair<int, int>>* hits) {
   int count = 0;
   for (;;) {
     const int recorded = m_sheet->RecordCellUndo(col, row);
     if (recorded < 0) return recorded;
+    if (hits) hits->emplace_back(col, row);
     ++count;
     ++col;
     const int next = Find(9, &col, &row, 0, 0, 0);

@@ -5,6 +5,7 @@
 #include "core/paths.h"
 #include "macroruntime/builtins_msg.h"
 #include "macroruntime/macro.h"
+#include "macroruntime/macro_names.h"
 #include "platform/base/files.h"
 #include "platform/base/text.h"
 
@@ -12,23 +13,13 @@ namespace {
 
 constexpr int kLineBlock = 4096;
 
-// The name comes from the macro: it must stay a plain file name inside list_data, so no
-// separator of either kind, no drive colon and no dot (which also rules out "..").
-bool ValidListName(const std::u16string& name) {
-  if (name.empty() || name.size() > 30) return false;
-  for (char16_t c : name) {
-    if (c == u'\\' || c == u'/' || c == u'.' || c == u':' || c < 32) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 int MacroMsgBuiltins::ListFile(CMyMacro& m, int funcId, const uint16_t* args, int argc) {
   if (argc < 1 || argc > 2) return Fail(m, -6508);
   const std::u16string name(plat::View(m.GetText(args[0])));
   if (Done(m) != 0) return Done(m);
-  if (!ValidListName(name)) return Fail(m, -6509);
+  if (!IsPlainListName(name)) return Fail(m, -6509);
   const std::u16string path = AppFilePath(u"list_data/" + name + u".lst");
   if (path.empty()) return Fail(m, -6509);
   const int slot = argc > 1 ? m.GetInt(args[1]) : 0;

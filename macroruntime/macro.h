@@ -142,6 +142,25 @@ class CMyMacro {
   int CallSetter(int funcId, MacroOperand src, int sheetSlot, const uint16_t* args, int argCount);
   int CallCommand(int funcId, int sheetSlot, const uint16_t* args, int argCount);
   int CheckSheetSlot(int sheetSlot, int beyondCode);
+
+  // The statements that loops are made of (integer comparisons, integer arithmetic, integer
+  // assignments, jumps and labels) are decoded once before a run, with their slots checked, so
+  // that Step runs them without decoding the words again (macro_exec_fast.cpp). Every other
+  // statement, and any whose operands would fail a check, takes the general path.
+  struct FastStatement {
+    enum Kind : uint8_t { kGeneral, kNothing, kIfInt, kCalcInt, kSetInt, kGoto };
+    uint8_t kind = kGeneral;
+    uint8_t op = 0;  // kIfInt: outcomes that hold (bit 0 below, 1 equal, 2 above); kCalcInt: operator
+    int32_t line = 0;             // source line
+    int32_t a = 0, b = 0, c = 0;  // int slots: destination / left, left / right, right
+    int32_t next = 0;             // the statement that follows (a jump's target)
+    int32_t target = 0;           // kIfInt: the statement a failed comparison goes to
+  };
+  void DecodeStatements();
+  // 1 when the decoded statement at the program counter ran, 0 when it needs the general path,
+  // negative when the run stops.
+  int StepDecoded(const FastStatement& s);
+  std::vector<FastStatement> m_fast;
   // ---- end of running ----
 
  private:

@@ -25,6 +25,7 @@ void CMyMacro::ResetLoaded() {
   m_dates.clear();
   m_code.clear();
   m_lineStart.assign(1, 0);
+  m_fast.clear();
 }
 
 int CMyMacro::LoadFile(const std::u16string& path) {

@@ -1,5 +1,6 @@
 // The book window's creation, layout and life events.
 #include "mainwin/frm_data.h"
+#include "mainwin/frm_list.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -49,6 +51,7 @@ void TfrmData::FormCreate() {
       });
     }
     tb_Ret->setChecked(global->GetRetDir());
+    if (!global->GetToolView()) LayoutToolPanel();
   }
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     m_screenWidth = screen->geometry().width();
@@ -63,6 +66,15 @@ void TfrmData::FormCreate() {
   AttachEditor();
   setAttribute(Qt::WA_InputMethodEnabled, true);
   setFocusPolicy(Qt::StrongFocus);
+  // Keys belong to the grid and the cell editor: the window itself keeps the focus, so that Tab,
+  // the arrows and typing never go to a tool button, the sheet tabs or a scroll bar.
+  for (QWidget* w : {static_cast<QWidget*>(tab_Main), static_cast<QWidget*>(scr_Right),
+                     static_cast<QWidget*>(scr_Bottom)}) {
+    w->setFocusPolicy(Qt::NoFocus);
+  }
+  for (QToolBar* bar : findChildren<QToolBar*>()) {
+    for (QWidget* w : bar->findChildren<QWidget*>()) w->setFocusPolicy(Qt::NoFocus);
+  }
   Timer1 = new QTimer(this);
   Timer1->setInterval(700);
   connect(Timer1, &QTimer::timeout, this, &TfrmData::Timer1Timer);
@@ -88,9 +100,10 @@ void TfrmData::BuildLayout() {
   top->addWidget(lbl_Data, 1);
   outer->addLayout(top);
 
-  // The grid area with the vertical scroll bar at its right.
+  // The tool panel, the grid area and the vertical scroll bar at its right.
   auto* middle = new QHBoxLayout;
   middle->setSpacing(0);
+  BuildToolPanel(middle);
   pai_Grid = new GridWidget(this);
   pai_Grid->setObjectName(QStringLiteral("pai_Grid"));
   pai_Grid->setParent(central);
@@ -130,6 +143,7 @@ void TfrmData::BuildLayout() {
 
 void TfrmData::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
+  setFocus();
   if (m_grid) Redraw(0);
   const char16_t* open = m_main->GetOpenPath();
   if (open && open[0]) {

@@ -30,6 +30,7 @@ class QTabBar;
 class QTimer;
 class QToolButton;
 class TfrmFind;
+class TfrmList;
 class TfrmMainKavEdit;
 struct BookInfo;
 namespace plat {
@@ -308,6 +309,39 @@ class TfrmData : public QMainWindow {
   // A format code on the selection: 0 applied, -2 the code carries no format.
   int ApplyUserKeyFormat(int32_t code);
 
+  // ---- macros (frm_data_macro*.cpp) ----
+  // Runs a compiled macro (null: the run dialog chooses it): 1 when it ended with a valid
+  // quit_macro whose name went into *nextName, 0 after a run or a reported failure, -1 when a tab
+  // has no sheet record.
+  int RunMacroFile(const char16_t* name, int param, std::u16string* nextName, int target);
+  // Runs the macro and at most one quit_macro follow-up.
+  int RunMacro(const char16_t* name, int param, int target);
+  // Writes, compiles and runs the book macro; 0 started, refused or not confirmed, -1 failure.
+  int RunBookMacro(int param);
+  int WriteBookMacroSource(const std::u16string& path);
+  void ShowCompileLog();
+  void mnuMacroRunClick(int tag);
+  void mnuMacroStRunClick();
+  void mnuMacroBooKyokaClick();
+  void mnuMacroListReViewClick();
+  void mnuMacroBookEditClick();
+  void mnuMacroClick();
+  void mnuMacroAddClick();
+  void mnuMacroModeBtnEditClick();
+  void mnuMacroListEditClick();
+  void mnuMacroListDataNewClick();
+  void mnuMacroListDataEditClick(int tag);
+  int EditListDataFile(const std::u16string& path);
+  // Fills the macro items of a run-list menu from its list file when they are stale.
+  void BuildRunListMenu(int slot, QMenu* menu, int first);
+  void InvalidateRunListMenus();
+  // The run-list menu of a slot (0..9), for tests.
+  QMenu* RunListMenu(int slot) const { return slot >= 0 && slot < 10 ? m_runListMenus[slot] : nullptr; }
+  TfrmList* QuitList() const { return m_quitList.get(); }
+  // Runs a dialog of the macro commands modally (or through the tests' runner).
+  void RunMacroDialog(QDialog& dialog);
+  // Tests answer the macro dialogs (run dialog, list dialogs, book macro editor, log window).
+  void SetMacroDialogRunner(std::function<void(QDialog&)> runner) { m_macroRunner = std::move(runner); }
   // ---- card mode (frm_data_card*.cpp) ----
   // The data sheet linked to the current sheet, or null; show 1 tells the user what is missing.
   CMyDB* GetCardDataSheet(int show);
@@ -341,9 +375,28 @@ class TfrmData : public QMainWindow {
   const QImage& CardListImage() const;
   QScrollBar* CardListBar() const { return scr_LinkCard; }
 
+  // ---- tool panel and palette (frm_data_tool.cpp) ----
+  // Collapses or expands the tool panel and gives the grid the room.
+  void ToggleToolPalette();
+  // Collapses the panel when it is shown, expands it when it is collapsed.
+  void LayoutToolPanel();
+  bool IsToolPanelShown() const;
+  void pai_ToolMouseDown(Qt::MouseButton button, int shift, int x, int y);
+  void pai_ToolMouseMove();
+  void pan_ToolClick();
+  void img_ToolBtMouseDown(int x);
+  class ToolPalette* ToolPaletteBox() const { return pai_Tool; }
+  int GetLineStyle() const { return m_lineStyle; }
+
+  // ---- options dialog (frm_option_exchange.cpp) ----
+  // Opens the options dialog on a page and applies what it confirms.
+  void ExchangeOptions(int page);
+  void mnuOptionOptionClick();
+
   // ---- what tests and the start form read ----
   BookGrid* Grid() const { return m_grid.get(); }
   BookInfo* Book() const { return m_book; }
+  TfrmMainKavEdit* MainForm() const { return m_main; }
   CMyDB* CurrentDB() const { return m_db; }
   QTabBar* Tabs() const { return tab_Main; }
   QString StatusText(int panel) const;
@@ -531,6 +584,22 @@ class TfrmData : public QMainWindow {
   QToolButton* tb_Filter = nullptr;
   ExtractMemory m_prevExtract;
 
+  // ---- macros ----
+  void BuildMacroMenu();
+  // Makes a run-list sub-menu: its first item opens the run dialog for the slot.
+  QMenu* AddRunListMenu(QMenu* parent, int slot, const char* name, const char* caption);
+  // Inserts the run item for the slot at the top of an existing menu.
+  void AddRunListItem(QMenu* menu, int slot, const char* caption);
+  // Fills the interpreter's sheet table from the tabs; false (after the message) when a tab lacks
+  // its sheet record.
+  bool AddMacroSheets(class CMyMacro& macro);
+  void ShowQuitList(const std::u16string& text);
+  int m_lastMacroRow = -1;
+  std::unique_ptr<TfrmList> m_quitList;
+  uint8_t m_runListBuilt[10] = {};
+  QMenu* m_runListMenus[10] = {};
+  int m_runListFirst[10] = {};
+  std::function<void(QDialog&)> m_macroRunner;
   // ---- card mode (frm_data_card*.cpp) ----
   class CardListWidget;
   class CardPaletteWidget;
@@ -540,6 +609,7 @@ class TfrmData : public QMainWindow {
   // Puts the tool panel into the card palette (on) or back to the normal palette.
   void ShowCardPalette(bool on);
   void RepaintCardList();
+  // What the tool panel shows: 0 the format palette, 1 the object palette, 2 the card palette.
   int m_paletteMode = 0;
   int m_cardListFirst = 0;
   int m_cardListHighlight = -1;
@@ -558,4 +628,20 @@ class TfrmData : public QMainWindow {
   void BuildCalButton(class QToolBar* bar);
   QToolButton* tb_Cal = nullptr;
   QMenu* popCal = nullptr;
+
+  // ---- tool panel ----
+  void BuildToolPanel(class QHBoxLayout* row);
+  void FormatPaletteClick(int col, int row, int previous);
+  QWidget* pan_Tool = nullptr;
+  QWidget* pan_ToolBt = nullptr;
+  QWidget* img_ToolBt = nullptr;
+  class ToolPalette* pai_Tool = nullptr;
+  // Border tools draw thin (1) or thick (3) lines.
+  int m_lineStyle = 1;
+  bool m_toolShown = true;
+
+  // ---- options dialog ----
+  void FillRecordPage(class TfrmOption& dialog);
+  // The page the options dialog showed when it last closed in this window.
+  int m_optionPage = 0;
 };

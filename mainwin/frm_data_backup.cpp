@@ -4,11 +4,13 @@
 #include <QDialog>
 #include <QDir>
 #include <algorithm>
+#include <vector>
 
 #include "core/global.h"
 #include "core/line.h"
 #include "core/paths.h"
 #include "mainwin/core/book_info.h"
+#include "mainwin/core/core_util.h"
 #include "mainwin/frm_data.h"
 #include "mainwin/frm_data_backup_list.h"
 #include "mainwin/frm_load_bk_file.h"
@@ -23,12 +25,23 @@ constexpr int kDayChars = 10;
 // Names tried for a new copy before the last one is taken anyway.
 constexpr int kCopyNameTries = 1000;
 
-void RemoveEntry(CMyLine& list, int entry, const std::u16string& base) {
+// Removes an entry from the list; its copy is deleted by the caller once the list is written.
+void RemoveEntry(CMyLine& list, int entry, const std::u16string& base, std::vector<std::u16string>& dropped) {
   const int first = entry * backup_list::kLinesPerEntry;
   std::u16string copy = backup_list::CopyPath(base, list.GetString(first + backup_list::kCopyLine));
-  if (!copy.empty()) plat::DeleteFile(copy);
+  if (!copy.empty()) dropped.push_back(copy);
   list.DeleteLines(first, backup_list::kLinesPerEntry);
 }
+
+bool NamedByAnEntry(const CMyLine& list, const std::u16string& copyLine) {
+  for (int e = 0; e < backup_list::EntryCount(list); ++e) {
+    const char16_t* line = list.GetString(e * backup_list::kLinesPerEntry + backup_list::kCopyLine);
+    if (plat::StrICmpAscii(line, copyLine) == 0) return true;
+  }
+  return false;
+}
+
+void WarnBackupFailed() { mainwin_core::Warn(u"自動バックアップファイルを作成できませんでした。"); }
 
 // The backup folder holds copies of the user's books: a new one is readable by its owner only.
 bool MakeBackupFolder(const std::u16string& folder) {
@@ -50,43 +63,58 @@ int TfrmData::AutoBackup(const std::u16string& path) {
   const plat::LocalTime t = plat::Now();
   const std::u16string now =
       plat::Format("%04d/%02d/%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
-  int count = 0;
-  for (int e = 0; e < backup_list::EntryCount(list);) {
+  for (int e = 0; e < backup_list::EntryCount(list); ++e) {
     const int first = e * backup_list::kLinesPerEntry;
-    if (plat::StrICmpAscii(list.GetString(first + backup_list::kPathLine), path) != 0) {
-      ++e;
-      continue;
-    }
-    if (CMyGlobal::CompareText(list.GetString(first + backup_list::kTimeLine), now.c_str(), kDayChars) == 0) {
+    if (plat::StrICmpAscii(list.GetString(first + backup_list::kPathLine), path) == 0 &&
+        CMyGlobal::CompareText(list.GetString(first + backup_list::kTimeLine), now.c_str(), kDayChars) == 0) {
       return 0;
     }
-    if (++count >= g->GetBackupOneMax()) {
-      RemoveEntry(list, e, base);
-    } else {
-      ++e;
-    }
   }
-  const int keep = std::max(0, g->GetBackupListMax() - 1);
-  while (backup_list::EntryCount(list) > keep) RemoveEntry(list, backup_list::EntryCount(list) - 1, base);
 
   MakeBackupFolder(base + backup_list::kFolderName);
   // Each window counts its own copies, so two windows saving in the same second would pick the
-  // same name and the later copy would replace the other book's: the counter skips taken names.
-  std::u16string copyLine;
+  // same name: the counter skips names taken on disk or by an entry of the list.
+  std::u16string copyLine, copy;
   for (int tries = 0; tries < kCopyNameTries; ++tries) {
     copyLine = std::u16string(backup_list::kFolderName) + u"\\F" +
                plat::Format("%04d%02d%02d_%02d%02d%02d%03d", t.year, t.month, t.day, t.hour, t.minute,
                             t.second, m_backupCounter++) +
                u".kbk";
-    if (FileExistKind(backup_list::CopyPath(base, copyLine)) == 0) break;
+    copy = backup_list::CopyPath(base, copyLine);
+    if (FileExistKind(copy) == 0 && !NamedByAnEntry(list, copyLine)) break;
+    copy.clear();
   }
+  // The new copy is made and checked before any older copy is given up, so a failed copy (a
+  // full disk) leaves the last good one and a list that names only files that exist.
+  if (copy.empty() || !plat::CopyFile(path, copy, true)) {
+    WarnBackupFailed();
+    return 0;
+  }
+  std::vector<std::u16string> dropped;
+  int count = 0;
+  for (int e = 0; e < backup_list::EntryCount(list);) {
+    const int first = e * backup_list::kLinesPerEntry;
+    if (plat::StrICmpAscii(list.GetString(first + backup_list::kPathLine), path) == 0 &&
+        ++count >= g->GetBackupOneMax()) {
+      RemoveEntry(list, e, base, dropped);
+    } else {
+      ++e;
+    }
+  }
+  const int keep = std::max(0, g->GetBackupListMax() - 1);
+  while (backup_list::EntryCount(list) > keep) RemoveEntry(list, backup_list::EntryCount(list) - 1, base, dropped);
+
   list.InsertLines(0, backup_list::kLinesPerEntry);
   list.SetString(backup_list::kPathLine, path.c_str());
   list.SetString(backup_list::kTimeLine, now.c_str());
   list.SetString(backup_list::kCopyLine, copyLine.c_str());
-  // Failures of the copy and of the list are not reported: the save goes on.
-  plat::CopyFile(path, backup_list::CopyPath(base, copyLine));
-  list.SaveToFile(base + backup_list::kListName);
+  if (list.SaveToFile(base + backup_list::kListName) < 0) {
+    // The old list still names the old copies: they stay, the unnamed new one goes.
+    plat::DeleteFile(copy);
+    WarnBackupFailed();
+    return 0;
+  }
+  for (const std::u16string& d : dropped) plat::DeleteFile(d);
   return 1;
 }
 

@@ -173,6 +173,8 @@ void TfrmData::ShowCardPalette(bool on) {
   pai_LinkCard->setEnabled(on);
   scr_LinkCard->hide();
   pan_CardTool->setVisible(on);
+  // The card palette takes the place of the format palette while card mode is on.
+  if (pan_Tool) pan_Tool->setVisible(!on);
   // The list is painted for its new size at once, not at the next layout pass.
   if (QLayout* layout = centralWidget() ? centralWidget()->layout() : nullptr) layout->activate();
   if (!on) m_cardPage = -1;

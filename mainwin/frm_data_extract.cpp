@@ -14,6 +14,7 @@
 #include "mainwin/frm_data.h"
 #include "mainwin/frm_data_grid.h"
 #include "mainwin/frm_main.h"
+#include "mainwin/frm_option.h"
 
 using mainwin_core::SheetAt;
 using mainwin_core::Warn;
@@ -62,8 +63,8 @@ void TfrmData::mnuDataCardOutClick() {
   CommitEdit();
   m_db->FlushRecord();
   if (m_db->GetRowsPerRecord() <= 0) {
-    // The options dialog that would open on its record page is not part of this window yet.
     Warn(u"レコード定義してください。\n（[オプション]-[レコード・カード]より設定）");
+    ExchangeOptions(TfrmOption::kPageRecord);
     return;
   }
   if (m_db->IsFilterActive()) {

@@ -274,6 +274,7 @@ void TfrmData::FormClose() {
       g->SetFormRect(0, r.left(), r.top(), r.width(), r.height());
     }
     g->SetRetDir(tb_Ret->isChecked());
+    g->SetToolView(m_toolShown);
     g->SaveIni();
   }
   int other = OtherSlotBook();

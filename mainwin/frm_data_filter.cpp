@@ -24,41 +24,8 @@ int TfrmData::ApplyFilters() {
   CommitEdit();
   m_db->FlushRecord();
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  m_db->ClearFilteredFlags();
   const int conditions = m_db->GetFilterCount();
-  int marked = 0;
-  for (int row = 0; conditions > 0 && row < m_db->GetRowCount(); ++row) {
-    bool fails = false;
-    for (int i = 0; i < conditions && !fails;) {
-      const FilterCond* cond = m_db->GetFilter(i);
-      if (!cond || cond->startRow > row) {
-        ++i;
-        continue;
-      }
-      std::u16string text;
-      if (m_db->BeginRead(cond->column, row, 0)) {
-        const char16_t* t = m_db->ReadDisplayText(1);
-        if (t) text = t;
-      }
-      if (cond->multi == 1) {
-        // A keyword group: this condition and the following keywords of the same column.
-        bool any = false;
-        int j = i;
-        for (const FilterCond* k = cond; k && k->multi == 1 && k->column == cond->column; k = m_db->GetFilter(++j)) {
-          any = any || TestFilterCondition(text.c_str(), k->keyword, k->except, k->match) == 1;
-        }
-        fails = !any;
-        i = j;
-      } else {
-        fails = TestFilterCondition(text.c_str(), cond->keyword, cond->except, cond->match) != 1;
-        ++i;
-      }
-    }
-    if (fails) {
-      m_db->SetRecordFiltered(row, true);
-      ++marked;
-    }
-  }
+  const int marked = m_db->MarkFilteredRows();
   QGuiApplication::restoreOverrideCursor();
   m_db->SetFilterActive(marked > 0 || conditions > 0 ? 1 : 0);
   tb_Filter->setChecked(m_db->IsFilterActive());

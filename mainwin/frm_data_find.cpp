@@ -6,6 +6,8 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "core/db.h"
 #include "core/global.h"
@@ -153,8 +155,12 @@ void TfrmData::FindAll() {
   const uint8_t replace = g->IsReplaceMode();
   uint8_t previous = 0;
   bool paused = false;
+  // A find-all changes no text, so the cells the undo walk found are the very cells to colour:
+  // they are taken from it instead of walking the sheet a second time.
+  std::vector<std::pair<int, int>> hits;
+  const bool useHits = replace == 0;
   if (!(m_db->IsCardMode() && replace == 1)) {
-    const int recorded = view.RecordReplaceAllUndo();
+    const int recorded = view.RecordReplaceAllUndo(useHits ? &hits : nullptr);
     if (recorded == 0) {
       FindStatus(u"見つかりません", true);
       return;
@@ -173,8 +179,18 @@ void TfrmData::FindAll() {
   const uint8_t mark = g->IsFindMark();
   uint8_t recalc = 1;
   int count = 0, col = 0, row = 0, lastCol = 0, lastRow = 0;
+  size_t next = 0;
   for (;;) {
-    const int r = view.Find(9, &col, &row, replace, recalc, mark);
+    int r;
+    if (useHits) {
+      if (next == hits.size()) break;
+      col = hits[next].first;
+      row = hits[next].second;
+      ++next;
+      r = view.MarkHit(col, row, mark);
+    } else {
+      r = view.Find(9, &col, &row, replace, recalc, mark);
+    }
     if (r == 0) break;
     if (r < 0) {
       resume();

@@ -96,7 +96,7 @@ void TfrmData::BuildFindMenu() {
   Add(find, "mnuFindReplace", "置換(&R)...", [this] { FindCommand(2, 1, 0); })
       ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
   find->addSeparator();
-  menu_items::Later(find, "マクロ実行(&M)");
+  AddRunListMenu(find, 6, "mnuFindMacroList", "マクロ実行(&M)");
   connect(find, &QMenu::aboutToShow, this, &TfrmData::mnuFindClick);
 }
 

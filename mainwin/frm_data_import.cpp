@@ -108,10 +108,12 @@ int TfrmData::ImportDelimitedText(const char16_t* path, int code, int kind) {
 
   m_db->SetUndoRecording(0);
   int column = 0, row = 0, result = 0;
+  bool functions = false;  // a text that may be a function cell needs the recalculation
   for (;;) {
     int status = 0;
     const char16_t* text = file.ReadField(status);
     if (status == 1 && text) {
+      if (text[0] == u'=') functions = true;
       const int rc = m_db->SetCellText(column, row, text, 0);
       if (rc < 0) {
         file.Close();
@@ -134,6 +136,6 @@ int TfrmData::ImportDelimitedText(const char16_t* path, int code, int kind) {
   m_db->SetUndoRecording(1);
   file.Close();
   m_db->FlushRecord();
-  m_db->RecalcAll();
+  if (functions) m_db->RecalcAll();
   return result;
 }

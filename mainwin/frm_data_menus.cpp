@@ -12,31 +12,6 @@
 #include "mainwin/frm_data.h"
 #include "mainwin/menu_items.h"
 
-namespace {
-struct LaterItem {
-  const char* caption;
-  const char* shortcut;
-};
-
-// Disabled entries of menus whose commands come with later work, in menu order; "-" separates.
-const LaterItem kMacroItems[] = {
-    {"マクロの登録(&A)...", ""}, {"マクロ実行(&R)...", ""}, {"マクロの実行・リスト追加(&M)...", ""},
-    {"-", ""}, {"ブックマクロ編集(&E)...", "Shift+F6"}, {"ブックマクロ実行(&B)...", "F6"},
-    {"外部ブックマクロの実行許可(&K)", ""}, {"QuitList画面の再描画(&V)", "Ctrl+Q"}};
-
-template <size_t N>
-void AddLaterItems(QMenu* menu, const LaterItem (&items)[N]) {
-  for (const LaterItem& item : items) {
-    if (QString::fromUtf8(item.caption) == QStringLiteral("-")) {
-      menu->addSeparator();
-      continue;
-    }
-    QAction* a = menu->addAction(QString::fromUtf8(item.caption));
-    if (item.shortcut[0]) a->setShortcut(QKeySequence(QString::fromUtf8(item.shortcut)));
-    a->setEnabled(false);
-  }
-}
-}  // namespace
 
 void TfrmData::AddLaterMenu(QMenu* menu, const QString& caption) {
   menu->addAction(caption)->setEnabled(false);
@@ -62,8 +37,8 @@ void TfrmData::BuildMenus() {
   mnuFile->addSeparator();
   mnuFileOpenForm = mnuFile->addAction(QStringLiteral("新しいフォームを開く(&F)"), this,
                                        &TfrmData::mnuFileOpenFormClick);
-  // "閉じる" has no action of its own.
-  mnuFileClose = mnuFile->addAction(QStringLiteral("閉じる(&C)"));
+  // The menu's close is the tool button's: one command, one behaviour (and one refusal).
+  mnuFileClose = mnuFile->addAction(QStringLiteral("閉じる(&C)"), this, &TfrmData::tb_BookCloseClick);
   mnuFileQuit = mnuFile->addAction(QStringLiteral("全ファイルを閉じる(&Q)"), this, &TfrmData::mnuFileQuitClick);
   connect(mnuFile, &QMenu::aboutToShow, this, &TfrmData::mnuFileClick);
 
@@ -90,9 +65,9 @@ void TfrmData::BuildMenus() {
       ->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F9));
   option->addSeparator();
   menu_items::Add(option, "mnuOptionUserKey", "ユーザー定義キーの割当(&S)...", [this] { mnuOptionUserKeyClick(); });
-  AddLaterMenu(option, QStringLiteral("オプション(&O)..."));
+  menu_items::Add(option, "mnuOptionOption", "オプション(&O)...", [this] { mnuOptionOptionClick(); });
 
-  AddLaterItems(menuBar()->addMenu(QStringLiteral("マクロ(&M)")), kMacroItems);
+  BuildMacroMenu();
   BuildCardMenu(menuBar()->addMenu(QStringLiteral("カード(&C)")));
   QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
   const std::pair<int, const char*> topics[] = {{0, "目次(&M)"},

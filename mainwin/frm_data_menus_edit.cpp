@@ -14,7 +14,6 @@ namespace {
 
 using menu_items::Add;
 using menu_items::AddTagged;
-using menu_items::Later;
 using menu_items::Sub;
 using menu_items::TagItem;
 
@@ -76,7 +75,7 @@ void TfrmData::BuildEditMenus() {
   Add(mnuEdit, "mnuEditCmp", "列の相違比較", [this] { mnuEditCmpClick(); });
   Add(mnuEdit, "mnuEditGroup", "選択列をグループ化", [this] { mnuEditGroupClick(); });
   mnuEdit->addSeparator();
-  Later(mnuEdit, "マクロ実行(&M)");
+  AddRunListMenu(mnuEdit, 5, "mnuEditMacroList", "マクロ実行(&M)");
   connect(mnuEdit, &QMenu::aboutToShow, this, &TfrmData::mnuEditClick);
 
   BuildFindMenu();
@@ -93,7 +92,7 @@ void TfrmData::BuildEditMenus() {
   data->addSeparator();
   Add(data, "mnuDataCardOut", "抽出データ作成(新規シートへ）...", [this] { mnuDataCardOutClick(); });
   data->addSeparator();
-  Later(data, "マクロ実行(&M)");
+  AddRunListMenu(data, 7, "mnuDataMacroList", "マクロ実行(&M)");
 }
 
 void TfrmData::AddRowColumnTools() {

@@ -22,16 +22,8 @@ namespace {
 
 using menu_items::Add;
 using menu_items::AddTagged;
-using menu_items::Later;
 using menu_items::Sub;
 using menu_items::TagItem;
-
-// The run-list sub-menu of a context menu: its first entry opens the run dialog.
-void MacroList(QMenu* menu, const char* name) {
-  QMenu* sub = Sub(menu, name, "マクロ実行(&M)");
-  Later(sub, "マクロ実行・リスト追加(&M)...");
-  sub->setEnabled(false);
-}
 
 const TagItem kTextCopies[] = {
     {"mnusCopyTextTab", 1, "TAB区切-データに『改行』がある時、『”』で囲む"},
@@ -90,15 +82,17 @@ void TfrmData::BuildGridPopups() {
   });
   // The text copy and paste variants, each list after its run-list entry.
   QMenu* copies = Sub(popRightDet, "mnusCellTextCopy", "テキストコピー");
-  Later(copies, "マクロ実行・リスト追加(&M)...", "mnusCopyMacroRun");
+  AddRunListItem(copies, 8, "mnusCopyMacroRun");
   copies->addSeparator();
   AddTagged(copies, kTextCopies, [this](int tag) { mnusCellCopyClick(tag); });
   copies->addSeparator();
   QMenu* pastes = Sub(popRightDet, "mnusCellTextPaste", "テキスト貼り付け");
-  Later(pastes, "マクロ実行・リスト追加(&M)...", "mnusPasteMacroRun");
+  AddRunListItem(pastes, 9, "mnusPasteMacroRun");
   pastes->addSeparator();
   AddTagged(pastes, kTextPastes, [this](int tag) { mnusPasteClick(tag); });
   pastes->addSeparator();
+  m_runListFirst[8] = int(copies->actions().size());
+  m_runListFirst[9] = int(pastes->actions().size());
   popRightDet->addSeparator();
   Add(popRightDet, "mnusDataDetail", "データ詳細(&I)...", [this] { mnusDataDetailClick(); });
   Add(popRightDet, "mnusClear", "クリア(&D)", [this] { mnusClearClick(); });
@@ -107,7 +101,7 @@ void TfrmData::BuildGridPopups() {
   popRightDet->addSeparator();
   Add(popRightDet, "mnusCardFieldSel", "カードフィールド設定...", [this] { mnusCardFieldSelClick(); });
   popRightDet->addSeparator();
-  MacroList(popRightDet, "mnusMacro");
+  AddRunListMenu(popRightDet, 1, "mnusMacro", "マクロ実行(&M)");
 
   popRightCol = menu("popRightCol");
   clipItems(popRightCol, "mnusCol", [this](int cut) { mnusColCopyClick(cut); });
@@ -123,7 +117,7 @@ void TfrmData::BuildGridPopups() {
   mnusColFilterClear = Add(popRightCol, "mnusColFilterClear", "対象列のフィルタ解除(&K)",
                             [this] { mnusColFilterClearClick(); });
   popRightCol->addSeparator();
-  MacroList(popRightCol, "mnusMacroListCol");
+  AddRunListMenu(popRightCol, 2, "mnusMacroListCol", "マクロ実行(&M)");
 
   popRightRow = menu("popRightRow");
   clipItems(popRightRow, "mnusRow", [this](int cut) { mnusRowCopyClick(cut); });
@@ -136,7 +130,7 @@ void TfrmData::BuildGridPopups() {
   popRightRow->addSeparator();
   Add(popRightRow, "mnusRowDefHeight", "行の高さを自動調整(&H)", [this] { mnusRowDefHeightClick(); });
   popRightRow->addSeparator();
-  MacroList(popRightRow, "mnusMacroListRow");
+  AddRunListMenu(popRightRow, 3, "mnusMacroListRow", "マクロ実行(&M)");
 
   popRightAll = menu("popRightAll");
   clipItems(popRightAll, "mnusAll", [this](int cut) { mnusColCopyClick(cut); });
@@ -145,7 +139,7 @@ void TfrmData::BuildGridPopups() {
   popRightAll->addSeparator();
   Add(popRightAll, "mnusTabNameCopy", "シート名のコピー(&N)", [this] { mnusTabNameCopyClick(); });
   popRightAll->addSeparator();
-  MacroList(popRightAll, "mnusMacroListAll");
+  AddRunListMenu(popRightAll, 4, "mnusMacroListAll", "マクロ実行(&M)");
   AddRowColumnTools();
 }
 
@@ -173,11 +167,14 @@ void TfrmData::popRightRowPopup() { PrepareInsertCopied(mnusRowInsPaste, 0); }
 QMenu* TfrmData::GridPopupFor(int, int) {
   if (!m_grid || !m_db) return nullptr;
   BuildGridPopups();
+  auto runLists = [this](std::initializer_list<int> which) {
+    for (int slot : which) BuildRunListMenu(slot, m_runListMenus[slot], m_runListFirst[slot]);
+  };
   switch (m_grid->View().GetSelectionKind()) {
-    case kViewSelColumns: popRightColPopup(); return popRightCol;
-    case kViewSelRows: popRightRowPopup(); return popRightRow;
-    case kViewSelSheet: return popRightAll;
-    default: return popRightDet;
+    case kViewSelColumns: popRightColPopup(); runLists({2}); return popRightCol;
+    case kViewSelRows: popRightRowPopup(); runLists({3}); return popRightRow;
+    case kViewSelSheet: runLists({4}); return popRightAll;
+    default: runLists({1, 8, 9}); return popRightDet;
   }
 }
 

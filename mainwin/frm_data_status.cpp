@@ -50,6 +50,8 @@ void TfrmData::UpdateStatusBar(int mode) {
     RepaintCardList();
   }
   StatusBar1[3]->setText(QStringLiteral("%1%").arg(m_grid->GetZoom()));
+  // Every cursor move ends here: the input method follows the cursor cell.
+  SyncInputMethod();
 }
 
 QString TfrmData::StatusText(int panel) const {

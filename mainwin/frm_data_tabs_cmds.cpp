@@ -23,7 +23,6 @@ using mainwin_core::SheetAt;
 using mainwin_core::Warn;
 
 namespace {
-constexpr int kMaxSheets = 100;
 constexpr int kTabColorMade = 16;
 constexpr int kSheetNameChars = 60;
 
@@ -47,7 +46,7 @@ int TfrmData::AddSheet(const char16_t* sourceName, int mode) {
   if (!m_book || !m_grid) return -1;
   StoreSheetView();
   CMyLine* list = Sheets();
-  if (list->GetCount() >= kMaxSheets) {
+  if (list->GetCount() >= kMaxBookSheets) {
     Warn(u"最大シート数に達したため追加できません。");
     return -1;
   }

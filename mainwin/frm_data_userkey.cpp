@@ -8,20 +8,16 @@
 #include "core/global.h"
 #include "gridview/kav_draw.h"
 #include "mainwin/book_grid.h"
+#include "mainwin/colour_presets.h"
 #include "mainwin/frm_data.h"
 #include "mainwin/frm_main.h"
 #include "mainwin/frm_user_key.h"
 #include "mainwin/core/core_util.h"
 #include "platform/base/prompt.h"
+#include "platform/base/text.h"
 #include "platform/ui/canvas.h"
 
 namespace {
-
-// Colour presets shared with the format bar (0xBBGGRR); index 0 is never used.
-constexpr int32_t kBackPresets[16] = {0,        0xFFFFFF, 0xC3C3C3, 0x7F7F7F, 0x241CED, 0x277FFF,
-                                      0x02DAE6, 0x15D278, 0xC9AEFF, 0x6CBEF4, 0x00F2FF, 0x1DE6B5,
-                                      0xDFB553, 0xEAD999, 0xFFF0E1, 0xC1F9EB};
-constexpr int32_t kTextPresets[8] = {0, 0x150088, 0x241CED, 0x4CB122, 0x7C4000, 0x00F2FF, 0x000000, 0xFFFFFF};
 
 // The line style of bits 4-5 of a border code: 1 for 01, 2 for 10, none for 00 and 11.
 uint8_t BorderStyle(int32_t code) {
@@ -82,11 +78,11 @@ FormatCall FormatFor(int32_t code) {
   } else if (code == 320) format(9, 0);
   else if (code >= 321 && code <= 335) {
     format(2, 0);
-    f.colour = kBackPresets[code - 320];
+    f.colour = colour_presets::kBack[code - 320];
   } else if (code == 340) format(8, 0);
   else if (code >= 341 && code <= 347) {
     format(1, 0);
-    f.colour = kTextPresets[code - 340];
+    f.colour = colour_presets::kText[code - 340];
   } else if (code >= 350 && code <= 353) {
     f.valid = true;
     f.border = true;
@@ -130,8 +126,7 @@ int TfrmData::RunUserKey(int32_t code) {
   if (!m_grid || !m_db) return -1;
   if (code >= 1 && code <= 7) {
     if (code == 1) {
-      // The format bar is not part of this window yet: the key refuses with a beep.
-      plat::Beep();
+      ToggleToolPalette();
     } else if (code == 2) {
       mnuOptionUserKeyClick();
     } else {
@@ -146,10 +141,10 @@ int TfrmData::RunUserKey(int32_t code) {
   if (code >= 100 && code <= 599) {
     if (ApplyUserKeyFormat(code) == 0) return 0;
   } else if (code >= 1000) {
-    if (m_main->Global()->GetUserKeyMacroName(code)[0] != 0) {
-      // Compiled macros do not run in this window yet: the key says so instead of running it.
-      mainwin_core::Warn(u"対象マクロが存在しません。");
-      return -1;
+    const std::u16string name(plat::View(m_main->Global()->GetUserKeyMacroName(code)));
+    if (!name.empty()) {
+      RunMacro(name.c_str(), 0, -1);
+      return 0;
     }
   }
   mainwin_core::Warn(code == -1 ? u"使用出来ないユーザー定義キーです。" : u"ユーザー定義キーに機能が割り当てられていません。");

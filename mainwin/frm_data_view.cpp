@@ -15,6 +15,7 @@
 #include "mainwin/book_grid.h"
 #include "mainwin/core/book_info.h"
 #include "mainwin/core/core_util.h"
+#include "macroruntime/ui/macro_steps.h"
 #include "mainwin/frm_data.h"
 #include "mainwin/frm_data_grid.h"
 
@@ -40,8 +41,9 @@ void TfrmData::GridWidget::paintEvent(QPaintEvent*) {
   }
   p.drawImage(0, 0, m_form->m_grid->BackBuffer());
   // The open editor shows over whatever the grid last rendered, with the composition or the
-  // caret; every repaint also follows the cursor cell for the input method.
-  if (m_form->IsEditing()) edit_overlay::Paint(p, *m_form->m_edit, m_form->m_comp, true);
+  // caret. Painting reads nothing of the sheet, which a macro may be changing meanwhile.
+  if (!m_form->IsEditing()) return;
+  edit_overlay::Paint(p, *m_form->m_edit, m_form->m_comp, true);
   p.end();
   m_form->SyncInputMethod();
 }
@@ -139,7 +141,9 @@ void TfrmData::StoreSheetView() {
 }
 
 void TfrmData::FormResize() {
-  if (!m_grid || m_updating) return;
+  // While a macro worker changes the sheets the window shows its last image; the run's end lays
+  // it out again.
+  if (!m_grid || m_updating || IsMacroWorkerRunning()) return;
   m_grid->ResizeView(pai_Grid->width(), pai_Grid->height());
   Redraw(1);
 }
@@ -152,6 +156,7 @@ void TfrmData::scr_RightChange() {
   CommitEdit();
   m_grid->Render(scr_Bottom->value(), scr_Right->value(), 0);
   pai_Grid->update();
+  SyncInputMethod();
 }
 
 void TfrmData::scr_BottomChange() {
@@ -159,6 +164,7 @@ void TfrmData::scr_BottomChange() {
   CommitEdit();
   m_grid->Render(scr_Bottom->value(), scr_Right->value(), 1);
   pai_Grid->update();
+  SyncInputMethod();
 }
 
 // The next position from "from" in direction step whose row is shown; -1 when there is none.
@@ -199,8 +205,20 @@ void TfrmData::FormMouseWheelUp() {
 void TfrmData::FormMouseDown(Qt::MouseButton button, int shift, int x, int y, bool doubleClick) {
   m_paletteButton = -1;
   if (!m_grid) return;
-  // A double click opens the editor and goes on as a press, so the caret lands where it was.
-  if (doubleClick && button == Qt::LeftButton) EditCursorCell();
+  if (doubleClick && button == Qt::LeftButton) {
+    // The platform pairs a press with the one before it however far the cursor moved since; a
+    // double click on another cell than the cursor's clicks that cell first, so the editor opens
+    // where the user pointed.
+    QRect cursorCell;
+    const bool onCursor =
+        m_grid->GetCellRect(m_grid->GetCursorCol(), m_grid->GetCursorRow(), &cursorCell) && cursorCell.contains(x, y);
+    if (!IsEditing() && !onCursor && m_grid->HitArea(x, y) == 0) {
+      FormMouseDown(button, shift, x, y, false);
+      FormMouseUp(button, shift, x, y);
+    }
+    // The editor opens and the press goes on, so the caret lands where the user clicked.
+    EditCursorCell();
+  }
   if (button == Qt::RightButton) { if (!IsEditing()) ShowGridPopup(x, y); return; }
   m_pressX = x;
   m_pressY = y;

@@ -80,6 +80,14 @@ class CMyKavPrn {
                    const CellFormat& format);
   void DrawBottomBorders(plat::Canvas& dc, int firstColumn, int y);
   void DrawEdge(plat::Canvas& dc, int code, int x0, int y0, int x1, int y1);
+  // Border pens: 0 the grid pen (nothing is drawn with it), 3 two pixels solid, 2 dotted, others
+  // one pixel solid; selected only when the code changes.
+  void SelectBorderPen(plat::Canvas& dc, int code);
+  plat::LogFontW CreateBaseFont(int height) const;
+  void SelectDefaultFont(plat::Canvas& dc);
+  void ApplyCellFormat(plat::Canvas& dc, const CellFormat& format);
+  void TextOutRetry(plat::Canvas& dc, int x, int y, std::u16string_view text);
+  void ReleaseCellObjects(plat::Canvas& dc);
   void PaintMargins(plat::Canvas& dc, int rightEnd, int bottomY, bool titlesShown);
   void SetObjectView(int firstColumn, int stopColumn, int titleStart, int titleEnd, int firstRow, int bodyEnd);
   FontDesc ScaledFont(int index) const;
@@ -95,4 +103,9 @@ class CMyKavPrn {
   int m_stopColumn = 0;
   // Bottom borders of the row drawn last, by page column position (0..250), read by the next row.
   std::vector<uint8_t> m_carryRead, m_carryWrite;
+  // What the page drawing has selected, so a cell selects only what differs.
+  int m_fontIndex = -1;
+  uint32_t m_textColour = 0;
+  uint32_t m_brushColour = 0xFFFFFF;
+  int m_penCode = -1;
 };

@@ -48,10 +48,12 @@ void CMyKavPrn::RenderPage(plat::Canvas& dc, int n) {
 
 void CMyKavPrn::RenderBody(plat::Canvas& dc, int firstColumn, int firstRow) {
   dc.SetBkMode(plat::BkMode::Transparent);
+  dc.SelectFont(CreateBaseFont(Trunc(m_yScale * 12)));
   dc.SetTextColor(0);
   dc.SelectBrush(0xFFFFFF);
-  dc.SelectPen(plat::PenStyle::Solid, 1, kGridPen);
-  dc.SelectFont(ScaledFont(0));
+  m_penCode = -1;
+  SelectBorderPen(dc, 0);
+  SelectDefaultFont(dc);
   m_carryRead.assign(kCarryPositions, 0);
   m_carryWrite.assign(kCarryPositions, 0);
   int limit = RowLimit();
@@ -65,7 +67,7 @@ void CMyKavPrn::RenderBody(plat::Canvas& dc, int firstColumn, int firstRow) {
   }
   m_bottomY = 9999999;
   m_rightEnd = 9999999;
-  m_stopColumn = firstColumn;
+  m_stopColumn = WalkColumns(firstColumn, kMaxColumns, nullptr);
   int row = firstRow;
   bool first = true;
   for (; row < limit; ++row) {
@@ -107,19 +109,70 @@ void CMyKavPrn::RenderBody(plat::Canvas& dc, int firstColumn, int firstRow) {
       ty = next;
     }
   }
+  ReleaseCellObjects(dc);
 }
 
-void CMyKavPrn::DrawEdge(plat::Canvas& dc, int code, int x0, int y0, int x1, int y1) {
-  if (code == 0) return;
-  if (code == 3) {
+void CMyKavPrn::SelectBorderPen(plat::Canvas& dc, int code) {
+  if (code == m_penCode) return;
+  m_penCode = code;
+  if (code == 0) {
+    dc.SelectPen(plat::PenStyle::Solid, 1, kGridPen);
+  } else if (code == 3) {
     dc.SelectPen(plat::PenStyle::Solid, 2, 0);
   } else if (code == 2) {
     dc.SelectPen(plat::PenStyle::Dot, 1, 0);
   } else {
     dc.SelectPen(plat::PenStyle::Solid, 1, 0);
   }
+}
+
+void CMyKavPrn::DrawEdge(plat::Canvas& dc, int code, int x0, int y0, int x1, int y1) {
+  if (code == 0) return;
+  SelectBorderPen(dc, code);
   dc.MoveTo(x0, y0);
   dc.LineTo(x1, y1);
+}
+
+plat::LogFontW CMyKavPrn::CreateBaseFont(int height) const {
+  plat::LogFontW f;
+  f.lfHeight = height;
+  f.SetFace(u"ＭＳ ゴシック");
+  f.lfCharSet = plat::kShiftJisCharSet;
+  f.lfPitchAndFamily = 0x31;
+  return f;
+}
+
+void CMyKavPrn::SelectDefaultFont(plat::Canvas& dc) {
+  dc.SelectFont(ScaledFont(0));
+  m_fontIndex = 0;
+  m_textColour = 0;
+  m_brushColour = 0xFFFFFF;
+}
+
+void CMyKavPrn::ApplyCellFormat(plat::Canvas& dc, const CellFormat& format) {
+  // Only what differs from the previous cell is selected anew.
+  if (uint32_t(format.textColor) != m_textColour) {
+    m_textColour = uint32_t(format.textColor);
+    dc.SetTextColor(m_textColour);
+  }
+  m_brushColour = uint32_t(format.backColor);
+  if (format.font != m_fontIndex) {
+    m_fontIndex = format.font;
+    dc.SelectFont(ScaledFont(format.font));
+  }
+}
+
+void CMyKavPrn::TextOutRetry(plat::Canvas& dc, int x, int y, std::u16string_view text) {
+  // The canvas reports no failure, so one output always serves.
+  dc.TextOut(x, y, text);
+}
+
+void CMyKavPrn::ReleaseCellObjects(plat::Canvas& dc) {
+  m_fontIndex = -1;
+  m_penCode = -1;
+  dc.SelectFont(CreateBaseFont(Trunc(m_yScale * 12)));
+  dc.SelectPen(plat::PenStyle::Solid, 1, 0);
+  dc.SelectBrush(0xFFFFFF);
 }
 
 void CMyKavPrn::DrawRow(plat::Canvas& dc, int firstColumn, int row, int y, int h) {
@@ -167,7 +220,6 @@ void CMyKavPrn::DrawRow(plat::Canvas& dc, int firstColumn, int row, int y, int h
     }
     i = end;
   }
-  dc.SelectPen(plat::PenStyle::Solid, 1, kGridPen);
 }
 
 void CMyKavPrn::DrawBottomBorders(plat::Canvas& dc, int firstColumn, int y) {
@@ -189,11 +241,10 @@ void CMyKavPrn::DrawBottomBorders(plat::Canvas& dc, int firstColumn, int y) {
 
 int CMyKavPrn::DrawCellText(plat::Canvas& dc, int left, int top, int right, int bottom, const std::u16string& text,
                             const CellFormat& format) {
-  dc.SetTextColor(plat::ColorRef(format.textColor));
-  dc.FillRect({left, top, right, bottom}, plat::ColorRef(format.backColor));
+  ApplyCellFormat(dc, format);
+  dc.FillRect({left, top, right, bottom}, m_brushColour);
   if (text.empty()) return 0;
   const CellFont* font = format.font == 0 ? m_db->GetDefaultFont() : m_db->GetFont(format.font);
-  dc.SelectFont(ScaledFont(format.font));
   int px = Trunc(m_xScale * 3), py = Trunc(m_yScale * 3);
   int pitch = Trunc((font ? font->heightValue : 12) * m_yScale);
   int y = top + py;
@@ -207,7 +258,7 @@ int CMyKavPrn::DrawCellText(plat::Canvas& dc, int left, int top, int right, int 
     if (cr == std::u16string::npos) break;
     std::u16string_view line(text.data() + start, cr - start);
     if (!line.empty()) {
-      dc.TextOut(left + px, y, line);
+      TextOutRetry(dc, left + px, y, line);
       reach = std::max(reach, dc.TextExtent(line).cx + px + 8);
     }
     y += pitch;
@@ -235,7 +286,7 @@ int CMyKavPrn::DrawCellText(plat::Canvas& dc, int left, int top, int right, int 
     dc.TextOut(left + ((right - 1 - left) - width) / 2, y, last, &clip);
     return 0;
   }
-  dc.TextOut(left + px, y, last);
+  TextOutRetry(dc, left + px, y, last);
   return std::max(reach, width + px);
 }
 

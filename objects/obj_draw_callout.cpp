@@ -7,28 +7,22 @@
 
 using objmath::Trunc;
 
-namespace {
-enum StepKind { kMove, kLineStep, kTip, kCorner };
-struct Step {
-  StepKind kind;
-  int x, y;    // end, in the 0..1000 box (the tip in device pixels once resolved)
-  int cx, cy;  // corner of a corner step
-};
+using Step = CMyObj::CalloutStep;
 
 // The outline of a callout, clockwise from the left edge, for a tail on side (0 none) and the
 // corner size a.
-std::vector<Step> BuildSteps(int side, int a) {
+std::vector<Step> CMyObj::BuildCallout(int side, int a) {
   int s = a < 124 ? a : 124;
   int e = side % 2 == 1 ? 125 : 625;
   int h = e + 250;
   bool rounding = a > 0;
   std::vector<Step> out;
-  auto line = [&](int x, int y) { out.push_back({kLineStep, x, y, 0, 0}); };
-  auto tip = [&](int x, int y) { out.push_back({kTip, x, y, 0, 0}); };
+  auto line = [&](int x, int y) { out.push_back({Step::kLine, x, y, 0, 0}); };
+  auto tip = [&](int x, int y) { out.push_back({Step::kTip, x, y, 0, 0}); };
   auto corner = [&](int x, int y, int cx, int cy) {
-    if (rounding) out.push_back({kCorner, x, y, cx, cy});
+    if (rounding) out.push_back({Step::kCorner, x, y, cx, cy});
   };
-  out.push_back({kMove, 0, side == 8 ? s : a, 0, 0});
+  out.push_back({Step::kMove, 0, side == 8 ? s : a, 0, 0});
   corner(side == 1 ? s : a, 0, 0, 0);
   if (side == 1 || side == 2) line(e, 0), tip(e, -150), line(h, 0);
   line(side == 2 ? 1000 - s : 1000 - a, 0);
@@ -43,7 +37,16 @@ std::vector<Step> BuildSteps(int side, int a) {
   line(0, side == 8 ? s : a);
   return out;
 }
-}  // namespace
+
+void CMyObj::CornerTo(plat::Canvas& dc, ObjPoint end, ObjPoint corner) {
+  // One Bezier with both control points at the corner, unless rounding is off.
+  if (a.rounded == 1 && a.cornerSize != 0 && (end.x != corner.x || end.y != corner.y)) {
+    plat::Point pts[3] = {{corner.x, corner.y}, {corner.x, corner.y}, {end.x, end.y}};
+    dc.PolyBezierTo(pts, 3);
+  } else {
+    dc.LineTo(end.x, end.y);
+  }
+}
 
 int CMyObj::GetTailSide(int left, int top, int right, int bottom, int tx, int ty) {
   if (tx >= left && tx <= right && ty >= top && ty <= bottom) return 0;
@@ -84,7 +87,7 @@ int CMyObj::DrawCallout(plat::Canvas& dc, int left, int top, int right, int bott
       a.bendState = kBendDefault;
     }
   }
-  std::vector<Step> steps = BuildSteps(side, a.cornerSize);
+  std::vector<Step> steps = BuildCallout(side, a.cornerSize);
   // Window positions of the tail's neighbours: plus the window offset only when the view has no
   // fixed band, as the controller draws its rubber outline in window coordinates.
   bool noFixed = s.viewX.fixedStart == s.viewX.fixedEnd && s.viewY.fixedStart == s.viewY.fixedEnd;
@@ -96,9 +99,9 @@ int CMyObj::DrawCallout(plat::Canvas& dc, int left, int top, int right, int bott
     const Step& st = steps[i];
     ObjPoint p{dx(st.x), dy(st.y)};
     switch (st.kind) {
-      case kMove: dc.MoveTo(p.x, p.y); break;
-      case kLineStep: dc.LineTo(p.x, p.y); break;
-      case kTip: {
+      case Step::kMove: dc.MoveTo(p.x, p.y); break;
+      case Step::kLine: dc.LineTo(p.x, p.y); break;
+      case Step::kTip: {
         if (a.bendState == kBendUser) {
           p = tipDevice;
         } else {
@@ -112,17 +115,7 @@ int CMyObj::DrawCallout(plat::Canvas& dc, int left, int top, int right, int bott
         dc.LineTo(p.x, p.y);
         break;
       }
-      case kCorner: {
-        ObjPoint c{dx(st.cx), dy(st.cy)};
-        // CornerTo: one Bezier with both control points at the corner, unless rounding is off.
-        if (a.rounded == 1 && a.cornerSize != 0 && (p.x != c.x || p.y != c.y)) {
-          plat::Point pts[3] = {{c.x, c.y}, {c.x, c.y}, {p.x, p.y}};
-          dc.PolyBezierTo(pts, 3);
-        } else {
-          dc.LineTo(p.x, p.y);
-        }
-        break;
-      }
+      case Step::kCorner: CornerTo(dc, p, {dx(st.cx), dy(st.cy)}); break;
     }
   }
   dc.CloseFigure();

@@ -48,6 +48,9 @@ inline constexpr int32_t kMinDevNamesBytes = 8;
 // that cannot be shown: a sheet block without its view record, a file without a sheet.
 inline constexpr int kReadNoSheetView = -3520;
 inline constexpr int kReadNoSheet = -3521;
+// A sheet block past the sheets a book holds: refused before its sheet is made, so a crafted
+// file of thousands of blocks costs nothing.
+inline constexpr int kReadTooManySheets = -3002;
 // The cells part did not consume exactly the bytes its record header gives.
 inline constexpr int kReadCellsLength = -5006;
 // The objects part did not consume exactly the bytes its record header gives.

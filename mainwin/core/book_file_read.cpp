@@ -170,6 +170,7 @@ int CMyMainCore::ReadBookFile(CMyFile& file, int book) {
         break;
       case kTagTabCaption: {
         if (s.seen30) return -3001;
+        if (s.position >= kMaxBookSheets) return kReadTooManySheets;
         s.seen30 = true;
         int units = length / 2 < 62 ? length / 2 : 62;
         if (!HasTerminator(d, units)) return -3010;
@@ -177,6 +178,7 @@ int CMyMainCore::ReadBookFile(CMyFile& file, int book) {
       }
       case kTagSheetView: {
         if (s.seen35) return -3501;
+        if (s.position >= kMaxBookSheets) return kReadTooManySheets;
         s.seen35 = true;
         if (length != kSheetViewBytes) return -3505;
         if (!HasTerminator(d + 4, kSheetInfoNameUnits)) return -3506;

@@ -15,6 +15,7 @@ inline constexpr int kBookNameChars = 60;     // a book name, without the termin
 inline constexpr int kBookPathUnits = 262;    // path buffer of a book
 inline constexpr int kBookPathChars = 259;    // characters of it that are used
 inline constexpr int kSheetInfoNameUnits = 62;
+inline constexpr int kMaxBookSheets = 100;     // sheets a book holds
 inline constexpr int kViewInts = 19;
 inline constexpr int kPrintTextUnits = 52;
 inline constexpr int kFaceUnits = 32;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "objects/core/bitmap.h"
 #include "objects/core/obj_types.h"
@@ -198,6 +199,14 @@ class CMyObj {
   static int GetAngle(int x1, int y1, int x2, int y2);
   static ObjPoint RotateOffset(int along, int across, int x, int y, int angle);
   static int GetTailSide(int left, int top, int right, int bottom, int tx, int ty);
+  // One step of a callout's outline in its 0..1000 box.
+  struct CalloutStep {
+    enum Kind { kMove, kLine, kTip, kCorner } kind;
+    int x, y;    // end point
+    int cx, cy;  // the corner of a corner step
+  };
+  // The outline, clockwise from the left edge, for a tail on side (0 none) and a corner size.
+  static std::vector<CalloutStep> BuildCallout(int side, int cornerSize);
 
   // --- pictures (objects/obj_picture.cpp; FitPicture in obj_coords.cpp) ---
   int LoadPicture(int maxSide, int fit);
@@ -213,6 +222,7 @@ class CMyObj {
   void DrawTextBox(plat::Canvas& dc, int left, int top, int right, int bottom);
   void DrawLine(plat::Canvas& dc, ObjPoint p1, ObjPoint p2, ObjPoint bend);
   void DrawHead(plat::Canvas& dc, int head, int x, int y, int fx, int fy);
+  void CornerTo(plat::Canvas& dc, ObjPoint end, ObjPoint corner);
   void DrawButton(plat::Canvas& dc, int left, int top, int width, int height);
   void DrawImage(plat::Canvas& dc, int x, int y, int width, int height);
   void DrawImagePlaceholder(plat::Canvas& dc, int x, int y, int width, int height);

@@ -43,47 +43,83 @@ std::u16string_view View(const char16_t* s) { return s ? std::u16string_view(s) 
 
 std::string ToUtf8(std::u16string_view s) {
   std::string out;
-  out.reserve(s.size() * 3);
+  AppendUtf8(s, out);
+  return out;
+}
+
+void AppendUtf8(std::u16string_view s, std::string& text) {
+  // The exact length first, so that the bytes are written in place with one resize.
+  size_t length = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const char16_t c = s[i];
+    if (c < 0x80) {
+      length += 1;
+    } else if (c < 0x800) {
+      length += 2;
+    } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+      length += 4;
+      ++i;
+    } else {
+      length += 3;
+    }
+  }
+  const size_t start = text.size();
+  text.resize(start + length);
+  char* out = text.data() + start;
+  size_t k = 0;
   for (size_t i = 0; i < s.size(); ++i) {
     char32_t c = s[i];
+    if (c < 0x80) {
+      out[k++] = char(c);
+      continue;
+    }
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
       c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
       ++i;
     } else if (c >= 0xD800 && c <= 0xDFFF) {
       c = 0xFFFD;
     }
-    if (c < 0x80) {
-      out += char(c);
-    } else if (c < 0x800) {
-      out += char(0xC0 | (c >> 6));
-      out += char(0x80 | (c & 0x3F));
+    if (c < 0x800) {
+      out[k++] = char(0xC0 | (c >> 6));
+      out[k++] = char(0x80 | (c & 0x3F));
     } else if (c < 0x10000) {
-      out += char(0xE0 | (c >> 12));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
+      out[k++] = char(0xE0 | (c >> 12));
+      out[k++] = char(0x80 | ((c >> 6) & 0x3F));
+      out[k++] = char(0x80 | (c & 0x3F));
     } else {
-      out += char(0xF0 | (c >> 18));
-      out += char(0x80 | ((c >> 12) & 0x3F));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
+      out[k++] = char(0xF0 | (c >> 18));
+      out[k++] = char(0x80 | ((c >> 12) & 0x3F));
+      out[k++] = char(0x80 | ((c >> 6) & 0x3F));
+      out[k++] = char(0x80 | (c & 0x3F));
     }
   }
-  return out;
 }
 
 std::u16string FromUtf8(std::string_view s) {
   std::u16string out;
-  out.reserve(s.size());
+  AppendFromUtf8(s, out);
+  return out;
+}
+
+void AppendFromUtf8(std::string_view s, std::u16string& text) {
+  // No input byte gives more than one unit (four bytes give at most two), so the output is
+  // written in place and trimmed at the end.
+  const size_t start = text.size();
+  text.resize(start + s.size());
+  char16_t* out = text.data() + start;
+  size_t k = 0;
   size_t i = 0;
   const size_t n = s.size();
   while (i < n) {
     unsigned char b = (unsigned char)s[i];
+    if (b < 0x80) {
+      out[k++] = char16_t(b);
+      ++i;
+      continue;
+    }
     char32_t c;
     int extra;
-    if (b < 0x80) {
-      c = b;
-      extra = 0;
-    } else if ((b & 0xE0) == 0xC0) {
+    if ((b & 0xE0) == 0xC0) {
       c = b & 0x1F;
       extra = 1;
     } else if ((b & 0xF0) == 0xE0) {
@@ -93,14 +129,14 @@ std::u16string FromUtf8(std::string_view s) {
       c = b & 0x07;
       extra = 3;
     } else {
-      out += u'\uFFFD';
+      out[k++] = u'\uFFFD';
       ++i;
       continue;
     }
-    bool ok = i + extra < n || extra == 0;
+    bool ok = i + extra < n;
     if (ok) {
-      for (int k = 1; k <= extra; ++k) {
-        unsigned char cb = (unsigned char)s[i + k];
+      for (int m = 1; m <= extra; ++m) {
+        unsigned char cb = (unsigned char)s[i + m];
         if ((cb & 0xC0) != 0x80) {
           ok = false;
           break;
@@ -110,67 +146,107 @@ std::u16string FromUtf8(std::string_view s) {
     }
     static const char32_t minimum[4] = {0, 0x80, 0x800, 0x10000};
     if (!ok || c < minimum[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-      out += u'\uFFFD';
+      out[k++] = u'\uFFFD';
       ++i;
       continue;
     }
     i += extra + 1;
     if (c >= 0x10000) {
       c -= 0x10000;
-      out += char16_t(0xD800 + (c >> 10));
-      out += char16_t(0xDC00 + (c & 0x3FF));
+      out[k++] = char16_t(0xD800 + (c >> 10));
+      out[k++] = char16_t(0xDC00 + (c & 0x3FF));
     } else {
-      out += char16_t(c);
+      out[k++] = char16_t(c);
     }
   }
-  return out;
+  text.resize(start + k);
 }
 
 namespace {
 
-// Runs iconv over the whole input; unconvertible input is replaced and skipped.
-bool IconvAll(const char* to, const char* from, const char* in, size_t inLen, std::string& out,
+// One converter per direction and thread, opened on first use: opening one costs far more than
+// converting a cell, and the sheet converts cell after cell.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
+  ~Converter() {
+    if (Ok()) iconv_close(m_cd);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  bool Ok() const { return m_cd != (iconv_t)-1; }
+  iconv_t Get() const { return m_cd; }
+
+ private:
+  iconv_t m_cd;
+};
+
+// Runs iconv over the whole input into out (replaced); unconvertible input is replaced and skipped.
+// The converter is left in its initial state for the next caller.
+bool IconvAll(const Converter& converter, const char* in, size_t inLen, std::string& out,
               const char* replacement, size_t replacementLen, size_t skipUnit) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == (iconv_t)-1) return false;
-  out.clear();
-  std::vector<char> buf(4096);
+  if (!converter.Ok()) return false;
+  iconv_t cd = converter.Get();
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
   char* src = const_cast<char*>(in);
   size_t left = inLen;
+  size_t used = 0;
+  out.resize(inLen * 2 + 16);
+  const auto convert = [&](bool flush) {
+    char* dst = out.data() + used;
+    size_t room = out.size() - used;
+    const size_t r = flush ? iconv(cd, nullptr, nullptr, &dst, &room) : iconv(cd, &src, &left, &dst, &room);
+    used = out.size() - room;
+    return r;
+  };
   while (left > 0) {
-    char* dst = buf.data();
-    size_t room = buf.size();
-    size_t r = iconv(cd, &src, &left, &dst, &room);
-    out.append(buf.data(), buf.size() - room);
-    if (r == (size_t)-1) {
-      if (errno == E2BIG) continue;
-      // EILSEQ or EINVAL (truncated at the end): replace one unit and go on.
-      out.append(replacement, replacementLen);
-      size_t skip = skipUnit < left ? skipUnit : left;
-      src += skip;
-      left -= skip;
+    if (convert(false) != (size_t)-1) continue;
+    if (errno == E2BIG) {
+      out.resize(out.size() * 2 + 16);
+      continue;
     }
+    // EILSEQ or EINVAL (truncated at the end): replace one unit and go on.
+    if (out.size() - used < replacementLen) out.resize(out.size() * 2 + replacementLen);
+    std::memcpy(out.data() + used, replacement, replacementLen);
+    used += replacementLen;
+    size_t skip = skipUnit < left ? skipUnit : left;
+    src += skip;
+    left -= skip;
   }
-  char* dst = buf.data();
-  size_t room = buf.size();
-  iconv(cd, nullptr, nullptr, &dst, &room);
-  out.append(buf.data(), buf.size() - room);
-  iconv_close(cd);
+  while (convert(true) == (size_t)-1 && errno == E2BIG) out.resize(out.size() * 2 + 16);
+  out.resize(used);
   return true;
+}
+
+const Converter& ToCp932Converter() {
+  thread_local Converter converter("CP932", "UTF-16LE");
+  return converter;
+}
+
+const Converter& FromCp932Converter() {
+  thread_local Converter converter("UTF-16LE", "CP932");
+  return converter;
 }
 
 }  // namespace
 
 bool ToCp932(std::u16string_view s, std::string& out) {
-  return IconvAll("CP932", "UTF-16LE", reinterpret_cast<const char*>(s.data()), s.size() * 2, out, "?", 1,
-                  2);
+  return IconvAll(ToCp932Converter(), reinterpret_cast<const char*>(s.data()), s.size() * 2, out, "?", 1, 2);
 }
 
 bool FromCp932(std::string_view s, std::u16string& out) {
-  std::string bytes;
+  // Bytes below 0x80 are the same characters in both codes, and most texts are only those.
+  size_t ascii = 0;
+  while (ascii < s.size() && static_cast<unsigned char>(s[ascii]) < 0x80) ++ascii;
+  if (ascii == s.size()) {
+    out.resize(s.size());
+    for (size_t i = 0; i < s.size(); ++i) out[i] = char16_t(static_cast<unsigned char>(s[i]));
+    return true;
+  }
+  thread_local std::string bytes;
   static const char repl[2] = {char(0xFD), char(0xFF)};
-  if (!IconvAll("UTF-16LE", "CP932", s.data(), s.size(), bytes, repl, 2, 1)) return false;
-  out.assign(bytes.size() / 2, u'\0');
+  if (!IconvAll(FromCp932Converter(), s.data(), s.size(), bytes, repl, 2, 1)) return false;
+  out.resize(bytes.size() / 2);
   std::memcpy(out.data(), bytes.data(), out.size() * 2);
   return true;
 }

@@ -19,8 +19,12 @@ std::u16string_view View(const char16_t* s);
 
 // UTF-16 -> UTF-8. Unpaired surrogates become U+FFFD.
 std::string ToUtf8(std::u16string_view s);
+// ToUtf8 appended to out.
+void AppendUtf8(std::u16string_view s, std::string& out);
 // UTF-8 -> UTF-16. Invalid bytes become U+FFFD.
 std::u16string FromUtf8(std::string_view s);
+// FromUtf8 appended to out.
+void AppendFromUtf8(std::string_view s, std::u16string& out);
 
 // UTF-16 -> code page 932. Characters without a mapping become '?'. Returns false when the
 // converter is unavailable.

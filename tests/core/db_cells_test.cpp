@@ -86,6 +86,31 @@ TEST_F(Cells, StoreKeepsTheCellFormat) {
   EXPECT_EQ(sheet.ReadFormat().align, 2);
 }
 
+// A cell stored past the row's end takes the row format, as do the empty cells of the gap; a text
+// read from the cell itself (it points into the row buffer) can be stored back unchanged.
+TEST_F(Cells, GrowingRowsAndTextsReadFromTheCellItself) {
+  CellFormat rowFormat = kBlankFormat;
+  rowFormat.align = 3;
+  const int r = sheet.FindOrAddFormat(rowFormat);
+  ASSERT_EQ(sheet.SetCellText(0, 0, u"a", 0), 0);
+  sheet.SetOpenRowFormat(r);
+  ASSERT_EQ(sheet.SetCellText(4, 0, u"表", 0), 0);
+  for (int c = 1; c <= 4; ++c) {
+    const uint8_t* item = sheet.BeginRead(c, 0, 0);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ((item[0] | (item[1] << 8)) & kFormatIndexMask, r) << c;
+  }
+  EXPECT_EQ(Text(4, 0), u"表");
+
+  for (const std::u16string text : {std::u16string(u"=表\t1"), std::u16string(1500, u'長'), std::u16string(u"ab")}) {
+    ASSERT_EQ(sheet.SetCellText(2, 1, text.c_str(), 0), 0);
+    sheet.BeginRead(2, 1, 0);
+    const char16_t* own = sheet.ReadText();
+    ASSERT_EQ(sheet.SetCellText(2, 1, own, 0), 0);
+    EXPECT_EQ(Text(2, 1), text);
+  }
+}
+
 TEST_F(Cells, OutsideTheSheetIsRefused) {
   for (auto [c, r] : std::vector<std::pair<int, int>>{{-1, 0}, {1000, 0}, {0, -1}, {0, 500000}}) {
     EXPECT_EQ(sheet.SetCellText(c, r, u"a", 0), -2) << c << "," << r;

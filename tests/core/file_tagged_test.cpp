@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <string>
+#include <vector>
 
 #include "core/file.h"
 #include "file_test_util.h"
@@ -229,6 +233,92 @@ TEST_F(TaggedFile, OpenStates) {
   uint8_t b;
   EXPECT_EQ(f.Read(&b, 1), 0u);
   EXPECT_EQ(f.ErrorCode(), -2);
+}
+
+// Records are written and read through 256 KiB buffers: records that straddle a buffer's end, a
+// record larger than the buffer, a section patched after buffered records, and a text
+// detection in the middle of a read must all see the file's true bytes and positions.
+TEST_F(TaggedFile, RecordsAcrossTheBufferEdgesRoundTrip) {
+  const std::vector<size_t> sizes = {100, 262144 - 8 - 12 - 108 - 5, 10, 262144, 300000, 3, 70000, 262135};
+  std::vector<std::string> data;
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    std::string d(sizes[i], '\0');
+    for (size_t k = 0; k < d.size(); ++k) d[k] = char((k * 7 + i * 13) & 0xFF);
+    data.push_back(d);
+  }
+  CMyFile w;
+  ASSERT_EQ(w.Open(path, 1), 0);
+  ASSERT_EQ(w.WriteHeader(u"KV", 119), 12u);
+  uint32_t offset = 0;
+  ASSERT_EQ(w.BeginSection(40, offset), 8u);
+  uint32_t inside = 0;
+  for (size_t i = 0; i < data.size(); ++i) inside += w.WriteRecord(uint16_t(i + 1), data[i].data(), uint32_t(data[i].size()));
+  EXPECT_EQ(w.EndSection(40, inside, offset), 8u);
+  ASSERT_EQ(w.WriteTextRecord(99, u"END"), 16u);
+  ASSERT_TRUE(w.Flush());
+  ASSERT_EQ(w.Close(), 0);
+
+  std::string want = kHeaderKV + RecordBytes(40, "", inside);
+  for (size_t i = 0; i < data.size(); ++i) want += RecordBytes(uint16_t(i + 1), data[i]);
+  want += RecordBytes(99, Utf16Bytes(u"END") + Bytes({0, 0}));
+  ASSERT_EQ(ReadBytes(path), want);
+
+  CMyFile r;
+  OpenOn(r, want);
+  uint8_t section[8];
+  ASSERT_EQ(r.Read(section, 8), 8u);  // a section's header only: its records follow
+  for (size_t i = 0; i < data.size(); ++i) {
+    SCOPED_TRACE(i);
+    const uint8_t* got = r.ReadRecord(uint16_t(i + 1), int32_t(data[i].size()));
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(got), data[i].size()), data[i]);
+  }
+  const char16_t* end = r.ReadTextRecord(99, 0, 0);
+  ASSERT_NE(end, nullptr);
+  EXPECT_EQ(std::u16string(end), u"END");
+  EXPECT_EQ(r.ReadRecord(99, 0), nullptr);  // the end of the file
+  EXPECT_EQ(r.ErrorCode(), 0);
+  r.Close();
+
+  // A length beyond the file's end is refused before anything is read, wherever the buffer is.
+  CMyFile t;
+  OpenOn(t, want.substr(0, want.size() - 3));
+  ASSERT_EQ(t.Read(section, 8), 8u);
+  for (size_t i = 0; i < data.size(); ++i) ASSERT_NE(t.ReadRecord(uint16_t(i + 1), 0), nullptr);
+  EXPECT_EQ(t.ReadRecord(99, 0), nullptr);
+  EXPECT_EQ(t.ErrorCode(), -4);
+  t.Close();
+
+  // Detection goes back to the start of the file however much was read ahead.
+  CMyFile d;
+  OpenOn(d, std::string("\xEF\xBB\xBF") + std::string(300000, 'a'), false);
+  uint8_t b[10];
+  ASSERT_EQ(d.Read(b, 10), 10u);
+  EXPECT_EQ(d.DetectCharCode(), kMoziUtf8);
+  ASSERT_EQ(d.Read(b, 2), 2u);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(b), 2), "aa");
+}
+
+// Buffered records reach the disk only later: a write that then fails is still reported.
+TEST_F(TaggedFile, AFailedBufferedWriteFailsFlushAndClose) {
+  struct rlimit old;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  CMyFile f;
+  int opened = f.Open(path, 1);
+  bool wrote = opened == 0 && f.WriteHeader(u"KV", 119) == 12u && f.WriteRecord(1, std::string(100, 'x').data(), 100) == 108u;
+  const bool flushed = opened == 0 && f.Flush();
+  const int closed = f.Close();
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previous);
+  ASSERT_EQ(opened, 0);
+  EXPECT_TRUE(wrote);  // still in the buffer
+  EXPECT_FALSE(flushed);
+  EXPECT_LT(closed, 0);
+  EXPECT_EQ(f.ErrorFlag(), 1u);
 }
 
 }  // namespace

@@ -190,6 +190,52 @@ TEST_F(TextFile, QuotedTsvFieldAcrossManyChunks) {
   }
 }
 
+// A large file is read in many refills: wherever a refill ends (inside a multi-byte character, a
+// surrogate pair, a CR LF pair, a quoted field or a run of plain text) every field comes out whole.
+TEST_F(TextFile, LargeFileFieldsAcrossRefills) {
+  const char16_t* const kCells[] = {u"plain", u"表計算", u"a,b", u"say \"hi\"", u"two\r\nlines", u"ｶﾅ", u"😀x", u"9"};
+  struct Case {
+    int code;
+    char16_t sep;
+  };
+  for (const Case& k : {Case{0, u','}, Case{2, u','}, Case{10, u','}, Case{2, u'\t'}}) {
+    SCOPED_TRACE(k.code);
+    SCOPED_TRACE(int(k.sep));
+    std::u16string text;
+    std::vector<Field> want;
+    for (int r = 0; r < 6000; ++r) {
+      for (int c = 0; c < 4; ++c) {
+        std::u16string cell = kCells[(r * 3 + c * 5) % 8] + std::u16string(size_t(r % 7), u'z');
+        if (k.code == 10)
+          for (auto& ch : cell)
+            if (ch >= 0xD800 && ch <= 0xDFFF) ch = u'表';
+        if (c > 0) text += k.sep;
+        // A tab-separated file quotes only the fields that hold a line break.
+        const bool quote = k.sep != u'\t' || cell.find(u'\n') != std::u16string::npos;
+        if (!quote) {
+          text += cell;
+        } else {
+          text += u'"';
+          for (char16_t ch : cell) text += ch == u'"' ? std::u16string(u"\"\"") : std::u16string(1, ch);
+          text += u'"';
+        }
+        want.push_back({cell, 1});
+      }
+      text += u"\r\n";
+      want.push_back(kEol);
+    }
+    want.push_back(kEnd);
+    std::string bytes;
+    if (k.code == 0) bytes = Utf16Bytes(text);
+    if (k.code == 2) bytes = plat::ToUtf8(text);
+    if (k.code == 10) ASSERT_TRUE(plat::ToCp932(text, bytes));
+    ASSERT_GT(bytes.size(), 200000u);
+    const auto got = ReadAll(bytes, k.code, k.sep, k.sep == u'\t' ? 2 : 3);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], want[i]) << i;
+  }
+}
+
 TEST_F(TextFile, RoundTripsEveryCodeAndLineEnd) {
   const std::vector<std::vector<std::u16string>> rows = {
       {u"ｱｲｳ", u"～＼", u"表\\~"}, {u"", u"a,b", u"say \"hi\""}, {u"x\r\ny", u"last"}};

@@ -179,6 +179,33 @@ TEST(CMyLine, LargestLengthFollowsStoresAndDeletes) {
 
 // Random stores, inserts, deletes and swaps against a plain model, with small pool blocks so that
 // blocks are made and freed all the time (the sanitizer build catches a freed block still in use).
+// A clear leaves an empty list, whether it keeps its first pool block (a short list cleared once
+// per row) or frees everything: nothing of the old items shows through, reserved space reads as
+// zeros, and the list fills again as a new one would.
+TEST(CMyLine, ClearLeavesAFreshList) {
+  for (int items : {3, 40, 300}) {
+    SCOPED_TRACE(items);
+    CMyLine list(256);
+    for (int round = 0; round < 3; ++round) {
+      for (int i = 0; i < items; ++i) {
+        const std::string bytes(size_t(1 + (i * 37 + round) % 200), char('a' + (i + round) % 26));
+        ASSERT_EQ(list.SetLine(i, bytes.data(), int(bytes.size())), 1);
+      }
+      EXPECT_EQ(list.Clear(), 256);
+      EXPECT_EQ(list.GetCount(), 0);
+      EXPECT_EQ(list.GetData(0), nullptr);
+      ASSERT_EQ(list.SetLine(2, nullptr, 12), 1);
+      EXPECT_EQ(list.GetData(0), nullptr);
+      EXPECT_EQ(Item(list, 2), std::string(12, '\0'));
+      ASSERT_EQ(list.SetLine(0, "xyz", 3), 1);
+      EXPECT_EQ(list.GetString(0)[2], 0);  // still followed by zero bytes
+      EXPECT_EQ(Item(list, 0), "xyz");
+      EXPECT_EQ(list.GetCount(), 3);
+      list.Clear();
+    }
+  }
+}
+
 TEST(CMyLine, RandomEditsMatchAModel) {
   for (int step : {kLineGrowKavEd, kLineGrowKavMacro}) {
     CMyLine list(64, step);

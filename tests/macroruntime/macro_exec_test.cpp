@@ -49,6 +49,27 @@ TEST_F(MacroExec, CountingLoopTakesFourStepsAnIterationAndFour) {
   }
 }
 
+// Statements are decoded when a run begins: a macro loaded afresh runs its own statements even
+// when it is stepped before a new BeginRun, never the ones decoded for the macro before it.
+TEST_F(MacroExec, ALoadedMacroNeverRunsTheStatementsOfTheOneBefore) {
+  Start(CountingLoop(3));
+  ASSERT_EQ(m.Step(), 1);
+  Program other = CountingLoop(3);
+  other.code[3] = {0, {uint16_t(kFirstLine + 3), Calc(kCalcAdd), I(0), I(0), I(1)}};  // i = i + 3
+  MacroFileContent c;
+  c.sourceTime = u"2024/01/05 09:30:00";
+  c.ints = other.ints, c.dbls = other.dbls, c.strs = other.strs, c.dates = other.dates, c.sheets = other.sheets;
+  c.constants = other.constants;
+  c.code = other.code;
+  const std::u16string path = m_dir + u"other.kmc";
+  ASSERT_EQ(WriteMacroFile(path, c), 0);
+  ASSERT_EQ(m.LoadFile(path), 0);
+  long long steps = 0;
+  EXPECT_EQ(Run(&steps), 0);
+  EXPECT_EQ(steps, 4 + 4);
+  EXPECT_EQ(m.GetInt(I(0)), 3);
+}
+
 TEST_F(MacroExec, RunEndsWhenCodeRunsOutOrJumpsPastIt) {
   Program noEnd;
   noEnd.Init(I(1), u"4");

@@ -275,6 +275,56 @@ TEST_F(Backup, TwoWindowsSavingAtOnceKeepBothCopies) {
   EXPECT_EQ(Bytes(CopyOf(lines[7])), secondBefore);
 }
 
+// A copy that cannot be made (here the book is held by another writer, so it cannot be read) is
+// said, and the last good copy and the list stay as they were, even with one copy per file.
+TEST_F(Backup, AFailedCopyKeepsTheLastGoodCopyAndTheList) {
+  std::u16string book = OpenBookFileOnDisk("held.kav");
+  std::vector<std::u16string> list;
+  Append(list, OldEntry(book, 5, "b5.kbk"));
+  WriteList(list);
+  G().SetBackupOneMax(1);
+  plat::File other;
+  ASSERT_TRUE(other.Open(book, plat::File::ReadWrite));
+  Put(0, 0, u"x");
+  EXPECT_NE(m_form->SaveBook(0), 0);
+  ASSERT_FALSE(Texts().empty());
+  EXPECT_EQ(Texts()[0], u"自動バックアップファイルを作成できませんでした。");
+  EXPECT_EQ(ListLines(), list);
+  EXPECT_TRUE(fs::exists(m_dir / "AutoBackup" / "b5.kbk"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(m_dir / "AutoBackup"), fs::directory_iterator()), 1);
+  other.Close();
+  m_prompt->ClearRequests();
+  ASSERT_EQ(m_form->SaveBook(0), 0);
+  EXPECT_TRUE(Texts().empty());
+  EXPECT_FALSE(fs::exists(m_dir / "AutoBackup" / "b5.kbk"));
+  EXPECT_EQ(ListLines().size(), 5u);
+}
+
+// A list entry may name a copy file that is not there (an older program version, a copy the
+// user deleted): the new copy never takes that name, so two entries never share one file.
+TEST_F(Backup, ANewCopyNeverTakesANameTheListHolds) {
+  std::u16string book = OpenBookFileOnDisk("named.kav");
+  std::vector<std::u16string> list;
+  const plat::LocalTime t = plat::Now();
+  // The names this window would pick over the next seconds, all held by another book's entries.
+  for (int s = 0; s < 4; ++s) {
+    for (int counter = 0; counter < 3; ++counter) {
+      int sec = t.second + s, min = t.minute + sec / 60;
+      list.insert(list.end(), {Path("other.kav"), u"2001/01/01 10:00:00",
+                               plat::Format("AutoBackup\\F%04d%02d%02d_%02d%02d%02d%03d.kbk", t.year, t.month, t.day,
+                                            t.hour + min / 60, min % 60, sec % 60, counter),
+                               u"", u""});
+    }
+  }
+  WriteList(list);
+  ChangeAndSave(u"x");
+  std::vector<std::u16string> lines = ListLines();
+  ASSERT_EQ(lines.size(), list.size() + 5);
+  EXPECT_EQ(lines[0], book);
+  for (size_t i = 7; i < lines.size(); i += 5) EXPECT_NE(lines[2], lines[i]);
+  EXPECT_TRUE(fs::exists(CopyOf(lines[2])));
+}
+
 TEST_F(Backup, ChooserReopensACopyAsANewUntitledBook) {
   std::u16string book = OpenBookFileOnDisk("report.kav");
   Put(0, 0, u"before");

@@ -15,13 +15,20 @@
 
 namespace mainwin_test {
 
+// Beeps with which commands refused since the test began.
+inline int g_beeps = 0;
+inline void CountBeep() { ++g_beeps; }
+
 class BookWindowCmds : public MainWinTest {
  protected:
   void SetUp() override {
     MainWinTest::SetUp();
     plat::SetClipboard(&m_clip);
+    g_beeps = 0;
+    plat::SetBeepHandler(&CountBeep);
   }
   void TearDown() override {
+    plat::SetBeepHandler(nullptr);
     plat::SetClipboard(nullptr);
     MainWinTest::TearDown();
   }

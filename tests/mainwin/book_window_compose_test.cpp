@@ -2,10 +2,14 @@
 // preedit is drawn at the cell in the editor's font, the window tells the input method where
 // its caret is (and that it moved), the commit is stored; F2 and a double click edit the text
 // that is there.
+#include <QApplication>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTabBar>
 
 #include "book_window_cmds_fixture.h"
 #include "gridview/edit_overlay.h"
@@ -180,6 +184,45 @@ TEST_F(ComposeCmds, F2AndDoubleClickEditTheCellsTextFromItsEnd) {
     EXPECT_EQ(CursorCol(), 1) << c.how;
     EXPECT_EQ(CursorRow(), 2) << c.how;
   }
+}
+
+TEST_F(ComposeCmds, ADoubleClickPairedWithAnEarlierClickEditsTheCellUnderThePointer) {
+  // A fast user clicks a cell, types, presses Enter and double-clicks the same cell: the double
+  // click then arrives while the cursor is on the row below.
+  Put(2, 3, u"old");
+  m_form->MoveCursor(2, 4);
+  const QPoint at = CellInArea(2, 3).center();
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, at, m_area->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+  QCoreApplication::sendEvent(m_area, &dbl);
+  QTest::mouseRelease(m_area, Qt::LeftButton, Qt::NoModifier, at);
+  ASSERT_TRUE(m_form->IsEditing());
+  EXPECT_EQ(CursorRow(), 3);
+  EXPECT_EQ(m_form->Editor()->GetText(), u"old");
+  Type("!");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Cell(2, 3), u"old!");
+  EXPECT_EQ(Cell(2, 4), u"");
+}
+
+TEST_F(ComposeCmds, OnlyTheWindowTakesTheKeyboardFocus) {
+  // On a real display the first activation hands the focus to the first control that accepts
+  // it; a tool button or the tabs would then take Tab and the arrows from the grid.
+  QStringList takers;
+  for (QWidget* w = m_form->nextInFocusChain(); w != m_form; w = w->nextInFocusChain()) {
+    if (w->window() == m_form && w->isVisible() && w->focusPolicy() != Qt::NoFocus) {
+      takers << QString::fromUtf8(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName();
+    }
+  }
+  EXPECT_TRUE(takers.isEmpty()) << takers.join(QStringLiteral(", ")).toStdString();
+  m_form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m_form));
+  m_form->MoveCursor(0, 0);
+  for (const char* p = "ab"; *p; ++p) QTest::keyClick(QApplication::focusWidget(), *p);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  for (const char* p = "cd"; *p; ++p) QTest::keyClick(QApplication::focusWidget(), *p);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(Row(0), (Strs{u"ab", u"cd"}));
 }
 
 TEST_F(ComposeCmds, AClickOutsideTheEditorStoresTheEditAndMovesTheCursor) {

@@ -178,8 +178,12 @@ TEST_F(ExtractCmds, LongOrMultiLineFieldNamesAreNotOfferedAndColumnLabelsAreCut)
 
 TEST_F(ExtractCmds, TheCommandRefusesASheetWithoutRecordsOrWithAFilter) {
   Put(0, 0, u"a");
+  // Without records the options open where records are defined, not the extraction.
+  QStringList shown;
+  m_form->SetDialogRunner([&shown](QDialog& d) { shown << d.windowTitle(); });
   Run();
   EXPECT_EQ(Texts(), (Strs{u"レコード定義してください。\n（[オプション]-[レコード・カード]より設定）"}));
+  EXPECT_EQ(shown, QStringList{QStringLiteral("オプション")});
   FillScores();
   FilterCond cond{};
   cond.column = 0;

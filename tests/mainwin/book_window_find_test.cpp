@@ -95,6 +95,21 @@ TEST_F(FindTest, F3WithoutAConditionOpensTheDialogThenRepeatsIt) {
   EXPECT_EQ(G().GetFindState(), 0);  // the find frame was shown on the hit
 }
 
+TEST_F(FindTest, EnterInTheFindTextSearchesDown) {
+  Put(0, 0, u"x");
+  Put(1, 2, u"needle");
+  m_form->MoveCursor(0, 0);
+  FindDialog([&](TfrmFind& d) {
+    d.show();
+    Text(d.cbo_Data, "needle");
+    d.cbo_Data->lineEdit()->setFocus();
+    QTest::keyClick(d.cbo_Data->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(d.GetResult(), 1) << "the default button is the search down";
+    EXPECT_FALSE(d.isVisible());
+  });
+  EXPECT_EQ(At(), "1:2");
+}
+
 TEST_F(FindTest, KindCaseNegateAndScopeComeFromTheDialog) {
   Put(0, 0, u"5");
   Put(1, 0, u"10");

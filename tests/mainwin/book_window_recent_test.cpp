@@ -166,28 +166,32 @@ TEST_F(Recent, EditorRemovesAndReordersAndWritesTheFileBack) {
     EXPECT_EQ(list->lbl_Msg->text(), QStringLiteral("お気に入りデータを編集します。"));
     EXPECT_FALSE(list->cmd_Ok->isVisibleTo(list));
     EXPECT_TRUE(list->cmd_Del->isVisibleTo(list));
-    EXPECT_TRUE(list->cmd_Up->isVisibleTo(list));
+    EXPECT_TRUE(list->btn_ListUp->isVisibleTo(list));
     EXPECT_EQ(list->cmd_Close->text(), QStringLiteral("閉じる(&C)"));
-    ASSERT_EQ(list->lst_Main->count(), 4);
+    ASSERT_EQ(list->GetItemCount(), 4);
 
-    list->lst_Main->setCurrentRow(1);
-    list->cmd_DelClick();  // b goes, the selection stays on row 1 (c)
+    list->SelectRow(1, 1);
+    m_prompt->Push(plat::IDYES);
+    list->cmd_DelClick();  // b goes at once, the choice stays on row 1 (c)
     EXPECT_EQ(FavoriteLines(), (std::vector<std::u16string>{u"/a.kav", u"/c.kav", u"/d.kav"}));
-    list->cmd_UpClick();  // c before a
-    list->lst_Main->setCurrentRow(2);
-    list->cmd_DownClick();  // d is last already: nothing
-    list->lst_Main->setCurrentRow(0);
-    list->cmd_UpClick();  // first already: nothing
-    EXPECT_EQ(FavoriteLines(), (std::vector<std::u16string>{u"/c.kav", u"/a.kav", u"/d.kav"}));
+    list->btn_ListUpClick(-1);  // c before a
+    list->SelectRow(2, 1);
+    list->btn_ListUpClick(1);  // d is last already: a beep
+    list->SelectRow(0, 1);
+    list->btn_ListUpClick(-1);  // first already: a beep
+    // A reorder is written when the dialog closes.
+    EXPECT_EQ(FavoriteLines(), (std::vector<std::u16string>{u"/a.kav", u"/c.kav", u"/d.kav"}));
     EXPECT_EQ(list->GetListSaved(), 1);
     list->cmd_CloseClick();
+    EXPECT_EQ(FavoriteLines(), (std::vector<std::u16string>{u"/c.kav", u"/a.kav", u"/d.kav"}));
     EXPECT_EQ(list->GetSelectedIndex(), -1);
   });
   FavoriteCaptions();
   m_form->popBookFavoriteEditClick();
   EXPECT_EQ(FavoriteCaptions(),
             (std::vector<QString>{QStringLiteral("/c.kav"), QStringLiteral("/a.kav"), QStringLiteral("/d.kav")}));
-  EXPECT_TRUE(m_prompt->Requests().empty());
+  ASSERT_EQ(m_prompt->Requests().size(), 1u);
+  EXPECT_EQ(m_prompt->Requests()[0].text, u"選択項目を削除します。よろしいですか？");
 }
 
 TEST_F(Recent, DamagedFavoritesFilesGiveWhatCanBeRead) {

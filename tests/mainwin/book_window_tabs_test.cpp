@@ -13,20 +13,8 @@
 namespace mainwin_test {
 namespace {
 
-int g_beeps = 0;
-void CountBeep() { ++g_beeps; }
-
 class TabCmds : public BookWindowCmds {
  protected:
-  void SetUp() override {
-    BookWindowCmds::SetUp();
-    g_beeps = 0;
-    plat::SetBeepHandler(&CountBeep);
-  }
-  void TearDown() override {
-    plat::SetBeepHandler(nullptr);
-    BookWindowCmds::TearDown();
-  }
   QTabBar* Tabs() { return m_form->Tabs(); }
   int Current() { return Tabs()->currentIndex(); }
   CMyLine* List() { return m_form->Book()->sheets; }

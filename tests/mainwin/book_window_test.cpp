@@ -2,6 +2,7 @@
 // of opening and saving, Save As that fails, the close questions, dropped files and the menus.
 #include <QAction>
 #include <QTabBar>
+#include <functional>
 
 #include "mainwin_fixture.h"
 
@@ -206,15 +207,22 @@ TEST_F(Window, ClosingTheOnlyWindowAsksForItsOwnBookFirstThenTheOthers) {
 }
 
 TEST_F(Window, CloseBookRefusesTheLastBookAndOtherwiseShowsAnotherOne) {
-  m_form->tb_BookCloseClick();
-  ASSERT_EQ(Texts().size(), 1u);
-  EXPECT_EQ(Texts()[0], u"最後のファイルのため閉じることは出来ません。");
-  int first = m_form->GetBookNo();
-  m_form->mnuFileNewClick();
-  int second = m_form->GetBookNo();
-  m_form->tb_BookCloseClick();
-  EXPECT_FALSE(m_main->Core().IsBookOpen(second));
-  EXPECT_EQ(m_form->GetBookNo(), first);
+  // The tool button and the file menu's close are one command.
+  QAction* menuClose = m_form->FindMenuAction(QStringLiteral("閉じる(&C)"));
+  ASSERT_NE(menuClose, nullptr);
+  const std::function<void()> closers[] = {[&] { m_form->tb_BookCloseClick(); }, [&] { menuClose->trigger(); }};
+  for (const auto& closeBook : closers) {
+    m_prompt->ClearRequests();
+    closeBook();
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts()[0], u"最後のファイルのため閉じることは出来ません。");
+    int first = m_form->GetBookNo();
+    m_form->mnuFileNewClick();
+    int second = m_form->GetBookNo();
+    closeBook();
+    EXPECT_FALSE(m_main->Core().IsBookOpen(second));
+    EXPECT_EQ(m_form->GetBookNo(), first);
+  }
 }
 
 TEST_F(Window, SecondWindowNeedsTwoBooksAndAtMostTwoWindows) {
@@ -258,8 +266,8 @@ TEST_F(Window, MenusHoldEveryEntryLaterCommandsDisabled) {
       {"原寸(&G)", true}, {"表示拡大(&U)", true}, {"表示縮小(&D)", true},
       {"自動バックアップファイル読込(&B)...", true}, {"インポート(&I)...", true}, {"エクスポート(&E)...", true},
       {"プレビュー(&V)...", true}, {"検索(&F)...", true},
-      {"置換(&R)...", true}, {"元に戻す(&Z)", true}, {"ブックマクロ実行(&B)...", false},
-      {"カードモードON(&M)", true}, {"オプション(カード)(&O)...", false}, {"オプション(&O)...", false},
+      {"置換(&R)...", true}, {"元に戻す(&Z)", true}, {"ブックマクロ実行(&B)...", true},
+      {"カードモードON(&M)", true}, {"オプション(カード)(&O)...", false}, {"オプション(&O)...", true},
   };
   for (const Item& i : items) {
     QAction* a = m_form->FindMenuAction(QString::fromUtf8(i.caption));

@@ -231,11 +231,11 @@ TEST_F(UserKeys, RefusalsAreShownVerbatim) {
   PressDigit(2, true);   // the reserved key
   PressDigit(1, false);  // never assigned
   PressDigit(3, false);  // code outside the table
-  PressDigit(4, false);  // a macro: not run by this window
+  PressDigit(4, false);  // a macro whose compiled file is missing: the loader says so
   PressDigit(5, false);  // a macro id without a name
   PressDigit(6, false);  // a format code without a format
   EXPECT_EQ(Texts(), (Strs{u"使用出来ないユーザー定義キーです。", u"ユーザー定義キーに機能が割り当てられていません。",
-                           u"ユーザー定義キーに機能が割り当てられていません。", u"対象マクロが存在しません。",
+                           u"ユーザー定義キーに機能が割り当てられていません。", u"マクロの読込に失敗しました。",
                            u"ユーザー定義キーに機能が割り当てられていません。",
                            u"ユーザー定義キーに機能が割り当てられていません。"}));
   for (const plat::PromptRequest& r : m_prompt->Requests()) EXPECT_EQ(r.caption, u"注意");

@@ -54,6 +54,14 @@ class MainWinTest : public ::testing::Test {
     std::filesystem::remove_all(m_dir);
   }
 
+  // The program started again in the same folder, after its windows were closed.
+  void Restart() {
+    m_main.reset();
+    m_main = std::make_unique<TfrmMainKavEdit>(std::vector<std::u16string>{});
+    m_main->FormShow();
+    m_form = m_main->Window(0);
+  }
+
   std::u16string Path(const std::string& name) const { return plat::FromUtf8((m_dir / name).string()); }
 
   // Writes a book of the given sheet names with the book file writer, then closes it.

@@ -384,7 +384,15 @@ TEST_F(BookFileTest, ReaderRefusalsLeaveNoPartialBook) {
   brokenRow[RowChunkData(cell) + 1] = 0;
   std::vector<std::pair<uint16_t, Bytes>> twoSheets = Sheet();
   for (auto& record : WithPart(brokenRow)) twoSheets.push_back(record);
+  std::vector<std::pair<uint16_t, Bytes>> sheets101, views101;
+  for (int i = 0; i < 101; ++i) {
+    for (auto& record : Sheet()) sheets101.push_back(record);
+    views101.push_back({35, ViewRecord(0, u"S")});
+    views101.push_back({99, Text(u"NEXT")});
+  }
   std::vector<Crafted> cases = {
+      {"101 sheets", Book(Printers0(), sheets101), kReadTooManySheets, kBad},
+      {"101 sheet views without captions", Book(Printers0(), views101), kReadTooManySheets, kBad},
       {"short header", Bytes(valid.begin(), valid.begin() + 7), -1, u"不正なファイルです。"},
       {"magic", [&] { Bytes b = valid; b[2] = 'X'; return b; }(), -1, u"読込できないファイルです。"},
       {"version", With(valid, 8, 120), -1,
@@ -458,6 +466,20 @@ TEST_F(BookFileTest, ReaderRefusalsLeaveNoPartialBook) {
     EXPECT_EQ(core.GetOpenBookCount(), openBefore);
     for (int i = sheetsBefore; i < core.GetSheetCount(); ++i) EXPECT_EQ(core.GetSheetDB(i), nullptr);
   }
+}
+
+// The most sheets a book holds load; only a block past them is refused.
+TEST_F(BookFileTest, AHundredSheetsLoad) {
+  std::vector<std::pair<uint16_t, Bytes>> sheets;
+  for (int i = 0; i < kMaxBookSheets; ++i) {
+    for (auto& record : Sheet()) sheets.push_back(record);
+  }
+  std::u16string path = Path("hundred.kav");
+  Store(path, Book(Printers0(), sheets));
+  int book = core.OpenBookFile(path.c_str());
+  ASSERT_GE(book, 0);
+  EXPECT_EQ(core.GetBook(book)->sheets->GetCount(), kMaxBookSheets);
+  EXPECT_TRUE(prompt.Requests().empty());
 }
 
 TEST_F(BookFileTest, RepairsAndClampsOnRead) {

@@ -108,7 +108,9 @@ TEST_F(KavPrnTest, EveryColumnPrintsOnExactlyOneBand) {
       for (int col = 0; col < starts[size_t(k - 1)]; ++col) from += c.widths[size_t(col)];
       for (int col = 0; col < (k < bands ? starts[size_t(k)] : int(c.widths.size())); ++col) to += c.widths[size_t(col)];
       EXPECT_EQ(CMyObj::GetViewX().scrollStart, from) << c.scale << " band " << k;
-      if (k < bands) EXPECT_EQ(CMyObj::GetViewX().scrollEnd, to) << c.scale << " band " << k;
+      if (k < bands) {
+        EXPECT_EQ(CMyObj::GetViewX().scrollEnd, to) << c.scale << " band " << k;
+      }
     }
   }
 }

@@ -150,7 +150,9 @@ TEST_F(ObjFileTest, EveryKindRoundTripsWithPicturesAndFigures) {
     o->SetPoints(10 + i, 20, 90 + i, 70);
     o->SetPenColor(0x010203 + i);
     o->SetBend(33, 44, 2);
-    if (k.kind == 54) ASSERT_GT(o->SetFigure(set.GetElementList(), set.GetShapeStart(3)), 0);
+    if (k.kind == 54) {
+      ASSERT_GT(o->SetFigure(set.GetElementList(), set.GetShapeStart(3)), 0);
+    }
     if (k.kind == 55) {
       o->SetText(jpeg);
       o->SetOwnsPictureFile(true);
@@ -176,7 +178,9 @@ TEST_F(ObjFileTest, EveryKindRoundTripsWithPicturesAndFigures) {
     got.textIndex = want.textIndex;
     EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << i;
     EXPECT_TRUE(back.GetAt(i)->IsLive());
-    if (want.kind != 55) EXPECT_EQ(back.GetAt(i)->GetText(), list.GetAt(i)->GetText()) << i;
+    if (want.kind != 55) {
+      EXPECT_EQ(back.GetAt(i)->GetText(), list.GetAt(i)->GetText()) << i;
+    }
   }
   CMyObj* image = back.GetAt(3);
   EXPECT_NE(image->GetText(), jpeg);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "core/line.h"
@@ -296,6 +297,26 @@ TEST_F(ObjTest, TailSidesAroundTheBox) {
   } cases[] = {{20, -5, 1},  {80, -5, 2},  {120, 10, 3}, {120, 40, 4}, {80, 60, 5}, {20, 60, 6},
                {-5, 40, 7},  {-5, 10, 8},  {50, 25, 0},  {-10, -30, 1}, {-30, -10, 8}, {130, 70, 4}};
   for (const Case& c : cases) EXPECT_EQ(CMyObj::GetTailSide(0, 0, 100, 50, c.tx, c.ty), c.side) << c.tx << "," << c.ty;
+}
+
+TEST_F(ObjTest, CalloutOutlineSteps) {
+  // With a tail on side 1 the top-left corner is at most 124 so it ends before the tail.
+  auto steps = CMyObj::BuildCallout(1, 150);
+  ASSERT_GE(steps.size(), 4u);
+  EXPECT_EQ(steps[0].x, 0);
+  EXPECT_EQ(steps[0].y, 150);
+  EXPECT_EQ(steps[1].kind, CMyObj::CalloutStep::kCorner);
+  EXPECT_EQ(steps[1].x, 124);
+  EXPECT_EQ(steps[2].x, 125);  // the tail starts at 125 on odd sides
+  EXPECT_EQ(steps[3].kind, CMyObj::CalloutStep::kTip);
+  EXPECT_EQ(steps[3].y, -150);
+  // Without rounding there are no corner steps; side 6 puts the tail under the left half.
+  auto plain = CMyObj::BuildCallout(6, 0);
+  for (const auto& st : plain) EXPECT_NE(st.kind, CMyObj::CalloutStep::kCorner);
+  auto tip = std::find_if(plain.begin(), plain.end(), [](const auto& st) { return st.kind == CMyObj::CalloutStep::kTip; });
+  ASSERT_NE(tip, plain.end());
+  EXPECT_EQ(tip->x, 375);
+  EXPECT_EQ(tip->y, 1150);
 }
 
 TEST_F(ObjTest, LineCounting) {

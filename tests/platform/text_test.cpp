@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 
@@ -22,6 +26,57 @@ TEST(Text, Cp932MapsYenAndTildeAsTheWindowsCodePage) {
   EXPECT_EQ(back, u"\\~あ");
   ASSERT_TRUE(FromCp932("a\x82", back));  // lead byte without its trail
   EXPECT_EQ(back, u"a\uFFFD");
+}
+
+// The converters stay open between calls (and per thread): no call may see what an earlier one
+// left behind, a failed sequence included, and plain ASCII comes out unchanged.
+TEST(Text, Cp932CallsAreIndependentOfEachOther) {
+  struct Case {
+    std::string bytes;
+    std::u16string text;
+  };
+  const std::vector<Case> cases = {
+      {"", u""},
+      {"plain ASCII \x01\x1F\x7F", u"plain ASCII \x01\x1F\x7F"},
+      {"\x82", u"\uFFFD"},
+      {"\x82\xA0x", u"あx"},
+      {"\x82\xA0\x82", u"あ\uFFFD"},
+      {"ab\xB1", u"abｱ"},
+      {std::string(5000, 'q') + "\x95\x5C", std::u16string(5000, u'q') + u"表"},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.bytes.substr(0, 20));
+      std::u16string back = u"old text";
+      ASSERT_TRUE(FromCp932(c.bytes, back));
+      EXPECT_EQ(back, c.text);
+      std::string out = "old bytes";
+      ASSERT_TRUE(ToCp932(c.text, out));
+      if (c.text.find(u'\uFFFD') == std::u16string::npos) EXPECT_EQ(out, c.bytes);
+    }
+  }
+  std::vector<std::thread> threads;
+  std::vector<int> wrong(4, 0);
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 300; ++i) {
+        const Case& c = cases[size_t((i + t) % int(cases.size()))];
+        std::u16string back;
+        if (!FromCp932(c.bytes, back) || back != c.text) ++wrong[size_t(t)];
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(wrong, std::vector<int>(4, 0));
+}
+
+TEST(Text, AppendingConversionsKeepWhatIsThere) {
+  std::string bytes = "x";
+  AppendUtf8(u"é😀\xD800", bytes);
+  EXPECT_EQ(bytes, "x\xC3\xA9\xF0\x9F\x98\x80\xEF\xBF\xBD");
+  std::u16string text = u"y";
+  AppendFromUtf8("\xC3\xA9\xF0\x9F\x98\x80\xE3\x81", text);
+  EXPECT_EQ(text, u"yé😀\uFFFD\uFFFD");
 }
 
 TEST(Text, BoundedCopyAndCompare) {

@@ -1,0 +1,300 @@
+// The large-table paths of the book window, timed through the window's own commands on a generated
+// 500000 x 20 Japanese table (KAV_BENCH_ROWS changes the size): import of the UTF-8 and the
+// Shift-JIS CSV (with the heap the imported sheet takes), book save and open, find next from the
+// top, find-all, one filter condition, SpreadsheetML export of 100000 rows, and a compiled macro
+// loop of 10^7 additions. scripts/bench-compare runs it beside the plain tools.
+//
+//   kav_bench_large --make-table DIR   writes the tables into DIR and exits
+//   kav_bench_large [benchmark flags]  uses the tables in $KAV_BENCH_DIR (made when missing)
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTabBar>
+#include <QComboBox>
+#include <QCheckBox>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/large/table_gen.h"
+#include "core/db.h"
+#include "core/file.h"
+#include "core/global.h"
+#include "core/match.h"
+#include "macrocommon/macro_file_writer.h"
+#include "macroruntime/macro.h"
+#include "mainwin/core/book_file.h"
+#include "mainwin/core/main_core.h"
+#include "mainwin/frm_data.h"
+#include "mainwin/frm_find.h"
+#include "mainwin/frm_main.h"
+#include "platform/base/files.h"
+#include "platform/base/prompt.h"
+#include "platform/base/text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int EnvInt(const char* name, int fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::atoi(v) : fallback;
+}
+
+int Rows() { return EnvInt("KAV_BENCH_ROWS", 500000); }
+int XmlRows() { return EnvInt("KAV_BENCH_XML_ROWS", 100000); }
+
+fs::path TableDir() {
+  const char* v = std::getenv("KAV_BENCH_DIR");
+  return v && *v ? fs::path(v) : fs::temp_directory_path() / "kav_bench_large";
+}
+
+bool MakeTables(const fs::path& dir) {
+  fs::create_directories(dir);
+  return bench_table::WriteTable(Rows(), (dir / "table_utf8.csv").string(), (dir / "table_sjis.csv").string()) &&
+         bench_table::WriteTable(XmlRows(), (dir / "table_xml.csv").string(), "");
+}
+
+size_t HeapInUse() {
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
+
+// One start form with its book window, shared by the benchmarks in the order they run.
+struct Window {
+  plat::ScriptedPrompt prompt;
+  std::unique_ptr<TfrmMainKavEdit> main;
+  TfrmData* form = nullptr;
+  fs::path dir = TableDir();
+  fs::path work;
+  Window() {
+    if (!fs::exists(dir / "table_utf8.csv") || !fs::exists(dir / "table_xml.csv")) MakeTables(dir);
+    work = fs::temp_directory_path() / ("kav_bench_large_" + std::to_string(::getpid()));
+    fs::create_directories(work);
+    plat::SetProgramFolderForTests(plat::FromUtf8(work.string()));
+    main = std::make_unique<TfrmMainKavEdit>(std::vector<std::u16string>{});
+    main->FormShow();
+    form = main->Window(0);
+  }
+  ~Window() {
+    main.reset();
+    std::error_code e;
+    fs::remove_all(work, e);
+  }
+  CMyGlobal& G() { return *main->Global(); }
+  std::u16string Table(const char* name) const { return plat::FromUtf8((dir / name).string()); }
+  std::u16string Work(const char* name) const { return plat::FromUtf8((work / name).string()); }
+  // Shows the sheet of the given tab.
+  void ShowTab(int tab) {
+    form->Tabs()->setCurrentIndex(tab);
+    QCoreApplication::processEvents();
+  }
+  int importedTab = -1;  // the tab of the UTF-8 table once imported
+  int xmlTab = -1;
+};
+
+Window& Win() {
+  static Window* w = new Window;  // left for the process end: the form outlives the benchmarks
+  return *w;
+}
+
+void Import(benchmark::State& state, const char* name, int code, int* tabOut) {
+  Window& w = Win();
+  w.G().SetImpCharCode(code);
+  const long long fileBytes = static_cast<long long>(fs::file_size(w.dir / name));
+  for (auto _ : state) {
+    const size_t before = HeapInUse();
+    if (w.form->ImportFile(w.Table(name).c_str(), 1) != 0) {
+      state.SkipWithError("import failed");
+      return;
+    }
+    const size_t after = HeapInUse();
+    state.counters["sheet_MiB"] = double(after - before) / (1024.0 * 1024.0);
+    state.counters["sheet_per_csv"] = double(after - before) / double(fileBytes);
+  }
+  if (tabOut) *tabOut = w.form->Tabs()->currentIndex();
+  state.counters["csv_MB"] = double(fileBytes) / 1e6;
+  state.counters["rows"] = w.form->CurrentDB()->GetRowCount();
+}
+
+void BM_ImportCsvUtf8(benchmark::State& state) { Import(state, "table_utf8.csv", kMoziUtf8, &Win().importedTab); }
+BENCHMARK(BM_ImportCsvUtf8)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ImportCsvShiftJis(benchmark::State& state) { Import(state, "table_sjis.csv", kMoziAnsi, nullptr); }
+BENCHMARK(BM_ImportCsvShiftJis)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_SaveBook(benchmark::State& state) {
+  Window& w = Win();
+  // Kept beside the tables, so that the comparison script copies the very same book.
+  const std::u16string path = plat::FromUtf8((w.dir / "large.kav").string());
+  for (auto _ : state) {
+    if (SaveBookFile(w.main->Core(), w.form->GetBookNo(), path) != 0) {
+      state.SkipWithError("save failed");
+      return;
+    }
+  }
+  state.counters["book_MB"] = double(fs::file_size(plat::ToUtf8(path))) / 1e6;
+}
+BENCHMARK(BM_SaveBook)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+void BM_OpenBook(benchmark::State& state) {
+  Window& w = Win();
+  const std::u16string path = plat::FromUtf8((w.dir / "large.kav").string());
+  for (auto _ : state) {
+    const int book = w.main->Core().OpenBookFile(path.c_str());
+    if (book < 0) {
+      state.SkipWithError("open failed");
+      return;
+    }
+    state.PauseTiming();
+    w.main->Core().CloseBook(book);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenBook)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+void BM_FindNextFromTop(benchmark::State& state) {
+  Window& w = Win();
+  w.ShowTab(w.importedTab);
+  w.G().SetFindCondition(bench_table::kFindWord16, kMatchContain, 0, 0, 0);
+  w.G().SetFindNextSheet(0);
+  for (auto _ : state) {
+    if (w.form->FindNext(9) != 1) {
+      state.SkipWithError("not found");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_FindNextFromTop)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_FindAll(benchmark::State& state) {
+  Window& w = Win();
+  w.ShowTab(w.importedTab);
+  w.G().SetFindNextSheet(0);
+  for (auto _ : state) {
+    int runs = 0;
+    w.form->SetFindDialogRunner([&](TfrmFind& d) {
+      ++runs;
+      d.cbo_Data->setEditText(QString::fromUtf8(bench_table::kFindWord));
+      d.chk_ColorFlag->setChecked(true);
+      d.chk_ColorFlagClick();
+      d.chk_NextSheet->setChecked(false);
+      w.prompt.Push(plat::IDYES);
+      d.cmd_AllRepClick();
+    });
+    w.form->FindMenuAction(QStringLiteral("検索(&F)..."))->trigger();
+    w.form->SetFindDialogRunner(nullptr);
+    if (runs != 1) {
+      state.SkipWithError("find dialog not run");
+      return;
+    }
+  }
+  w.prompt.ClearRequests();
+}
+BENCHMARK(BM_FindAll)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_FilterOneCondition(benchmark::State& state) {
+  Window& w = Win();
+  w.ShowTab(w.importedTab);
+  CMyDB* db = w.form->CurrentDB();
+  db->ClearFilters();
+  FilterCond cond{};
+  cond.column = 1;
+  cond.startRow = 1;
+  cond.match = kMatchContainNoCase;
+  std::char_traits<char16_t>::copy(cond.keyword, u"山田", 3);
+  db->AddFilter(&cond);
+  int marked = 0;
+  for (auto _ : state) marked = w.form->ApplyFilters();
+  state.counters["hidden_rows"] = marked;
+  db->ClearFilters();
+  w.form->ApplyFilters();
+}
+BENCHMARK(BM_FilterOneCondition)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_ExportXml(benchmark::State& state) {
+  Window& w = Win();
+  if (w.xmlTab < 0) {
+    w.G().SetImpCharCode(kMoziUtf8);
+    if (w.form->ImportFile(w.Table("table_xml.csv").c_str(), 1) != 0) {
+      state.SkipWithError("import failed");
+      return;
+    }
+    w.xmlTab = w.form->Tabs()->currentIndex();
+  }
+  w.ShowTab(w.xmlTab);
+  const std::u16string path = w.Work("export.xml");
+  for (auto _ : state) {
+    if (w.form->ExportXml(path.c_str(), 0) != 0) {
+      state.SkipWithError("export failed");
+      return;
+    }
+  }
+  state.counters["rows"] = w.form->CurrentDB()->GetRowCount();
+  state.counters["xml_MB"] = double(fs::file_size(plat::ToUtf8(path))) / 1e6;
+}
+BENCHMARK(BM_ExportXml)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// s = 0; i = 0; while (i < 10^7) { t = s + i; s = t; u = i + 1; i = u; }: seven steps a turn.
+void BM_MacroLoopOfAdditions(benchmark::State& state) {
+  constexpr auto I = [](int slot) { return MakeOperand(kMacroInt, slot); };
+  const std::vector<MacroCodeLine> code = {
+      {0, {1, kOpWordSetVar, I(0), I(2)}},
+      {0, {1, kOpWordSetVar, I(7), I(2)}},
+      {0, {2, kOpWordLabel, 0x8000}},
+      {0, {2, MakeOpWord(kOpIf, kCmpLt), I(0), I(1), 9}},
+      {0, {3, MakeOpWord(kOpCalc, kCalcAdd, kMacroInt), I(4), I(7), I(0)}},
+      {0, {3, kOpWordSetVar, I(7), I(4)}},
+      {0, {4, MakeOpWord(kOpCalc, kCalcAdd, kMacroInt), I(6), I(0), I(3)}},
+      {0, {4, kOpWordSetVar, I(0), I(6)}},
+      {0, {5, kOpWordGoto, 2}},
+      {0, {5, kOpWordLabel, 0x8001}},
+      {0, {6, kOpWordEnd}},
+  };
+  MacroFileContent c;
+  c.sourceTime = u"2024/01/05 09:30:00";
+  c.ints = 8, c.dbls = 1, c.strs = 1, c.dates = 0, c.sheets = 1;
+  const std::vector<MacroConstant> constants = {
+      {{kMacroInt, 1}, u"10000000"}, {{kMacroInt, 2}, u"0"}, {{kMacroInt, 3}, u"1"}};
+  c.constants = constants;
+  c.code = code;
+  const std::u16string path = plat::FromUtf8((fs::temp_directory_path() /
+                                              ("kav_bench_loop_" + std::to_string(::getpid()) + ".kmc")).string());
+  if (WriteMacroFile(path, c) != 0) {
+    state.SkipWithError("cannot write the macro");
+    return;
+  }
+  CMyDB sheet;
+  long long steps = 0;
+  for (auto _ : state) {
+    CMyMacro m;
+    if (m.LoadFile(path) != 0) {
+      state.SkipWithError("cannot load the macro");
+      break;
+    }
+    m.BeginRun(&sheet, 0);
+    while (m.Step() == 1) ++steps;
+  }
+  plat::DeleteFile(path);
+  state.counters["ns_per_step"] =
+      benchmark::Counter(double(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MacroLoopOfAdditions)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--make-table") == 0) return MakeTables(argv[2]) ? 0 : 1;
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

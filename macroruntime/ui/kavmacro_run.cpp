@@ -1,0 +1,83 @@
+#include "macroruntime/ui/kavmacro_run.h"
+
+#include <QProcess>
+#include <QStringList>
+
+#include "core/paths.h"
+#include "macroruntime/book_macro_file.h"
+#include "platform/base/files.h"
+#include "platform/base/prompt.h"
+#include "platform/base/text.h"
+
+namespace {
+
+KavMacroStarter g_starter;
+
+void Failure(const char* format, int code) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, code);
+  plat::ShowMessage(plat::FromUtf8(text), plat::kCaptionWarning, plat::PromptIcon::Warning);
+}
+
+int StartAndWait(const std::u16string& program, const std::vector<std::u16string>& args, int* exitCode) {
+  QStringList list;
+  for (const std::u16string& a : args) list << QString::fromStdU16String(a);
+  QProcess process;
+  process.setProgram(QString::fromStdU16String(program));
+  process.setArguments(list);
+  // No terminal and nothing to read: the tool reports through its exit code and log only.
+  process.setStandardInputFile(QProcess::nullDevice());
+  process.setStandardOutputFile(QProcess::nullDevice());
+  process.setStandardErrorFile(QProcess::nullDevice());
+  process.start();
+  if (!process.waitForStarted(-1)) {
+    Failure("CreateProcess failed (%d)", static_cast<int>(process.error()));
+    return -1;
+  }
+  if (!process.waitForFinished(-1)) {
+    Failure("WaitForSingleObject failed (%d)", static_cast<int>(process.error()));
+    return -1;
+  }
+  if (process.exitStatus() != QProcess::NormalExit) {
+    // A crashed tool compiled nothing: a failed compile, not a success.
+    *exitCode = -1;
+    return 0;
+  }
+  *exitCode = process.exitCode();
+  return 0;
+}
+
+}  // namespace
+
+std::u16string KavMacroPath() { return AppFilePath(u"KavMacro"); }
+
+void SetKavMacroStarter(KavMacroStarter starter) { g_starter = std::move(starter); }
+
+int RunKavMacro(const std::vector<std::u16string>& args, int* exitCode) {
+  *exitCode = -1;
+  const std::u16string program = KavMacroPath();
+  return g_starter ? g_starter(program, args, exitCode) : StartAndWait(program, args, exitCode);
+}
+
+bool StartKavMacroDetached() {
+  if (g_starter) {
+    int exitCode = 0;
+    return g_starter(KavMacroPath(), {}, &exitCode) == 0;
+  }
+  return QProcess::startDetached(QString::fromStdU16String(KavMacroPath()), {});
+}
+
+int CompileBookMacro(const CMyLine* lines, int* exitCode) {
+  *exitCode = -1;
+  const std::u16string folder = AppFilePath(u"build");
+  if (!folder.empty() && !plat::FolderExists(folder)) plat::MakeFolders(folder);
+  if (WriteBookMacroFile(BookMacroSourcePath(), lines) != 0) {
+    plat::ShowMessage(u"書き込みに失敗しました。", plat::kCaptionWarning, plat::PromptIcon::Warning);
+    return -1;
+  }
+  if (!plat::FileExists(KavMacroPath())) {
+    plat::ShowMessage(u"ファイルが見付かりません。", plat::kCaptionWarning, plat::PromptIcon::Warning);
+    return -1;
+  }
+  return RunKavMacro({BookMacroSourcePath(), BookMacroName()}, exitCode);
+}

@@ -1,0 +1,178 @@
+// The picture of the format palette, drawn in code: each tool's icon in its cell of the grid of
+// 21 x 21 pixels, in the rows and columns the window's click handler gives the tools.
+#include <QPainter>
+#include <QPainterPath>
+
+#include "mainwin/colour_presets.h"
+#include "mainwin/tool_palette.h"
+#include "platform/ui/canvas.h"
+
+namespace {
+
+constexpr int C = ToolPalette::kCell;
+
+QRect Cell(int col, int row) { return QRect(col * C, row * C, C, C); }
+
+// A raised button face.
+void Face(QPainter& p, int col, int row) {
+  const QRect r = Cell(col, row).adjusted(0, 0, -1, -1);
+  p.fillRect(r, QColor(0xF0, 0xF0, 0xF0));
+  p.setPen(Qt::white);
+  p.drawLine(r.topLeft(), r.topRight());
+  p.drawLine(r.topLeft(), r.bottomLeft());
+  p.setPen(QColor(0x80, 0x80, 0x80));
+  p.drawLine(r.bottomLeft(), r.bottomRight());
+  p.drawLine(r.topRight(), r.bottomRight());
+}
+
+void Label(QPainter& p, const QRect& r, const QString& text, int pixels, QColor colour = Qt::black) {
+  QFont f = p.font();
+  f.setPixelSize(pixels);
+  f.setBold(false);
+  p.setFont(f);
+  p.setPen(colour);
+  p.drawText(r, Qt::AlignCenter, text);
+}
+
+void TextButton(QPainter& p, int col, int row, const QString& text, int pixels = 10) {
+  Face(p, col, row);
+  Label(p, Cell(col, row), text, pixels);
+}
+
+// Four short lines aligned left (0), centre (1), right (2) or spread (3, automatic).
+void HAlignIcon(QPainter& p, int col, int kind) {
+  Face(p, col, 4);
+  const QRect r = Cell(col, 4);
+  p.setPen(QPen(Qt::black, 1));
+  const int lengths[4] = {12, 8, 12, 6};
+  for (int i = 0; i < 4; ++i) {
+    const int len = kind == 3 ? 13 : lengths[i];
+    const int left = kind == 0 || kind == 3 ? r.left() + 4 : kind == 1 ? r.center().x() - len / 2 : r.right() - 4 - len;
+    const int y = r.top() + 5 + i * 3;
+    p.drawLine(left, y, left + len, y);
+  }
+}
+
+// A block at the top (0), middle (1) or bottom (2) of a frame.
+void VAlignIcon(QPainter& p, int col, int kind) {
+  Face(p, col, 5);
+  const QRect r = Cell(col, 5).adjusted(4, 3, -5, -4);
+  p.setPen(QColor(0x80, 0x80, 0x80));
+  p.drawRect(r);
+  const int h = 4;
+  const int top = kind == 0 ? r.top() + 2 : kind == 1 ? r.center().y() - h / 2 : r.bottom() - 1 - h;
+  p.fillRect(QRect(r.left() + 2, top, r.width() - 3, h), Qt::black);
+}
+
+// A dotted cell outline with the edges of mask (bit 0 left, 1 top, 2 right, 3 bottom) solid;
+// inner draws the cross of the inner borders.
+void BorderIcon(QPainter& p, int col, int row, int mask, bool inner, int width = 1) {
+  Face(p, col, row);
+  const QRect r = Cell(col, row).adjusted(4, 4, -5, -5);
+  p.setPen(QPen(QColor(0xA0, 0xA0, 0xA0), 1, Qt::DotLine));
+  p.drawRect(r);
+  p.drawLine(r.center().x(), r.top(), r.center().x(), r.bottom());
+  p.drawLine(r.left(), r.center().y(), r.right(), r.center().y());
+  p.setPen(QPen(Qt::black, width));
+  if (mask & 1) p.drawLine(r.topLeft(), r.bottomLeft());
+  if (mask & 2) p.drawLine(r.topLeft(), r.topRight());
+  if (mask & 4) p.drawLine(r.topRight(), r.bottomRight());
+  if (mask & 8) p.drawLine(r.bottomLeft(), r.bottomRight());
+  if (inner) {
+    p.drawLine(r.center().x(), r.top(), r.center().x(), r.bottom());
+    p.drawLine(r.left(), r.center().y(), r.right(), r.center().y());
+  }
+}
+
+// A swatch; index 0 is the default colour, shown white with a diagonal stroke.
+void Swatch(QPainter& p, int col, int row, int32_t colour, bool isDefault) {
+  Face(p, col, row);
+  const QRect r = Cell(col, row).adjusted(3, 3, -4, -4);
+  p.fillRect(r, isDefault ? QColor(Qt::white) : plat::ToQColor(plat::ColorRef(colour)));
+  p.setPen(QColor(0x60, 0x60, 0x60));
+  p.drawRect(r);
+  if (isDefault) {
+    p.setPen(QPen(QColor(0xC0, 0x00, 0x00), 1));
+    p.drawLine(r.bottomLeft(), r.topRight());
+  }
+}
+
+// A letter in a text colour; index 0 the default, black with an underline.
+void TextSwatch(QPainter& p, int col, int row, int32_t colour, bool isDefault) {
+  Face(p, col, row);
+  const QColor c = isDefault ? QColor(Qt::black) : plat::ToQColor(plat::ColorRef(colour));
+  // White and yellow letters need a dark ground to be seen.
+  if (!isDefault && c.lightness() > 200) p.fillRect(Cell(col, row).adjusted(3, 3, -4, -4), QColor(0x40, 0x40, 0x40));
+  QFont f = p.font();
+  f.setBold(true);
+  f.setPixelSize(13);
+  p.setFont(f);
+  p.setPen(c);
+  p.drawText(Cell(col, row), Qt::AlignCenter, QStringLiteral("A"));
+  if (isDefault) p.drawLine(Cell(col, row).left() + 5, Cell(col, row).bottom() - 3, Cell(col, row).right() - 5,
+                            Cell(col, row).bottom() - 3);
+}
+
+void Caption(QPainter& p, int row, const QString& text) {
+  Label(p, QRect(0, row * C, ToolPalette::kWidth, C), text, 10, QColor(0x40, 0x40, 0x40));
+}
+
+}  // namespace
+
+void ToolPalette::PaintFormatPicture(QPainter& p) {
+  // Row 0: the palette switch, the format side pressed in.
+  p.fillRect(QRect(0, 0, 2 * C, C), QColor(0xD8, 0xE4, 0xF8));
+  p.setPen(QColor(0x80, 0x80, 0x80));
+  p.drawRect(QRect(0, 0, 2 * C - 1, C - 1));
+  Label(p, QRect(0, 0, 2 * C, C), QStringLiteral("書式"), 11);
+  Face(p, 2, 0);
+  Face(p, 3, 0);
+  Label(p, QRect(2 * C, 0, 2 * C, C), QStringLiteral("図形"), 11, QColor(0x70, 0x70, 0x70));
+  Caption(p, 1, QStringLiteral("表示形式"));
+  // Rows 2-3: display types.
+  TextButton(p, 0, 2, QStringLiteral("標"), 11);
+  TextButton(p, 1, 2, QStringLiteral(",000"), 8);
+  TextButton(p, 2, 2, QStringLiteral(".0→"), 8);
+  TextButton(p, 3, 2, QStringLiteral("←.0"), 8);
+  TextButton(p, 0, 3, QStringLiteral("日"), 11);
+  TextButton(p, 1, 3, QStringLiteral("時"), 11);
+  // Rows 4-5: alignment.
+  for (int k = 0; k < 4; ++k) HAlignIcon(p, k, k);
+  for (int k = 0; k < 3; ++k) VAlignIcon(p, k, k);
+  Caption(p, 6, QStringLiteral("罫線"));
+  // Row 7: line styles.
+  for (int k = 0; k < 2; ++k) {
+    Face(p, k, kLineStyleRow);
+    p.setPen(QPen(Qt::black, k == 0 ? 1 : 3));
+    p.drawLine(k * C + 4, kLineStyleRow * C + 10, k * C + 16, kLineStyleRow * C + 10);
+  }
+  // Row 8: single edges left, top, bottom, right; row 9: all, outline, outline alone, none.
+  BorderIcon(p, 0, 8, 1, false);
+  BorderIcon(p, 1, 8, 2, false);
+  BorderIcon(p, 2, 8, 8, false);
+  BorderIcon(p, 3, 8, 4, false);
+  BorderIcon(p, 0, 9, 15, true);
+  BorderIcon(p, 1, 9, 15, false, 2);
+  BorderIcon(p, 2, 9, 15, false);
+  BorderIcon(p, 3, 9, 0, false);
+  // Row 10: background colours, the dialog at column 2; rows 11-14 the swatches.
+  Caption(p, 10, QString());
+  Label(p, QRect(0, 10 * C, 2 * C, C), QStringLiteral("背景色"), 10, QColor(0x40, 0x40, 0x40));
+  TextButton(p, 2, 10, QStringLiteral("…"), 11);
+  for (int col = 0; col < 4; ++col) {
+    for (int row = 11; row <= 14; ++row) {
+      const int index = (row - 11) + 4 * col;
+      Swatch(p, col, row, colour_presets::kBack[index], index == 0);
+    }
+  }
+  // Row 15: text colour dialog and font dialog; rows 16-17 the text swatches.
+  Label(p, QRect(0, 15 * C, 2 * C, C), QStringLiteral("文字色"), 10, QColor(0x40, 0x40, 0x40));
+  TextButton(p, 2, 15, QStringLiteral("…"), 11);
+  TextButton(p, 3, 15, QStringLiteral("F"), 12);
+  for (int col = 0; col < 4; ++col) {
+    for (int row = 16; row <= 17; ++row) {
+      const int index = (row - 16) + 2 * col;
+      TextSwatch(p, col, row, colour_presets::kText[index], index == 0);
+    }
+  }
+}

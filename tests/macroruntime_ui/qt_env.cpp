@@ -1,0 +1,5 @@
+#include "ui/qt_app.h"
+
+namespace {
+const auto* const kQtEnv = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+}

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# Smoke test of KavEd on a real X server, driven as a user drives it: typing into cells, editing a
+# cell again with F2 and with a double click, copying a block to the system clipboard and reading
+# it with another client, pasting text another client put there, saving through the file dialog,
+# and reading the saved book back. The offscreen platform of the other tests hides focus, paint
+# and clipboard faults that only show here.
+#
+# Usage: kaved_smoke.sh KAVED BOOK_CELLS
+#   KAVED       the built program (copied into a temporary program folder, so the run writes
+#               nothing outside it)
+#   BOOK_CELLS  the reader that prints a book's cells
+# Exit 0 passed, 1 failed, 77 skipped (xvfb-run, xdotool or xclip missing).
+set -euo pipefail
+
+if [ "${1:-}" != "--inner" ]; then
+  for tool in xvfb-run xdotool xclip; do
+    if ! command -v "$tool" > /dev/null; then
+      echo "skipped: $tool is not installed (scripts/deps installs it)"
+      exit 77
+    fi
+  done
+  kaved=$(readlink -f "$1")
+  cells=$(readlink -f "$2")
+  work=$(mktemp -d "${TMPDIR:-/tmp}/kaved_smoke.XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+  mkdir -p "$work/prog" "$work/tmp" "$work/config"
+  cp "$kaved" "$work/prog/KavEd"
+  # A display of its own; the window needs no window manager for focus.
+  xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" bash "$0" --inner "$work" "$cells"
+  exit $?
+fi
+
+work=$2
+cells=$3
+# The program folder, the per-user folder and the temporary folder (which also holds the
+# single-instance socket) are all the test's own.
+export HOME=$work XDG_CONFIG_HOME=$work/config TMPDIR=$work/tmp
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+step="start"
+fail() {
+  echo "FAILED at $step: $*"
+  echo "--- program output"
+  cat "$work/kaved.log" || true
+  exit 1
+}
+
+"$work/prog/KavEd" > "$work/kaved.log" 2>&1 &
+pid=$!
+cleanup() { kill "$pid" 2> /dev/null || true; wait "$pid" 2> /dev/null || true; }
+trap cleanup EXIT
+
+win=$(timeout 20 xdotool search --sync --onlyvisible --name '^カヴエド\(Book1\)$' | head -1) || true
+[ -n "$win" ] || fail "the book window did not appear"
+xdotool windowfocus --sync "$win"
+
+keys() { xdotool key --delay 40 "$@"; }
+typed() { xdotool type --delay 40 "$1"; }
+
+step="typing (Tab keeps the keys in the grid)"
+typed "abc"
+keys Tab
+typed "12"
+keys Return
+
+step="F2 edits the cell's text from its end"
+keys Up Left F2
+typed "de"
+keys Return
+
+step="a click and a double click edit the cell under the pointer"
+eval "$(xdotool getwindowgeometry --shell "$win")"
+x=$((WIDTH / 2))
+y=$((HEIGHT / 2))
+xdotool mousemove --window "$win" "$x" "$y" click 1
+typed "xy"
+keys Return
+xdotool mousemove --window "$win" "$x" "$y" click --repeat 2 --delay 80 1
+# The caret lands where the click was; End takes it to the end of the text in the editor.
+keys End
+typed "z"
+keys Return
+
+step="copying a block to the system clipboard"
+keys Home ctrl+Home shift+Right ctrl+c
+# Waits until the clipboard, read by another client, holds the expected bytes (printed as od
+# shows them); the last reading otherwise.
+clipboard_holds() {
+  local want got=""
+  want=$(printf "$1" | od -An -c | tr -s ' ')
+  for _ in $(seq 50); do
+    got=$(timeout 5 xclip -o -selection clipboard 2> /dev/null | od -An -c | tr -s ' ') || true
+    [ "$got" = "$want" ] && return 0
+    sleep 0.1
+  done
+  echo "[$got], not [$want]"
+  return 1
+}
+why=$(clipboard_holds 'abcde\t12\r\n') || fail "the clipboard holds $why"
+
+step="pasting text another program put on the clipboard"
+printf '日本\t語' | xclip -i -selection clipboard 2> /dev/null
+why=$(clipboard_holds '日本\t語') || fail "xclip could not take the clipboard: $why"
+keys Escape Home ctrl+Home Down Down ctrl+v
+
+step="saving through the file dialog"
+keys ctrl+s
+dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^名前を付けて保存$' | head -1) || true
+[ -n "$dialog" ] || fail "the save dialog did not appear"
+typed "$work/smoke.kav"
+keys Return
+for _ in $(seq 200); do
+  [ -s "$work/smoke.kav" ] && break
+  sleep 0.1
+done
+[ -s "$work/smoke.kav" ] || fail "no book was saved"
+
+step="reading the saved book"
+saved=$("$cells" "$work/smoke.kav") || fail "the saved book does not open"
+for line in $'1\t1\t1\tabcde' $'1\t2\t1\t12' $'1\t1\t3\t日本' $'1\t2\t3\t語'; do
+  grep -qxF "$line" <<< "$saved" || fail "no cell [$line] in the saved book:"$'\n'"$saved"
+done
+[ "$(grep -c $'\txyz$' <<< "$saved")" = 1 ] || fail "the double-clicked cell is not xyz:"$'\n'"$saved"
+[ "$(wc -l <<< "$saved")" = 5 ] || fail "other cells were written:"$'\n'"$saved"
+echo "KavEd smoke test passed"
