@@ -108,7 +108,12 @@ void CMyXml::AppendEscaped(std::u16string& out, std::u16string_view text) {
       case u'&': out += u"&amp;"; break;
       case u'\n': out += u"&#10;"; break;
       case u'\r': break;
-      default: out += c; break;
+      default:
+        // Other control characters have no form an XML 1.0 file may hold, not even as a
+        // character reference: they are left out so the workbook always parses.
+        if (c < 0x20 && c != u'\t') break;
+        out += c;
+        break;
     }
   }
 }

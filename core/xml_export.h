@@ -49,7 +49,8 @@ class CMyXml {
 
   // "rrggbb" in lower-case hex of a COLORREF (0x00BBGGRR).
   static std::u16string ColorText(int32_t color);
-  // Text with the five characters XML reserves replaced, a line feed as "&#10;", CRs left out.
+  // Text with the five characters XML reserves replaced, a line feed as "&#10;", CRs and the
+  // other control characters but TAB left out.
   static void AppendEscaped(std::u16string& out, std::u16string_view text);
 
  private:

@@ -519,8 +519,10 @@ class CMyKavDraw {
 
   // ---- Column tools (kav_draw_coltools*.cpp) ----
   // Each tool derives new columns from the selected ones, inserted right of the selection, and
-  // selects them afterwards; messages are shown by the tool.
+  // selects them afterwards; messages are shown by the tool. Every tool gives
+  // kColumnInsertRefused when the columns it needs could not be inserted (after the message).
  public:
+  static constexpr int kColumnInsertRefused = -3;
   // Joins the texts of two or more columns (separator 0: none). 0, or -1 refused.
   int UnionColumns(char16_t separator, int skipEmpty);
   // Splits one column at the separator (mode 0) or at runs of half- and full-width spaces
@@ -555,7 +557,8 @@ class CMyKavDraw {
   // ---- Find walk (kav_draw_find*.cpp) ----
   // One step of a find with the settings object's condition: direction 0 tests the given cell,
   // 1 / -1 walk from the cell right / left of the cursor, 9 / -9 from the given cell itself.
-  // replace writes the replacement into the hit, recalc evaluates its row, mark colours it.
+  // replace 1 writes the replacement into the hit (a cell it would not change is no hit), 2 only
+  // tests as a replace would; recalc evaluates its row, mark colours it.
   // 1 found (col, row the cell), 0 not found (0, 0), -1 a replacement or colour failed (col,
   // row the failing cell). Nothing here shows a message.
  public:
@@ -564,10 +567,11 @@ class CMyKavDraw {
   uint8_t TestCondition(const char16_t* text, const char16_t* pattern, int32_t kind);
   // The special test of a FindSpecialKind (comparison and length only for the length kind).
   uint8_t TestSpecialCondition(int32_t kind, int32_t compare, const char16_t* text, int32_t length);
-  // Records every matching cell of the find range in one undo group before a replace-all or a
-  // find-all: 1 recorded, 0 nothing matches, -1 no undo, a failure or declined by the user.
-  // hits, when given, gets the recorded cells in walk order.
-  int RecordReplaceAllUndo(std::vector<std::pair<int, int>>* hits = nullptr);
+  // Records every cell a find-all (replace 0) or a replace-all (replace 1: the cells of the
+  // replace range that the replacement changes) will touch in one undo group: 1 recorded, 0
+  // nothing matches, -1 no undo, a failure or declined by the user. hits, when given, gets the
+  // recorded cells in walk order.
+  int RecordReplaceAllUndo(uint8_t replace = 0, std::vector<std::pair<int, int>>* hits = nullptr);
   // What a find step does to a hit it does not replace: the mark colour (when mark is set) and
   // the find state. 1, or -1 when the colour cannot be set.
   int MarkHit(int col, int row, uint8_t mark);
@@ -576,8 +580,12 @@ class CMyKavDraw {
   int FindTextWalk(int direction, int* col, int* row, uint8_t replace, uint8_t recalc, uint8_t mark);
   int FindSpecialWalk(int direction, int* col, int* row, uint8_t mark);
   int TestCellAt(int* col, int* row, uint8_t replace, uint8_t recalc, uint8_t mark);
+  // The cell text after the replacement: 1 changed (replaced set when given), 0 unchanged, -1
+  // too long.
+  int ReplacedText(const char16_t* text, std::u16string* replaced) const;
+  // Writes the replacement: 1 replaced, 0 nothing changed, -1 failed.
   int ReplaceInCell(int col, int row, const char16_t* text, uint8_t recalc);
-  int RecordMatchesUndo(int col, int row, std::vector<std::pair<int, int>>* hits);
+  int RecordMatchesUndo(int col, int row, uint8_t walk, std::vector<std::pair<int, int>>* hits);
   // Walks the find range from the start the direction gives, testing each visible cell's text
   // (ReadDisplayText mode) with hit until it answers nonzero: its answer (1 or -1), or 0 at the
   // end of the range. col, row: the given cell in, the hit out (0, 0 when none).

@@ -130,7 +130,7 @@ int CMyKavDraw::UnionColumns(char16_t separator, int skipEmpty) {
     return -1;
   }
   CMyPublic joiner;
-  FillNewColumns(c2, 1, [&] {
+  const bool inserted = FillNewColumns(c2, 1, [&] {
     WriteVisibleRows(m_sheet, c2 + 1, r1, r2, true, [&](int r) {
       const char16_t* joined = u"";
       for (int c = c1; c <= c2; ++c) {
@@ -139,7 +139,7 @@ int CMyKavDraw::UnionColumns(char16_t separator, int skipEmpty) {
       return std::u16string(joined);
     });
   });
-  return 0;
+  return inserted ? 0 : kColumnInsertRefused;
 }
 
 int CMyKavDraw::CompareColumns() {
@@ -148,12 +148,12 @@ int CMyKavDraw::CompareColumns() {
                        &c1, &r1, &c2, &r2)) {
     return -1;
   }
-  FillNewColumns(c2, 1, [&] {
+  const bool inserted = FillNewColumns(c2, 1, [&] {
     WriteVisibleRows(m_sheet, c2 + 1, r1, r2, false, [&](int r) {
       return std::u16string(StoredText(c1, r) == StoredText(c2, r) ? u"○" : u"×");
     });
   });
-  return 0;
+  return inserted ? 0 : kColumnInsertRefused;
 }
 
 int CMyKavDraw::TextLengthColumn(int kind) {
@@ -162,12 +162,12 @@ int CMyKavDraw::TextLengthColumn(int kind) {
                        &c1, &r1, &c2, &r2)) {
     return -1;
   }
-  FillNewColumns(c2, 1, [&] {
+  const bool inserted = FillNewColumns(c2, 1, [&] {
     WriteVisibleRows(m_sheet, c2 + 1, r1, r2, false, [&](int r) {
       const std::u16string text = StoredText(c1, r);
       return plat::Format("%d", kind == 1 ? ShiftJisLength(text.c_str())
                                           : static_cast<int>(text.size()));
     });
   });
-  return 0;
+  return inserted ? 0 : kColumnInsertRefused;
 }

@@ -54,7 +54,7 @@ int CMyKavDraw::SplitColumn(char16_t separator, int mode) {
       }
     }
   });
-  return inserted ? n : 0;
+  return inserted ? n : kColumnInsertRefused;
 }
 
 int CMyKavDraw::GroupColumn() {
@@ -69,7 +69,7 @@ int CMyKavDraw::GroupColumn() {
     return -1;
   }
   int result = 0;
-  FillNewColumns(c2, 2, [&] {
+  const bool inserted = FillNewColumns(c2, 2, [&] {
     // Listed text -> its output row and count. The output row never passes the source row, so
     // the listing always fits; the next output row is looked for only when a new text needs it.
     std::unordered_map<std::u16string, std::pair<int, int>> listed;
@@ -98,5 +98,5 @@ int CMyKavDraw::GroupColumn() {
       }
     }
   });
-  return result;
+  return inserted ? result : kColumnInsertRefused;
 }

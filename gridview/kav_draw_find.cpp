@@ -53,7 +53,7 @@ uint8_t CMyKavDraw::TestCondition(const char16_t* text, const char16_t* pattern,
 
 int CMyKavDraw::FindTextMode(uint8_t replace) const {
   const bool confirming = m_global->IsReplaceMode() && m_global->IsReplaceConfirm();
-  const int scope = (replace == 1 || confirming) ? m_global->GetReplaceScope() : m_global->GetFindScope();
+  const int scope = (replace != 0 || confirming) ? m_global->GetReplaceScope() : m_global->GetFindScope();
   return scope == 2 ? kReadValue : kReadFormula;
 }
 
@@ -135,7 +135,14 @@ int CMyKavDraw::FindTextWalk(int direction, int* col, int* row, uint8_t replace,
   return WalkFindRange(direction, col, row, FindTextMode(replace),
                        [&](int c, int r, const char16_t* text) {
                          if (!TestCondition(text, pattern.c_str(), kind)) return 0;
-                         if (replace == 1 && ReplaceInCell(c, r, text, recalc) < 0) return -1;
+                         // A cell the replacement leaves as it was is no hit of a replace; one
+                         // it cannot take is a hit of the test walk, where the replace will fail.
+                         if (replace != 0) {
+                           const int replaced = replace == 1 ? ReplaceInCell(c, r, text, recalc)
+                                                             : ReplacedText(text, nullptr);
+                           if (replaced == 0) return 0;
+                           if (replaced < 0 && replace == 1) return -1;
+                         }
                          return MarkFoundCell(c, r, mark) < 0 ? -1 : 1;
                        });
 }
@@ -160,20 +167,49 @@ int CMyKavDraw::TestCellAt(int* col, int* row, uint8_t replace, uint8_t recalc, 
   const char16_t* text = m_sheet->ReadDisplayText(scope == 2 ? kReadValue : kReadFormula);
   const std::u16string pattern = m_global->GetFindText();
   if (!TestCondition(text, pattern.c_str(), m_global->GetMatchKind())) return 0;
+  if (replace == 1) {
+    const int replaced = ReplaceInCell(c, r, text, recalc);
+    if (replaced < 0) {
+      *col = c;
+      *row = r;
+    }
+    if (replaced <= 0) return replaced;
+  }
   *col = c;
   *row = r;
-  if (replace == 1 && ReplaceInCell(c, r, text, recalc) < 0) return -1;
   return MarkFoundCell(c, r, mark) < 0 ? -1 : 1;
 }
 
-int CMyKavDraw::ReplaceInCell(int col, int row, const char16_t* text, uint8_t recalc) {
-  // The tested text lives in the sheet's buffers: copy it before the sheet is written.
+int CMyKavDraw::ReplacedText(const char16_t* text, std::u16string* replaced) const {
   const std::u16string source = text ? text : u"";
   std::vector<char16_t> out(kReplaceCellChars + 1);
-  const int exact = m_global->GetMatchKind() >= kMatchListNoCase ? 1 : 0;
-  if (CMyGlobal::ReplaceAll(source.c_str(), m_global->GetFindText(), m_global->GetReplaceText(),
-                            out.data(), kReplaceCellChars, exact) < 0) {
-    return -1;
+  const int32_t kind = m_global->GetMatchKind();
+  if (kind == kMatchListNoCase || kind == kMatchList) {
+    // A list pattern matched the whole field as one of its items: that field is what is
+    // replaced (the pattern itself, with its commas, never occurs in it).
+    const std::u16string replacement = m_global->GetReplaceText();
+    const std::u16string result =
+        replacement + source.substr(size_t(CMyGlobal::FieldLength(source.c_str())));
+    if (result.size() > size_t(kReplaceCellChars)) return -1;
+    std::copy(result.begin(), result.end(), out.begin());
+    out[result.size()] = 0;
+  } else {
+    const int exact = kind >= kMatchListNoCase ? 1 : 0;
+    if (CMyGlobal::ReplaceAll(source.c_str(), m_global->GetFindText(), m_global->GetReplaceText(), out.data(),
+                              kReplaceCellChars, exact) < 0) {
+      return -1;
+    }
   }
-  return m_sheet->SetCellText(col, row, out.data(), recalc) < 0 ? -1 : 0;
+  if (source == out.data()) return 0;
+  if (replaced) *replaced = out.data();
+  return 1;
+}
+
+int CMyKavDraw::ReplaceInCell(int col, int row, const char16_t* text, uint8_t recalc) {
+  // The tested text lives in the sheet's buffers: the replacement is a copy made before the
+  // sheet is written.
+  std::u16string out;
+  const int replaced = ReplacedText(text, &out);
+  if (replaced <= 0) return replaced;
+  return m_sheet->SetCellText(col, row, out.c_str(), recalc) < 0 ? -1 : 1;
 }

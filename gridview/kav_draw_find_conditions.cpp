@@ -60,20 +60,22 @@ uint8_t CMyKavDraw::TestSpecialCondition(int32_t kind, int32_t compare, const ch
   return hit ? 1 : 0;
 }
 
-int CMyKavDraw::RecordReplaceAllUndo(std::vector<std::pair<int, int>>* hits) {
+int CMyKavDraw::RecordReplaceAllUndo(uint8_t replace, std::vector<std::pair<int, int>>* hits) {
   if (!m_sheet) return -1;
   m_sheet->FlushRecord();
+  // The same walk as the command that follows, so the group holds exactly the cells it changes.
+  const uint8_t walk = replace ? 2 : 0;
   int col = 0, row = 0;
-  const int first = Find(9, &col, &row, 0, 0, 0);
+  const int first = Find(9, &col, &row, walk, 0, 0);
   if (first == 0) return 0;
   if (first < 0) return -1;
   int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
   GetSelectionRange(&c1, &r1, &c2, &r2);
   if (m_sheet->BeginUndoGroup(c1, r1, c2, r2) < 0) return -1;
-  return m_sheet->ConfirmUndoResult(RecordMatchesUndo(col, row, hits)) < 0 ? -1 : 1;
+  return m_sheet->ConfirmUndoResult(RecordMatchesUndo(col, row, walk, hits)) < 0 ? -1 : 1;
 }
 
-int CMyKavDraw::RecordMatchesUndo(int col, int row, std::vector<std::pair<int, int>>* hits) {
+int CMyKavDraw::RecordMatchesUndo(int col, int row, uint8_t walk, std::vector<std::pair<int, int>>* hits) {
   int count = 0;
   for (;;) {
     const int recorded = m_sheet->RecordCellUndo(col, row);
@@ -81,7 +83,7 @@ int CMyKavDraw::RecordMatchesUndo(int col, int row, std::vector<std::pair<int, i
     if (hits) hits->emplace_back(col, row);
     ++count;
     ++col;
-    const int next = Find(9, &col, &row, 0, 0, 0);
+    const int next = Find(9, &col, &row, walk, 0, 0);
     if (next == 0) return count;
     if (next < 0) return next;
   }

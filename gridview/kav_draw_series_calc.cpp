@@ -67,14 +67,32 @@ int CMyKavDraw::SetTextToAll(const char16_t* text) {
   });
 }
 
+namespace {
+// "-5" or "-0.25" is a number the user typed, not "the cell above minus 5".
+bool IsNegativeNumber(const std::u16string& text) {
+  if (text.size() < 2 || text[0] != u'-') return false;
+  int digits = 0, points = 0;
+  for (size_t i = 1; i < text.size(); ++i) {
+    if (text[i] >= u'0' && text[i] <= u'9') {
+      ++digits;
+    } else if (text[i] == u'.') {
+      ++points;
+    } else {
+      return false;
+    }
+  }
+  return digits > 0 && points <= 1;
+}
+}  // namespace
+
 int CMyKavDraw::ConvertToCalc() {
   if (!m_sheet) return -1;
   m_sheet->FlushRecord();
   int c1, r1, c2, r2;
   GetSelectionRange(&c1, &r1, &c2, &r2);
-  if (m_sheet->RecordCellsUndo(kSelBlock, c1, r1, c2, r2) < 0) return -1;
-  // The step just written stays in the history; it changes nothing when undone.
+  // Refused before the undo step is written, so a refusal leaves no empty step behind.
   if (c1 != c2) return -2;
+  if (m_sheet->RecordCellsUndo(kSelBlock, c1, r1, c2, r2) < 0) return -1;
   m_sheet->ClearCopyMark();
   const uint8_t previous = m_sheet->SetUndoRecording(0);
   int result = 0;
@@ -82,7 +100,7 @@ int CMyKavDraw::ConvertToCalc() {
   for (int r = r1; r <= r2; ++r) {
     if (!m_sheet->IsRecordVisible(r)) continue;
     const std::u16string text = CellText(c1, r, 0);
-    if (text.empty() || MakeCalcFormula(text.c_str(), formula) <= 0) continue;
+    if (text.empty() || IsNegativeNumber(text) || MakeCalcFormula(text.c_str(), formula) <= 0) continue;
     const int stored = m_sheet->SetCellText(c1, r, formula, 0);
     if (stored < 0) {
       result = CMyDB::ShowStoreError(stored);

@@ -43,8 +43,8 @@ TfrmCardWhereList::TfrmCardWhereList(QWidget* owner) : QDialog(owner) {
   cbo_Find = new QComboBox(this);
   cbo_Find->setEditable(true);
   cbo_Find->setInsertPolicy(QComboBox::NoInsert);
-  // The condition's text holds 50 characters, as the filter and find fields do.
-  cbo_Find->lineEdit()->setMaxLength(kCardWhereTextChars);
+  // The condition's text holds 50 characters; a longer one is refused when the condition is
+  // built rather than cut here without a word (a pasted text would lose its end unseen).
   cbo_Where = new QComboBox(this);
   match_items::FillItems(cbo_Where);
   chk_Other = new QCheckBox(QStringLiteral("「以外」を対象とする"), this);
@@ -185,7 +185,13 @@ int TfrmCardWhereList::BuildCondition(int index) {
     return -1;
   }
   const int item = cbo_Where->currentIndex();
-  const std::u16string text = cbo_Find->currentText().left(kCardWhereTextChars).toStdU16String();
+  const std::u16string text = cbo_Find->currentText().toStdU16String();
+  if (text.size() > size_t(kCardWhereTextChars)) {
+    // Cut, the pattern would pick other records than the user asked for.
+    Warn(u"抽出条件の文字列は50文字以内で指定してください。");
+    cbo_Find->setFocus();
+    return -1;
+  }
   if (const char16_t* refusal = match_items::CheckNumericPattern(item, text)) {
     Warn(refusal);
     cbo_Find->setFocus();

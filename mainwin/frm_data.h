@@ -444,8 +444,9 @@ class TfrmData : public QMainWindow {
   // Opens the editor on the cursor cell: on its text with the caret at the end, or empty for
   // typing that replaces the text.
   void OpenEditor(bool withText);
-  // Ends a composition the input method was making for an edit that ends.
-  void EndComposition();
+  // Ends a composition the input method was making for an edit that ends: keep commits it into
+  // the editor first, else it is dropped.
+  void EndComposition(bool keep);
   // Where the input method's caret is, in window coordinates: the open editor's caret (at the
   // composition's cursor while composing), else the cursor cell's.
   QRect InputCursorRect();
@@ -540,6 +541,8 @@ class TfrmData : public QMainWindow {
   // Adds a sheet made by an import or an extraction (named after sourceName, or "SheetN" when it
   // is empty) and makes it current; 0, or -1 after a message.
   int AddImportSheet(const std::u16string& sourceName);
+  // Removes the sheet at position from the tabs and the book, showing the tab at show first.
+  void RemoveSheetAt(int position, int show);
   QString ChooseKindPath(FileKindDialog& dialog);
   std::function<QString(FileKindDialog&)> m_kindChooser;
 

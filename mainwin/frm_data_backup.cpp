@@ -1,6 +1,8 @@
 // Automatic backups: before a save overwrites a book file that was read from disk, the file as it
 // is goes into the backup folder, at most once per file and day, with limits per file and in all;
 // and the command that reopens a recorded copy as a new untitled book.
+#include <unistd.h>
+
 #include <QDialog>
 #include <QDir>
 #include <algorithm>
@@ -41,6 +43,14 @@ bool NamedByAnEntry(const CMyLine& list, const std::u16string& copyLine) {
   return false;
 }
 
+// A book another program holds open for writing cannot be read for a copy; its save is refused
+// right after with its own message, so no backup is attempted and no second message shown.
+bool HeldByAnotherWriter(const std::u16string& path) {
+  if (::access(plat::ToUtf8(path).c_str(), R_OK) != 0) return false;
+  plat::File probe;
+  return !probe.Open(path, plat::File::ForRead);
+}
+
 void WarnBackupFailed() { mainwin_core::Warn(u"自動バックアップファイルを作成できませんでした。"); }
 
 // The backup folder holds copies of the user's books: a new one is readable by its owner only.
@@ -56,7 +66,7 @@ int TfrmData::AutoBackup(const std::u16string& path) {
   CMyGlobal* g = m_main->Global();
   if (!g || !g->GetBflOn() || !m_book || m_book->fileVersion == 0 || FileExistKind(path) != 1) return 0;
   const std::u16string base = backup_list::BaseFolder();
-  if (base.empty()) return 0;
+  if (base.empty() || HeldByAnotherWriter(path)) return 0;
   CMyLine list(1024);
   backup_list::Load(list, base);
 

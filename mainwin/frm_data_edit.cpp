@@ -90,11 +90,16 @@ void TfrmData::EditCursorCell() {
   OpenEditor(true);
 }
 
-void TfrmData::EndComposition() {
+void TfrmData::EndComposition(bool keep) {
   if (m_comp.text.isEmpty()) return;
   m_comp.Clear();
-  // The input method drops what it was composing for the edit that ended.
-  QGuiApplication::inputMethod()->reset();
+  // A stored edit keeps what was being composed: the input method commits it into the still
+  // open editor. A discarded edit drops it.
+  if (keep) {
+    QGuiApplication::inputMethod()->commit();
+  } else {
+    QGuiApplication::inputMethod()->reset();
+  }
 }
 
 QRect TfrmData::InputCursorRect() {
@@ -150,8 +155,8 @@ void TfrmData::FormKeyPress(char16_t key, int shift) {
 
 void TfrmData::CommitEdit() {
   if (!m_grid || !m_editPending) return;
+  EndComposition(true);
   m_editPending = false;
-  EndComposition();
   m_edit->EndEdit();
   const std::u16string text = m_edit->GetText();
   CMyKavDraw& view = m_grid->View();

@@ -27,6 +27,8 @@ namespace {
 constexpr const char16_t* kWriteFailed = u"書き込みに失敗しました。";
 // The status text of a finished export stays for this many status refreshes.
 constexpr int kDoneCount = 5;
+// A part of the workbook the writer refused (the export then says "出力に失敗しました。(-5)").
+constexpr int kXmlPartRefused = -5;
 
 // A Yes/No question with No the default; true for Yes.
 bool Confirm(const std::u16string& text) {
@@ -235,27 +237,29 @@ int TfrmData::ExportXml(const char16_t* path, int allSheets) {
   xml.WriteHeader();
   xml.WriteDefaultStyle(m_db);
   CMyMainCore& core = m_main->Core();
+  // A part the writer refused leaves the workbook incomplete: no success is said, and the
+  // writer, closed without Close, keeps the old file.
   if (allSheets) {
     for (int i = 0; i < tabs; ++i) {
       const SheetInfo* info = SheetAt(list, i);
       if (!info) return -3;
       CMyDB* db = core.GetSheetDB(info->sheetIndex);
       if (!db) return -4;
-      xml.WriteSheetStyles(db, i);
+      if (xml.WriteSheetStyles(db, i) < 0) return kXmlPartRefused;
     }
-  } else {
-    xml.WriteSheetStyles(m_db, 0);
+  } else if (xml.WriteSheetStyles(m_db, 0) < 0) {
+    return kXmlPartRefused;
   }
   xml.CloseStyles();
   if (allSheets) {
     for (int i = 0; i < tabs; ++i) {
       const SheetInfo* info = SheetAt(list, i);
-      xml.WriteSheet(core.GetSheetDB(info->sheetIndex), i, info->name);
+      if (xml.WriteSheet(core.GetSheetDB(info->sheetIndex), i, info->name) < 0) return kXmlPartRefused;
     }
   } else {
     const SheetInfo* info = SheetAt(list, tab_Main->currentIndex());
     if (!info) return -2;
-    xml.WriteSheet(m_db, 0, info->name);
+    if (xml.WriteSheet(m_db, 0, info->name) < 0) return kXmlPartRefused;
   }
   xml.CloseWorkbook();
   if (xml.Close() != 0) {

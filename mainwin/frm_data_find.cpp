@@ -160,7 +160,7 @@ void TfrmData::FindAll() {
   std::vector<std::pair<int, int>> hits;
   const bool useHits = replace == 0;
   if (!(m_db->IsCardMode() && replace == 1)) {
-    const int recorded = view.RecordReplaceAllUndo(useHits ? &hits : nullptr);
+    const int recorded = view.RecordReplaceAllUndo(replace, useHits ? &hits : nullptr);
     if (recorded == 0) {
       FindStatus(u"見つかりません", true);
       return;

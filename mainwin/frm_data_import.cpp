@@ -74,11 +74,20 @@ int TfrmData::ImportFile(const char16_t* path, int kind) {
   std::u16string name(GetFileNamePart(file));
   const std::u16string_view ext = GetExtPart(name);
   if (!ext.empty()) name.resize(name.size() - ext.size() - 1);
+  const int previousTab = tab_Main->currentIndex();
   if (AddImportSheet(name) < 0) return -1;
+  int result;
   {
     WaitCursor wait;
     CMyGlobal* g = m_main->Global();
-    ImportDelimitedText(file.c_str(), g ? g->GetImpCharCode() : kMoziDetect, kind);
+    result = ImportDelimitedText(file.c_str(), g ? g->GetImpCharCode() : kMoziDetect, kind);
+  }
+  if (result != 0) {
+    // A file that could not be read whole leaves the book as it was: no half-filled sheet, and
+    // no modified mark for a change that did not happen.
+    RemoveSheetAt(tab_Main->count() - 1, previousTab);  // the import sheet was added last
+    RepaintAll();
+    return result;
   }
   RepaintAll();
   SetModifiedMark(1);
@@ -108,11 +117,19 @@ int TfrmData::ImportDelimitedText(const char16_t* path, int code, int kind) {
 
   m_db->SetUndoRecording(0);
   int column = 0, row = 0, result = 0;
+  bool rowsWarned = false;
   bool functions = false;  // a text that may be a function cell needs the recalculation
   for (;;) {
     int status = 0;
     const char16_t* text = file.ReadField(status);
+    // The warnings come with the first field or line past what a sheet holds, not with the last
+    // one that fits.
+    if ((status == 1 || status == 2) && row == kImportRows && !rowsWarned) {
+      Warn(u"最大行を超えました。");
+      rowsWarned = true;
+    }
     if (status == 1 && text) {
+      if (column == kImportColumns) Warn(u"最大列を超えました。");
       if (text[0] == u'=') functions = true;
       const int rc = m_db->SetCellText(column, row, text, 0);
       if (rc < 0) {
@@ -121,10 +138,10 @@ int TfrmData::ImportDelimitedText(const char16_t* path, int code, int kind) {
         Warn(StoreFailureText(rc));
         return -1;
       }
-      if (++column == kImportColumns) Warn(u"最大列を超えました。");
+      ++column;
     } else if (status == 2) {
       column = 0;
-      if (++row == kImportRows) Warn(u"最大行を超えました。");
+      ++row;
     } else {
       if (status < 0) {
         Warn(u"読み込みに失敗しました。");

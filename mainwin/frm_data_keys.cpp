@@ -82,7 +82,7 @@ void TfrmData::FormKeyDown(int key, int shift) {
       CommitEdit();
     } else if (r == -1) {
       m_editPending = false;
-      EndComposition();
+      EndComposition(false);
       RepaintGrid(0);
       return;
     }

@@ -111,20 +111,24 @@ void TfrmData::mnusTabDelClick() {
   if (m_db) m_db->FlushRecord();
   RenumberCardLinks(0, position, 0);
   m_book->backTab = std::max(0, MovedPosition(0, position, 0, m_book->backTab));
+  RemoveSheetAt(position, position == 0 ? 1 : 0);
+  DropCopySource(0);
+  SetModifiedMark(1);
+  Redraw(0);
+}
+
+void TfrmData::RemoveSheetAt(int position, int show) {
   m_updating = 1;
-  tab_Main->setCurrentIndex(position == 0 ? 1 : 0);
+  tab_Main->setCurrentIndex(show);
   m_updating = 0;
   tab_MainChange();
   m_updating = 1;
   tab_Main->removeTab(position);
   m_updating = 0;
   m_main->Core().RemoveSheet(m_book, Sheets(), position);
-  // Positions after the deleted one move down by one; the shown sheet stays the same.
+  // Positions after the removed one move down by one; the shown sheet stays the same.
   m_currentTab = tab_Main->currentIndex();
   m_book->currentTab = m_currentTab;
-  DropCopySource(0);
-  SetModifiedMark(1);
-  Redraw(0);
 }
 
 void TfrmData::PopupMenu2Popup() {
@@ -166,6 +170,8 @@ void TfrmData::mnusTabNameChgClick() {
   }
   std::u16string name = SheetAt(Sheets(), position)->name;
   while (AskInput(u"シート名", kSheetNameChars, &name) == 1) {
+    // Cut before the check: two names that differ only past the cut would end up equal.
+    if (name.size() > size_t(kSheetNameChars)) name.resize(kSheetNameChars);
     bool taken = false;
     for (int i = 0; i < Sheets()->GetCount() && !taken; ++i) {
       const SheetInfo* other = SheetAt(Sheets(), i);
@@ -175,7 +181,6 @@ void TfrmData::mnusTabNameChgClick() {
       Warn(u"既に登録された名前です。");
       continue;
     }
-    if (name.size() > size_t(kSheetNameChars)) name.resize(kSheetNameChars);
     plat::StrCopy(SheetAt(Sheets(), position)->name, kSheetInfoNameUnits, name.c_str());
     tab_Main->setTabText(position, QString::fromStdU16String(name));
     break;

@@ -55,7 +55,7 @@ void PaintStrip(QPainter& p, const QRect& r) {
     int left, right;
     const char* text;
   };
-  const Part parts[] = {{0, 18, "◀"}, {19, 33, "↩"}, {34, 51, "⏮"}, {52, r.width() - 1, "☰"}};
+  const Part parts[] = {{0, 18, "◀"}, {19, 33, "↩"}, {34, 51, "|◀"}, {52, r.width() - 1, "☰"}};
   QFont f = p.font();
   f.setPixelSize(10);
   p.setFont(f);

@@ -19,6 +19,7 @@
 #include "mainwin/frm_data.h"
 #include "mainwin/frm_main.h"
 #include "mainwin/frm_option.h"
+#include "objects/core/obj.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 
@@ -123,8 +124,13 @@ void StoreGlobalPages(TfrmOption& d, CMyGlobal& g) {
     g.SetObjPenColor(k, o.pen);
     g.SetObjBackColor(k, o.back);
     g.SetObjPenWidth(k, o.width);
+    // New drawing objects take them at once.
+    CMyObj::SetDefaultPenColor(k, g.GetObjPenColor(k));
+    CMyObj::SetDefaultBackColor(k, g.GetObjBackColor(k));
+    CMyObj::SetDefaultPenWidth(k, g.GetObjPenWidth(k));
   }
   g.SetObjImgWaku(d.chk_ObjImgWaku->isChecked() ? 1 : 0);
+  CMyObj::SetDefaultImageFrame(g.GetObjImgWaku());
 }
 
 void FillSheetPage(TfrmOption& d, const SheetInfo& info) {

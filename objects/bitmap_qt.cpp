@@ -2,6 +2,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <algorithm>
 
 #include "objects/core/bitmap.h"
 #include "objects/core/obj_texts.h"
@@ -11,12 +12,22 @@
 
 void CMyBitmap::Draw(plat::Canvas& dc, int x, int y, int width, int height) const {
   if (m_picture.empty() || width <= 0 || height <= 0) return;
+  // Only the part of the rectangle that lies on the image is stretched: a huge rectangle costs
+  // no more than the image itself.
+  QRect target(x, y, width, height);
+  QRect visible = target.intersected(dc.Image().rect());
+  if (visible.isEmpty()) return;
   QImage image = objdib::ToImage(m_picture);
   if (image.isNull()) return;
+  double fx = double(image.width()) / width, fy = double(image.height()) / height;
+  QRect source(int((visible.left() - x) * fx), int((visible.top() - y) * fy),
+               std::max(1, int(visible.width() * fx + 0.999)), std::max(1, int(visible.height() * fy + 0.999)));
+  source = source.intersected(image.rect());
+  if (source.isEmpty()) return;
   // A plain stretch without smoothing, as the device's default stretch mode draws it.
-  if (image.width() != width || image.height() != height)
-    image = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-  dc.BitBlt(x, y, width, height, image, 0, 0);
+  QImage part = image.copy(source).scaled(visible.width(), visible.height(), Qt::IgnoreAspectRatio,
+                                          Qt::FastTransformation);
+  dc.BitBlt(visible.left(), visible.top(), visible.width(), visible.height(), part, 0, 0);
 }
 
 int CMyBitmap::PasteFromClipboard() {

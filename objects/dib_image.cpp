@@ -1,5 +1,6 @@
 #include "objects/dib_image.h"
 
+#include <algorithm>
 #include <new>
 
 #include "core/file.h"
@@ -12,7 +13,8 @@ QImage ToImage(const std::vector<uint8_t>& block) {
   const uint8_t* h = block.data();
   int width = le::GetI32(h + 4), height = le::GetI32(h + 8), bits = le::GetU16(h + 14);
   int64_t row = CMyBitmap::GetRowBytes(h);
-  int colours = CMyBitmap::GetColorCount(h);
+  // Only the entries the block holds are looked up, whatever count the header gives.
+  int colours = std::min(CMyBitmap::GetColorCount(h), CMyBitmap::GetPaletteSize(h) / 4);
   const uint8_t* palette = h + 40;
   const uint8_t* pixels = CMyBitmap::GetBits(h);
   if (width <= 0 || height <= 0 ||

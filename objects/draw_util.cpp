@@ -19,8 +19,8 @@ void DrawMarker(plat::Canvas& dc, int x, int y, const PenDesc& restore) {
 }
 
 int DrawElement(plat::Canvas& dc, const ElementContext& c, const PathElement& e, int& pathState) {
-  auto px = [&](int u) { return objmath::Trunc(c.x + c.sx * u); };
-  auto py = [&](int v) { return objmath::Trunc(c.y + c.sy * v); };
+  auto px = [&](int u) { return objmath::Px(c.x + c.sx * u); };
+  auto py = [&](int v) { return objmath::Px(c.y + c.sy * v); };
   if (e.type == kElemBeginPath) {
     dc.BeginPath();
     pathState = 1;

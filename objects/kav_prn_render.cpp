@@ -28,7 +28,7 @@ FontDesc CMyKavPrn::ScaledFont(int index) const {
   const CellFont* font = index == 0 ? m_db->GetDefaultFont() : m_db->GetFont(index);
   if (!font) font = m_db->GetDefaultFont();
   FontDesc f = font ? font->desc : FontDesc{};
-  f.lfHeight = Trunc(f.lfHeight * m_yScale);
+  f.lfHeight = objmath::FontHeight(f.lfHeight * m_yScale);
   return f;
 }
 

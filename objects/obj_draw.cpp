@@ -64,7 +64,7 @@ ObjPoint CMyObj::RotateOffset(int along, int across, int x, int y, int angle) {
       }
       break;
   }
-  return {x + l, y + o};
+  return {objmath::Px(double(x) + l), objmath::Px(double(y) + o)};
 }
 
 void CMyObj::DrawBlockArrow(plat::Canvas& dc, ObjPoint p1, ObjPoint p2) {

@@ -42,8 +42,13 @@ void CMyObj::DrawTextBox(plat::Canvas& dc, int left, int top, int right, int bot
       }
     }
   }
-  DrawText(dc, left + a.textMarginX, top + a.textMarginY, right - left - 2 * a.textMarginX,
-           bottom - top - 2 * a.textMarginY);
+  DrawInside(dc, left, top, right - left, bottom - top);
+}
+
+void CMyObj::DrawInside(plat::Canvas& dc, int left, int top, int width, int height) {
+  // The margins come from the file as they stand: the sums are taken in a range that cannot wrap.
+  DrawText(dc, objmath::Px(double(left) + a.textMarginX), objmath::Px(double(top) + a.textMarginY),
+           Trunc(double(width) - 2.0 * a.textMarginX), Trunc(double(height) - 2.0 * a.textMarginY));
 }
 
 void CMyObj::DrawButton(plat::Canvas& dc, int left, int top, int width, int height) {
@@ -60,7 +65,7 @@ void CMyObj::DrawButton(plat::Canvas& dc, int left, int top, int width, int heig
   dc.LineTo(right - 1, top + 1);
   dc.MoveTo(left + 1, top + 1);
   dc.LineTo(left + 1, bottom - 1);
-  DrawText(dc, left + a.textMarginX, top + a.textMarginY, width - 2 * a.textMarginX, height - 2 * a.textMarginY);
+  DrawInside(dc, left, top, width, height);
   if (a.buttonValue == 0 || s.buttonEdit) {
     // The edit frame: a dotted outline just outside the button.
     dc.SelectPen(plat::PenStyle::Dot, 1, 0x323232);

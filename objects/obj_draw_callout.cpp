@@ -1,4 +1,5 @@
 // CMyObj: callouts, a rounded box with a tail whose tip is the bend point.
+#include <algorithm>
 #include <vector>
 
 #include "objects/core/obj.h"
@@ -73,8 +74,8 @@ int CMyObj::GetTailSide(int left, int top, int right, int bottom, int tx, int ty
 }
 
 int CMyObj::DrawCallout(plat::Canvas& dc, int left, int top, int right, int bottom) {
-  auto dx = [&](int u) { return Trunc(left + u * double(right - left) * 0.001); };
-  auto dy = [&](int v) { return Trunc(top + v * double(bottom - top) * 0.001); };
+  auto dx = [&](int u) { return objmath::Px(left + u * double(right - left) * 0.001); };
+  auto dy = [&](int v) { return objmath::Px(top + v * double(bottom - top) * 0.001); };
   ObjPoint tipDevice{ToDeviceX(a.bendX, m_paneFlags), ToDeviceY(a.bendY, m_paneFlags)};
   int side = 0;
   if (a.bendState == kBendDefault) {
@@ -87,7 +88,9 @@ int CMyObj::DrawCallout(plat::Canvas& dc, int left, int top, int right, int bott
       a.bendState = kBendDefault;
     }
   }
-  std::vector<Step> steps = BuildCallout(side, a.cornerSize);
+  // A corner size from a damaged file is kept far inside the int range the outline adds it in.
+  int corner = std::clamp(a.cornerSize, -1000000, 1000000);
+  std::vector<Step> steps = BuildCallout(side, corner);
   // Window positions of the tail's neighbours: plus the window offset only when the view has no
   // fixed band, as the controller draws its rubber outline in window coordinates.
   bool noFixed = s.viewX.fixedStart == s.viewX.fixedEnd && s.viewY.fixedStart == s.viewY.fixedEnd;
@@ -126,12 +129,12 @@ int CMyObj::DrawCallout(plat::Canvas& dc, int left, int top, int right, int bott
     case kFrameNone: break;  // neither frame nor fill, the text alone
     default: dc.StrokeAndFillPath(); break;
   }
-  int k = a.rounded == 1 ? a.cornerSize / 5 : 0;
+  int k = a.rounded == 1 ? corner / 5 : 0;
   double w = right - left, h = bottom - top;
-  int tl = Trunc(left + (k * w * 0.001 + a.textMarginX * s.scaleX));
-  int tt = Trunc(top + (k * h * 0.001 + a.textMarginY * s.scaleY));
-  int tw = Trunc((1000 - k) * w * 0.001 - 2 * a.textMarginX * s.scaleX);
-  int th = Trunc((1000 - k) * h * 0.001 - 2 * a.textMarginY * s.scaleY);
+  int tl = objmath::Px(left + (k * w * 0.001 + a.textMarginX * s.scaleX));
+  int tt = objmath::Px(top + (k * h * 0.001 + a.textMarginY * s.scaleY));
+  int tw = Trunc((1000.0 - k) * w * 0.001 - 2.0 * a.textMarginX * s.scaleX);
+  int th = Trunc((1000.0 - k) * h * 0.001 - 2.0 * a.textMarginY * s.scaleY);
   DrawText(dc, tl, tt, tw, th);
   return 0;
 }

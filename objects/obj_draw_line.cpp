@@ -5,7 +5,7 @@
 #include "objects/core/obj_math.h"
 #include "platform/ui/canvas.h"
 
-using objmath::Trunc;
+using objmath::Px;
 
 void CMyObj::DrawLine(plat::Canvas& dc, ObjPoint p1, ObjPoint p2, ObjPoint bend) {
   if (p1.x == p2.x && p1.y == p2.y) return;
@@ -46,14 +46,14 @@ void CMyObj::DrawHead(plat::Canvas& dc, int head, int x, int y, int fx, int fy) 
     case kHeadOpenArrow:
       for (double side : {0.3490655555555556, -0.3490655555555556}) {
         dc.MoveTo(x, y);
-        dc.LineTo(Trunc(x + 10 * p * std::cos(m + side)), Trunc(y + 10 * p * std::sin(m + side)));
+        dc.LineTo(Px(x + 10 * p * std::cos(m + side)), Px(y + 10 * p * std::sin(m + side)));
       }
       break;
     case kHeadArrow: {
       dc.BeginPath();
       dc.MoveTo(x, y);
-      dc.LineTo(Trunc(x + 8 * p * std::cos(m + 0.3316122777777778)), Trunc(y + 8 * p * std::sin(m + 0.3316122777777778)));
-      dc.LineTo(Trunc(x + 8 * p * std::cos(m - 0.3316122777777778)), Trunc(y + 8 * p * std::sin(m - 0.3316122777777778)));
+      dc.LineTo(Px(x + 8 * p * std::cos(m + 0.3316122777777778)), Px(y + 8 * p * std::sin(m + 0.3316122777777778)));
+      dc.LineTo(Px(x + 8 * p * std::cos(m - 0.3316122777777778)), Px(y + 8 * p * std::sin(m - 0.3316122777777778)));
       dc.LineTo(x, y);
       dc.EndPath();
       dc.StrokeAndFillPath();
@@ -67,8 +67,8 @@ void CMyObj::DrawHead(plat::Canvas& dc, int head, int x, int y, int fx, int fy) 
         dc.MoveTo(x, y - 4 * p);
         dc.LineTo(x, y + 4 * p);
       } else {
-        dc.MoveTo(Trunc(x + 4 * p * std::cos(m + 1.570795)), Trunc(y + 4 * p * std::sin(m + 1.570795)));
-        dc.LineTo(Trunc(x + 4 * p * std::cos(m - 1.570795)), Trunc(y + 4 * p * std::sin(m - 1.570795)));
+        dc.MoveTo(Px(x + 4 * p * std::cos(m + 1.570795)), Px(y + 4 * p * std::sin(m + 1.570795)));
+        dc.LineTo(Px(x + 4 * p * std::cos(m - 1.570795)), Px(y + 4 * p * std::sin(m - 1.570795)));
       }
       break;
     default: break;

@@ -1,5 +1,6 @@
 // CMyObj: the text of an object, in its font scaled to the view.
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "objects/core/obj.h"
@@ -27,7 +28,7 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
 
 plat::LogFontW CMyObj::ScaledFont() const {
   plat::LogFontW f = a.font;
-  f.lfHeight = Trunc(a.fontHeight * s.scaleY);
+  f.lfHeight = objmath::FontHeight(a.fontHeight * s.scaleY);
   int escapement = a.textAngle != -1 ? a.textAngle : a.vertical == 1 ? 2700 : 0;
   f.lfEscapement = f.lfOrientation = escapement;
   return f;
@@ -63,9 +64,10 @@ void CMyObj::DrawText(plat::Canvas& dc, int x, int y, int width, int height) {
   int lineHeight = GetLineHeight();
   plat::Rect r{x, y, x + width, y + height};
   if (!verticalWriting && lines > 0 && a.vAlign != 0) {
-    int offset = a.vAlign == 1 ? (height - lineHeight * lines) / 2 : height - lineHeight * lines;
+    int64_t block = int64_t(lineHeight) * lines;
+    int64_t offset = a.vAlign == 1 ? (height - block) / 2 : height - block;
     if (offset < 0) offset = 0;
-    r = {x, y + offset, x + width, y + offset + height};
+    r = {x, int(y + offset), x + width, int(std::min<int64_t>(y + offset + height, INT32_MAX))};
   }
   if (a.textAngle != -1) {
     // The canvas draws text upright; the angle is kept with the object and in the file.
@@ -81,13 +83,15 @@ void CMyObj::DrawText(plat::Canvas& dc, int x, int y, int width, int height) {
     int total = lineHeight * int(first.size());
     if (a.vAlign == 1) top = std::max(y, y + (height - total) / 2);
     if (a.vAlign == 2) top = std::max(y, y + height - total);
-    for (size_t i = 0; i < first.size(); ++i)
+    // Characters below the box would be clipped away: the walk stops there.
+    for (size_t i = 0; i < first.size() && top + int64_t(i) * lineHeight < r.bottom; ++i)
       dc.TextOut(column, top + int(i) * lineHeight, first.substr(i, 1), &r);
     return;
   }
   // Horizontal text, clipped to its rectangle, each line aligned within it.
   int row = 0;
   for (std::u16string_view line : SplitLines(text)) {
+    if (r.top + int64_t(row) * lineHeight >= r.bottom) break;  // the rest lies below the box
     int w = dc.TextExtent(line).cx;
     int lx = a.hAlign == 1 ? r.left + (width - w) / 2 : a.hAlign == 2 ? r.right - w : r.left;
     dc.TextOut(lx, r.top + row * lineHeight, line, &r);

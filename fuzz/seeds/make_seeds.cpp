@@ -17,6 +17,7 @@
 #include "mainwin/core/book_file.h"
 #include "mainwin/core/main_core.h"
 #include "sheet_bytes.h"
+#include "seeds/object_seeds.h"
 
 namespace {
 
@@ -180,5 +181,8 @@ int main(int argc, char** argv) {
   Options();
   Lists();
   CellPrograms();
+  objseeds::Bitmaps(Put);
+  objseeds::SymbolSet(Put);
+  objseeds::ObjectsPart(Put, fuzz::Folder());
   return 0;
 }

@@ -115,6 +115,10 @@ int CMyBitmap::ReadFrom(CMyFile& file) {
   le::PutU32(header, kDibHeaderBytes);
   le::PutI32(header + 8, height);
 
+  // A colour table larger than the depth can index, or than its 16-bit size can hold, is not a
+  // picture's: its size would wrap and the rows would be read from the wrong place.
+  uint32_t used = le::GetU32(header + 32) & 0xFFFF;
+  if ((bits <= 8 && used > (1u << bits)) || used * 4 > 0xFFFF) return Fail(objmsg::kBmpBadFile, -5);
   int64_t rowBytes = GetRowBytes(header);
   int64_t pixelBytes = rowBytes * height;
   int paletteBytes = GetPaletteSize(header);

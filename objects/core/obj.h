@@ -227,9 +227,12 @@ class CMyObj {
   void DrawImage(plat::Canvas& dc, int x, int y, int width, int height);
   void DrawImagePlaceholder(plat::Canvas& dc, int x, int y, int width, int height);
   void DrawText(plat::Canvas& dc, int x, int y, int width, int height);
+  // The text inside a box less the object's text margins.
+  void DrawInside(plat::Canvas& dc, int left, int top, int width, int height);
   plat::LogFontW ScaledFont() const;
   int AppendFileBytes(CMyFile& file, const std::u16string& path, int32_t size);
   void MoveBy(int dx, int dy, bool keepPositive);
+  int PenPixels() const;
 
   struct ClassState {
     uint8_t screenFlag = 1;

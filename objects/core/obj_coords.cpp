@@ -20,7 +20,7 @@ int AxisBits(int lo, int hi, const ObjViewState& v, int fixedBit, int scrollBit)
 
 int ToDevice(int sheet, bool fixed, const ObjViewState& v, double scale, int origin) {
   double shifted = fixed ? double(sheet) - v.fixedStart : double(sheet) + v.fixedEnd - v.scrollStart - v.fixedStart;
-  return Trunc(shifted * scale + origin);
+  return objmath::Px(shifted * scale + origin);
 }
 
 // Device to sheet units without the band shift.
@@ -158,7 +158,7 @@ int CMyObj::GetScreenX(int n) const {
   if (n < 1 || n > 3) return 0;
   const ObjViewState& w = s.viewX;
   int shift = (m_paneFlags & kPaneFixedX) ? -w.fixedStart : (m_paneFlags & kPaneScrollX) ? w.fixedEnd - w.fixedStart - w.scrollStart : 0;
-  return Trunc(std::ceil((double(v) + shift) * s.scaleX) + s.originX);
+  return objmath::Px(std::ceil((double(v) + shift) * s.scaleX) + s.originX);
 }
 
 int CMyObj::GetScreenY(int n) const {
@@ -166,7 +166,7 @@ int CMyObj::GetScreenY(int n) const {
   if (n < 1 || n > 3) return 0;
   const ObjViewState& w = s.viewY;
   int shift = (m_paneFlags & kPaneFixedY) ? -w.fixedStart : (m_paneFlags & kPaneScrollY) ? w.fixedEnd - w.fixedStart - w.scrollStart : 0;
-  return Trunc(std::ceil((double(v) + shift) * s.scaleY) + s.originY);
+  return objmath::Px(std::ceil((double(v) + shift) * s.scaleY) + s.originY);
 }
 
 int CMyObj::FitPicture() {

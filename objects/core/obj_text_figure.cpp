@@ -1,4 +1,5 @@
 // CMyObj: the shared text list, figure records and pen widths.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -97,6 +98,11 @@ int CMyObj::CopyFigure(int start) {
 }
 
 int CMyObj::GetPenPixels() const {
+  // No pen is wider than 1000 pixels, whatever thickness a file gives.
+  return std::min(PenPixels(), 1000);
+}
+
+int CMyObj::PenPixels() const {
   int code = a.penWidthCode;
   if (code == 0) return 1;
   if (s.screenFlag) {

@@ -226,6 +226,21 @@ TEST_F(XmlExport, FactorsAreKeptBetweenHalfAndOneAndAHalf) {
   }
 }
 
+// Control characters other than TAB, LF and CR cannot stand in an XML file: cell texts and sheet
+// names lose them, so the workbook still parses.
+TEST_F(XmlExport, ControlCharactersAreLeftOutOfCellsAndNames) {
+  CMyDB sheet;
+  Put(sheet, 0, 0, u"a\x01" u"b\x1F" u"c\td");
+  Put(sheet, 1, 0, u"\x07");
+  const std::string got = Export({{&sheet, u"n\x02m"}});
+  for (size_t i = 0; i < got.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(got[i]);
+    EXPECT_TRUE(c >= 0x20 || c == '\t' || c == '\r' || c == '\n') << "byte " << int(c) << " at " << i;
+  }
+  EXPECT_NE(got.find(">abc\td</Data>"), std::string::npos);
+  EXPECT_NE(got.find("ss:Name=\"nm\""), std::string::npos);
+}
+
 TEST_F(XmlExport, RefusesTooManySheetsAndUnwritableTargets) {
   {
     CMyXml xml;

@@ -148,19 +148,35 @@ TEST_F(ColToolsTest, InsertPastTheColumnLimitIsRefusedWithNothingWritten) {
   Put(0, 0, u"p"), Put(1, 0, u"q"), Put(999, 0, u"last");
   auto before = Snapshot();
   const int steps = m_undo.StepCount();
-  SelectCols(0, 1);
-  EXPECT_EQ(m_draw.UnionColumns(u',', 0), 0);
-  EXPECT_EQ(Snapshot(), before);
-  EXPECT_EQ(Messages(), (std::vector<std::u16string>{u"最大列を超えるため挿入できません。"}));
-  EXPECT_EQ(m_undo.StepCount(), steps);
-  ExpectRecordingOn();
+  // Every tool says the refused insert with its own code, not the 0 of a finished tool.
+  struct Case {
+    const char* name;
+    int lastColumn;
+    std::function<int()> run;
+  };
+  const std::vector<Case> cases = {
+      {"union", 1, [&] { return m_draw.UnionColumns(u',', 0); }},
+      {"compare", 1, [&] { return m_draw.CompareColumns(); }},
+      {"group", 0, [&] { return m_draw.GroupColumn(); }},
+      {"length", 0, [&] { return m_draw.TextLengthColumn(0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_prompt.ClearRequests();
+    SelectCols(0, c.lastColumn);
+    EXPECT_EQ(c.run(), CMyKavDraw::kColumnInsertRefused);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(Messages(), (std::vector<std::u16string>{u"最大列を超えるため挿入できません。"}));
+    EXPECT_EQ(m_undo.StepCount(), steps);
+    ExpectRecordingOn();
+  }
 
   // A split whose pieces would reach past column 999 is refused the same way after the question.
   m_prompt.ClearRequests();
   Put(997, 1, u"a,b,c");  // three pieces: columns 998..1000
   before = Snapshot();
   SelectCols(997, 997);
-  EXPECT_EQ(m_draw.SplitColumn(u',', 0), 0);
+  EXPECT_EQ(m_draw.SplitColumn(u',', 0), CMyKavDraw::kColumnInsertRefused);  // not "declined"
   EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(Messages(), (std::vector<std::u16string>{u"3列追加します。よろしいですか？",
                                                      u"最大列を超えるため挿入できません。"}));

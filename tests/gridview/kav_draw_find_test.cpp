@@ -36,6 +36,18 @@ class FindWalk : public SheetViewTest {
     return hits;
   }
   void Select(int c1, int r1, int c2, int r2) { m_draw.SetSelection(2, kViewSelBlock, c1, r1, c2, r2); }
+  // Replaces every hit from the top, as the replace-all command does with recording off; the
+  // number of hits.
+  int ReplaceEvery() {
+    const uint8_t was = m_sheet.SetUndoRecording(0);
+    int col = 0, row = 0, count = 0;
+    while (m_draw.Find(9, &col, &row, 1, 1, 0) == 1) {
+      ++count;
+      ++col;
+    }
+    m_sheet.SetUndoRecording(was);
+    return count;
+  }
 };
 
 TEST_F(FindWalk, StartCellsAndOrderByDirection) {
@@ -243,17 +255,51 @@ TEST_F(FindWalk, ReplaceAllUndoGroupRestoresEveryMatch) {
   const auto before = Snapshot();
   ReplaceCondition(u"b", u"X", kMatchContain);
   ASSERT_EQ(m_draw.RecordReplaceAllUndo(), 1);
-  const uint8_t was = m_sheet.SetUndoRecording(0);
-  int col = 0, row = 0, count = 0;
-  while (m_draw.Find(9, &col, &row, 1, 1, 0) == 1) {
-    ++count;
-    ++col;
-  }
-  m_sheet.SetUndoRecording(was);
-  EXPECT_EQ(count, 5);
+  EXPECT_EQ(ReplaceEvery(), 5);
   EXPECT_EQ(Cell(0, 4), u"aXc");
   Undo();
   EXPECT_EQ(Snapshot(), before);
+}
+
+// The undo group of a replace-all holds the cells the replace changes, which it finds in the
+// replace scope (here the formula part) whatever the find scope says (here the value part).
+TEST_F(FindWalk, ReplaceAllUndoFollowsTheReplaceScope) {
+  Put(0, 0, u"=C:CALC('2-2')");  // value 0: only its formula holds the pattern
+  Put(0, 1, u"a2");
+  Put(0, 2, u"=C:CALC('1+1')");  // value 2: only its value holds it
+  const auto before = Snapshot();
+  ReplaceCondition(u"2", u"3", kMatchContain);
+  m_global.SetFindScope(2);
+  ASSERT_EQ(m_draw.RecordReplaceAllUndo(1), 1);
+  EXPECT_EQ(ReplaceEvery(), 2);
+  EXPECT_EQ(Cell(0, 0), u"=C:CALC('3-3')\t0");
+  Undo();
+  EXPECT_EQ(Snapshot(), before);
+}
+
+// A list pattern matches a whole field as one of its items: that field is replaced. A hit the
+// replacement leaves unchanged is not counted as replaced.
+TEST_F(FindWalk, ReplaceCountsOnlyCellsItChanges) {
+  struct Case {
+    const char* name;
+    const char16_t* find;
+    const char16_t* with;
+    int32_t kind;
+    int replaced;
+    std::vector<std::u16string> after;
+  } cases[] = {
+      {"list", u"a,b", u"X", kMatchList, 1, {u"X", u"B", u"ab", u"c"}},
+      {"list without case", u"a,b", u"X", kMatchListNoCase, 2, {u"X", u"X", u"ab", u"c"}},
+      {"same text", u"b", u"b", kMatchContain, 0, {u"b", u"B", u"ab", u"c"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::u16string> cells = {u"b", u"B", u"ab", u"c"};
+    for (int r = 0; r < 4; ++r) Put(0, r, cells[size_t(r)].c_str());
+    ReplaceCondition(c.find, c.with, c.kind);
+    EXPECT_EQ(ReplaceEvery(), c.replaced);
+    for (int r = 0; r < 4; ++r) EXPECT_EQ(Cell(0, r), c.after[size_t(r)]) << r;
+  }
 }
 
 TEST_F(FindWalk, ReplaceAllUndoWithoutMatchesOrUndo) {

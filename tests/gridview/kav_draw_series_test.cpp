@@ -427,24 +427,28 @@ TEST_F(SeriesTest, CalcFormulaFromTemplates) {
 TEST_F(SeriesTest, QuickCalcConvertsOnlyTemplatesOfOneColumn) {
   Put(0, 0, u"4");
   Put(1, 0, u"5");
-  const Texts templates = {u"+", u"12", u"a+b", u"++++++++++", u"*2"};
-  for (int r = 0; r < 5; ++r) Put(2, r, templates[r]);
-  Hide(4);
-  Select(2, 0, 2, 4);
+  // Plain negative numbers are numbers, not "minus" templates; a minus with more is one.
+  const Texts templates = {u"+", u"12", u"a+b", u"++++++++++", u"-5", u"-0.25", u"-5+", u"*2"};
+  for (int r = 0; r < 8; ++r) Put(2, r, templates[r]);
+  Hide(7);
+  Select(2, 0, 2, 7);
   m_undo.Clear();
-  EXPECT_EQ(m_draw.ConvertToCalc(), 1);
+  EXPECT_EQ(m_draw.ConvertToCalc(), 2);
   ASSERT_TRUE(m_sheet.BeginRead(2, 0, 0));
   EXPECT_EQ(std::u16string(m_sheet.ReadDisplayText(0)), u"=C:CALC('$<2+$<1')");
   EXPECT_EQ(std::u16string(m_sheet.ReadDisplayText(1)), u"9");
-  EXPECT_EQ(Column(2, 1, 4), (Texts{u"12", u"a+b", u"++++++++++", u"*2"}));
+  EXPECT_EQ(Column(2, 1, 5), (Texts{u"12", u"a+b", u"++++++++++", u"-5", u"-0.25"}));
+  ASSERT_TRUE(m_sheet.BeginRead(2, 6, 0));
+  EXPECT_EQ(std::u16string(m_sheet.ReadDisplayText(0)), u"=C:CALC('$<2-5+$<1')");
+  EXPECT_EQ(Column(2, 7, 7), (Texts{u"*2"}));
   ExpectSteps(1);
 
-  // Two columns: refused after the (empty) undo step.
+  // Two columns: refused before any undo step is written.
   const auto before = Snapshot();
   Select(1, 0, 2, 3);
   EXPECT_EQ(m_draw.ConvertToCalc(), -2);
   EXPECT_EQ(Snapshot(), before);
-  ExpectSteps(2);
+  ExpectSteps(1);
 }
 
 // ---- Undo failures and the recording state ----
@@ -472,7 +476,7 @@ TEST_F(SeriesTest, DeclinedUndoWritesNothingAndKeepsTheRecordingState) {
     Put(0, 2, u"+");
     m_sheet.SetUndoRecording(1);
     const auto before = Snapshot();
-    Select(0, 0, 1, 2);
+    Select(0, 0, 0, 2);
     m_prompt.Push(plat::IDNO);
     EXPECT_EQ(c.run(), -1);
     EXPECT_EQ(Snapshot(), before);

@@ -1,7 +1,10 @@
 // Automatic backups of the book window: the copy made before a save, once a day per file, the
 // limits per file and in all, the chooser that reopens a copy, and list files that were cut
 // short, corrupted or edited to point outside the backup folder.
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -283,16 +286,23 @@ TEST_F(Backup, AFailedCopyKeepsTheLastGoodCopyAndTheList) {
   Append(list, OldEntry(book, 5, "b5.kbk"));
   WriteList(list);
   G().SetBackupOneMax(1);
-  plat::File other;
-  ASSERT_TRUE(other.Open(book, plat::File::ReadWrite));
   Put(0, 0, u"x");
-  EXPECT_NE(m_form->SaveBook(0), 0);
+  // A full disk: every write beyond 64 bytes fails, the copy's first.
+  struct rlimit unlimited;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = unlimited;
+  small.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int saved = m_form->SaveBook(0);
+  setrlimit(RLIMIT_FSIZE, &unlimited);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_NE(saved, 0);
   ASSERT_FALSE(Texts().empty());
   EXPECT_EQ(Texts()[0], u"自動バックアップファイルを作成できませんでした。");
   EXPECT_EQ(ListLines(), list);
   EXPECT_TRUE(fs::exists(m_dir / "AutoBackup" / "b5.kbk"));
   EXPECT_EQ(std::distance(fs::directory_iterator(m_dir / "AutoBackup"), fs::directory_iterator()), 1);
-  other.Close();
   m_prompt->ClearRequests();
   ASSERT_EQ(m_form->SaveBook(0), 0);
   EXPECT_TRUE(Texts().empty());

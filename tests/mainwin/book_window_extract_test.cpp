@@ -208,8 +208,14 @@ TEST_F(ExtractCmds, DialogRefusalsKeepItOpenWithTheirMessages) {
     w.cmd_OkClick();
     Fields(w, QStringLiteral("点数"), u"1234567890123456", 9);
     w.cmd_WhereAddClick();
+    // A text longer than a condition holds is refused, not cut into another pattern.
+    Fields(w, QStringLiteral("名前"), (std::u16string(50, u'a') + u"b").c_str(), 0);
+    w.cmd_WhereAddClick();
+    EXPECT_EQ(w.GetCount(), 0);
+    Fields(w, QStringLiteral("名前"), std::u16string(50, u'a').c_str(), 0);
+    w.cmd_WhereAddClick();
     Fields(w, QStringLiteral("名前"), u"a", 0);
-    for (int i = 0; i < 6; ++i) w.cmd_WhereAddClick();
+    for (int i = 0; i < 5; ++i) w.cmd_WhereAddClick();
     EXPECT_EQ(w.GetCount(), 5);
     w.lst_List->setCurrentRow(1);
     w.cmd_WhereDelClick();
@@ -220,7 +226,7 @@ TEST_F(ExtractCmds, DialogRefusalsKeepItOpenWithTheirMessages) {
   Run();
   EXPECT_EQ(Texts(), (Strs{u"選択してください。", u"リストから削除する条件を選択してください。", u"条件を追加してください。",
                            u"数字を入力してください。", u"数値チェックでのサイズが大きすぎます。",
-                           u"それ以上は追加できません。"}));
+                           u"抽出条件の文字列は50文字以内で指定してください。", u"それ以上は追加できません。"}));
   EXPECT_EQ(m_form->Tabs()->count(), 1);
   EXPECT_EQ(m_form->PreviousExtraction().sheetName, u"");
 }

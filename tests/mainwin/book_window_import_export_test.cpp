@@ -169,34 +169,39 @@ TEST_F(ImportExport, ImportRefusesFoldersMissingFilesAndTheHundredthSheet) {
   EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"最大シート数に達したため追加できません。"}));
 }
 
-TEST_F(ImportExport, RefusedCellStopsTheImportAndKeepsUndo) {
+// A file that cannot be imported whole leaves the book as it was: no new sheet, no modified
+// mark, the failure returned, and undo recording on again.
+TEST_F(ImportExport, RefusedCellFailsTheImportAndLeavesTheBookAsItWas) {
   struct Case {
     const char* what;
     std::string bytes;
-    std::u16string message;
-    std::vector<std::u16string> kept;
+    std::vector<std::u16string> messages;
   } cases[] = {
       {"cell over 2000 characters", "a,b\r\nc," + std::string(2001, 'x') + ",d\r\n",
-       u"セル内のデータが最大数(2000文字)を超えたため登録出来ません。", {u"a", u"b"}},
+       {u"セル内のデータが最大数(2000文字)を超えたため登録出来ません。"}},
+      // 1001 fields: the limit is said at the field past it, which is then refused.
       {"field past the last column", "k" + std::string(999, ',') + ",x\r\n",
-       u"最大列を超えました。", {u"k"}},
+       {u"最大列を超えました。", u"登録に失敗しました。"}},
   };
+  Put(0, 0, u"before");
+  Db().FlushRecord();
+  Db().ClearModified();
+  m_form->SetModifiedMark(0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     m_prompt->ClearRequests();
     const std::u16string path = Path("bad.csv");
     Write(path, c.bytes);
-    EXPECT_EQ(m_form->ImportFile(path.c_str(), 1), 0);
-    ASSERT_FALSE(Texts().empty());
-    EXPECT_EQ(Texts().front(), c.message);
-    std::vector<std::u16string> row = Row(0);
-    row.resize(std::min(row.size(), c.kept.size()));
-    EXPECT_EQ(row, c.kept);
+    const int tabs = m_form->Tabs()->count();
+    EXPECT_EQ(m_form->ImportFile(path.c_str(), 1), -1);
+    EXPECT_EQ(Texts(), c.messages);
+    EXPECT_EQ(m_form->Tabs()->count(), tabs);
+    EXPECT_EQ(m_form->Book()->sheets->GetCount(), tabs);
+    EXPECT_EQ(m_form->Book()->modified, 0);
+    EXPECT_EQ(Cell(0, 0), u"before");  // the sheet shown before is current again
     // Undo recording is on again: the previous state comes back.
     EXPECT_EQ(Db().SetUndoRecording(1), 1);
   }
-  // 1001 fields: the 1000th shows the limit once, the next one is refused.
-  EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"最大列を超えました。", u"登録に失敗しました。"}));
 }
 
 TEST_F(ImportExport, ALineOfExactlyAThousandFieldsIsImportedWhole) {
@@ -205,9 +210,20 @@ TEST_F(ImportExport, ALineOfExactlyAThousandFieldsIsImportedWhole) {
   const std::u16string path = Path("wide.txt");
   Write(path, line + "\r\nnext\r\n");
   EXPECT_EQ(m_form->ImportFile(path.c_str(), 2), 0);
-  EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"最大列を超えました。"}));
+  EXPECT_TRUE(Texts().empty());  // it fits: nothing exceeded
   EXPECT_EQ(Cell(999, 0), u"f999");
   EXPECT_EQ(Cell(0, 1), u"next");
+}
+
+TEST_F(ImportExport, AFileOfExactlyTheMostLinesIsImportedWithoutAWarning) {
+  std::string lines;
+  lines.reserve(500000 * 3);
+  for (int i = 0; i < 500000; ++i) lines += "a\r\n";
+  const std::u16string path = Path("tall.txt");
+  Write(path, lines);
+  EXPECT_EQ(m_form->ImportFile(path.c_str(), 2), 0);
+  EXPECT_TRUE(Texts().empty());
+  EXPECT_EQ(Db().GetRowCount(), 500000);
 }
 
 TEST_F(ImportExport, DamagedInputFilesEndWithAMessageOrWhatWasRead) {
@@ -215,7 +231,7 @@ TEST_F(ImportExport, DamagedInputFilesEndWithAMessageOrWhatWasRead) {
     const char* what;
     int option;
     std::string bytes;
-    std::vector<std::u16string> messages;
+    std::vector<std::u16string> messages;  // a message means a failed import and no new sheet
   } cases[] = {
       {"UTF-8 cut inside a character", 2, "ab,\xE3\x81", {}},
       {"UTF-16 with an odd byte", 0, std::string("\xFF\xFE" "a\0,\0b", 7), {}},
@@ -228,12 +244,16 @@ TEST_F(ImportExport, DamagedInputFilesEndWithAMessageOrWhatWasRead) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     m_prompt->ClearRequests();
+    Db().ClearModified();
+    m_form->SetModifiedMark(0);
     G().SetImpCharCode(c.option);
     const std::u16string path = Path("damaged.csv");
     Write(path, c.bytes);
     const int tabs = m_form->Tabs()->count();
-    EXPECT_EQ(m_form->ImportFile(path.c_str(), 1), 0);
-    EXPECT_EQ(m_form->Tabs()->count(), tabs + 1);
+    const bool fails = !c.messages.empty();
+    EXPECT_EQ(m_form->ImportFile(path.c_str(), 1), fails ? -1 : 0);
+    EXPECT_EQ(m_form->Tabs()->count(), fails ? tabs : tabs + 1);
+    EXPECT_EQ(m_form->Book()->modified, fails ? 0 : 1);
     EXPECT_EQ(Texts(), c.messages);
   }
 }

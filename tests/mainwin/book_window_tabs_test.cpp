@@ -325,6 +325,26 @@ TEST_F(TabCmds, RenameRefusesAnotherSheetsNameAndMarksTheBookEvenWhenCancelled) 
   EXPECT_EQ(m_form->Book()->modified, 1);
 }
 
+// A name is cut to what a tab holds before it is compared, so a longer name that only differs
+// past the cut is refused like the name it becomes.
+TEST_F(TabCmds, RenameComparesTheNameAsItWillBeStored) {
+  MakeSheets(2);
+  const std::u16string sixty(60, u'名');
+  std::vector<std::u16string> answers = {sixty, sixty + u"X"};
+  m_form->SetInputAsker([&](const std::u16string&, int, std::u16string* text) {
+    if (answers.empty()) return 0;
+    *text = answers.front();
+    answers.erase(answers.begin());
+    return 1;
+  });
+  m_form->Tabs()->setCurrentIndex(1);
+  m_form->mnusTabNameChgClick();
+  m_form->Tabs()->setCurrentIndex(0);
+  m_form->mnusTabNameChgClick();
+  EXPECT_EQ(Texts(), (Strs{u"既に登録された名前です。"}));
+  EXPECT_EQ(Captions(), (Strs{u"S1", sixty}));
+}
+
 TEST_F(TabCmds, CopyMakesALastSheetWithTheCellsAndTheFrozenPanes) {
   MakeSheets(2);
   Put(2, 3, u"data");

@@ -125,7 +125,9 @@ TEST_F(Window, SaveStoppedByTheFileOrTheBookMacroSaysWhy) {
   plat::File other;
   ASSERT_TRUE(other.Open(book, plat::File::ReadWrite));
   EXPECT_EQ(m_form->SaveBook(0), -1);
-  EXPECT_EQ(Texts(), std::vector<std::u16string>{u"他のプログラムが使用中のため保存できません。"});
+  // The copy kept before a save cannot read the held file either; both are said.
+  EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"自動バックアップファイルを作成できませんでした。",
+                                                 u"他のプログラムが使用中のため保存できません。"}));
   other.Close();
 
   m_prompt->ClearRequests();

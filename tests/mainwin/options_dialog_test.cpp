@@ -13,6 +13,7 @@
 #include "core/global.h"
 #include "gridview/kav_draw.h"
 #include "mainwin/frm_option.h"
+#include "objects/core/obj.h"
 #include "platform/ui/font_desc.h"
 
 namespace mainwin_test {
@@ -188,6 +189,8 @@ TEST_F(Options, OkAppliesEveryPageToBothWindowsAndTheFileKeepsItOverARestart) {
   EXPECT_EQ(g.GetCursorColorKind(), 9);
   EXPECT_EQ(g.GetFindCursorKind(), 2);
   EXPECT_EQ(g.GetObjImgWaku(), 1);
+  EXPECT_EQ(CMyObj::GetDefaultImageFrame(), 1);
+  CMyObj::SetDefaultImageFrame(0);
   // The other window shows its selection in the new colour at once.
   EXPECT_TRUE(other->Grid()->Front() != otherBefore);
 
@@ -225,6 +228,7 @@ TEST_F(Options, OkAppliesEveryPageToBothWindowsAndTheFileKeepsItOverARestart) {
 
 TEST_F(Options, CancelStoresNothingAndTheDialogReopensOnTheLastPage) {
   const std::vector<char> before = IniBytes();
+  const uint32_t objectPen = CMyObj::GetDefaultPenColor(0);
   Play([this](TfrmOption& f) {
     f.SetColorChooser([](uint32_t& c) {
       c = 0x123456;
@@ -245,6 +249,7 @@ TEST_F(Options, CancelStoresNothingAndTheDialogReopensOnTheLastPage) {
   OpenFromMenu();
   EXPECT_EQ(IniBytes(), before);
   EXPECT_EQ(G().GetObjPenColor(0), CMyGlobal::GetObjPenColorDefault(0));
+  EXPECT_EQ(CMyObj::GetDefaultPenColor(0), objectPen);
   EXPECT_EQ(Info(0)->overflow, 1);
   EXPECT_EQ(Db().GetRowsPerRecord(), 0);
   EXPECT_FALSE(m_form->Book()->modified);
@@ -305,6 +310,14 @@ TEST_F(Options, ObjectListSelectsKindsEditsTheirCopiesAndOkStoresThem) {
   EXPECT_EQ(G().GetObjBackColor(3), 0x00BB00u);
   EXPECT_EQ(G().GetObjPenWidth(3), 3);
   EXPECT_EQ(G().GetObjPenColor(4), CMyGlobal::GetObjPenColorDefault(4));
+  // New drawing objects take the defaults at once.
+  EXPECT_EQ(CMyObj::GetDefaultPenColor(3), 0x0000AAu);
+  EXPECT_EQ(CMyObj::GetDefaultBackColor(3), 0x00BB00u);
+  EXPECT_EQ(CMyObj::GetDefaultPenWidth(3), 3);
+  // The class-wide defaults outlive this test's window.
+  CMyObj::SetDefaultPenColor(3, CMyGlobal::GetObjPenColorDefault(3));
+  CMyObj::SetDefaultBackColor(3, CMyGlobal::GetObjBackColorDefault(3));
+  CMyObj::SetDefaultPenWidth(3, CMyGlobal::GetObjPenWidthDefault(3));
 }
 
 TEST_F(Options, DefaultFontIsChosenRefusedWithoutAFaceOrCleared) {

@@ -2,6 +2,8 @@
 // colours, fonts and decimals of the selected cells, each undone in one step; the line style and
 // its marks; collapsing and expanding the panel; and its painted swatches.
 #include <QLabel>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QTabBar>
 #include <functional>
 
@@ -144,6 +146,27 @@ TEST_F(Palette, EdgeCellsToggleAndFollowTheLineStyle) {
   Press(0, 7);
   Press(3, 9);
   EXPECT_EQ(Borders(0, 0), (std::vector<int>{0, 0, 0, 0}));
+  // A press on the grid between two presses of the same edge: it is set both times.
+  Press(0, 8);
+  m_form->FormMouseDown(Qt::LeftButton, 0, 60, 30, false);
+  m_form->FormMouseUp(Qt::LeftButton, 0, 60, 30);
+  m_form->MoveCursor(0, 0);
+  Press(0, 8);
+  EXPECT_EQ(Borders(0, 0), (std::vector<int>{1, 0, 0, 0}));
+}
+
+TEST_F(Palette, WheelDoesNothingOverThePalette) {
+  for (int r = 0; r < 60; ++r) Put(0, r, u"x");
+  m_form->MoveCursor(0, 0);
+  m_form->UpdateScrollRanges();
+  const int before = m_form->RowBar()->value();
+  QMouseEvent move(QEvent::MouseMove, QPointF(30, 30), QPointF(30, 30), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(Box(), &move);
+  m_form->FormMouseWheelDown();
+  EXPECT_EQ(m_form->RowBar()->value(), before);
+  m_form->FormMouseMove(0, 50, 50);
+  m_form->FormMouseWheelDown();
+  EXPECT_EQ(m_form->RowBar()->value(), before + 1);
 }
 
 TEST_F(Palette, OutlineKeepsOrClearsInnerBorders) {

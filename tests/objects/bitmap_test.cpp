@@ -171,6 +171,8 @@ TEST_F(BitmapTest, BrokenFilesGiveTheirCodeAndMessage) {
       {"3 bits", with16(28, 3), -5, u"不正なファイルです。"},
       {"compressed", with(30, 1), -5, u"不正なファイルです。"},
       {"colour table short", Bytes(eightBit.begin(), eightBit.begin() + 600), -5, u"不正なファイルです。"},
+      {"more colours than 8 bits index", Bmp(2, 2, 8, Bytes(1200, 0), Bytes(8, 0), 300), -5, u"不正なファイルです。"},
+      {"colour table wrapping its size", with(46, 20000), -5, u"不正なファイルです。"},
       {"pixel rows short", Bytes(good.begin(), good.end() - 1), -6, u"ファイルの読み込みに失敗しました。"},
       {"rows overflow", with(22, 0x7FFFFFFF), -6, u"ファイルの読み込みに失敗しました。"},
       {"width x bits overflow", with(18, 0x7FFFFFFF), -6, u"ファイルの読み込みに失敗しました。"},
@@ -212,6 +214,17 @@ TEST_F(BitmapTest, DrawStretchesThePictureIntoTheRectangle) {
   EXPECT_EQ(Pixel(image, 5, 5), 0x0000FFu);   // red as COLORREF
   EXPECT_EQ(Pixel(image, 24, 14), 0xFF0000u);  // blue
   EXPECT_EQ(Pixel(image, 25, 14), 0xFFFFFFu);
+}
+
+TEST_F(BitmapTest, DrawingIntoAHugeRectangleStretchesOnlyWhatShows) {
+  ASSERT_EQ(LoadBytes(Bmp(2, 1, 24, {}, Rows24(2, 1, [](int x, int) { return x ? 0x0000FFu : 0xFF0000u; }))), 0);
+  QImage image = plat::MakeBackBuffer(40, 30);
+  {
+    plat::Canvas dc(image);
+    bmp.Draw(dc, -29980, -10000, 60000, 20000);  // the image lies in the left half's middle
+  }
+  EXPECT_EQ(Pixel(image, 0, 0), 0x0000FFu);
+  EXPECT_EQ(Pixel(image, 39, 29), 0x0000FFu);
 }
 
 TEST_F(BitmapTest, PasteTakesClipboardPicturesAndBeepsOnText) {

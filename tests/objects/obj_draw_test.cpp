@@ -206,6 +206,27 @@ TEST_F(ObjDrawTest, ScrolledAndFixedBandsShiftObjects) {
   EXPECT_EQ(Pixel(image, 70, 20), 0x7C4000u);  // 310 + 50 - 300 + origin 10
 }
 
+TEST_F(ObjDrawTest, ValuesFromDamagedFilesDrawSafely) {
+  // Margins, corner sizes and font heights near the int limit, as a damaged book may hold them.
+  auto o = Make(53, 0, 0, 20, 20, 120, 70);
+  ObjAttributes a = o->GetAttributes();
+  a.textMarginX = a.textMarginY = 2147483000;
+  a.cornerSize = 2000000000;
+  a.fontHeight = 2000000000;
+  o->CopyFrom(a);
+  o->SetText(u"abc\r\ndef");
+  Render(*o);
+  auto box = Make(56, 0, 0, -2000000000, -2000000000, 2000000000, 2000000000);
+  ObjAttributes b = box->GetAttributes();
+  b.textMarginX = -2147483000;
+  b.vertical = 1;
+  box->CopyFrom(b);
+  box->SetText(std::u16string(5000, u'字'));
+  int result = 0;
+  Render(*box, kMaskAllPanes, &result);
+  EXPECT_EQ(result, 1);
+}
+
 TEST_F(ObjDrawTest, SelectionHandlesSitOnTheCorners) {
   auto o = Make(56, 0, 0, 20, 20, 80, 60);
   QImage image = Render(*o);

@@ -165,6 +165,13 @@ TEST_F(PathDataTest, ZeroLengthLinesDrawNothingAndMarkersDrawTheirSquare) {
   EXPECT_EQ(Pixel(image, 4, 4), 0xFFFFFFu);  // the zero-length line
 }
 
+TEST_F(PathDataTest, PointsFarOutsideTheShapeAreDrawnQuickly) {
+  // Coordinates near the int limit: no overflow, and no walk through billions of pixels.
+  ASSERT_EQ(LoadBytes(OneShape(10, 10, {{0, 0, 0, 2000000000, 1999999999}, {1, -2000000000, 5, 2000000000, 7}})), 0);
+  QImage image = DrawShape(0, 0, 20, 20);
+  EXPECT_NE(Pixel(image, 0, 0), 0xFFFFFFu);
+}
+
 TEST_F(PathDataTest, ShapesWithoutExtentOrWithMissingElementsAreSafe) {
   // Width 0 would divide by zero; a count of 50 with one element present draws that one.
   ASSERT_EQ(LoadBytes(OneShape(0, 10, {{0, 0, 0, 10, 10}})), 0);

@@ -1,0 +1,16 @@
+// The Qt application of the harnesses that paint: offscreen, and kept for the whole run as the
+// program's own is, so the font engine's caches stay reachable and are not taken for leaks.
+#pragma once
+#include <QGuiApplication>
+#include <cstdlib>
+
+#include "fuzz_support.h"
+
+namespace fuzz {
+inline int StartGuiApp(int* argc, char*** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  new QGuiApplication(*argc, *argv);
+  Folder();
+  return 0;
+}
+}  // namespace fuzz
