@@ -186,6 +186,10 @@ class CMyDB {
   int GetUsedColumnCount() const;
   // 1-based column of the last cell with text, 0 when none; flag 1 reads the open buffer.
   int GetLastFilledColumn(int row, int flag) const;
+  // False only when no cell of the stored row can show a text (value or formula part) holding
+  // pattern: the pattern's characters appear nowhere in the row's bytes. True for an empty
+  // pattern, the open row, a card sheet and a row with texts kept in an old form.
+  bool RowMayContain(int row, std::u16string_view pattern) const;
   int GetRecordCellCount(int row) const;
   const CellFormat& GetColumnFormat(int column) const;
   const CellFormat& GetStoredRowFormat(int row) const;

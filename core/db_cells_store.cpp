@@ -1,5 +1,6 @@
 // Storing cell texts: the one entry point of every cell edit and the store into the record buffer.
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "core/db.h"
@@ -174,10 +175,7 @@ int CMyDB::StoreCellText(int column, const char16_t* text, int convert) {
   } else {
     PutHeader(item, static_cast<uint16_t>(formatIndex | kCellUtf16));
     uint8_t* units = item + 2;
-    for (size_t i = 0; i < n; ++i) {
-      units[2 * i] = static_cast<uint8_t>(text[i]);
-      units[2 * i + 1] = static_cast<uint8_t>(text[i] >> 8);
-    }
+    std::memcpy(units, text, 2 * n);  // stored little-endian, as the units are in memory
     units[2 * n] = units[2 * n + 1] = 0;
   }
 

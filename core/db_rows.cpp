@@ -1,6 +1,7 @@
 // Packed rows: unpacking a row into the record buffer, packing it back, and reading stored rows.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "core/db.h"
 
@@ -330,4 +331,34 @@ void CMyDB::CopyOpenCell(int source, int target, bool formatOnly) {
     return;
   }
   m_rec.cells.SetLine(target, m_rec.cells.GetData(source), length);
+}
+
+bool CMyDB::RowMayContain(int row, std::u16string_view pattern) const {
+  if (pattern.empty() || m_cardMode || row < 0 || row == GetOpenRow()) return true;
+  const uint8_t* rec = m_records.GetData(row);
+  const int length = m_records.GetLineLen(row);
+  if (!rec || length <= kEmptyRecordBytes) return false;  // every cell reads empty
+  // A shown text is a part of its stored text as long as every item is in its plain form; an
+  // item kept as an old file had it is converted when read, so such a row is read cell by cell.
+  for (int pos = RecordHeaderLength(rec, length);;) {
+    const int size = CheckItem(rec + pos, length - pos);
+    if (size == 0) break;
+    if (size < 0) return true;
+    pos += size;
+  }
+  std::string bytes(pattern.size() * 2, '\0');
+  bool singleByte = true;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    bytes[2 * i] = static_cast<char>(pattern[i] & 0xFF);
+    bytes[2 * i + 1] = static_cast<char>(pattern[i] >> 8);
+    if (pattern[i] < kSingleByteLow || pattern[i] > kSingleByteHigh) singleByte = false;
+  }
+  const auto holds = [&](const std::string& b) {
+    return ::memmem(rec, size_t(length), b.data(), b.size()) != nullptr;
+  };
+  if (holds(bytes)) return true;
+  if (!singleByte) return false;
+  std::string narrow(pattern.size(), '\0');
+  for (size_t i = 0; i < pattern.size(); ++i) narrow[i] = static_cast<char>(pattern[i]);
+  return holds(narrow);
 }

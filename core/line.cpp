@@ -74,7 +74,7 @@ int CMyLine::Clear() {
     std::memset(first.data, 0, first.used);  // as fresh as a new block
     first.used = 0;
     first.items = 0;
-    std::memset(m_slots, 0, sizeof(LineSlot) * m_count);
+    if (m_count > 0) std::memset(m_slots, 0, sizeof(LineSlot) * m_count);
     m_count = 0;
     return first.capacity;
   }

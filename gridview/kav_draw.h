@@ -589,8 +589,13 @@ class CMyKavDraw {
   // Walks the find range from the start the direction gives, testing each visible cell's text
   // (ReadDisplayText mode) with hit until it answers nonzero: its answer (1 or -1), or 0 at the
   // end of the range. col, row: the given cell in, the hit out (0, 0 when none).
+  // A row whose bytes do not hold mustContain (when given) is passed over unread.
   int WalkFindRange(int direction, int* col, int* row, int mode,
-                    const std::function<int(int col, int row, const char16_t* text)>& hit);
+                    const std::function<int(int col, int row, const char16_t* text)>& hit,
+                    const std::u16string* mustContain = nullptr);
+  // True when a hit of the match kind needs the find text itself in the cell's text, so that rows
+  // without it can be passed over.
+  bool PatternMustOccur(int32_t kind) const;
   // Read mode of a text find: value part (1) for scope 2, else the formula part (9).
   int FindTextMode(uint8_t replace) const;
   // The hit's cursor and mark colour when mark is set; -1 when the colour cannot be set.

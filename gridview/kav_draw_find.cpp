@@ -6,6 +6,7 @@
 
 #include "core/db.h"
 #include "core/global.h"
+#include "core/match.h"
 #include "gridview/kav_draw.h"
 
 namespace {
@@ -17,6 +18,29 @@ constexpr int kReadValue = 1;
 constexpr int kReadFormula = 9;
 
 }  // namespace
+
+bool CMyKavDraw::PatternMustOccur(int32_t kind) const {
+  // Equal, head, tail and contain hold only where the pattern stands in the text; without case
+  // folding, or with a pattern that has no letter to fold, it stands there as it is written.
+  if (m_global->IsFindNegate() != 0) return false;
+  switch (kind) {
+    case kMatchEqual:
+    case kMatchHead:
+    case kMatchTail:
+    case kMatchContain:
+      return true;
+    case kMatchEqualNoCase:
+    case kMatchHeadNoCase:
+    case kMatchTailNoCase:
+    case kMatchContainNoCase:
+      for (const char16_t* p = m_global->GetFindText(); *p; ++p) {
+        if ((*p >= u'A' && *p <= u'Z') || (*p >= u'a' && *p <= u'z')) return false;
+      }
+      return true;
+    default:
+      return false;
+  }
+}
 
 int CMyKavDraw::Find(int direction, int* col, int* row, uint8_t replace, uint8_t recalc,
                      uint8_t mark) {
@@ -64,7 +88,9 @@ int CMyKavDraw::MarkFoundCell(int col, int row, uint8_t mark) {
 }
 
 int CMyKavDraw::WalkFindRange(int direction, int* col, int* row, int mode,
-                              const std::function<int(int, int, const char16_t*)>& hit) {
+                              const std::function<int(int, int, const char16_t*)>& hit,
+                              const std::u16string* mustContain) {
+  const auto passOver = [&](int r) { return mustContain && !m_sheet->RowMayContain(r, *mustContain); };
   const int step = direction < 0 ? -1 : 1;
   int sc = *col, sr = *row;
   if (direction != 9 && direction != -9) {
@@ -98,7 +124,7 @@ int CMyKavDraw::WalkFindRange(int direction, int* col, int* row, int mode,
       sr = r1;
     }
     for (int r = sr; r <= r2; ++r, sc = c1) {
-      if (!m_sheet->IsRecordVisible(r)) continue;
+      if (!m_sheet->IsRecordVisible(r) || passOver(r)) continue;
       // One read cursor per row; a row that holds no cell at the start column is passed over.
       if (!m_sheet->BeginRead(sc, r, 0)) continue;
       for (int c = sc; c <= c2; ++c) {
@@ -118,7 +144,7 @@ int CMyKavDraw::WalkFindRange(int direction, int* col, int* row, int mode,
     sr = r2;
   }
   for (int r = sr; r >= r1; --r, sc = c2) {
-    if (!m_sheet->IsRecordVisible(r)) continue;
+    if (!m_sheet->IsRecordVisible(r) || passOver(r)) continue;
     for (int c = sc; c >= c1; --c) {
       const char16_t* text = m_sheet->BeginRead(c, r, 0) ? m_sheet->ReadDisplayText(mode) : u"";
       if (const int answer = report(c, r, text)) return answer;
@@ -132,19 +158,20 @@ int CMyKavDraw::FindTextWalk(int direction, int* col, int* row, uint8_t replace,
   // The pattern is copied: a replacement or a colour must not see a changed condition.
   const std::u16string pattern = m_global->GetFindText();
   const int32_t kind = m_global->GetMatchKind();
-  return WalkFindRange(direction, col, row, FindTextMode(replace),
-                       [&](int c, int r, const char16_t* text) {
-                         if (!TestCondition(text, pattern.c_str(), kind)) return 0;
-                         // A cell the replacement leaves as it was is no hit of a replace; one
-                         // it cannot take is a hit of the test walk, where the replace will fail.
-                         if (replace != 0) {
-                           const int replaced = replace == 1 ? ReplaceInCell(c, r, text, recalc)
-                                                             : ReplacedText(text, nullptr);
-                           if (replaced == 0) return 0;
-                           if (replaced < 0 && replace == 1) return -1;
-                         }
-                         return MarkFoundCell(c, r, mark) < 0 ? -1 : 1;
-                       });
+  return WalkFindRange(
+      direction, col, row, FindTextMode(replace),
+      [&](int c, int r, const char16_t* text) {
+        if (!TestCondition(text, pattern.c_str(), kind)) return 0;
+        // A cell the replacement leaves as it was is no hit of a replace; one it cannot take is a
+        // hit of the test walk, where the replace will fail.
+        if (replace != 0) {
+          const int replaced = replace == 1 ? ReplaceInCell(c, r, text, recalc) : ReplacedText(text, nullptr);
+          if (replaced == 0) return 0;
+          if (replaced < 0 && replace == 1) return -1;
+        }
+        return MarkFoundCell(c, r, mark) < 0 ? -1 : 1;
+      },
+      PatternMustOccur(kind) ? &pattern : nullptr);
 }
 
 int CMyKavDraw::FindSpecialWalk(int direction, int* col, int* row, uint8_t mark) {

@@ -363,8 +363,6 @@ void TfrmList::cmd_CloseClick() {
 }
 
 void TfrmList::FormClose() {
-  if (m_closed) return;
-  m_closed = true;
   if (m_modified) SaveList();
 }
 

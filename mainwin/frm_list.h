@@ -138,6 +138,5 @@ class TfrmList : public QDialog {
   uint8_t m_scrollUpdate = 0;
   std::u16string m_path;
   ListTextEncoding m_encoding = ListTextEncoding::Utf16Le;  // how a loader-1 file was read
-  bool m_closed = false;
   std::function<void(QDialog&)> m_runner;
 };

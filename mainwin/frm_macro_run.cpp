@@ -190,7 +190,10 @@ void TfrmMacroRun::ShowNames(const std::vector<std::u16string>& names) {
 
 void TfrmMacroRun::SelectMacro(int row) {
   if (row < 0 || row >= lst_Main->count()) return;
+  // One header read, whether or not the row changes.
+  lst_Main->blockSignals(true);
   lst_Main->setCurrentRow(row);
+  lst_Main->blockSignals(false);
   lst_MainClick();
 }
 

@@ -367,3 +367,52 @@ TEST_F(Rows, SettingAFlagStoresTheOpenRowFirst) {
   EXPECT_EQ(sheet.GetOpenRow(), -1);
   EXPECT_EQ(sheet.Record(1), Concat({kPlainHeader, SingleByteCell(1, "kept"), kEnd}));
 }
+
+namespace {
+
+// A row may be passed over by a find only when no cell can show the pattern: checked against
+// what the cells really show, for plain items, a text kept in an old form (shown through the code
+// page), function cells and the open row.
+TEST_F(Rows, RowMayContainNeverMissesAShownText) {
+  struct Case {
+    const char* what;
+    Bytes record;
+    std::u16string pattern;
+    bool may;
+  };
+  const Bytes plain = Concat({kPlainHeader, SingleByteCell(1, "abc 12"), Utf16Cell(1, u"表計算x"), kEnd});
+  const std::vector<Case> cases = {
+      {"single-byte text", plain, u"c 1", true},
+      {"UTF-16 text", plain, u"計算", true},
+      {"ASCII inside a UTF-16 text", plain, u"算x", true},
+      {"absent", plain, u"表x", false},
+      {"absent ASCII", plain, u"abd", false},
+      {"other case", plain, u"ABC", false},
+      {"empty pattern", plain, u"", true},
+      {"function value", Concat({kPlainHeader, Utf16Cell(1, u"=C:SUM()\t合計"), kEnd}), u"合計", true},
+      {"old form: bytes of the code page", Concat({kPlainHeader, SingleByteCell(1, "\x95\x5C"), kEnd}), u"表", true},
+      {"empty row", Bytes{}, u"a", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sheet.PutRecord(0, c.record);
+    EXPECT_EQ(sheet.RowMayContain(0, c.pattern), c.may);
+    // Wherever a cell shows the pattern, the row may hold it.
+    bool shown = false;
+    if (sheet.BeginRead(0, 0, 1)) {
+      for (int col = 0; col < 3; ++col) {
+        if (col > 0) sheet.ReadNext();
+        for (int mode : {1, 9}) {
+          const std::u16string text = sheet.ReadDisplayText(mode);
+          if (!c.pattern.empty() && text.find(c.pattern) != std::u16string::npos) shown = true;
+        }
+      }
+    }
+    if (shown) EXPECT_TRUE(sheet.RowMayContain(0, c.pattern));
+  }
+  sheet.PutRecord(0, plain);
+  sheet.OpenRecord(0);
+  EXPECT_TRUE(sheet.RowMayContain(0, u"zz"));  // the open row is not packed yet
+}
+
+}  // namespace

@@ -273,6 +273,29 @@ TEST_F(MacroRun, FrozenAreaFollowsWidthsTheMacroChanged) {
   EXPECT_EQ(m_form->Grid()->View().GetFixedColsWidth() - before, 200 - oldWidth);
 }
 
+TEST_F(MacroRun, InputAndListBuiltInsUseTheWindowsDialogs) {
+  Compile("ask",
+          u"string s;\r\nint n;\r\ns = input(\"名前\", 10, \"初期\");\r\ncell(1, 1) = s;\r\n"
+          u"create_array_str(2);\r\narray_str(0) = \"甲\";\r\narray_str(1) = \"乙\";\r\n"
+          u"n = select_array_str(\"選択\", \"選んで\");\r\ncell(1, 2) = n;\r\n");
+  m_runner = [](QDialog& d) {
+    if (auto* in = dynamic_cast<TfrmInput*>(&d)) {
+      EXPECT_EQ(in->GetText(), u"初期");
+      in->txt_Data->setText(QStringLiteral("入力"));
+      in->cmd_OkClick();
+    } else if (auto* list = dynamic_cast<TfrmList*>(&d)) {
+      EXPECT_EQ(list->windowTitle(), QStringLiteral("選択"));
+      ASSERT_EQ(list->GetItemCount(), 2);
+      list->SelectRow(1, 1);
+      list->cmd_OkClick();
+    }
+  };
+  m_form->RunMacro(u"ask", 0, -1);
+  EXPECT_EQ(Cell(0, 0), u"入力");
+  EXPECT_EQ(Cell(1, 0), u"1");
+  EXPECT_TRUE(Texts().empty());
+}
+
 TEST_F(MacroRun, ButtonEditModeIsOneSwitchForEveryWindow) {
   m_form->mnuFileNewClick();
   m_form->mnuFileOpenFormClick();

@@ -66,6 +66,38 @@ TEST_F(RunDialog, ListsRunsAndAsksForRecompiles) {
   EXPECT_EQ(d->GetSelectedIndex(), 0);
 }
 
+TEST_F(RunDialog, DamagedCompiledFilesAreReportedAndNeverRun) {
+  Compile("good", u"//<処理説明>\r\n// 説明\r\nint a;\r\n");
+  const std::string whole = FileBytes(m_dir / "build" / "good.kmc");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Strs messages;  // when the row is chosen, then when 実行 is pressed
+    int runRequested;
+  };
+  std::string otherMagic = whole;
+  otherMagic[0] = 'X';
+  const Case cases[] = {
+      {"five bytes", whole.substr(0, 5), {u"不正なファイルです。", u"再コンパイルを行ってください。"}, 0},
+      {"another magic", otherMagic, {u"カヴエドマクロでないファイルです。", u"再コンパイルを行ってください。"}, 0},
+      {"header only", whole.substr(0, 12), {u"再コンパイルを行ってください。"}, 0},
+      {"cut in record 10", whole.substr(0, 40), {u"再コンパイルを行ってください。"}, 0},
+      // The comment and the source path are cut off, the compile record is whole: the code runs.
+      {"cut after record 10", whole.substr(0, 76), {}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(m_dir / "build" / "bad.kmc", std::ios::binary | std::ios::trunc) << c.bytes;
+    Register("bad\r\n");
+    m_prompt->ClearRequests();
+    auto d = Open();
+    d->SelectMacro(0);
+    d->cmd_RunClick();
+    EXPECT_EQ(Texts(), c.messages);
+    EXPECT_EQ(d->GetRunRequested(), c.runRequested);
+  }
+}
+
 TEST_F(RunDialog, OldCodeIsRecompiledWithTheRealTool) {
   Compile("old", u"int a;\r\n");
   // Make the file look compiled by another code version (record 10 starts after the 12-byte
