@@ -367,8 +367,11 @@ class CMyDB {
   int GetCardListRow() const { return m_cardListRow; }
   bool IsCardListOn() const { return m_cardMode && m_cardListColumn >= 0; }
   bool IsCardMode() const { return m_cardMode; }
-  // 0, or -1 when the data sheet has no record definition.
+  // 0, or -1 when the data sheet has no record definition or would show the card sheet's own
+  // cells (a circular link).
   int SetCardMode(int on, CMyDB* data, int row);
+  // True when data is the card sheet, or shows the card sheet through its own card links.
+  static bool IsCircularLink(const CMyDB* card, const CMyDB* data);
   int GetCardTopRecord() const { return m_cardTopRecord; }
   void SetCardTopRecord(int record) { m_cardTopRecord = record; }
   int GetRecordsPerCard() const { return m_recordsPerCard; }

@@ -55,6 +55,7 @@ inline constexpr int kMaxExtraDigit = 9;
 inline constexpr int kMaxCardListColumn = 998;
 inline constexpr int kMaxFieldNameChars = 20;
 inline constexpr int kMaxCardVisibleRounds = 500000;
+inline constexpr int kMaxCardLinkSteps = 100;     // a book's sheets: the longest chain of card links
 
 // Sheet defaults.
 inline constexpr int kDefaultColumnWidth = 64;

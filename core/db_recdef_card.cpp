@@ -46,6 +46,8 @@ int CMyDB::SetCardMode(int on, CMyDB* data, int row) {
   m_recordsPerCard = 1;
   if (on != 1 || !data) return 0;
   if (data->GetRowsPerRecord() <= 0) return -1;
+  // Reading a card cell follows the links; round a circle it would never end.
+  if (IsCircularLink(this, data)) return -1;
   m_cardMode = true;
   m_cardData = data;
   int largest = 0;
@@ -59,6 +61,15 @@ int CMyDB::SetCardMode(int on, CMyDB* data, int row) {
   m_recordsPerCard = largest / data->GetRowsPerRecord() + 1;
   MoveCard(9, row);
   return 0;
+}
+
+bool CMyDB::IsCircularLink(const CMyDB* card, const CMyDB* data) {
+  // No sheet on the way can already be in a circle, so the walk ends; the bound is a guard.
+  int steps = 0;
+  for (const CMyDB* d = data; d && steps <= kMaxCardLinkSteps; d = d->m_cardMode ? d->m_cardData : nullptr, ++steps) {
+    if (d == card) return true;
+  }
+  return false;
 }
 
 int CMyDB::GetCardStartRow() const {

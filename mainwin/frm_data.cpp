@@ -104,12 +104,12 @@ void TfrmData::BuildLayout() {
   auto* middle = new QHBoxLayout;
   middle->setSpacing(0);
   BuildToolPanel(middle);
+  BuildCardPanel();
   pai_Grid = new GridWidget(this);
   pai_Grid->setObjectName(QStringLiteral("pai_Grid"));
   pai_Grid->setParent(central);
   scr_Right = new QScrollBar(Qt::Vertical, central);
   scr_Right->setRange(0, 100);
-  middle->addWidget(BuildCardPanel(central));
   middle->addWidget(pai_Grid, 1);
   middle->addWidget(scr_Right);
   outer->addLayout(middle, 1);

@@ -360,6 +360,7 @@ class TfrmData : public QMainWindow {
   void mnusCardFieldSelClick();
   void mnuCardFieldSetClick() { mnusCardFieldSelClick(); }
   void mnuCardLinkRenClick();
+  void mnuCardOptionClick();
   // The card list: painting, the pointer over it, a click on a line, its scroll bar.
   void pai_LinkCardPaint(plat::Canvas& dc);
   void pai_LinkCardMouseMove(int x, int y);
@@ -605,8 +606,10 @@ class TfrmData : public QMainWindow {
   std::function<void(QDialog&)> m_macroRunner;
   // ---- card mode (frm_data_card*.cpp) ----
   class CardListWidget;
-  class CardPaletteWidget;
-  QWidget* BuildCardPanel(QWidget* parent);
+  // The card labels over the palette and the card list under it, in the tool panel.
+  void BuildCardPanel();
+  // Shows the card labels and the list as the panel and the palette mode call for.
+  void PlaceCardControls();
   void BuildCardMenu(QMenu* menu);
   void BuildCardButton(class QToolBar* bar);
   // Puts the tool panel into the card palette (on) or back to the normal palette.
@@ -617,8 +620,6 @@ class TfrmData : public QMainWindow {
   int m_cardListFirst = 0;
   int m_cardListHighlight = -1;
   int m_cardListLines = 0;
-  QWidget* pan_CardTool = nullptr;
-  QWidget* pai_CardTool = nullptr;
   CardListWidget* pai_LinkCard = nullptr;
   QScrollBar* scr_LinkCard = nullptr;
   QLabel* lbl_CardPage = nullptr;

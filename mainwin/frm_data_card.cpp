@@ -18,7 +18,9 @@
 #include "mainwin/core/core_util.h"
 #include "mainwin/frm_data.h"
 #include "mainwin/frm_main.h"
+#include "mainwin/frm_option.h"
 #include "mainwin/menu_items.h"
+#include "mainwin/tool_palette.h"
 
 using mainwin_core::SheetAt;
 using mainwin_core::Warn;
@@ -45,6 +47,8 @@ CMyDB* TfrmData::GetCardDataSheet(int show) {
   CMyDB* data = m_main->Core().GetSheetDB(info->sheetIndex);
   if (!data) return refuse(u"カードDBがありません。");
   if (data->GetRowsPerRecord() <= 0) return refuse(u"カード連携先のレコード定義がありません。");
+  // A sheet that is its own data sheet, or that a card of its data sheet shows, cannot be used.
+  if (CMyDB::IsCircularLink(m_db, data)) return refuse(u"カードDBがありません。");
   return data;
 }
 
@@ -80,13 +84,13 @@ void TfrmData::SwitchCardMode(int on) {
 }
 
 int TfrmData::RefreshCardState(int force) {
-  if (!pan_CardTool) return 0;
+  if (!pai_LinkCard) return 0;
   CMyDB* data = m_db && m_db->IsCardMode() ? GetCardDataSheet(0) : nullptr;
   scr_LinkCard->hide();
   int result = 0;
   if (data) {
     result = force;
-    if (m_paletteMode != 2) {
+    if (m_paletteMode != ToolPalette::kCardMode) {
       ShowCardPalette(true);
       result = 1;
     }
@@ -94,12 +98,12 @@ int TfrmData::RefreshCardState(int force) {
     lbl_CardLink->setText(card < tab_Main->count() ? tab_Main->tabText(card) : QString());
     SetCardListScroll(data);
     UpdateCardPageLabel();
-  } else if (m_paletteMode == 2) {
+  } else if (m_paletteMode == ToolPalette::kCardMode) {
     ShowCardPalette(false);
     result = 1;
   }
   if (result == 1) {
-    pai_CardTool->update();
+    pai_Tool->update();
     RepaintCardList();
   }
   tb_CardMode->setChecked(data != nullptr);
@@ -154,6 +158,8 @@ void TfrmData::mnuCardPagePrevClick(int tag) { CardMoveCommand(2, tag); }
 
 void TfrmData::mnuCardNewClick() { CardMoveCommand(5, 1); }
 
+void TfrmData::mnuCardOptionClick() { ExchangeOptions(TfrmOption::kPageRecord); }
+
 void TfrmData::BuildCardMenu(QMenu* menu) {
   using menu_items::Add;
   mnuCard = menu;
@@ -167,8 +173,7 @@ void TfrmData::BuildCardMenu(QMenu* menu) {
   Add(menu, "mnuCardPagePrev", "前ページ(&P)", [this] { mnuCardPagePrevClick(-1); });
   Add(menu, "mnuCardPageNext", "次ページ(&N)", [this] { mnuCardPagePrevClick(1); });
   menu->addSeparator();
-  // The record and card page belongs to the options dialog, which this window does not open yet.
-  menu_items::Later(menu, "オプション(カード)(&O)...", "mnuCardOption");
+  Add(menu, "mnuCardOption", "オプション(カード)(&O)...", [this] { mnuCardOptionClick(); });
   connect(menu, &QMenu::aboutToShow, this, &TfrmData::mnuCardClick);
   // The paging items follow card mode each time the menu opens.
   EnablePaging(menu, false);

@@ -1,6 +1,6 @@
-// The card side of the book window's tool panel: the card palette with its paging buttons, the
-// page and data-sheet labels, and the card list, one line per card of the data sheet, with its
-// scroll bar that shows while the pointer is at the list's left edge.
+// The card side of the book window's tool panel: what the card palette's cells do, the page and
+// data-sheet labels over the palette, and the card list under it, one line per card of the data
+// sheet, with its scroll bar that shows while the pointer is at the list's left edge.
 #include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
@@ -13,14 +13,13 @@
 
 #include "core/db.h"
 #include "mainwin/frm_data.h"
+#include "mainwin/tool_palette.h"
 #include "platform/base/text.h"
 #include "platform/ui/canvas.h"
 
 namespace {
-constexpr int kCell = 21;              // palette cells are square
-constexpr int kPaletteColumns = 4;
-constexpr int kPaletteWidth = kCell * kPaletteColumns;
-constexpr int kCardPaletteHeight = 190;
+constexpr int kCell = ToolPalette::kCell;
+constexpr int kPaletteColumns = ToolPalette::kColumns;
 constexpr int kLineHeight = 16;        // one card a line
 constexpr int kBarZone = 16;           // the pointer this close to the left edge shows the bar
 constexpr int kBarWidth = 17;
@@ -31,16 +30,6 @@ constexpr plat::ColorRef kDarkRed = 0x000080;
 constexpr plat::ColorRef kGrey = 0x808080;
 constexpr plat::ColorRef kHiddenGrey = 0x969696;
 
-// The card palette's buttons: cell, span in cells, and the glyph drawn on it.
-struct PaletteButton {
-  int column, row, span;
-  const char* glyph;
-};
-constexpr PaletteButton kButtons[] = {
-    {0, 0, 1, "×"},  {0, 3, 2, "◀"}, {2, 3, 2, "▶"}, {0, 4, 1, "|◀"}, {1, 4, 1, "◁"},
-    {2, 4, 1, "▷"}, {3, 4, 1, "▶|"}, {0, 6, 1, "新"},
-};
-
 plat::LogFontW ListFont() {
   plat::LogFontW font;
   font.lfHeight = 12;
@@ -50,45 +39,11 @@ plat::LogFontW ListFont() {
 }
 }  // namespace
 
-class TfrmData::CardPaletteWidget : public QWidget {
- public:
-  explicit CardPaletteWidget(TfrmData* form, QWidget* parent) : QWidget(parent), m_form(form) {
-    setFixedSize(kPaletteWidth + 2, kCardPaletteHeight);
-    setMouseTracking(true);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.fillRect(rect(), QColor(0x40, 0x40, 0x60));
-    for (const PaletteButton& b : kButtons) {
-      const QRect cell(1 + b.column * kCell, b.row * kCell, b.span * kCell - 1, kCell - 1);
-      p.fillRect(cell, palette().button());
-      p.setPen(palette().buttonText().color());
-      p.drawRect(cell.adjusted(0, 0, -1, -1));
-      p.drawText(cell, Qt::AlignCenter, QString::fromUtf8(b.glyph));
-    }
-  }
-  void mousePressEvent(QMouseEvent* e) override {
-    if (e->button() != Qt::LeftButton) return;
-    const int x = int(e->position().x()) - 1;
-    const int y = int(e->position().y());
-    if (x < 0) return;
-    m_form->CardPaletteClick(x / kCell, y / kCell);
-  }
-  void mouseMoveEvent(QMouseEvent*) override { m_form->m_mousePlace = 2; }
-  // The wheel scrolls nothing while the pointer is over the palette.
-  void wheelEvent(QWheelEvent* e) override { e->accept(); }
-
- private:
-  TfrmData* m_form;
-};
-
 class TfrmData::CardListWidget : public QWidget {
  public:
   explicit CardListWidget(TfrmData* form, QWidget* parent) : QWidget(parent), m_form(form) {
     setMouseTracking(true);
-    setMinimumSize(kPaletteWidth + 2, kLineHeight);
+    setMinimumHeight(0);
   }
   QImage image;
 
@@ -120,25 +75,16 @@ class TfrmData::CardListWidget : public QWidget {
   TfrmData* m_form;
 };
 
-QWidget* TfrmData::BuildCardPanel(QWidget* parent) {
-  pan_CardTool = new QWidget(parent);
-  pan_CardTool->setObjectName(QStringLiteral("pan_CardTool"));
-  pan_CardTool->setFixedWidth(kPaletteWidth + 2);
-  auto* column = new QVBoxLayout(pan_CardTool);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  pai_CardTool = new CardPaletteWidget(this, pan_CardTool);
-  pai_CardTool->setObjectName(QStringLiteral("pai_CardTool"));
-  column->addWidget(pai_CardTool);
+void TfrmData::BuildCardPanel() {
   auto label = [this](int row) {
-    auto* l = new QLabel(pai_CardTool);
+    auto* l = new QLabel(pai_Tool);
     l->setTextFormat(Qt::PlainText);
     l->setAutoFillBackground(true);
     QPalette pal = l->palette();
     pal.setColor(QPalette::Window, Qt::white);
     pal.setColor(QPalette::WindowText, Qt::black);
     l->setPalette(pal);
-    l->setGeometry(1, row * kCell, kPaletteWidth, 2 * kCell - 1);
+    l->setGeometry(0, row * kCell, ToolPalette::kWidth, 2 * kCell - 1);
     l->hide();
     return l;
   };
@@ -152,32 +98,39 @@ QWidget* TfrmData::BuildCardPanel(QWidget* parent) {
   lbl_CardLink = label(7);
   lbl_CardLink->setObjectName(QStringLiteral("lbl_CardLink"));
   lbl_CardLink->setWordWrap(true);
-  pai_LinkCard = new CardListWidget(this, pan_CardTool);
+  // The list fills the panel below the palette; beside the tall palettes nothing of it is left.
+  pai_LinkCard = new CardListWidget(this, pan_Tool);
   pai_LinkCard->setObjectName(QStringLiteral("pai_LinkCard"));
   pai_LinkCard->setEnabled(false);
-  column->addWidget(pai_LinkCard, 1);
+  if (auto* column = qobject_cast<QVBoxLayout*>(pan_Tool->layout())) {
+    column->insertWidget(column->indexOf(pai_Tool) + 1, pai_LinkCard, 1);
+  }
   scr_LinkCard = new QScrollBar(Qt::Vertical, pai_LinkCard);
   scr_LinkCard->setObjectName(QStringLiteral("scr_LinkCard"));
   scr_LinkCard->setRange(0, 1);
   scr_LinkCard->hide();
   connect(scr_LinkCard, &QScrollBar::valueChanged, this, [this] { scr_LinkCardChange(); });
-  // Without a normal palette in the panel, the panel is there only while card mode is.
-  pan_CardTool->hide();
-  return pan_CardTool;
 }
 
 void TfrmData::ShowCardPalette(bool on) {
-  m_paletteMode = on ? 2 : 0;
-  lbl_CardPage->setVisible(on);
-  lbl_CardLink->setVisible(on);
-  pai_LinkCard->setEnabled(on);
-  scr_LinkCard->hide();
-  pan_CardTool->setVisible(on);
-  // The card palette takes the place of the format palette while card mode is on.
-  if (pan_Tool) pan_Tool->setVisible(!on);
+  m_paletteMode = on ? ToolPalette::kCardMode : ToolPalette::kFormatMode;
+  pai_Tool->SetMode(m_paletteMode);
+  if (on || !m_toolShown) pai_Tool->HideMarks();
+  else pai_Tool->ShowLineStyleMark(m_lineStyle);
+  PlaceCardControls();
   // The list is painted for its new size at once, not at the next layout pass.
-  if (QLayout* layout = centralWidget() ? centralWidget()->layout() : nullptr) layout->activate();
+  if (QLayout* layout = pan_Tool->layout()) layout->activate();
   if (!on) m_cardPage = -1;
+}
+
+void TfrmData::PlaceCardControls() {
+  if (!pai_LinkCard) return;
+  const bool card = m_paletteMode == ToolPalette::kCardMode;
+  lbl_CardPage->setVisible(card && m_toolShown);
+  lbl_CardLink->setVisible(card && m_toolShown);
+  pai_LinkCard->setVisible(m_toolShown);
+  pai_LinkCard->setEnabled(card);
+  scr_LinkCard->hide();
 }
 
 QWidget* TfrmData::CardList() const { return pai_LinkCard; }
@@ -185,7 +138,7 @@ QWidget* TfrmData::CardList() const { return pai_LinkCard; }
 const QImage& TfrmData::CardListImage() const { return pai_LinkCard->image; }
 
 void TfrmData::CardPaletteClick(int column, int row) {
-  if (m_paletteMode != 2 || column < 0 || column >= kPaletteColumns) return;
+  if (m_paletteMode != ToolPalette::kCardMode || column < 0 || column >= kPaletteColumns) return;
   CommitEdit();
   switch (row) {
     case 0:

@@ -132,6 +132,7 @@ void TfrmData::LayoutToolPanel() {
       pai_Tool->HideMarks();
     }
   }
+  PlaceCardControls();
   pan_Tool->update();
   pan_ToolBt->update();
 }
@@ -172,6 +173,10 @@ void TfrmData::pai_ToolMouseDown(Qt::MouseButton, int, int x, int y) {
   if (x < 0 || y < 0) return;
   const int col = x / ToolPalette::kCell, row = y / ToolPalette::kCell;
   if (col >= ToolPalette::kColumns) return;
+  if (m_paletteMode == ToolPalette::kCardMode) {
+    CardPaletteClick(col, row);
+    return;
+  }
   if (row == 0) {
     const int mode = col <= 1 ? ToolPalette::kFormatMode : ToolPalette::kObjectMode;
     if (m_paletteMode == ToolPalette::kCardMode || !kModeReady[mode]) return;

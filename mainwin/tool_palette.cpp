@@ -56,6 +56,7 @@ void ToolPalette::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), palette().color(QPalette::Window));
   if (m_mode == kFormatMode) PaintFormatPicture(p);
+  if (m_mode == kCardMode) PaintCardPicture(p);
 }
 
 void ToolPalette::mousePressEvent(QMouseEvent* e) {

@@ -1,8 +1,8 @@
 // ToolPalette: the paint box of the book window's tool panel. It draws the picture of the palette
 // mode in force, cells of 21 x 21 pixels, four across, and hands every press to the window, which
 // decides what the cell does. Each mode has its own picture painter; a mode without one (the
-// object and card palettes are added with the object layer and card mode) shows an empty picture
-// under its switch row. The icons are drawn in code.
+// object palette is added with the object layer) shows an empty picture under its switch row.
+// The icons are drawn in code.
 #pragma once
 #include <QWidget>
 #include <cstdint>
@@ -42,6 +42,7 @@ class ToolPalette : public QWidget {
 
   // The picture of the format palette (exposed for the panel's own tests of the artwork).
   static void PaintFormatPicture(class QPainter& p);
+  static void PaintCardPicture(class QPainter& p);
 
  protected:
   void paintEvent(QPaintEvent*) override;

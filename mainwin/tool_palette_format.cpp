@@ -1,5 +1,5 @@
-// The picture of the format palette, drawn in code: each tool's icon in its cell of the grid of
-// 21 x 21 pixels, in the rows and columns the window's click handler gives the tools.
+// The pictures of the format and card palettes, drawn in code: each tool's icon in its cell of the
+// grid of 21 x 21 pixels, in the rows and columns the window's click handler gives the tools.
 #include <QPainter>
 #include <QPainterPath>
 
@@ -175,4 +175,22 @@ void ToolPalette::PaintFormatPicture(QPainter& p) {
       TextSwatch(p, col, row, colour_presets::kText[index], index == 0);
     }
   }
+}
+
+void ToolPalette::PaintCardPicture(QPainter& p) {
+  // Row 0: the switch back to the format palette, which also ends card mode; rows 1-2 and 7-8
+  // lie under the page and data-sheet labels.
+  TextButton(p, 0, 0, QStringLiteral("×"), 12);
+  Label(p, QRect(C, 0, 3 * C, C), QStringLiteral("カード"), 11, QColor(0x40, 0x40, 0x40));
+  // Row 3: previous and next card, each two cells wide.
+  for (int half = 0; half < 2; ++half) {
+    Face(p, 2 * half, 3);
+    Face(p, 2 * half + 1, 3);
+    Label(p, QRect(2 * half * C, 3 * C, 2 * C, C), half == 0 ? QStringLiteral("◀") : QStringLiteral("▶"), 11);
+  }
+  // Row 4: first card, previous record, next record, last card.
+  const char* records[4] = {"|◀", "◁", "▷", "▶|"};
+  for (int col = 0; col < 4; ++col) TextButton(p, col, 4, QString::fromUtf8(records[col]), 10);
+  // Row 6: the card after the last.
+  TextButton(p, 0, 6, QStringLiteral("新"), 11);
 }

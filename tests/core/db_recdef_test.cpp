@@ -182,6 +182,27 @@ TEST_F(Card, RefusedWithoutRecordDefinitionOrOutsideCardMode) {
   EXPECT_FALSE(card.IsCardMode());
 }
 
+TEST_F(Card, CircularLinksAreRefused) {
+  Put(card, 0, 0, u"${Name}");
+  card.SetRecordDef(1, 0, 0);
+  Put(card, 0, 0, u"Name");
+  EXPECT_EQ(card.SetCardMode(1, &card, 0), -1);
+  EXPECT_FALSE(card.IsCardMode());
+  // The data sheet already shows the card sheet's records, directly or through a third sheet.
+  ASSERT_EQ(data.SetCardMode(1, &card, 0), 0);
+  EXPECT_EQ(card.SetCardMode(1, &data, 0), -1);
+  EXPECT_FALSE(card.IsCardMode());
+  CMyDB third;
+  third.SetRecordDef(1, -1, 0);
+  ASSERT_EQ(data.SetCardMode(1, &third, 0), 0);
+  ASSERT_EQ(third.SetCardMode(1, &card, 0), 0);
+  EXPECT_EQ(card.SetCardMode(1, &data, 0), -1);
+  // A chain without a circle is fine.
+  third.SetCardMode(0, nullptr, 0);
+  EXPECT_EQ(card.SetCardMode(1, &data, 0), 0);
+  EXPECT_TRUE(card.IsCardMode());
+}
+
 TEST_F(Card, FieldReferences) {
   CMyDB numbered;  // no field row: names are column numbers
   numbered.SetRecordDef(1, -1, 0);

@@ -20,6 +20,7 @@
 #include "book_window_cmds_fixture.h"
 #include "mainwin/core/main_core.h"
 #include "mainwin/frm_card_field_sel.h"
+#include "mainwin/frm_option.h"
 #include "platform/ui/canvas.h"
 
 namespace mainwin_test {
@@ -100,8 +101,8 @@ TEST_F(CardMode, PagesThroughRecordsWritesFieldsThroughAndSwitchesBackOnTheRecor
       {"next card menu", [&] { Item("mnuCardPageNext")->trigger(); }, "3/10", u"n3"},
       {"last card by a click on the palette",
        [&] {
-         QWidget* palette = m_form->findChild<QWidget*>(QStringLiteral("pai_CardTool"));
-         QTest::mouseClick(palette, Qt::LeftButton, {}, QPoint(1 + 3 * 21 + 10, 4 * 21 + 10));
+         QWidget* palette = m_form->findChild<QWidget*>(QStringLiteral("pai_Tool"));
+         QTest::mouseClick(palette, Qt::LeftButton, {}, QPoint(3 * 21 + 10, 4 * 21 + 10));
        },
        "10/10", u"n10"},
       {"next record palette at the end", [&] { m_form->CardPaletteClick(2, 4); }, "11/New", u""},
@@ -237,6 +238,18 @@ TEST_F(CardMode, MenuFollowsCardModeWhenItOpens) {
   EXPECT_EQ(m_form->GetPaletteMode(), 0);
 }
 
+TEST_F(CardMode, CardOptionsOpenOnTheRecordPage) {
+  MakeBook(3);
+  int page = -1;
+  m_form->SetDialogRunner([&](QDialog& d) {
+    auto* options = qobject_cast<TfrmOption*>(&d);
+    ASSERT_NE(options, nullptr);
+    page = options->CurrentPage();
+  });
+  Item("mnuCardOption")->trigger();
+  EXPECT_EQ(page, TfrmOption::kPageRecord);
+}
+
 TEST_F(CardMode, OpenEditIsStoredInTheCardSheetBeforeTheSwitch) {
   MakeBook(3);
   m_form->MoveCursor(3, 0);
@@ -248,6 +261,31 @@ TEST_F(CardMode, OpenEditIsStoredInTheCardSheetBeforeTheSwitch) {
   Switch();
   EXPECT_EQ(Cell(3, 0), u"memo");
   EXPECT_EQ(DataCell(3, 1), u"");
+}
+
+// Reading a card cell follows its links: a card that is its own data sheet, or two sheets that
+// are each other's card, are refused before they could go round for ever.
+TEST_F(CardMode, CircularLinksAreRefused) {
+  MakeBook(2);
+  m_card->SetCellText(0, 0, u"名前", 0);
+  m_card->SetCellText(0, 1, u"${名前}", 0);
+  m_card->FlushRecord();
+  m_card->SetRecordDef(1, 0, 1);
+  m_data->SetCellText(0, 1, u"${名前}", 0);
+  m_data->FlushRecord();
+  m_data->SetCardSheet(0);
+  ASSERT_TRUE(m_form->SelectSheetByIndex(1));
+  Switch();
+  ASSERT_TRUE(m_data->IsCardMode());
+  ASSERT_TRUE(m_form->SelectSheetByIndex(0));
+  for (int link : {0, 1}) {
+    m_prompt->ClearRequests();
+    m_card->SetCardSheet(link);
+    Switch();
+    EXPECT_EQ(Texts(), (Strs{u"カードDBがありません。"})) << link;
+    EXPECT_FALSE(m_card->IsCardMode()) << link;
+    EXPECT_FALSE(m_form->CardModeButton()->isChecked()) << link;
+  }
 }
 
 TEST_F(CardMode, RecordKeysSkipHiddenRecords) {

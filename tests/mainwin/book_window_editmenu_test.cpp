@@ -126,8 +126,9 @@ TEST_F(EditMenuCmds, CardModeDisablesTheConversionsWhenTheMenuOpens) {
   auto enabled = [&](const char* name) {
     return m_form->findChild<QAction*>(QString::fromUtf8(name))->isEnabled();
   };
-  Db().SetRecordDef(1, 0, 1);
-  ASSERT_EQ(Db().SetCardMode(1, &Db(), 0), 0);
+  CMyDB data;
+  data.SetRecordDef(1, 0, 1);
+  ASSERT_EQ(Db().SetCardMode(1, &data, 0), 0);
   m_form->mnuEditClick();
   for (const char* name : conversions) EXPECT_FALSE(enabled(name)) << name;
   EXPECT_TRUE(enabled("mnuEditSisoku"));

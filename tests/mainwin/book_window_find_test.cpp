@@ -474,8 +474,9 @@ namespace {
 
 TEST_F(FindTest, ReplaceAllInACardSheetUndoesEachCellOnItsOwn) {
   PutColumn({u"a", u"a", u"a"});
-  Db().SetRecordDef(1, 0, 1);
-  ASSERT_EQ(Db().SetCardMode(1, &Db(), 0), 0);
+  CMyDB data;
+  data.SetRecordDef(1, 0, 1);
+  ASSERT_EQ(Db().SetCardMode(1, &data, 0), 0);
   ReplaceDialog([&](TfrmFind& d) {
     Text(d.cbo_Data, "a");
     Text(d.cbo_Rep, "b");

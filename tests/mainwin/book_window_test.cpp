@@ -125,9 +125,8 @@ TEST_F(Window, SaveStoppedByTheFileOrTheBookMacroSaysWhy) {
   plat::File other;
   ASSERT_TRUE(other.Open(book, plat::File::ReadWrite));
   EXPECT_EQ(m_form->SaveBook(0), -1);
-  // The copy kept before a save cannot read the held file either; both are said.
-  EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"自動バックアップファイルを作成できませんでした。",
-                                                 u"他のプログラムが使用中のため保存できません。"}));
+  // No backup is tried of a file another writer holds: the refused save says why, once.
+  EXPECT_EQ(Texts(), std::vector<std::u16string>{u"他のプログラムが使用中のため保存できません。"});
   other.Close();
 
   m_prompt->ClearRequests();
@@ -269,7 +268,7 @@ TEST_F(Window, MenusHoldEveryEntryLaterCommandsDisabled) {
       {"自動バックアップファイル読込(&B)...", true}, {"インポート(&I)...", true}, {"エクスポート(&E)...", true},
       {"プレビュー(&V)...", true}, {"検索(&F)...", true},
       {"置換(&R)...", true}, {"元に戻す(&Z)", true}, {"ブックマクロ実行(&B)...", true},
-      {"カードモードON(&M)", true}, {"オプション(カード)(&O)...", false}, {"オプション(&O)...", true},
+      {"カードモードON(&M)", true}, {"オプション(カード)(&O)...", true}, {"オプション(&O)...", true},
   };
   for (const Item& i : items) {
     QAction* a = m_form->FindMenuAction(QString::fromUtf8(i.caption));
