@@ -204,6 +204,9 @@ class TfrmData : public QMainWindow {
   // ---- import and export (frm_data_import.cpp, frm_data_export.cpp) ----
   void mnuFileImpClick();
   void tbtn_ExpClick();
+  // The print preview of the current sheet; cardOnly 1 keeps a card sheet to the card shown.
+  void tbtn_PreviewClick(int tag);
+  void ShowPreview(int cardOnly);
   // Kind 1 comma-separated, 2 tab-separated: into a new sheet. 0 after an import, -1 when nothing
   // was imported.
   int ImportFile(const char16_t* path, int kind);

@@ -377,8 +377,7 @@ void TfrmData::popBookPopup() {
 }
 
 void TfrmData::mnuFileClick() {
-  // The card page's preview comes with printing, which this window does not offer yet.
-  mnuFileCardPreview->setEnabled(false);
+  mnuFileCardPreview->setEnabled(m_db && m_db->IsCardMode());
 }
 
 void TfrmData::DropFile(const QStringList& paths) {

@@ -32,9 +32,9 @@ void TfrmData::BuildMenus() {
   menu_items::Add(mnuFile, "mnuFileImp", "インポート(&I)...", [this] { mnuFileImpClick(); });
   menu_items::Add(mnuFile, "mnuFileExp", "エクスポート(&E)...", [this] { tbtn_ExpClick(); });
   mnuFile->addSeparator();
-  AddLaterMenu(mnuFile, QStringLiteral("プレビュー(&V)..."));
-  mnuFileCardPreview = mnuFile->addAction(QStringLiteral("表示ページのプレビュー(カードモード用)(&P)..."));
-  mnuFileCardPreview->setEnabled(false);
+  menu_items::Add(mnuFile, "mnuFilePreview", "プレビュー(&V)...", [this] { tbtn_PreviewClick(0); });
+  mnuFileCardPreview = menu_items::Add(mnuFile, "mnuFileCardPreview", "表示ページのプレビュー(カードモード用)(&P)...",
+                                       [this] { tbtn_PreviewClick(1); });
   mnuFile->addSeparator();
   mnuFileOpenForm = mnuFile->addAction(QStringLiteral("新しいフォームを開く(&F)"), this,
                                        &TfrmData::mnuFileOpenFormClick);
@@ -116,6 +116,9 @@ void TfrmData::BuildToolBar() {
   QToolButton* tbtn_Exp = button(QStringLiteral("エクスポート"), QStyle::SP_DriveFDIcon);
   tbtn_Exp->setObjectName(QStringLiteral("tbtn_Exp"));
   connect(tbtn_Exp, &QToolButton::clicked, this, &TfrmData::tbtn_ExpClick);
+  QToolButton* tbtn_Preview = button(QStringLiteral("プレビュー"), QStyle::SP_FileDialogContentsView);
+  tbtn_Preview->setObjectName(QStringLiteral("tbtn_Preview"));
+  connect(tbtn_Preview, &QToolButton::clicked, this, [this] { tbtn_PreviewClick(0); });
   bar->addSeparator();
   tbtn_Fix = button(QStringLiteral("行列固定"), QStyle::SP_TitleBarShadeButton);
   tbtn_Fix->setCheckable(true);

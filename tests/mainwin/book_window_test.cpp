@@ -266,7 +266,7 @@ TEST_F(Window, MenusHoldEveryEntryLaterCommandsDisabled) {
       {"名前を付けて保存(&A)...", true}, {"新しいフォームを開く(&F)", true}, {"全ファイルを閉じる(&Q)", true},
       {"原寸(&G)", true}, {"表示拡大(&U)", true}, {"表示縮小(&D)", true},
       {"自動バックアップファイル読込(&B)...", true}, {"インポート(&I)...", true}, {"エクスポート(&E)...", true},
-      {"プレビュー(&V)...", false}, {"検索(&F)...", true},
+      {"プレビュー(&V)...", true}, {"検索(&F)...", true},
       {"置換(&R)...", true}, {"元に戻す(&Z)", true}, {"ブックマクロ実行(&B)...", true},
       {"カードモードON(&M)", true}, {"オプション(カード)(&O)...", true}, {"オプション(&O)...", true},
   };

@@ -402,7 +402,7 @@ TEST_F(BookFileTest, ReaderRefusalsLeaveNoPartialBook) {
       {"negative length", With(valid, 12 + 4, -5), -1002, kBad},
       {"huge length", With(valid, 12 + 4, 1000001), -1001, kBad},
       {"printer count size", Book({{20, Ints({0, 0})}}, {}), -2001, kBad},
-      {"printer count", Book({{20, Ints({102})}}, {}), -2011, kBad},
+      {"printer count", Book({{20, Ints({204})}}, {}), -2011, kBad},
       {"devnames first", Book({{20, Ints({2})}, {22, {}}}, {}), -2101, kBad},
       {"too many items", Book({{20, Ints({0})}, {21, {}}}, {}), -2102, kBad},
       {"short devmode", Book({{20, Ints({2})}, {21, Bytes(100, 1)}}, {}), -2103, kBad},
@@ -656,3 +656,37 @@ TEST(HasTerminatorTest, ScansExactlyTheField) {
 }
 
 }  // namespace
+
+TEST_F(BookFileTest, EverySheetOfAFullBookKeepsItsPrinter) {
+  // 100 sheets, each with a printer setting of its own: items 2..201 of the printer list.
+  int book = core.NewBook();
+  BookInfo* b = core.GetBook(book);
+  b->printers->SetLine(0, nullptr, 0);
+  b->printers->SetLine(1, nullptr, 0);
+  Bytes devnames = {4, 0, 5, 0, 5, 0, 0, 0, 0, 0, 0, 0};
+  for (int n = 1; n <= 100; ++n) {
+    Bytes devmode(220, 0);
+    devmode[0] = uint8_t('A' + n % 26);
+    devmode[78] = uint8_t(n);  // told apart by the paper code
+    b->printers->SetLine(2 * n, devmode.data(), 220);
+    b->printers->SetLine(2 * n + 1, devnames.data(), int(devnames.size()));
+    if (n > 1) {
+      SheetInfo info;
+      CMyMainCore::InitSheetInfo(core.CreateSheetDB(nullptr), u"S", &info);
+      b->sheets->SetLine(n - 1, &info, sizeof info);
+    }
+    reinterpret_cast<SheetInfo*>(b->sheets->GetData(n - 1))->print.printerNo = n;
+  }
+  std::u16string path = Path("printers.kav");
+  ASSERT_EQ(SaveBookFile(core, book, path), 0);
+  int opened = core.OpenBookFile(path.c_str());
+  ASSERT_GE(opened, 0);
+  EXPECT_TRUE(prompt.Requests().empty());
+  BookInfo* r = core.GetBook(opened);
+  ASSERT_EQ(r->printers->GetCount(), 202);
+  for (int n = 1; n <= 100; ++n) {
+    SheetInfo* s = reinterpret_cast<SheetInfo*>(r->sheets->GetData(n - 1));
+    ASSERT_EQ(s->print.printerNo, n);
+    EXPECT_EQ(r->printers->GetData(2 * n)[78], n);
+  }
+}

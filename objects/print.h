@@ -1,0 +1,105 @@
+// CMyPrint: the program's one printer. It holds the current printer setting as the two blocks a
+// book stores (objects/print_blocks.h), the saved setting loaded from the book to restore it,
+// the page range of the next job, and the printer while a job runs. A printer comes from the
+// program's own print dialog, the system print dialog or no dialog; pages are drawn on a canvas
+// at the printer's resolution and handed to the printer page by page.
+// Files: print.cpp (settings and the book's list), print_job.cpp (dialogs, printers and jobs),
+// print_dialog.cpp (TfrmPrnDlg).
+#pragma once
+#include <QImage>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "objects/print_blocks.h"
+
+class CMyLine;
+class QDialog;
+class QPainter;
+class QPrinter;
+class QWidget;
+namespace plat {
+class Canvas;
+}
+
+// Option values of how to print.
+enum PrintKind { kPrintOwnDialog = 0, kPrintCommonDialog = 1, kPrintNoDialog = 2 };
+
+class CMyPrint {
+ public:
+  explicit CMyPrint(QWidget* window);
+  virtual ~CMyPrint();
+  CMyPrint(const CMyPrint&) = delete;
+  CMyPrint& operator=(const CMyPrint&) = delete;
+
+  // Every modal dialog of printing goes through the runner (QDialog::exec by default): it
+  // returns the dialog's result. Tests install their own.
+  static void SetDialogRunner(std::function<int(QDialog&)> runner);
+  static int RunDialog(QDialog& dialog);
+  // Every printer made writes a PDF to this path instead (empty: the real printers). Tests and
+  // machines without printers use it.
+  static void SetOutputFile(const std::u16string& path);
+
+  void SetInitialPage(int page) { m_initialPage = page; }
+  int GetFromPage() const { return m_fromPage; }
+  int GetToPage() const { return m_toPage; }
+
+  // --- the current setting ---
+  void LoadDefaultPrinter(QWidget* window, bool reuse);
+  // 0; -1 for n = 0; -2 when the list has no items 2n and 2n + 1.
+  int LoadFromList(int n, CMyLine* list);
+  // The setting number the setting was stored as, 0 when there is no setting to store or the
+  // list is full.
+  int SaveToList(int n, CMyLine* list);
+  void ReadNames(const prnblock::Block* names);
+  void RestoreSaved();
+  // 1 confirmed, 0 cancelled. kind 2, or 1 after a set-up inside the own dialog, starts from the
+  // saved setting.
+  int PrinterSetup(QWidget* window, int kind);
+  // Paper width and height in 1/100 mm.
+  void GetPaperSize(int* width, int* height) const;
+
+  const prnblock::Block& DevMode() const { return m_devMode; }
+  const prnblock::Block& DevNames() const { return m_devNames; }
+  const std::u16string& DeviceName() const { return m_device; }
+
+  // --- printers (null when cancelled or none) ---
+  QPrinter* CommonPrintDialog(QWidget* window);
+  QPrinter* OwnPrintDialog(QWidget* window, int currentPage, const std::u16string& title, int kind);
+  QPrinter* CurrentPrinterDC(QWidget* window, bool fallBackToOwnDialog);
+  QPrinter* DefaultPrinterDC(QWidget* window);
+  // The printer by the print-kind option: own dialog, system dialog or no dialog.
+  QPrinter* PrinterByKind(QWidget* window, int kind, int currentPage);
+  QPrinter* Printer() const { return m_dc.get(); }
+
+  // --- a job ---
+  int StartDoc(const std::u16string& name);
+  void StartPage();
+  void EndPage();
+  void EndDoc();
+  // The canvas of the page being drawn (null outside StartPage/EndPage).
+  plat::Canvas* PageCanvas() { return m_canvas.get(); }
+
+ private:
+  void FreeAll();
+  // The setting written into a printer, and read back from it after a dialog.
+  void ApplyTo(QPrinter& printer) const;
+  void TakeFrom(const QPrinter& printer);
+  std::unique_ptr<QPrinter> NewPrinter() const;
+  QPrinter* MakeDC();
+
+  std::unique_ptr<QPrinter> m_dc;
+  std::unique_ptr<QPainter> m_painter;
+  QImage m_page;
+  std::unique_ptr<plat::Canvas> m_canvas;
+  int m_docStarted = 0;
+  int m_pagesDone = 0;
+  int m_defaultsLoaded = 0;
+  QWidget* m_owner = nullptr;
+  prnblock::Block m_devMode, m_devNames;
+  int m_fromPage = 1, m_toPage = 9999;
+  std::u16string m_driver, m_device, m_port;
+  uint8_t m_setupChanged = 0;
+  prnblock::Block m_savedMode, m_savedNames;
+  int m_initialPage = 0;
+};

@@ -1,0 +1,55 @@
+// TfrmPrnDlg: the program's own print dialog "印刷": the printer and paper of the setting, a
+// button to the system printer set-up, and the pages to print (all, the current page or a range).
+#pragma once
+#include <QDialog>
+#include <string>
+
+class CMyPrint;
+class QLabel;
+class QLineEdit;
+class QPrinter;
+class QPushButton;
+class QRadioButton;
+
+class TfrmPrnDlg : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TfrmPrnDlg(QWidget* owner);
+  // printer: the setting shown and edited (not owned); currentPage 0 none, -1 only the current
+  // page, other negatives all pages only.
+  void Setup(QWidget* owner, QPrinter* printer, bool showSetup, const std::u16string& title, int currentPage);
+
+  void rdo_PageAllClick();
+  void cmd_SettingClick();
+  void cmd_RunClick();
+  void cmd_CloseClick();
+  void ShowPrinterName();
+  void ShowPaper();
+
+  int GetResult() const { return m_result == 1 && m_setupDone ? 2 : m_result; }
+  int IsSetupDone() const { return m_setupDone; }
+  int GetFromPage() const { return m_fromPage; }
+  int GetToPage() const { return m_toPage; }
+
+  QLabel* txt_DevName;
+  QLabel* txt_Paper;
+  QLabel* txt_Orientation;
+  QPushButton* cmd_Setting;
+  QRadioButton* rdo_PageAll;
+  QRadioButton* rdo_PageGen;
+  QRadioButton* rdo_PageSel;
+  QLineEdit* txt_PageFrom;
+  QLineEdit* txt_PageTo;
+  QPushButton* cmd_Run;
+  QPushButton* cmd_Close;
+
+ private:
+  void SetPageFields(bool on);
+
+  QPrinter* m_printer = nullptr;
+  int m_result = 0;
+  int m_setupDone = 0;
+  int m_fromPage = 1;
+  int m_toPage = 9999;
+  int m_currentPage = 0;
+};

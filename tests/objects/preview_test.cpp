@@ -1,0 +1,382 @@
+#include "objects/preview.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cstring>
+#include <memory>
+
+#include "core/db.h"
+#include "core/global.h"
+#include "core/line.h"
+#include "mainwin/core/book_info.h"
+#include "obj_fixture.h"
+#include "obj_test_util.h"
+#include "objects/core/obj_list.h"
+#include "objects/obj_syori.h"
+#include "objects/print.h"
+#include "objects/page_setup.h"
+#include "objects/print_dialog.h"
+#include <QSpinBox>
+#include <QPageSetupDialog>
+#include <QPrinter>
+
+using objtest::Pixel;
+
+namespace {
+
+class PreviewTest : public ObjTest {
+ protected:
+  void SetUp() override {
+    ObjTest::SetUp();
+    syori.SetList(&objects);
+    std::memset(&info, 0, sizeof info);
+    SheetPrintSettings& p = info.print;
+    for (int32_t& m : p.margins) m = 1000;
+    p.headerHeight = p.footerHeight = 650;
+    p.repeatFirst = p.repeatLast = p.further44 = p.further48 = -1;
+    p.font.lfHeight = 16;
+    p.font.SetFace(u"Monospace");
+    options.SetPrnScrFit(false);
+    options.SetPrnMarginLine(false);
+    options.SetPrnKind(kPrintNoDialog);
+  }
+  void TearDown() override {
+    CMyPrint::SetOutputFile(u"");
+    CMyPrint::SetDialogRunner(nullptr);
+    ObjTest::TearDown();
+  }
+  // rows rows of "x" in column 0 at the default height.
+  void Rows(int rows) {
+    for (int r = 0; r < rows; ++r) ASSERT_EQ(sheet->SetCellText(0, r, u"x", 0), 0);
+    sheet->FlushRecord();
+  }
+  // A preview of the sheet as the book window opens it.
+  std::unique_ptr<TfrmPreview> Open() {
+    sheets.SetLine(0, &info, sizeof info);
+    auto d = std::make_unique<TfrmPreview>(nullptr, &options);
+    d->PrepareDateTokens();
+    d->SetSheet(0, &sheets, &printers);
+    d->PreparePages(sheet.get(), &syori, 0);
+    return d;
+  }
+  SheetInfo& Stored() { return *reinterpret_cast<SheetInfo*>(sheets.GetData(0)); }
+  // Rows that fill about pages pages of A4 at the default margins.
+  int RowsPerPage() const { return 1000 / sheet->GetDefaultRowHeight(); }
+
+  std::unique_ptr<CMyDB> sheet = std::make_unique<CMyDB>();
+  CMyObjList objects;
+  CMyObjSyori syori;
+  CMyGlobal options;
+  CMyLine sheets{4096};
+  CMyLine printers{256};
+  SheetInfo info;
+};
+
+TEST_F(PreviewTest, PagingAndStatus) {
+  Rows(RowsPerPage() * 2);
+  auto d = Open();
+  int n = d->PageCount();
+  ASSERT_GE(n, 2);
+  EXPECT_EQ(d->StatusBar1->text(), QString::asprintf("ページ：1/%d - 横:1 縦:%d", n, n));
+  EXPECT_FALSE(d->cmd_Prev->isEnabled());
+  EXPECT_TRUE(d->cmd_Next->isEnabled());
+  d->cmd_NextClick();
+  EXPECT_EQ(d->CurrentPage(), 2);
+  EXPECT_TRUE(d->cmd_Prev->isEnabled());
+  for (int i = 0; i < n + 2; ++i) d->cmd_NextClick();
+  EXPECT_EQ(d->CurrentPage(), n);
+  EXPECT_FALSE(d->cmd_Next->isEnabled());
+  d->cmd_PrevClick();
+  EXPECT_EQ(d->CurrentPage(), n - 1);
+}
+
+TEST_F(PreviewTest, TokensOfHeadersAndFooters) {
+  Rows(RowsPerPage() * 2);
+  auto d = Open();
+  int n = d->PageCount();
+  QString today = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
+  struct Case {
+    std::u16string text;
+    int page;
+    std::u16string want;
+  } cases[] = {
+      {u"&PAGE&/&ALL_PAGE&", 3, u"3/" + QString::number(n).toStdU16String()},
+      {u"&YYYY/MM/DD&", 1, today.toStdU16String()},
+      {u"[&YY/MM/DD&]", 1, u"[" + today.mid(2).toStdU16String() + u"]"},
+      {u"&page&&PAGE", 1, u"&page&&PAGE"},  // exact tokens only
+      {u"&PAGE&&PAGE&", 12, u"1212"},
+      {std::u16string(34, u'a') + u"&YYYY/MM/DD&&YYYY/MM/DD&&YYYY/MM/DD&", 1,
+       (std::u16string(34, u'a') + (today + today + today).toStdU16String()).substr(0, 70)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(d->ExpandTokens(c.text, c.page), c.want);
+  std::u16string time = d->ExpandTokens(u"&HH:MM:SS&|&HH:MM&", 1);
+  ASSERT_EQ(time.size(), 14u);
+  EXPECT_EQ(time.substr(0, 5), time.substr(9));
+}
+
+TEST_F(PreviewTest, DraggingAMarginHandleMovesTheMargin) {
+  Rows(5);
+  auto d = Open();
+  d->resize(620, 760);
+  d->show();
+  d->chk_ScrFit->setChecked(true);
+  d->chk_ScrFitClick();
+  double zoom = d->Zoom();
+  ASSERT_LT(zoom, 1.0);
+  ASSERT_GE(zoom, 0.25);
+  int before = d->HandlePos(0, 1);
+  int left = d->Margins()[0];
+  d->StripMouse(0, TfrmPreview::kMove, before + 1);  // within 2 pixels: takes the handle
+  d->StripMouse(0, TfrmPreview::kPress, before + 1);
+  d->StripMouse(0, TfrmPreview::kRelease, before + 41);
+  EXPECT_NEAR(d->HandlePos(0, 1), before + 40, 2);
+  EXPECT_GT(d->Margins()[0], left + 1000);  // 40 window pixels are over 10 mm at any zoom below 1
+  EXPECT_EQ(d->IsSettingsChanged(), 1);
+
+  // A press away from the handles drags nothing; the bottom margin never goes below 0.
+  int top = d->Margins()[1];
+  d->StripMouse(1, TfrmPreview::kMove, 3);
+  d->StripMouse(1, TfrmPreview::kPress, 3);
+  d->StripMouse(1, TfrmPreview::kRelease, 50);
+  EXPECT_EQ(d->Margins()[1], top);
+  int bottom = d->HandlePos(1, 2);
+  d->StripMouse(1, TfrmPreview::kMove, bottom);
+  d->StripMouse(1, TfrmPreview::kPress, bottom);
+  d->StripMouse(1, TfrmPreview::kRelease, bottom + 500);
+  EXPECT_EQ(d->Margins()[3], 0);
+
+  int kept = d->Margins()[0];
+  d->close();
+  EXPECT_EQ(Stored().print.margins[0], kept);
+  EXPECT_EQ(Stored().print.margins[3], 0);
+  EXPECT_EQ(Stored().print.scale, 100);
+  EXPECT_TRUE(options.GetPrnScrFit());
+}
+
+bool HasInk(const QImage& image, uint32_t colour) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (Pixel(image, x, y) == colour) return true;
+  return false;
+}
+
+TEST_F(PreviewTest, MarginsAndBandsTooWideStillLeaveARow) {
+  Rows(3);
+  info.print.margins[1] = 30000;  // below the paper's end
+  info.print.margins[3] = 14000;
+  info.print.headerOn = info.print.footerOn = 1;
+  info.print.footerHeight = 90000;
+  auto d = Open();
+  EXPECT_EQ(d->PageCount(), 3);  // one row a page, never an empty page
+  EXPECT_TRUE(HasInk(d->PageImage(), 0));
+}
+
+// Pages of a PDF as images at 40 dpi.
+std::vector<QImage> PdfPages(const std::u16string& pdf, const std::u16string& dir) {
+  QString prefix = QString::fromStdU16String(dir) + QStringLiteral("page");
+  QProcess::execute(QStringLiteral("pdftoppm"),
+                    {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), QString::fromStdU16String(pdf), prefix});
+  std::vector<QImage> pages;
+  for (int i = 1; i < 10; ++i) {
+    QImage page(prefix + QStringLiteral("-%1.png").arg(i));
+    if (page.isNull()) page.load(prefix + QStringLiteral("-0%1.png").arg(i));
+    if (page.isNull()) break;
+    pages.push_back(page.convertToFormat(QImage::Format_RGB32));
+  }
+  return pages;
+}
+
+// True when some pixel of the rows y0..y1 is darker than mid grey.
+bool DarkIn(const QImage& image, int y0, int y1) {
+  for (int y = y0; y < y1 && y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 100) return true;
+  return false;
+}
+
+bool RedIn(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      QRgb c = image.pixel(x, y);
+      if (qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80) return true;
+    }
+  return false;
+}
+
+class PreviewPrintTest : public PreviewTest {
+ protected:
+  void SetUp() override {
+    PreviewTest::SetUp();
+    dir = objtest::MakeTempDir();
+    pdf = dir + u"out.pdf";
+    CMyPrint::SetOutputFile(pdf);
+    // Two pages of rows, a header with the page number and a footer, a red box on page 1.
+    Rows(RowsPerPage() + RowsPerPage() / 2);
+    info.print.headerOn = info.print.footerOn = 1;
+    info.print.headerHeight = info.print.footerHeight = 1500;
+    info.print.font.lfHeight = 40;
+    plat::StrCopy(info.print.header[1], kPrintTextUnits, u"&PAGE&/&ALL_PAGE&");
+    plat::StrCopy(info.print.footer[2], kPrintTextUnits, u"FOOT");
+    int i = objects.Add(56, 0, 0, 0);
+    objects.GetAt(i)->SetPoints(200, 40, 400, 120);
+    objects.GetAt(i)->SetBackColor(0x0000FF);
+  }
+  std::u16string dir, pdf;
+};
+
+TEST_F(PreviewPrintTest, NoDialogPrintsEveryPageWithHeadersFootersAndObjects) {
+  auto d = Open();
+  ASSERT_EQ(d->PageCount(), 2);
+  EXPECT_EQ(d->PrintPages(d->PrintScale()), 1);
+  std::vector<QImage> pages = PdfPages(pdf, dir);
+  ASSERT_EQ(pages.size(), 2u);
+  for (const QImage& page : pages) {
+    SCOPED_TRACE(&page - pages.data());
+    // A4 at 40 dpi; margins 10 mm (16 px), header and footer bands 15 mm (24 px).
+    EXPECT_NEAR(page.width(), 331, 2);
+    EXPECT_NEAR(page.height(), 468, 2);
+    EXPECT_FALSE(DarkIn(page, 0, 15));        // the top margin stays blank
+    EXPECT_TRUE(DarkIn(page, 16, 40));        // header text
+    EXPECT_TRUE(DarkIn(page, 468 - 40, 468 - 16));  // footer text
+  }
+  EXPECT_TRUE(RedIn(pages[0]));
+  EXPECT_FALSE(RedIn(pages[1]));
+  // "1/2" and "2/2": the header bands differ.
+  EXPECT_NE(pages[0].copy(0, 16, 331, 24), pages[1].copy(0, 16, 331, 24));
+  // The preview's page image is back on screen after printing.
+  EXPECT_TRUE(RedIn(d->PageImage()));
+}
+
+TEST_F(PreviewPrintTest, OwnDialogPrintsTheChosenRange) {
+  options.SetPrnKind(kPrintOwnDialog);
+  auto d = Open();
+  CMyPrint::SetDialogRunner([](QDialog& dialog) {
+    auto* own = dynamic_cast<TfrmPrnDlg*>(&dialog);
+    if (!own) return int(QDialog::Rejected);
+    EXPECT_TRUE(own->rdo_PageAll->isChecked());
+    EXPECT_FALSE(own->txt_PageFrom->isEnabled());
+    EXPECT_EQ(own->txt_Paper->text(), QStringLiteral("A4シート(210×297mm)"));
+    own->rdo_PageSel->setChecked(true);
+    own->rdo_PageAllClick();
+    EXPECT_TRUE(own->txt_PageFrom->isEnabled());
+    own->txt_PageFrom->setText(QStringLiteral("2"));
+    own->txt_PageTo->setText(QStringLiteral("x"));  // no number: to the end
+    own->cmd_RunClick();
+    return own->result();
+  });
+  ASSERT_EQ(d->PrintPages(d->PrintScale()), 1);
+  std::vector<QImage> pages = PdfPages(pdf, dir);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_FALSE(RedIn(pages[0]));  // page 2 only
+
+  // Cancelled: no printer, nothing printed.
+  CMyPrint::SetDialogRunner([](QDialog& dialog) {
+    if (auto* own = dynamic_cast<TfrmPrnDlg*>(&dialog)) own->cmd_CloseClick();
+    return int(QDialog::Rejected);
+  });
+  EXPECT_EQ(d->PrintPages(d->PrintScale()), 0);
+}
+
+TEST_F(PreviewPrintTest, PageSetUpChangesTheLayoutAndMarksTheSheet) {
+  auto d = Open();
+  int pages = d->PageCount();
+  CMyPrint::SetDialogRunner([](QDialog& dialog) {
+    auto* setup = dynamic_cast<TfrmPrintOption*>(&dialog);
+    if (!setup) return int(QDialog::Rejected);
+    EXPECT_TRUE(setup->chk_HeaderOn->isChecked());
+    setup->spin_Ritu->setValue(50);  // half the size: fewer pages
+    setup->cmd_OkClick();
+    return setup->result();
+  });
+  d->cmd_PageSetClick();
+  EXPECT_EQ(d->IsSettingsChanged(), 1);
+  EXPECT_DOUBLE_EQ(d->PrintScale(), 0.5);
+  EXPECT_LT(d->PageCount(), pages);
+  d->close();
+  EXPECT_EQ(Stored().print.scale, 50);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PreviewPrintTest, PrinterSetUpIsKeptAsTheSheetsOwnSetting) {
+  auto d = Open();
+  int portraitWidth = d->PageImage().width();
+  CMyPrint::SetDialogRunner([](QDialog& dialog) {
+    auto* setup = dynamic_cast<QPageSetupDialog*>(&dialog);
+    if (!setup) return int(QDialog::Rejected);
+    setup->printer()->setPageSize(QPageSize(QPageSize::A5));
+    setup->printer()->setPageOrientation(QPageLayout::Landscape);
+    return int(QDialog::Accepted);
+  });
+  d->cmd_PrintSetClick();
+  EXPECT_EQ(d->IsSettingsChanged(), 1);
+  // A sheet on the default printer gets setting 1: items 2 and 3 of the book's list.
+  EXPECT_EQ(Stored().print.printerNo, 1);
+  ASSERT_EQ(printers.GetCount(), 4);
+  EXPECT_GE(printers.GetLineLen(2), 220);
+  EXPECT_EQ(d->PageImage().width(), portraitWidth);  // A5 across is as wide as A4 upright
+  EXPECT_GT(d->PageImage().width(), d->PageImage().height());
+
+  // Opened again, the sheet's setting is loaded from the list: A5 landscape, 210 x 148 mm.
+  CMyPrint::SetDialogRunner(nullptr);
+  d->close();
+  d.reset();
+  info = Stored();
+  auto again = Open();
+  EXPECT_NEAR(again->PageImage().width() * 2540.0 / 96 / 100, 210, 2);
+  EXPECT_NEAR(again->PageImage().height() * 2540.0 / 96 / 100, 148, 2);
+
+  // Cancelled: nothing changes.
+  CMyPrint::SetDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
+  again->cmd_PrintSetClick();
+  EXPECT_EQ(again->IsSettingsChanged(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PreviewTest, ACardSheetPagesThroughAllItsRecords) {
+  CMyDB data;
+  data.SetRecordDef(1, 0, 0);
+  ASSERT_EQ(data.SetCellText(0, 0, u"Name", 0), 0);
+  for (int r = 1; r <= 10; ++r) ASSERT_EQ(data.SetCellText(0, r, u"n", 0), 0);
+  data.FlushRecord();
+  // Two columns wider than half the page: two pages across, one down, three records a card.
+  ASSERT_EQ(sheet->SetCellText(0, 0, u"${Name,3}", 0), 0);
+  ASSERT_EQ(sheet->SetCellText(1, 0, u"y", 0), 0);
+  sheet->FlushRecord();
+  sheet->SetColumnWidth(0, 500);
+  sheet->SetColumnWidth(1, 500);
+  ASSERT_EQ(sheet->SetCardMode(1, &data, 1), 0);
+  ASSERT_EQ(sheet->GetRecordsPerCard(), 3);
+  sheet->SetCardTopRecord(3);
+  {
+    auto d = Open();
+    ASSERT_EQ(d->PageCount(), 8);
+    EXPECT_EQ(d->StatusBar1->text(), QStringLiteral("ページ：1/8 - 横:2 縦:1"));
+    for (int i = 0; i < 4; ++i) d->cmd_NextClick();
+    ASSERT_EQ(d->CurrentPage(), 5);
+    EXPECT_EQ(sheet->GetCardTopRecord(), 6);  // the first page of the third card
+    d->close();
+  }
+  EXPECT_EQ(sheet->GetCardTopRecord(), 3);  // the card shown before comes back
+
+  // The card page's preview: the card on screen only.
+  sheets.SetLine(0, &info, sizeof info);
+  TfrmPreview d(nullptr, &options);
+  d.SetSheet(0, &sheets, &printers);
+  d.PreparePages(sheet.get(), &syori, 1);
+  EXPECT_EQ(d.PageCount(), 2);
+}
+
+}  // namespace
