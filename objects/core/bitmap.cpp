@@ -120,9 +120,10 @@ int CMyBitmap::ReadFrom(CMyFile& file) {
   uint32_t used = le::GetU32(header + 32) & 0xFFFF;
   if ((bits <= 8 && used > (1u << bits)) || used * 4 > 0xFFFF) return Fail(objmsg::kBmpBadFile, -5);
   int64_t rowBytes = GetRowBytes(header);
+  // Both factors can be near 2^32: refuse before multiplying, so the product cannot wrap.
+  if (rowBytes > kMaxBlockBytes || height > kMaxBlockBytes / rowBytes) return Fail(objmsg::kBmpReadFailed, -6);
   int64_t pixelBytes = rowBytes * height;
   int paletteBytes = GetPaletteSize(header);
-  if (pixelBytes > kMaxBlockBytes) return Fail(objmsg::kBmpReadFailed, -6);
 
   std::vector<uint8_t> palette;
   if (paletteBytes > 0) {

@@ -176,6 +176,13 @@ TEST_F(BitmapTest, BrokenFilesGiveTheirCodeAndMessage) {
       {"pixel rows short", Bytes(good.begin(), good.end() - 1), -6, u"ファイルの読み込みに失敗しました。"},
       {"rows overflow", with(22, 0x7FFFFFFF), -6, u"ファイルの読み込みに失敗しました。"},
       {"width x bits overflow", with(18, 0x7FFFFFFF), -6, u"ファイルの読み込みに失敗しました。"},
+      {"row size x rows overflow",
+       [&] {
+         Bytes b = with(18, 0x7FFFFFFF);
+         Set32(b, 22, 0x7FFFFFFF);
+         return b;
+       }(),
+       -6, u"ファイルの読み込みに失敗しました。"},
   };
   for (const Case& c : cases) {
     prompt.ClearRequests();
