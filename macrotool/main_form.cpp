@@ -244,7 +244,7 @@ void TfrmMain::Connect() {
     // Pasted or composed text passes no key filter: drop what a name may not hold here too.
     QString kept;
     for (QChar c : text)
-      if (c.unicode() >= 0x20 && kavmacro::CMyPublic::IsNameKey(c.unicode())) kept += c;
+      if (kavmacro::CMyPublic::IsNameChar(c.unicode())) kept += c;
     if (kept != text) txt_Name->setText(kept);
   });
   connect(cmd_Edit, &QPushButton::clicked, this, [this] { cmd_EditClick(); });

@@ -203,6 +203,14 @@ class TfrmMain : public QMainWindow {
   std::u16string ListPath() const;
   void OpenExternalEditor(const std::u16string& source);
   int RowOfName(const std::u16string& name) const;
+  // The selected row of lst_Main, or -1 after asking the user to select one.
+  int SelectedRow();
+  // Reads the header of the macro's compiled file (ReadMacroHeader): 0, or -1 with the failure
+  // reported.
+  int ReadHeaderOf(const std::u16string& name, int listFlag);
+  // After a rename (newName) or a delete (null) of name in lst_Main: saves the list, follows the
+  // change in the run lists, clears the entry and tells the user.
+  void FollowListChange(const std::u16string& name, const std::u16string* newName, const char16_t* done);
 
   std::unique_ptr<kavmacro::CMyGlobal> m_pGlobal;
   std::unique_ptr<kavmacro::CMyPublic> m_pPublic;

@@ -136,19 +136,7 @@ void TfrmMain::lst_MainClick() {
   if (sel != m_nSelIndex) {
     m_nSelIndex = sel;
     const std::u16string name = RowName(sel);
-    const std::u16string path = CompiledPath(name);
-    CMyFile file(FileFlavor::KavMacro);
-    if (path.empty() || file.Open(path, 0) != 0) {
-      Caution(u"読み込みに失敗しました。");
-      return;
-    }
-    const int rc = ReadMacroHeader(file, 0);
-    file.Close();
-    if (rc == -1) return;
-    if (rc < 0) {
-      Caution(plat::FormatUtf8("不正なデータです。(%d)", rc));
-      return;
-    }
+    if (ReadHeaderOf(name, 0) != 0) return;
     txt_Name->setText(QString::fromStdU16String(name));
     m_bAskOverwrite = 0;
     cmd_Clear->setEnabled(true);
@@ -156,19 +144,14 @@ void TfrmMain::lst_MainClick() {
   m_bModified = 0;
 }
 
-int TfrmMain::ReadSelectedHeader() {
-  const int sel = lst_Main->currentRow();
-  if (sel < 0) {
-    Caution(u"マクロを選択してください。");
-    return -1;
-  }
-  const std::u16string path = CompiledPath(RowName(sel));
+int TfrmMain::ReadHeaderOf(const std::u16string& name, int listFlag) {
+  const std::u16string path = CompiledPath(name);
   CMyFile file(FileFlavor::KavMacro);
   if (path.empty() || file.Open(path, 0) != 0) {
     Caution(u"読み込みに失敗しました。");
     return -1;
   }
-  const int rc = ReadMacroHeader(file, 1);
+  const int rc = ReadMacroHeader(file, listFlag);
   file.Close();
   if (rc == -1) return -1;
   if (rc < 0) {
@@ -178,13 +161,31 @@ int TfrmMain::ReadSelectedHeader() {
   return 0;
 }
 
+int TfrmMain::SelectedRow() {
+  const int sel = lst_Main->currentRow();
+  if (sel < 0) Caution(u"マクロを選択してください。");
+  return sel;
+}
+
+int TfrmMain::ReadSelectedHeader() {
+  const int sel = SelectedRow();
+  return sel < 0 ? -1 : ReadHeaderOf(RowName(sel), 1);
+}
+
+void TfrmMain::FollowListChange(const std::u16string& name, const std::u16string* newName, const char16_t* done) {
+  SaveMacroList();
+  RenameInRunLists([this](int slot) { return m_pGlobal->GetMacroListFileName(slot); }, name, newName);
+  cmd_ClearClick(false);
+  m_console.Clear();
+  m_console.Add(done);
+  m_console.Add(u"※本体メニューへ内容が即座に反映されないことがあります。");
+  ShowConsole();
+}
+
 void TfrmMain::cmd_UpClick(int tag) {
   if (LoadMacroList(2) == -1) return;
-  const int sel = lst_Main->currentRow();
-  if (sel < 0) {
-    Caution(u"マクロを選択してください。");
-    return;
-  }
+  const int sel = SelectedRow();
+  if (sel < 0) return;
   const int target = sel + tag;
   if (target < 0 || target >= lst_Main->count()) {
     plat::Beep();
@@ -200,11 +201,8 @@ void TfrmMain::cmd_UpClick(int tag) {
 
 void TfrmMain::mnuPopRNameClick() {
   if (LoadMacroList(2) == -1) return;
-  const int sel = lst_Main->currentRow();
-  if (sel < 0) {
-    Caution(u"マクロを選択してください。");
-    return;
-  }
+  const int sel = SelectedRow();
+  if (sel < 0) return;
   const std::u16string oldName = RowName(sel);
   if (!NameIsValid(oldName)) {
     Caution(u"不正なマクロ名です。");
@@ -228,7 +226,7 @@ void TfrmMain::mnuPopRNameClick() {
   }
   // The name becomes a file name in "build": a pasted separator or symbol must not reach it.
   for (char16_t c : newName) {
-    if (c < 0x20 || !kavmacro::CMyPublic::IsNameKey(c)) {
+    if (!kavmacro::CMyPublic::IsNameChar(c)) {
       Caution(u"不正なマクロ名です。");
       return;
     }
@@ -239,22 +237,13 @@ void TfrmMain::mnuPopRNameClick() {
     return;
   }
   lst_Main->item(sel)->setText(QString::fromStdU16String(newName));
-  SaveMacroList();
-  RenameInRunLists([this](int slot) { return m_pGlobal->GetMacroListFileName(slot); }, oldName, &newName);
-  cmd_ClearClick(false);
-  m_console.Clear();
-  m_console.Add(u"マクロ名を変更しました。");
-  m_console.Add(u"※本体メニューへ内容が即座に反映されないことがあります。");
-  ShowConsole();
+  FollowListChange(oldName, &newName, u"マクロ名を変更しました。");
 }
 
 void TfrmMain::mnuPopDelClick() {
   if (LoadMacroList(2) == -1) return;
-  const int sel = lst_Main->currentRow();
-  if (sel < 0) {
-    Caution(u"マクロを選択してください。");
-    return;
-  }
+  const int sel = SelectedRow();
+  if (sel < 0) return;
   const std::u16string name = RowName(sel);
   if (!NameIsValid(name)) {
     Caution(u"不正なマクロ名です。");
@@ -268,11 +257,5 @@ void TfrmMain::mnuPopDelClick() {
   --m_listUpdating;
   const std::u16string compiled = CompiledPath(name);
   if (!compiled.empty()) plat::DeleteFile(compiled);
-  SaveMacroList();
-  RenameInRunLists([this](int slot) { return m_pGlobal->GetMacroListFileName(slot); }, name, nullptr);
-  cmd_ClearClick(false);
-  m_console.Clear();
-  m_console.Add(u"マクロを削除しました。");
-  m_console.Add(u"※本体メニューへ内容が即座に反映されないことがあります。");
-  ShowConsole();
+  FollowListChange(name, nullptr, u"マクロを削除しました。");
 }

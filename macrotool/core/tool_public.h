@@ -12,6 +12,9 @@ class CMyPublic {
 
   // False for the characters a macro name may not hold; backspace and Enter always pass.
   static bool IsNameKey(char16_t key);
+  // A character a macro name may hold: a name key that is no control character. Pasted or
+  // composed text passes no key filter, so names taken whole are checked with this.
+  static bool IsNameChar(char16_t c) { return c >= 0x20 && IsNameKey(c); }
   // An optional sign, then digits with at most one decimal point; an empty rest counts as a
   // number, so the empty text and a lone sign pass.
   static bool IsNumberText(const char16_t* text);
