@@ -6,6 +6,7 @@
 
 #include "core/line.h"
 #include "core/paths.h"
+#include "macrocommon/text_bytes.h"
 #include "platform/base/files.h"
 #include "platform/base/text.h"
 
@@ -24,10 +25,6 @@ int WriteBookMacroFile(const std::u16string& path, const CMyLine* lines) {
     text += u"\r\n";
   }
   std::string bytes;
-  bytes.reserve(text.size() * 2);
-  for (char16_t ch : text) {
-    bytes.push_back(static_cast<char>(ch & 0xFF));
-    bytes.push_back(static_cast<char>(ch >> 8));
-  }
+  AppendUtf16Bytes(bytes, text, false);
   return plat::WriteFileAtomic(path, bytes.data(), bytes.size()) ? 0 : -1;
 }

@@ -17,6 +17,7 @@
 #include "core/global.h"
 #include "core/line.h"
 #include "core/paths.h"
+#include "macrocommon/text_bytes.h"
 #include "macroruntime/book_macro_file.h"
 #include "macroruntime/ui/kavmacro_run.h"
 #include "platform/base/files.h"
@@ -38,8 +39,7 @@ bool LoadLog(const std::u16string& path, QString* text) {
   if (!plat::ReadWholeFile(path, bytes)) return false;
   std::u16string decoded;
   if (bytes.size() >= 2 && static_cast<uint8_t>(bytes[0]) == 0xFF && static_cast<uint8_t>(bytes[1]) == 0xFE) {
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-      decoded.push_back(static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8)));
+    decoded = DecodeUtf16Bytes(std::string_view(bytes).substr(2), false);
   } else if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
     decoded = plat::FromUtf8(std::string_view(bytes).substr(3));
   } else if (!plat::FromCp932(bytes, decoded)) {

@@ -99,7 +99,6 @@ void TfrmThread::cmd_EndClick() {
 }
 
 void TfrmThread::closeEvent(QCloseEvent* e) {
-  FormClose();
   // Only the worker's end closes the dialog.
   if (m_thread) e->ignore();
 }

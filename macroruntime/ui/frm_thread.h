@@ -26,7 +26,6 @@ class TfrmThread : public QDialog {
   // The worker has ended (user-interface thread): the results are copied and the dialog closes.
   void ThreadTerminated();
   void cmd_EndClick();
-  void FormClose() {}
 
   int GetStepResult() const { return m_stepResult; }
   int GetCancelled() const { return m_cancelled; }
