@@ -43,8 +43,8 @@ struct Program {
 
 class ExecTest : public ::testing::Test {
  protected:
-  // Loads the program into m, binds the book's two sheets and begins the run on the first.
-  void Start(CMyMacro& m, const Program& p) {
+  // Writes the program as a compiled file at path.
+  static void Write(const Program& p, const std::u16string& path) {
     MacroFileContent c;
     c.sourceTime = u"2024/01/05 09:30:00";
     c.description = u"exec";
@@ -52,8 +52,12 @@ class ExecTest : public ::testing::Test {
     c.ints = p.ints, c.dbls = p.dbls, c.strs = p.strs, c.dates = p.dates, c.sheets = p.sheets;
     c.constants = p.constants;
     c.code = p.code;
-    const std::u16string path = m_dir + u"p.kmc";
     ASSERT_EQ(WriteMacroFile(path, c), 0);
+  }
+  // Loads the program into m, binds the book's two sheets and begins the run on the first.
+  void Start(CMyMacro& m, const Program& p) {
+    const std::u16string path = m_dir + u"p.kmc";
+    ASSERT_NO_FATAL_FAILURE(Write(p, path));
     m.ClearSheets();
     MacroSheetEntry a, b;
     a.sheet = &m_sheet1, a.name = u"Sheet1";

@@ -56,13 +56,8 @@ TEST_F(MacroExec, ALoadedMacroNeverRunsTheStatementsOfTheOneBefore) {
   ASSERT_EQ(m.Step(), 1);
   Program other = CountingLoop(3);
   other.code[3] = {0, {uint16_t(kFirstLine + 3), Calc(kCalcAdd), I(0), I(0), I(1)}};  // i = i + 3
-  MacroFileContent c;
-  c.sourceTime = u"2024/01/05 09:30:00";
-  c.ints = other.ints, c.dbls = other.dbls, c.strs = other.strs, c.dates = other.dates, c.sheets = other.sheets;
-  c.constants = other.constants;
-  c.code = other.code;
   const std::u16string path = m_dir + u"other.kmc";
-  ASSERT_EQ(WriteMacroFile(path, c), 0);
+  ASSERT_NO_FATAL_FAILURE(Write(other, path));
   ASSERT_EQ(m.LoadFile(path), 0);
   long long steps = 0;
   EXPECT_EQ(Run(&steps), 0);
