@@ -157,7 +157,7 @@ void TfrmMain::cmd_AplCopyClick() {
       plat::ShowMessage(u"ファイルが既に存在します。\n上書きしてよろしいですか？", plat::kCaptionConfirm,
                         plat::PromptIcon::Warning, plat::PromptButtons::YesNo, plat::IDNO) != plat::IDYES)
     return;
-  plat::CopyFile(source, target);
+  if (!plat::CopyFile(source, target)) Caution(u"書き込みに失敗しました。");
 }
 
 void TfrmMain::cmd_FolderOpenClick() {

@@ -466,6 +466,12 @@ TEST_F(RegistrationWindow, SourceCopyKeywordsDebugViewAndColour) {
   prompt.Push(plat::IDNO);
   f.cmd_AplCopyClick();
   EXPECT_EQ(Bytes("copy.ksc"), "mine");
+  // A target the copy cannot be written to is said, not passed over.
+  prompt.ClearRequests();
+  f.m_chooseSaveFile = [&](const QString&) { return QString::fromStdU16String(dir.Path("no/such/copy.ksc")); };
+  f.cmd_AplCopyClick();
+  ASSERT_EQ(prompt.Requests().size(), 1u);
+  EXPECT_EQ(prompt.Requests()[0].text, u"書き込みに失敗しました。");
 
   // The debug check box opens the compiled-code view after the compile.
   f.chk_Debug->setChecked(true);
