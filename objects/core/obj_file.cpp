@@ -181,8 +181,9 @@ int CMyObj::Load(CMyFile& file, int64_t& consumed) {
         m_picture.reset();
         m_imageSerial = 0;
         std::u16string path = objtemp::MakePictureFileName();
+        // The copy is written beside its reserved name and put in place only when complete.
         plat::File out;
-        if (path.empty() || !out.Open(path, plat::File::CreateAlways)) {
+        if (path.empty() || !out.Open(path, plat::File::Replace)) {
           if (!path.empty()) plat::DeleteFile(path);
           return -303;
         }
@@ -200,6 +201,7 @@ int CMyObj::Load(CMyFile& file, int64_t& consumed) {
           }
           left -= int32_t(n);
         }
+        if (code == 0 && !out.Commit()) code = -303;
         out.Close();
         if (code != 0) {
           plat::DeleteFile(path);
