@@ -18,6 +18,35 @@ void DrawMarker(plat::Canvas& dc, int x, int y, const PenDesc& restore) {
   restore.Select(dc);
 }
 
+void DrawRouteOutline(plat::Canvas& dc, int route, int x1, int y1, int x2, int y2, int bx, int by) {
+  dc.MoveTo(x1, y1);
+  switch (route) {
+    case 0: dc.LineTo(x2, y2); break;
+    case 10:
+      dc.LineTo(x2, y1);
+      if (y1 != y2) dc.LineTo(x2, y2);
+      break;
+    case 11:
+      dc.LineTo(x1, y2);
+      if (x1 != x2) dc.LineTo(x2, y2);
+      break;
+    case 20:
+      dc.LineTo(x1, y2);
+      if (x1 != x2) dc.LineTo(x2, y2), dc.LineTo(bx, by);
+      break;
+    case 21:
+      dc.LineTo(x2, y1);
+      if (y1 != y2) dc.LineTo(x2, y2), dc.LineTo(bx, by);
+      break;
+    default:
+      dc.LineTo(x2, y1);
+      dc.LineTo(x2, y2);
+      dc.LineTo(x1, y2);
+      dc.LineTo(x1, y1);
+      break;
+  }
+}
+
 int DrawElement(plat::Canvas& dc, const ElementContext& c, const PathElement& e, int& pathState) {
   auto px = [&](int u) { return objmath::Px(c.x + c.sx * u); };
   auto py = [&](int v) { return objmath::Px(c.y + c.sy * v); };

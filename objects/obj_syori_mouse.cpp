@@ -5,6 +5,7 @@
 
 #include "objects/core/obj_math.h"
 #include "objects/core/obj_texts.h"
+#include "objects/draw_util.h"
 #include "objects/obj_syori.h"
 #include "platform/ui/canvas.h"
 
@@ -159,9 +160,7 @@ void CMyObjSyori::DrawOutline() {
       ObjPoint from = m_hit == kHitPoint1 ? m_end : m_start, to = m_hit == kHitPoint1 ? m_start : m_end;
       int x = from.x, y = from.y, a = to.x, b = to.y;
       bool creating = m_current < 0;
-      dc.MoveTo(x, y);
       switch (m_outline) {
-        case kOutlineLine: dc.LineTo(a, b); break;
         case kOutlineTail:
           dc.MoveTo(m_pointA.x, m_pointA.y);
           dc.LineTo(m_end.x, m_end.y);
@@ -177,34 +176,14 @@ void CMyObjSyori::DrawOutline() {
           dc.LineTo(m_start.x, m_end.y);
           dc.LineTo(m_end.x, m_end.y);
           break;
-        case kOutlineElbowX:
-          dc.LineTo(a, y);
-          if (b != y) dc.LineTo(a, b);
+        default: {
+          // A U route's last stroke comes back level with its bend point, or with point 1 while
+          // the line is being made.
+          int bx = m_outline == kOutlineUx ? a : creating ? x : m_pointA.x;
+          int by = m_outline == kOutlineUx ? (creating ? y : m_pointA.y) : b;
+          objdraw::DrawRouteOutline(dc, m_outline, x, y, a, b, bx, by);
           break;
-        case kOutlineElbowY:
-          dc.LineTo(x, b);
-          if (a != x) dc.LineTo(a, b);
-          break;
-        case kOutlineUx:
-          dc.LineTo(x, b);
-          if (a != x) {
-            dc.LineTo(a, b);
-            dc.LineTo(a, creating ? y : m_pointA.y);
-          }
-          break;
-        case kOutlineUy:
-          dc.LineTo(a, y);
-          if (b != y) {
-            dc.LineTo(a, b);
-            dc.LineTo(creating ? x : m_pointA.x, b);
-          }
-          break;
-        default:
-          dc.LineTo(a, y);
-          dc.LineTo(a, b);
-          dc.LineTo(x, b);
-          dc.LineTo(x, y);
-          break;
+        }
       }
     }
   }
