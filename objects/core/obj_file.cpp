@@ -1,4 +1,5 @@
 // CMyObj: the "OJ" block of one object in the objects part of the book file.
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -28,7 +29,7 @@ constexpr int32_t kFigureEndBytes = 16;
 // Coordinates far beyond any sheet are brought in on reading, so that moving or scaling an object
 // from a damaged file cannot overflow.
 constexpr int32_t kMaxCoordinate = 100000000;
-int32_t ClampCoordinate(int32_t v) { return v < -kMaxCoordinate ? -kMaxCoordinate : v > kMaxCoordinate ? kMaxCoordinate : v; }
+int32_t ClampCoordinate(int32_t v) { return std::clamp(v, -kMaxCoordinate, kMaxCoordinate); }
 }  // namespace
 
 void CMyObj::EncodeRecord(uint8_t* out) const {
