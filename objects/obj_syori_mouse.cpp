@@ -16,15 +16,18 @@ constexpr int kDeleteKey = 46;
 const char16_t* kCreateFailed = u"オブジェクト作成に失敗しました。";
 }  // namespace
 
+int CMyObjSyori::SnapUnits(int u) const {
+  if (m_grid == 0) return u;
+  int h = m_grid / 2;
+  int v = (u + h) - ((u + h) % m_grid);
+  return v < 0 ? 0 : v;
+}
+
 ObjPoint CMyObjSyori::SnapPoint(int x, int y) const {
   if (m_grid == 0) return {x, y};
   auto snap = [&](int d, int origin, double scale) {
     double sc = scale == 0 ? 1 : scale;
-    int u = Trunc((d - origin) / sc);
-    int h = m_grid / 2;
-    int v = (u + h) - ((u + h) % m_grid);
-    if (v < 0) v = 0;
-    return Trunc(sc * v + origin);
+    return Trunc(sc * SnapUnits(Trunc((d - origin) / sc)) + origin);
   };
   return {snap(x, m_originX, CMyObj::GetScaleX()), snap(y, m_originY, CMyObj::GetScaleY())};
 }
