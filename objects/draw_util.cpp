@@ -8,13 +8,17 @@
 
 namespace objdraw {
 
+void DrawFrame(plat::Canvas& dc, int left, int top, int right, int bottom) {
+  dc.MoveTo(left, top);
+  dc.LineTo(right, top);
+  dc.LineTo(right, bottom);
+  dc.LineTo(left, bottom);
+  dc.LineTo(left, top);
+}
+
 void DrawMarker(plat::Canvas& dc, int x, int y, const PenDesc& restore) {
   dc.SelectPen(plat::PenStyle::Solid, 1, 0x0000FF);
-  dc.MoveTo(x - 3, y - 3);
-  dc.LineTo(x + 3, y - 3);
-  dc.LineTo(x + 3, y + 3);
-  dc.LineTo(x - 3, y + 3);
-  dc.LineTo(x - 3, y - 3);
+  DrawFrame(dc, x - 3, y - 3, x + 3, y + 3);
   restore.Select(dc);
 }
 
@@ -38,12 +42,7 @@ void DrawRouteOutline(plat::Canvas& dc, int route, int x1, int y1, int x2, int y
       dc.LineTo(x2, y1);
       if (y1 != y2) dc.LineTo(x2, y2), dc.LineTo(bx, by);
       break;
-    default:
-      dc.LineTo(x2, y1);
-      dc.LineTo(x2, y2);
-      dc.LineTo(x1, y2);
-      dc.LineTo(x1, y1);
-      break;
+    default: DrawFrame(dc, x1, y1, x2, y2); break;
   }
 }
 

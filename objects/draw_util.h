@@ -12,6 +12,10 @@ struct PenDesc {
   void Select(plat::Canvas& dc) const { dc.SelectPen(style, width, colour); }
 };
 
+// The outline of the rectangle from (left, top) to (right, bottom) in the current pen, corner to
+// corner clockwise from the top left.
+void DrawFrame(plat::Canvas& dc, int left, int top, int right, int bottom);
+
 // The marker of a shape: a 7 x 7 red square outline around (x, y), drawn with its own pen; the
 // drawer's pen is selected again afterwards.
 void DrawMarker(plat::Canvas& dc, int x, int y, const PenDesc& restore);
