@@ -8,14 +8,42 @@
 
 namespace objdraw {
 
+void DrawFrame(plat::Canvas& dc, int left, int top, int right, int bottom) {
+  dc.MoveTo(left, top);
+  dc.LineTo(right, top);
+  dc.LineTo(right, bottom);
+  dc.LineTo(left, bottom);
+  dc.LineTo(left, top);
+}
+
 void DrawMarker(plat::Canvas& dc, int x, int y, const PenDesc& restore) {
   dc.SelectPen(plat::PenStyle::Solid, 1, 0x0000FF);
-  dc.MoveTo(x - 3, y - 3);
-  dc.LineTo(x + 3, y - 3);
-  dc.LineTo(x + 3, y + 3);
-  dc.LineTo(x - 3, y + 3);
-  dc.LineTo(x - 3, y - 3);
+  DrawFrame(dc, x - 3, y - 3, x + 3, y + 3);
   restore.Select(dc);
+}
+
+void DrawRouteOutline(plat::Canvas& dc, int route, int x1, int y1, int x2, int y2, int bx, int by) {
+  dc.MoveTo(x1, y1);
+  switch (route) {
+    case 0: dc.LineTo(x2, y2); break;
+    case 10:
+      dc.LineTo(x2, y1);
+      if (y1 != y2) dc.LineTo(x2, y2);
+      break;
+    case 11:
+      dc.LineTo(x1, y2);
+      if (x1 != x2) dc.LineTo(x2, y2);
+      break;
+    case 20:
+      dc.LineTo(x1, y2);
+      if (x1 != x2) dc.LineTo(x2, y2), dc.LineTo(bx, by);
+      break;
+    case 21:
+      dc.LineTo(x2, y1);
+      if (y1 != y2) dc.LineTo(x2, y2), dc.LineTo(bx, by);
+      break;
+    default: DrawFrame(dc, x1, y1, x2, y2); break;
+  }
 }
 
 int DrawElement(plat::Canvas& dc, const ElementContext& c, const PathElement& e, int& pathState) {

@@ -12,9 +12,18 @@ struct PenDesc {
   void Select(plat::Canvas& dc) const { dc.SelectPen(style, width, colour); }
 };
 
+// The outline of the rectangle from (left, top) to (right, bottom) in the current pen, corner to
+// corner clockwise from the top left.
+void DrawFrame(plat::Canvas& dc, int left, int top, int right, int bottom);
+
 // The marker of a shape: a 7 x 7 red square outline around (x, y), drawn with its own pen; the
 // drawer's pen is selected again afterwards.
 void DrawMarker(plat::Canvas& dc, int x, int y, const PenDesc& restore);
+
+// The rubber outline of a line's route from (x1, y1) to (x2, y2): 0 straight, 10 across then
+// down, 11 down then across, 20 as 11 and 21 as 10 each with a last stroke to the bend point (bx, by);
+// any other route the rectangle the two points span.
+void DrawRouteOutline(plat::Canvas& dc, int route, int x1, int y1, int x2, int y2, int bx, int by);
 
 }  // namespace objdraw
 

@@ -48,22 +48,27 @@ void CMyKavPrn::GetMargins(int* left, int* top, int* right, int* bottom) const {
   *left = m_left, *top = m_top, *right = m_right, *bottom = m_bottom;
 }
 
+namespace {
+// How many lines, of the sizes size(0), size(1), ..., it takes to reach extent (at most limit).
+template <class Size>
+int CountCovering(int extent, int limit, Size size) {
+  int64_t sum = 0;
+  int lines = 0;
+  while (sum < extent && lines < limit) sum += size(lines++);
+  return lines;
+}
+}  // namespace
+
 int CMyKavPrn::RowsCoveringObjects() const {
   int b = m_objects ? m_objects->GetObjectsBottom() : 0;
   if (b <= 0 || !m_db) return 0;
-  int64_t sum = 0;
-  int rows = 0;
-  while (sum < b && rows < kMaxRows) sum += m_db->GetRowHeight(rows++);
-  return rows;
+  return CountCovering(b, kMaxRows, [this](int row) { return m_db->GetRowHeight(row); });
 }
 
 int CMyKavPrn::ColumnsCoveringObjects() const {
   int r = m_objects ? m_objects->GetObjectsRight() : 0;
   if (r <= 0 || !m_db) return 0;
-  int64_t sum = 0;
-  int columns = 0;
-  while (sum < r && columns < kMaxColumns) sum += m_db->GetColumnWidth(columns++);
-  return columns;
+  return CountCovering(r, kMaxColumns, [this](int column) { return m_db->GetColumnWidth(column); });
 }
 
 int CMyKavPrn::RowLimit() const {

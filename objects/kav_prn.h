@@ -80,13 +80,15 @@ class CMyKavPrn {
                    const CellFormat& format);
   void DrawBottomBorders(plat::Canvas& dc, int firstColumn, int y);
   void DrawEdge(plat::Canvas& dc, int code, int x0, int y0, int x1, int y1);
+  // The top edge of a cell from left to right at y: a heavy edge (code 3) starts one pixel to the
+  // left, the others run one pixel past the right.
+  void DrawHorizontalEdge(plat::Canvas& dc, int code, int left, int right, int y);
   // Border pens: 0 the grid pen (nothing is drawn with it), 3 two pixels solid, 2 dotted, others
   // one pixel solid; selected only when the code changes.
   void SelectBorderPen(plat::Canvas& dc, int code);
   plat::LogFontW CreateBaseFont(int height) const;
   void SelectDefaultFont(plat::Canvas& dc);
   void ApplyCellFormat(plat::Canvas& dc, const CellFormat& format);
-  void TextOutRetry(plat::Canvas& dc, int x, int y, std::u16string_view text);
   void ReleaseCellObjects(plat::Canvas& dc);
   void PaintMargins(plat::Canvas& dc, int rightEnd, int bottomY, bool titlesShown);
   void SetObjectView(int firstColumn, int stopColumn, int titleStart, int titleEnd, int firstRow, int bodyEnd);

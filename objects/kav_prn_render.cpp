@@ -133,6 +133,14 @@ void CMyKavPrn::DrawEdge(plat::Canvas& dc, int code, int x0, int y0, int x1, int
   dc.LineTo(x1, y1);
 }
 
+void CMyKavPrn::DrawHorizontalEdge(plat::Canvas& dc, int code, int left, int right, int y) {
+  if (code == 3) {
+    DrawEdge(dc, code, left - 1, y, right, y);
+  } else {
+    DrawEdge(dc, code, left, y, right + 1, y);
+  }
+}
+
 plat::LogFontW CMyKavPrn::CreateBaseFont(int height) const {
   plat::LogFontW f;
   f.lfHeight = height;
@@ -160,11 +168,6 @@ void CMyKavPrn::ApplyCellFormat(plat::Canvas& dc, const CellFormat& format) {
     m_fontIndex = format.font;
     dc.SelectFont(ScaledFont(format.font));
   }
-}
-
-void CMyKavPrn::TextOutRetry(plat::Canvas& dc, int x, int y, std::u16string_view text) {
-  // The canvas reports no failure, so one output always serves.
-  dc.TextOut(x, y, text);
 }
 
 void CMyKavPrn::ReleaseCellObjects(plat::Canvas& dc) {
@@ -209,13 +212,7 @@ void CMyKavPrn::DrawRow(plat::Canvas& dc, int firstColumn, int row, int y, int h
       if (k == i || c.left >= textEnd) DrawEdge(dc, leftCode, c.left, y, c.left, y + h);
       size_t pos = size_t(c.column - firstColumn);
       int carried = pos < m_carryRead.size() ? m_carryRead[pos] : 0;
-      int topCode = c.format.border[1] | carried;
-      int width = c.right - c.left;
-      if (topCode == 3) {
-        DrawEdge(dc, topCode, c.left - 1, y, c.left + width, y);
-      } else {
-        DrawEdge(dc, topCode, c.left, y, c.left + width + 1, y);
-      }
+      DrawHorizontalEdge(dc, c.format.border[1] | carried, c.left, c.right, y);
       if (pos < m_carryWrite.size()) m_carryWrite[pos] = c.format.border[3];
     }
     i = end;
@@ -229,12 +226,7 @@ void CMyKavPrn::DrawBottomBorders(plat::Canvas& dc, int firstColumn, int y) {
   for (int c = firstColumn; c < stop; ++c) {
     size_t pos = size_t(c - firstColumn);
     int right = m_left + edges[pos];
-    int code = pos < m_carryWrite.size() ? m_carryWrite[pos] : 0;
-    if (code == 3) {
-      DrawEdge(dc, code, x - 1, y, right, y);
-    } else {
-      DrawEdge(dc, code, x, y, right + 1, y);
-    }
+    DrawHorizontalEdge(dc, pos < m_carryWrite.size() ? m_carryWrite[pos] : 0, x, right, y);
     x = right;
   }
 }
@@ -258,7 +250,7 @@ int CMyKavPrn::DrawCellText(plat::Canvas& dc, int left, int top, int right, int 
     if (cr == std::u16string::npos) break;
     std::u16string_view line(text.data() + start, cr - start);
     if (!line.empty()) {
-      TextOutRetry(dc, left + px, y, line);
+      dc.TextOut(left + px, y, line);
       reach = std::max(reach, dc.TextExtent(line).cx + px + 8);
     }
     y += pitch;
@@ -286,7 +278,7 @@ int CMyKavPrn::DrawCellText(plat::Canvas& dc, int left, int top, int right, int 
     dc.TextOut(left + ((right - 1 - left) - width) / 2, y, last, &clip);
     return 0;
   }
-  TextOutRetry(dc, left + px, y, last);
+  dc.TextOut(left + px, y, last);
   return std::max(reach, width + px);
 }
 

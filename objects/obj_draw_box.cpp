@@ -29,11 +29,7 @@ void CMyObj::DrawTextBox(plat::Canvas& dc, int left, int top, int right, int bot
           dc.SelectNullBrush();
           dc.Ellipse(r);
         } else {
-          dc.MoveTo(r.left, r.top);
-          dc.LineTo(r.right, r.top);
-          dc.LineTo(r.right, r.bottom);
-          dc.LineTo(r.left, r.bottom);
-          dc.LineTo(r.left, r.top);
+          objdraw::DrawFrame(dc, r.left, r.top, r.right, r.bottom);
         }
       } else if (a.subType == 1) {
         dc.Ellipse(r);
@@ -69,11 +65,7 @@ void CMyObj::DrawButton(plat::Canvas& dc, int left, int top, int width, int heig
   if (a.buttonValue == 0 || s.buttonEdit) {
     // The edit frame: a dotted outline just outside the button.
     dc.SelectPen(plat::PenStyle::Dot, 1, 0x323232);
-    dc.MoveTo(left - 1, top - 1);
-    dc.LineTo(right + 1, top - 1);
-    dc.LineTo(right + 1, bottom + 1);
-    dc.LineTo(left - 1, bottom + 1);
-    dc.LineTo(left - 1, top - 1);
+    objdraw::DrawFrame(dc, left - 1, top - 1, right + 1, bottom + 1);
   }
 }
 

@@ -1,5 +1,6 @@
 // CMyObjList: drawing the objects, the selection handles and the rubber outlines of a drag.
 #include "objects/core/obj_list.h"
+#include "objects/draw_util.h"
 #include "platform/ui/canvas.h"
 
 bool CMyObjList::DrawAll(plat::Canvas& dc, int mask) {
@@ -32,32 +33,6 @@ void CMyObjList::DrawDragOutlines(plat::Canvas& dc, int dx, int dy) {
     int x2 = dx + o->GetScreenX(2), y2 = dy + o->GetScreenY(2);
     int bx = dx + o->GetScreenX(3), by = dy + o->GetScreenY(3);
     bool lineLike = o->GetKind() == kObjBlockArrow || o->GetKind() == kObjLine;
-    int route = lineLike ? o->GetSubType() : -1;
-    dc.MoveTo(x1, y1);
-    switch (route) {
-      case 0: dc.LineTo(x2, y2); break;
-      case 10:
-        dc.LineTo(x2, y1);
-        if (y1 != y2) dc.LineTo(x2, y2);
-        break;
-      case 11:
-        dc.LineTo(x1, y2);
-        if (x1 != x2) dc.LineTo(x2, y2);
-        break;
-      case 20:
-        dc.LineTo(x1, y2);
-        if (x1 != x2) dc.LineTo(x2, y2), dc.LineTo(bx, by);
-        break;
-      case 21:
-        dc.LineTo(x2, y1);
-        if (y1 != y2) dc.LineTo(x2, y2), dc.LineTo(bx, by);
-        break;
-      default:
-        dc.LineTo(x2, y1);
-        dc.LineTo(x2, y2);
-        dc.LineTo(x1, y2);
-        dc.LineTo(x1, y1);
-        break;
-    }
+    objdraw::DrawRouteOutline(dc, lineLike ? o->GetSubType() : -1, x1, y1, x2, y2, bx, by);
   }
 }

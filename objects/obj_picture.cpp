@@ -6,6 +6,7 @@
 #include "objects/core/obj.h"
 #include "objects/core/obj_math.h"
 #include "objects/dib_image.h"
+#include "objects/draw_util.h"
 #include "platform/base/files.h"
 #include "platform/base/number.h"
 #include "platform/ui/canvas.h"
@@ -101,11 +102,7 @@ void CMyObj::DrawImage(plat::Canvas& dc, int x, int y, int width, int height) {
   m_picture->Draw(dc, x, y, width, height);
   if (a.frameStyle == 1) {
     dc.SelectPen(plat::PenStyle::Solid, GetPenPixels(), a.penColor);
-    dc.MoveTo(x, y);
-    dc.LineTo(x + width, y);
-    dc.LineTo(x + width, y + height);
-    dc.LineTo(x, y + height);
-    dc.LineTo(x, y);
+    objdraw::DrawFrame(dc, x, y, x + width, y + height);
   }
   m_placeholderDrawn = 0;
 }

@@ -1,16 +1,13 @@
 // CMyObj: the handles of a selected object.
 #include "objects/core/obj.h"
+#include "objects/draw_util.h"
 #include "platform/ui/canvas.h"
 
 void CMyObj::DrawHandle(plat::Canvas& dc, int x, int y) {
   x += s.originX;
   y += s.originY;
   dc.SelectPen(plat::PenStyle::Solid, 1, 0);
-  dc.MoveTo(x - 2, y - 2);
-  dc.LineTo(x + 2, y - 2);
-  dc.LineTo(x + 2, y + 2);
-  dc.LineTo(x - 2, y + 2);
-  dc.LineTo(x - 2, y - 2);
+  objdraw::DrawFrame(dc, x - 2, y - 2, x + 2, y + 2);
 }
 
 void CMyObj::DrawSelection(plat::Canvas& dc) {

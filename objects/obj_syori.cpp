@@ -105,11 +105,7 @@ int CMyObjSyori::Paste(bool atPoint, int x, int y) {
   ObjPoint p{x, y};
   if (atPoint && m_grid > 0) {
     // The point is in sheet units already: it snaps to the grid there.
-    auto snap = [&](int u) {
-      int v = (u + m_grid / 2) - ((u + m_grid / 2) % m_grid);
-      return v < 0 ? 0 : v;
-    };
-    p = {snap(x), snap(y)};
+    p = {SnapUnits(x), SnapUnits(y)};
   }
   m_list->ClearSelection();
   for (int i = 0; i < m_copyCount; ++i) {

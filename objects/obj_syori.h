@@ -71,6 +71,8 @@ class CMyObjSyori {
   int KeyDown(int key, int ctrl = 0, int shift = 0);
   // A device point snapped to the grid in sheet units.
   ObjPoint SnapPoint(int x, int y) const;
+  // A sheet coordinate rounded to the nearest grid line (never below 0); grid 0 leaves it.
+  int SnapUnits(int u) const;
 
   // --- selection, attributes and order ---
   int CountObjects() const { return m_list ? m_list->CountLive() : 0; }

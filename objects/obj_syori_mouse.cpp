@@ -5,6 +5,7 @@
 
 #include "objects/core/obj_math.h"
 #include "objects/core/obj_texts.h"
+#include "objects/draw_util.h"
 #include "objects/obj_syori.h"
 #include "platform/ui/canvas.h"
 
@@ -15,15 +16,18 @@ constexpr int kDeleteKey = 46;
 const char16_t* kCreateFailed = u"オブジェクト作成に失敗しました。";
 }  // namespace
 
+int CMyObjSyori::SnapUnits(int u) const {
+  if (m_grid == 0) return u;
+  int h = m_grid / 2;
+  int v = (u + h) - ((u + h) % m_grid);
+  return v < 0 ? 0 : v;
+}
+
 ObjPoint CMyObjSyori::SnapPoint(int x, int y) const {
   if (m_grid == 0) return {x, y};
   auto snap = [&](int d, int origin, double scale) {
     double sc = scale == 0 ? 1 : scale;
-    int u = Trunc((d - origin) / sc);
-    int h = m_grid / 2;
-    int v = (u + h) - ((u + h) % m_grid);
-    if (v < 0) v = 0;
-    return Trunc(sc * v + origin);
+    return Trunc(sc * SnapUnits(Trunc((d - origin) / sc)) + origin);
   };
   return {snap(x, m_originX, CMyObj::GetScaleX()), snap(y, m_originY, CMyObj::GetScaleY())};
 }
@@ -159,9 +163,7 @@ void CMyObjSyori::DrawOutline() {
       ObjPoint from = m_hit == kHitPoint1 ? m_end : m_start, to = m_hit == kHitPoint1 ? m_start : m_end;
       int x = from.x, y = from.y, a = to.x, b = to.y;
       bool creating = m_current < 0;
-      dc.MoveTo(x, y);
       switch (m_outline) {
-        case kOutlineLine: dc.LineTo(a, b); break;
         case kOutlineTail:
           dc.MoveTo(m_pointA.x, m_pointA.y);
           dc.LineTo(m_end.x, m_end.y);
@@ -177,34 +179,14 @@ void CMyObjSyori::DrawOutline() {
           dc.LineTo(m_start.x, m_end.y);
           dc.LineTo(m_end.x, m_end.y);
           break;
-        case kOutlineElbowX:
-          dc.LineTo(a, y);
-          if (b != y) dc.LineTo(a, b);
+        default: {
+          // A U route's last stroke comes back level with its bend point, or with point 1 while
+          // the line is being made.
+          int bx = m_outline == kOutlineUx ? a : creating ? x : m_pointA.x;
+          int by = m_outline == kOutlineUx ? (creating ? y : m_pointA.y) : b;
+          objdraw::DrawRouteOutline(dc, m_outline, x, y, a, b, bx, by);
           break;
-        case kOutlineElbowY:
-          dc.LineTo(x, b);
-          if (a != x) dc.LineTo(a, b);
-          break;
-        case kOutlineUx:
-          dc.LineTo(x, b);
-          if (a != x) {
-            dc.LineTo(a, b);
-            dc.LineTo(a, creating ? y : m_pointA.y);
-          }
-          break;
-        case kOutlineUy:
-          dc.LineTo(a, y);
-          if (b != y) {
-            dc.LineTo(a, b);
-            dc.LineTo(creating ? x : m_pointA.x, b);
-          }
-          break;
-        default:
-          dc.LineTo(a, y);
-          dc.LineTo(a, b);
-          dc.LineTo(x, b);
-          dc.LineTo(x, y);
-          break;
+        }
       }
     }
   }

@@ -18,6 +18,8 @@
 #include "core/global.h"
 #include "core/line.h"
 #include "mainwin/core/book_info.h"
+#include "mainwin/core/core_util.h"
+#include "objects/core/obj_math.h"
 #include "objects/obj_syori.h"
 #include "objects/page_setup.h"
 #include "objects/preview_pane.h"
@@ -25,10 +27,10 @@
 #include "platform/base/prompt.h"
 #include "platform/ui/canvas.h"
 
+using objmath::Trunc;
+
 namespace {
 constexpr int kStrip = 17;
-
-int Trunc(double v) { return int(v); }
 
 // Shrinks second, then first (never below 0) until inside pixels are left of the paper.
 void BoundPair(int paper, int inside, int* first, int* second) {
@@ -133,9 +135,7 @@ void TfrmPreview::PrepareDateTokens() {
 }
 
 SheetInfo* TfrmPreview::Sheet() const {
-  if (!m_sheets || m_sheetIndex < 0 || m_sheetIndex >= m_sheets->GetCount()) return nullptr;
-  if (m_sheets->GetLineLen(m_sheetIndex) < int(sizeof(SheetInfo))) return nullptr;
-  return reinterpret_cast<SheetInfo*>(m_sheets->GetData(m_sheetIndex));
+  return mainwin_core::SheetAt(m_sheets, m_sheetIndex);
 }
 
 void TfrmPreview::SetSheet(int index, CMyLine* sheets, CMyLine* printers) {

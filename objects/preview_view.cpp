@@ -4,14 +4,15 @@
 #include <QScrollBar>
 #include <QCheckBox>
 
+#include "objects/core/obj_math.h"
 #include "objects/preview.h"
 #include "objects/preview_pane.h"
 
 namespace {
 constexpr int kNear = 2;  // pixels within which the mouse takes a handle
-
-int Trunc(double v) { return int(v); }
 }  // namespace
+
+using objmath::Trunc;
 
 PreviewPane::PreviewPane(QWidget* parent, std::function<void(QPainter&)> paint, Mouse mouse)
     : QWidget(parent), m_paint(std::move(paint)), m_mouse(std::move(mouse)) {}

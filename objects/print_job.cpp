@@ -19,6 +19,21 @@ std::u16string& OutputFile() {
   static std::u16string path;
   return path;
 }
+
+// Writes to the output file when one is set. Pages are laid out on the whole sheet of paper; the
+// margins are the page's own.
+void SetOutput(QPrinter& printer) {
+  if (!OutputFile().empty()) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdU16String(OutputFile()));
+  }
+  printer.setFullPage(true);
+}
+
+// A page is drawn as one image, so a moderate resolution keeps it small.
+void LimitResolution(QPrinter& printer) {
+  if (printer.resolution() > 300) printer.setResolution(300);
+}
 }  // namespace
 
 void CMyPrint::SetDialogRunner(std::function<int(QDialog&)> runner) { Runner() = std::move(runner); }
@@ -29,15 +44,9 @@ void CMyPrint::SetOutputFile(const std::u16string& path) { OutputFile() = path; 
 
 std::unique_ptr<QPrinter> CMyPrint::NewPrinter() const {
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  if (!OutputFile().empty()) {
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(QString::fromStdU16String(OutputFile()));
-  }
-  // Pages are laid out on the whole sheet of paper; the margins are the page's own.
-  printer->setFullPage(true);
+  SetOutput(*printer);
   ApplyTo(*printer);
-  // A page is drawn as one image, so a moderate resolution keeps it small.
-  if (printer->resolution() > 300) printer->setResolution(300);
+  LimitResolution(*printer);
   return printer;
 }
 
@@ -112,12 +121,8 @@ QPrinter* CMyPrint::DefaultPrinterDC(QWidget* window) {
   if (info.isNull() && OutputFile().empty()) return nullptr;
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   if (!info.isNull()) printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-  if (!OutputFile().empty()) {
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(QString::fromStdU16String(OutputFile()));
-  }
-  printer->setFullPage(true);
-  if (printer->resolution() > 300) printer->setResolution(300);
+  SetOutput(*printer);
+  LimitResolution(*printer);
   if (!printer->isValid()) return nullptr;
   TakeFrom(*printer);
   m_dc = std::move(printer);

@@ -7,9 +7,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/paths.h"
 #include "objects/core/obj_texts.h"
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
+#include "platform/base/text.h"
 #include "platform/ui/canvas.h"
 
 namespace {
@@ -33,13 +35,7 @@ class PreviewBox : public QWidget {
   TfrmSelKigo* m_owner;
 };
 
-bool EndsWithMkp(const std::u16string& name) {
-  if (name.size() < 4) return false;
-  std::u16string ext = name.substr(name.size() - 4);
-  for (char16_t& c : ext)
-    if (c >= u'A' && c <= u'Z') c = char16_t(c + 32);
-  return ext == u".mkp";
-}
+bool EndsWithMkp(const std::u16string& name) { return plat::StrICmpAscii(GetExtPart(name), u"mkp") == 0; }
 }  // namespace
 
 TfrmSelKigo::TfrmSelKigo(QWidget* owner) : QDialog(owner) {

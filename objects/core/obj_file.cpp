@@ -1,4 +1,5 @@
 // CMyObj: the "OJ" block of one object in the objects part of the book file.
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -28,7 +29,7 @@ constexpr int32_t kFigureEndBytes = 16;
 // Coordinates far beyond any sheet are brought in on reading, so that moving or scaling an object
 // from a damaged file cannot overflow.
 constexpr int32_t kMaxCoordinate = 100000000;
-int32_t ClampCoordinate(int32_t v) { return v < -kMaxCoordinate ? -kMaxCoordinate : v > kMaxCoordinate ? kMaxCoordinate : v; }
+int32_t ClampCoordinate(int32_t v) { return std::clamp(v, -kMaxCoordinate, kMaxCoordinate); }
 }  // namespace
 
 void CMyObj::EncodeRecord(uint8_t* out) const {
@@ -181,8 +182,9 @@ int CMyObj::Load(CMyFile& file, int64_t& consumed) {
         m_picture.reset();
         m_imageSerial = 0;
         std::u16string path = objtemp::MakePictureFileName();
+        // The copy is written beside its reserved name and put in place only when complete.
         plat::File out;
-        if (path.empty() || !out.Open(path, plat::File::CreateAlways)) {
+        if (path.empty() || !out.Open(path, plat::File::Replace)) {
           if (!path.empty()) plat::DeleteFile(path);
           return -303;
         }
@@ -200,6 +202,7 @@ int CMyObj::Load(CMyFile& file, int64_t& consumed) {
           }
           left -= int32_t(n);
         }
+        if (code == 0 && !out.Commit()) code = -303;
         out.Close();
         if (code != 0) {
           plat::DeleteFile(path);

@@ -43,34 +43,35 @@ int CMyObjList::GetSelectedFlag(int index) const {
   return e ? e->selected : 0;
 }
 
+namespace {
+// Folds step over the live objects of the list, starting from 0.
+template <class Step>
+int FoldLive(const CMyObjList& list, Step step) {
+  int result = 0;
+  for (int i = 0; i < list.GetCount(); ++i)
+    if (CMyObj* o = list.GetAt(i); o && o->IsLive()) result = step(result, *o);
+  return result;
+}
+}  // namespace
+
 int CMyObjList::CountLive() const {
-  int n = 0;
-  for (int i = 0; i < GetCount(); ++i)
-    if (CMyObj* o = GetAt(i); o && o->IsLive()) ++n;
-  return n;
+  return FoldLive(*this, [](int n, CMyObj&) { return n + 1; });
+}
+
+int CMyObjList::CountImages() const {
+  return FoldLive(*this, [](int n, CMyObj& o) { return n + (o.HasPicturePath() ? 1 : 0); });
 }
 
 int CMyObjList::CountLiveImages() const {
-  int n = 0;
-  for (int i = 0; i < GetCount(); ++i)
-    if (CMyObj* o = GetAt(i); o && o->IsLive() && o->GetKind() == kObjImage) ++n;
-  return n;
+  return FoldLive(*this, [](int n, CMyObj& o) { return n + (o.GetKind() == kObjImage ? 1 : 0); });
 }
 
-int CMyObjList::ScanLive(int what) const {
-  int result = 0;
-  for (int i = 0; i < GetCount(); ++i) {
-    CMyObj* o = GetAt(i);
-    if (!o || !o->IsLive()) continue;
-    if (what == 0) {
-      if (o->HasPicturePath()) ++result;
-    } else if (what == 1) {
-      result = std::max({result, o->GetX1(), o->GetX2()});
-    } else {
-      result = std::max({result, o->GetY1(), o->GetY2()});
-    }
-  }
-  return result;
+int CMyObjList::GetMaxX() const {
+  return FoldLive(*this, [](int m, CMyObj& o) { return std::max({m, o.GetX1(), o.GetX2()}); });
+}
+
+int CMyObjList::GetMaxY() const {
+  return FoldLive(*this, [](int m, CMyObj& o) { return std::max({m, o.GetY1(), o.GetY2()}); });
 }
 
 int CMyObjList::Add(int kind, int subKind, int type, int select) {

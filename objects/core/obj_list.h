@@ -68,11 +68,12 @@ class CMyObjList {
   // --- counts ---
   int CountLive() const;
   // Live image objects with a picture path (the figure the section header documents).
-  int CountImages() const { return ScanLive(0); }
+  int CountImages() const;
   // Live image objects, with or without a path: the count that both adding and reading limit.
   int CountLiveImages() const;
-  int GetMaxX() const { return ScanLive(1); }
-  int GetMaxY() const { return ScanLive(2); }
+  // The furthest right and lowest coordinate of any live object (0 when none lies beyond 0).
+  int GetMaxX() const;
+  int GetMaxY() const;
   int GetButtonCount() const { return m_buttonCount; }
 
   // --- the objects part of the book file (obj_list_file.cpp) ---
@@ -88,7 +89,6 @@ class CMyObjList {
  private:
   ObjListEntry* Entry(int index) const;
   int Append(CMyObj* object, int selected);
-  int ScanLive(int what) const;
 
   CMyLine m_entries;
   int32_t m_selectedCount = 0;

@@ -5,27 +5,21 @@
 #include <cstdint>
 
 namespace objmath {
-inline int Trunc(double v) {
-  if (!(v == v)) return 0;  // NaN
-  if (v > 1e9) return 1000000000;
-  if (v < -1e9) return -1000000000;
+// Truncated toward zero within ±limit; NaN gives 0.
+inline int TruncWithin(double v, int limit) {
+  if (!(v == v)) return 0;
+  if (v > limit) return limit;
+  if (v < -limit) return -limit;
   return int(v);
 }
+inline int Trunc(double v) { return TruncWithin(v, 1000000000); }
 // A device coordinate handed to the canvas: kept within ±30000 pixels, far beyond any window or
 // page, so a point from a damaged file can neither overflow the canvas's line stepping nor make it
 // step through billions of pixels off the image.
 inline constexpr int kMaxDevice = 30000;
-inline int Px(double v) {
-  if (!(v == v)) return 0;
-  if (v > kMaxDevice) return kMaxDevice;
-  if (v < -kMaxDevice) return -kMaxDevice;
-  return int(v);
-}
+inline int Px(double v) { return TruncWithin(v, kMaxDevice); }
 // A font height in pixels for the canvas: no text is taller than 4000 pixels, so a height from a
 // damaged file cannot make the font engine render glyphs of a billion pixels.
 inline constexpr int kMaxFontPixels = 4000;
-inline int FontHeight(double v) {
-  int h = Trunc(v);
-  return h > kMaxFontPixels ? kMaxFontPixels : h < -kMaxFontPixels ? -kMaxFontPixels : h;
-}
+inline int FontHeight(double v) { return TruncWithin(v, kMaxFontPixels); }
 }  // namespace objmath

@@ -44,37 +44,45 @@ PathElement DecodePathElement(const uint8_t* d) {
 
 CMyPathData::CMyPathData() : m_index(2048), m_elements(2048) {}
 
+namespace {
+// Entry n of the shape index of count shapes; false when there is none.
+bool IndexEntry(const CMyLine& index, int count, int n, PathIndexEntry* e) {
+  if (n < 0 || n >= count || index.GetLineLen(n) != int(sizeof(PathIndexEntry))) return false;
+  std::memcpy(e, index.GetData(n), sizeof *e);
+  return true;
+}
+}  // namespace
+
 int CMyPathData::GetShapeStart(int n) const {
-  if (n < 0 || n >= m_count || m_index.GetLineLen(n) != int(sizeof(PathIndexEntry))) return -1;
   PathIndexEntry e;
-  std::memcpy(&e, m_index.GetData(n), sizeof e);
-  return e.start;
+  return IndexEntry(m_index, m_count, n, &e) ? e.start : -1;
 }
 
 std::u16string CMyPathData::GetShapeName(int n) const {
-  if (n < 0 || n >= m_count || m_index.GetLineLen(n) != int(sizeof(PathIndexEntry))) return {};
   PathIndexEntry e;
-  std::memcpy(&e, m_index.GetData(n), sizeof e);
+  if (!IndexEntry(m_index, m_count, n, &e)) return {};
   size_t len = 0;
   while (len < 64 && e.name[len]) ++len;
   return std::u16string(e.name, len);
 }
 
 namespace {
-// The file's two-letter magic as the header's leading wide string.
-bool IsMagic(const uint8_t* head) {
-  return le::GetU16(head) == u'M' && le::GetU16(head + 2) == u'P' && le::GetU16(head + 4) == 0;
+// Reads the file's header, whose leading wide string is its two-letter magic, and the title
+// block: 0, -2 short header, -3 not the magic, -13 short title block.
+int ReadHead(CMyFile& file, uint8_t (&title)[kMkpTitleBlock]) {
+  uint8_t head[12];
+  if (file.Read(head, 12) != 12) return -2;
+  if (le::GetU16(head) != u'M' || le::GetU16(head + 2) != u'P' || le::GetU16(head + 4) != 0) return -3;
+  if (file.Read(title, sizeof title) != sizeof title) return -13;
+  return 0;
 }
 }  // namespace
 
 int CMyPathData::Load(const std::u16string& path) {
   CMyFile file;
   if (file.Open(path, 0) != 0) return -1;
-  uint8_t head[12];
-  if (file.Read(head, 12) != 12) return -2;
-  if (!IsMagic(head)) return -3;
   uint8_t title[kMkpTitleBlock];
-  if (file.Read(title, sizeof title) != sizeof title) return -13;
+  if (int r = ReadHead(file, title); r != 0) return r;
 
   m_count = 0;
   m_index.Clear();
@@ -124,10 +132,8 @@ int CMyPathData::Load(const std::u16string& path) {
 bool CMyPathData::ReadTitle(const std::u16string& path, std::u16string& title) {
   CMyFile file;
   if (file.Open(path, 0) != 0) return false;
-  uint8_t head[12];
-  if (file.Read(head, 12) != 12 || !IsMagic(head)) return false;
   uint8_t block[kMkpTitleBlock];
-  if (file.Read(block, sizeof block) != sizeof block) return false;
+  if (ReadHead(file, block) != 0) return false;
   title.clear();
   for (int i = 0; i <= kMkpTitleChars; ++i) {
     char16_t c = char16_t(le::GetU16(block + kMkpTitleOffset + 2 * i));

@@ -23,8 +23,7 @@ inline std::u16string MakeTempDir() {
 }
 
 inline void WriteFile(const std::u16string& path, const Bytes& bytes) {
-  plat::File f;
-  if (f.Open(path, plat::File::CreateAlways)) f.Write(bytes.data(), bytes.size());
+  plat::WriteFileAtomic(path, bytes.data(), bytes.size());
 }
 
 inline Bytes ReadFile(const std::u16string& path) {
