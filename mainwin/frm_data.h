@@ -115,7 +115,6 @@ class TfrmData : public QMainWindow {
   uint8_t ConvertBmpToJpeg(const std::u16string& bmpPath, const std::u16string& jpegPath, int quality);
   void OpenObjectSetup(int x, int y);
   void EditObjectText(int x, int y);
-  void FormDblClick() {}
   void tb_ObjSelClick();
   void popObjMenuPopup();
   void mnusObjZTopClick(int tag);
