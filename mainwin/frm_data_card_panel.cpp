@@ -150,8 +150,8 @@ void TfrmData::CardPaletteClick(int column, int row) {
       break;
     }
     case 6:
-      // Column 3 would preview the card; printing is not part of this window.
       if (column == 0) CardMoveCommand(6, 1);
+      if (column == 3) ShowPreview(1);
       break;
     default:
       break;
