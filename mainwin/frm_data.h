@@ -115,7 +115,6 @@ class TfrmData : public QMainWindow {
   uint8_t ConvertBmpToJpeg(const std::u16string& bmpPath, const std::u16string& jpegPath, int quality);
   void OpenObjectSetup(int x, int y);
   void EditObjectText(int x, int y);
-  void FormDblClick() {}
   void tb_ObjSelClick();
   void popObjMenuPopup();
   void mnusObjZTopClick(int tag);
@@ -390,7 +389,8 @@ class TfrmData : public QMainWindow {
   void scr_LinkCardChange();
   // A click on cell (column, row) of the card palette.
   void CardPaletteClick(int column, int row);
-  int GetPaletteMode() const { return m_paletteMode; }
+  // What the tool panel shows: 0 the format palette, 1 the object palette, 2 the card palette.
+  int GetPaletteMode() const;
   QToolButton* CardModeButton() const { return tb_CardMode; }
   QLabel* CardPageLabel() const { return lbl_CardPage; }
   QLabel* CardLinkLabel() const { return lbl_CardLink; }
@@ -637,8 +637,6 @@ class TfrmData : public QMainWindow {
   // Puts the tool panel into the card palette (on) or back to the normal palette.
   void ShowCardPalette(bool on);
   void RepaintCardList();
-  // What the tool panel shows: 0 the format palette, 1 the object palette, 2 the card palette.
-  int m_paletteMode = 0;
   int m_cardListFirst = 0;
   int m_cardListHighlight = -1;
   int m_cardListLines = 0;
@@ -658,6 +656,10 @@ class TfrmData : public QMainWindow {
   // ---- tool panel ----
   void BuildToolPanel(class QHBoxLayout* row);
   void FormatPaletteClick(int col, int row, int previous);
+  // Puts the palette into mode; its line-style marks show only on the format palette of an open
+  // panel.
+  void SetPaletteMode(int mode);
+  void ShowPaletteMarks();
   QWidget* pan_Tool = nullptr;
   QWidget* pan_ToolBt = nullptr;
   QWidget* img_ToolBt = nullptr;

@@ -90,7 +90,7 @@ int TfrmData::RefreshCardState(int force) {
   int result = 0;
   if (data) {
     result = force;
-    if (m_paletteMode != ToolPalette::kCardMode) {
+    if (GetPaletteMode() != ToolPalette::kCardMode) {
       ShowCardPalette(true);
       result = 1;
     }
@@ -98,7 +98,7 @@ int TfrmData::RefreshCardState(int force) {
     lbl_CardLink->setText(card < tab_Main->count() ? tab_Main->tabText(card) : QString());
     SetCardListScroll(data);
     UpdateCardPageLabel();
-  } else if (m_paletteMode == ToolPalette::kCardMode) {
+  } else if (GetPaletteMode() == ToolPalette::kCardMode) {
     ShowCardPalette(false);
     result = 1;
   }

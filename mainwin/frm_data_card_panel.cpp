@@ -113,10 +113,7 @@ void TfrmData::BuildCardPanel() {
 }
 
 void TfrmData::ShowCardPalette(bool on) {
-  m_paletteMode = on ? ToolPalette::kCardMode : ToolPalette::kFormatMode;
-  pai_Tool->SetMode(m_paletteMode);
-  if (on || !m_toolShown) pai_Tool->HideMarks();
-  else pai_Tool->ShowLineStyleMark(m_lineStyle);
+  SetPaletteMode(on ? ToolPalette::kCardMode : ToolPalette::kFormatMode);
   PlaceCardControls();
   // The list is painted for its new size at once, not at the next layout pass.
   if (QLayout* layout = pan_Tool->layout()) layout->activate();
@@ -125,7 +122,7 @@ void TfrmData::ShowCardPalette(bool on) {
 
 void TfrmData::PlaceCardControls() {
   if (!pai_LinkCard) return;
-  const bool card = m_paletteMode == ToolPalette::kCardMode;
+  const bool card = GetPaletteMode() == ToolPalette::kCardMode;
   lbl_CardPage->setVisible(card && m_toolShown);
   lbl_CardLink->setVisible(card && m_toolShown);
   pai_LinkCard->setVisible(m_toolShown);
@@ -138,7 +135,7 @@ QWidget* TfrmData::CardList() const { return pai_LinkCard; }
 const QImage& TfrmData::CardListImage() const { return pai_LinkCard->image; }
 
 void TfrmData::CardPaletteClick(int column, int row) {
-  if (m_paletteMode != ToolPalette::kCardMode || column < 0 || column >= kPaletteColumns) return;
+  if (GetPaletteMode() != ToolPalette::kCardMode || column < 0 || column >= kPaletteColumns) return;
   CommitEdit();
   switch (row) {
     case 0:
@@ -153,8 +150,8 @@ void TfrmData::CardPaletteClick(int column, int row) {
       break;
     }
     case 6:
-      // Column 3 would preview the card; printing is not part of this window.
       if (column == 0) CardMoveCommand(6, 1);
+      if (column == 3) ShowPreview(1);
       break;
     default:
       break;

@@ -1,7 +1,5 @@
 // The tool panel at the left of the book window: the button strip above it, the palette paint box,
-// collapsing and expanding, and what a press on a palette cell does. Only the format palette is
-// part of the window so far; the switch row changes to another mode only once that mode's cells
-// are handled here (kModeReady).
+// collapsing and expanding, and what a press on a palette cell does.
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -23,8 +21,6 @@
 
 namespace {
 
-// Palette modes whose cells this window handles.
-constexpr bool kModeReady[3] = {true, true, false};
 constexpr int kCollapsedWidth = 12;
 constexpr int kPanelWidth = ToolPalette::kWidth + 2;
 constexpr int kStripHeight = 18;
@@ -111,11 +107,26 @@ void TfrmData::BuildToolPanel(QHBoxLayout* row) {
 
 bool TfrmData::IsToolPanelShown() const { return m_toolShown; }
 
+int TfrmData::GetPaletteMode() const { return pai_Tool->GetMode(); }
+
+void TfrmData::SetPaletteMode(int mode) {
+  pai_Tool->SetMode(mode);
+  ShowPaletteMarks();
+}
+
+void TfrmData::ShowPaletteMarks() {
+  if (m_toolShown && GetPaletteMode() == ToolPalette::kFormatMode) {
+    pai_Tool->ShowLineStyleMark(m_lineStyle);
+  } else {
+    pai_Tool->HideMarks();
+  }
+}
+
 void TfrmData::LayoutToolPanel() {
   if (m_toolShown) {
     m_toolShown = false;
     pai_Tool->hide();
-    pai_Tool->HideMarks();
+    ShowPaletteMarks();
     img_ToolBt->hide();
     pan_Tool->setFixedWidth(kCollapsedWidth);
     pan_ToolBt->setFixedWidth(kCollapsedWidth);
@@ -125,12 +136,7 @@ void TfrmData::LayoutToolPanel() {
     img_ToolBt->show();
     pan_Tool->setFixedWidth(kPanelWidth);
     pan_ToolBt->setFixedWidth(ToolPalette::kWidth);
-    if (m_paletteMode != ToolPalette::kCardMode) pai_Tool->SetMode(m_paletteMode);
-    if (m_paletteMode == ToolPalette::kFormatMode) {
-      pai_Tool->ShowLineStyleMark(m_lineStyle);
-    } else {
-      pai_Tool->HideMarks();
-    }
+    ShowPaletteMarks();
   }
   PlaceCardControls();
   pan_Tool->update();
@@ -173,24 +179,17 @@ void TfrmData::pai_ToolMouseDown(Qt::MouseButton, int, int x, int y) {
   if (x < 0 || y < 0) return;
   const int col = x / ToolPalette::kCell, row = y / ToolPalette::kCell;
   if (col >= ToolPalette::kColumns) return;
-  if (m_paletteMode == ToolPalette::kCardMode) {
+  const int mode = GetPaletteMode();
+  if (mode == ToolPalette::kCardMode) {
     CardPaletteClick(col, row);
-    return;
+  } else if (row == 0) {
+    // The switch row: the left half is the format palette, the right half the object palette.
+    SetPaletteMode(col <= 1 ? ToolPalette::kFormatMode : ToolPalette::kObjectMode);
+  } else if (mode == ToolPalette::kFormatMode) {
+    FormatPaletteClick(col, row, previous);
+  } else {
+    ObjectPaletteClick(col, row);
   }
-  if (row == 0) {
-    const int mode = col <= 1 ? ToolPalette::kFormatMode : ToolPalette::kObjectMode;
-    if (m_paletteMode == ToolPalette::kCardMode || !kModeReady[mode]) return;
-    m_paletteMode = mode;
-    pai_Tool->SetMode(mode);
-    if (mode == ToolPalette::kFormatMode) {
-      pai_Tool->ShowLineStyleMark(m_lineStyle);
-    } else {
-      pai_Tool->HideMarks();
-    }
-    return;
-  }
-  if (m_paletteMode == ToolPalette::kFormatMode) FormatPaletteClick(col, row, previous);
-  if (m_paletteMode == ToolPalette::kObjectMode) ObjectPaletteClick(col, row);
 }
 
 void TfrmData::FormatPaletteClick(int col, int row, int previous) {

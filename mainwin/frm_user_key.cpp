@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/global.h"
-#include "core/line.h"
+#include "macrocommon/macro_list.h"
 #include "core/paths.h"
 #include "platform/base/files.h"
 #include "mainwin/core/core_util.h"
@@ -149,13 +149,13 @@ void TfrmUserKey::FillFunctionList(int kind) {
 
 void TfrmUserKey::LoadMacroNames() {
   if (!m_macroNames) {
-    m_macroNames = std::make_unique<CMyLine>(4096);
-    const std::u16string path = AppFilePath(u"build/KavMcList.dat");
-    // A list that cannot be read stays as far as it got.
-    if (!path.empty() && plat::FileExists(path)) m_macroNames->LoadFromFile(path);
+    m_macroNames.emplace();
+    const std::u16string path = AppFilePath(kMacroListFile);
+    // A list that cannot be read lists no macro.
+    if (!path.empty()) LoadMacroList(path, *m_macroNames);
   }
-  for (int i = 0; i < m_macroNames->GetCount(); ++i)
-    lst_Syori->addItem(QString::fromStdU16String(m_macroNames->GetString(i)));
+  for (const std::u16string& name : m_macroNames->names)
+    lst_Syori->addItem(QString::fromStdU16String(name));
 }
 
 void TfrmUserKey::EnableChoice(bool on) {

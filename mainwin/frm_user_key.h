@@ -4,11 +4,12 @@
 #pragma once
 #include <QDialog>
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <vector>
 
+#include "macrocommon/macro_list.h"
+
 class CMyGlobal;
-class CMyLine;
 class QComboBox;
 class QListWidget;
 class QPushButton;
@@ -64,6 +65,7 @@ class TfrmUserKey : public QDialog {
 
   CMyGlobal* m_global;
   std::vector<UserKeyCommand> m_commands;
-  std::unique_ptr<CMyLine> m_macroNames;
+  // The registered macros, read when the macro kind is first shown.
+  std::optional<MacroNameList> m_macroNames;
   int m_result = 0;
 };

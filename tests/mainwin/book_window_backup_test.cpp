@@ -1,16 +1,14 @@
 // Automatic backups of the book window: the copy made before a save, once a day per file, the
 // limits per file and in all, the chooser that reopens a copy, and list files that were cut
 // short, corrupted or edited to point outside the backup folder.
-#include <sys/resource.h>
 #include <sys/stat.h>
-
-#include <csignal>
 
 #include <QLineEdit>
 #include <QListWidget>
 
 #include "book_window_cmds_fixture.h"
 #include "book_window_list_file.h"
+#include "full_disk.h"
 #include "core/global.h"
 #include "platform/base/number.h"
 #include "mainwin/frm_load_bk_file.h"
@@ -287,16 +285,9 @@ TEST_F(Backup, AFailedCopyKeepsTheLastGoodCopyAndTheList) {
   WriteList(list);
   G().SetBackupOneMax(1);
   Put(0, 0, u"x");
-  // A full disk: every write beyond 64 bytes fails, the copy's first.
-  struct rlimit unlimited;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
-  auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = unlimited;
-  small.rlim_cur = 64;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const int saved = m_form->SaveBook(0);
-  setrlimit(RLIMIT_FSIZE, &unlimited);
-  std::signal(SIGXFSZ, previous);
+  // A full disk: the copy's write fails first.
+  int saved = 0;
+  ASSERT_TRUE(OnFullDisk([&] { saved = m_form->SaveBook(0); }));
   EXPECT_NE(saved, 0);
   ASSERT_FALSE(Texts().empty());
   EXPECT_EQ(Texts()[0], u"自動バックアップファイルを作成できませんでした。");

@@ -21,6 +21,7 @@
 #include "mainwin/core/main_core.h"
 #include "mainwin/frm_card_field_sel.h"
 #include "mainwin/frm_option.h"
+#include "objects/preview.h"
 #include "platform/ui/canvas.h"
 
 namespace mainwin_test {
@@ -248,6 +249,29 @@ TEST_F(CardMode, CardOptionsOpenOnTheRecordPage) {
   });
   Item("mnuCardOption")->trigger();
   EXPECT_EQ(page, TfrmOption::kPageRecord);
+}
+
+// The preview cell of the card palette shows the card page as the card preview menu item does;
+// the other cells of its row beside the move cell do nothing.
+TEST_F(CardMode, PalettePreviewCellShowsTheCardPage) {
+  MakeBook(3);
+  Switch();
+  ASSERT_TRUE(m_card->IsCardMode());
+  std::vector<int> pages;
+  m_form->SetDialogRunner([&](QDialog& d) {
+    auto* preview = dynamic_cast<TfrmPreview*>(&d);
+    ASSERT_NE(preview, nullptr);
+    pages.push_back(preview->PageCount());
+    preview->close();
+  });
+  Item("mnuFileCardPreview")->trigger();
+  ASSERT_EQ(pages.size(), 1u);
+  for (int column : {1, 2}) m_form->CardPaletteClick(column, 6);
+  EXPECT_EQ(pages.size(), 1u);
+  m_form->CardPaletteClick(3, 6);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[1], pages[0]);
+  EXPECT_EQ(Page(), QStringLiteral("1/3"));
 }
 
 TEST_F(CardMode, OpenEditIsStoredInTheCardSheetBeforeTheSwitch) {

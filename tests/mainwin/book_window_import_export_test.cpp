@@ -2,14 +2,13 @@
 // SpreadsheetML: character codes, byte-order marks and line ends byte for byte, the dialogs'
 // titles and filters, the questions before writing and the messages, and damaged input files.
 #include <QTabBar>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <string>
 #include <vector>
 
 #include "book_window_cmds_fixture.h"
 #include "core/global.h"
+#include "full_disk.h"
 
 namespace mainwin_test {
 namespace {
@@ -488,16 +487,11 @@ TEST_F(ImportExport, DroppedTextFilesAreImported) {
 // A write that fails after the file was created (a full disk) must not pass for success.
 TEST_F(ImportExport, AWriteFailureIsReportedNotPassedAsSuccess) {
   for (int r = 0; r < 50; ++r) Put(0, r, u"0123456789");
-  struct rlimit old;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 64;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const int text = m_form->ExportDelimitedText(Path("full.txt").c_str(), 2, 2);
-  const int xml = m_form->ExportXml(Path("full.xml").c_str(), 0);
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, previous);
+  int text = 0, xml = 0;
+  ASSERT_TRUE(OnFullDisk([&] {
+    text = m_form->ExportDelimitedText(Path("full.txt").c_str(), 2, 2);
+    xml = m_form->ExportXml(Path("full.xml").c_str(), 0);
+  }));
   EXPECT_EQ(text, -1);
   EXPECT_EQ(xml, -1);
   EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"書き込みに失敗しました。", u"書き込みに失敗しました。"}));

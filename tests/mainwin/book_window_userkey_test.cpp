@@ -9,6 +9,7 @@
 #include "book_window_cmds_fixture.h"
 #include "book_window_list_file.h"
 #include "core/global.h"
+#include "macrocommon/macro_list.h"
 #include "mainwin/frm_user_key.h"
 
 namespace mainwin_test {
@@ -53,6 +54,11 @@ class UserKeys : public BookWindowCmds {
   }
   void PressDigit(int digit, bool shifted) {
     Key(Qt::Key(Qt::Key_0 + digit), Qt::ControlModifier | (shifted ? Qt::ShiftModifier : Qt::NoModifier));
+  }
+  // Writes the registered-macro list the way the macro tool saves it.
+  void RegisterMacros(const MacroNameList& list) {
+    std::filesystem::create_directories(m_dir / "build");
+    ASSERT_EQ(SaveMacroList(plat::FromUtf8((m_dir / "build" / "KavMcList.dat").string()), list), 0);
   }
   int m_opened = 0;
 };
@@ -120,8 +126,7 @@ TEST_F(UserKeys, ApplyStoresCodesRefusesAndAsksBeforeOverwriting) {
 }
 
 TEST_F(UserKeys, MacrosReuseTheirIdIgnoringCaseAndMissingOnesAreReported) {
-  std::filesystem::create_directories(m_dir / "build");
-  WriteListFile(m_dir / "build" / "KavMcList.dat", {u"Alpha", u"beta"});
+  RegisterMacros({{u"Alpha", u"beta"}, MacroListEncoding::Ansi});
   WriteListFile(m_dir / "UserKeyMcList.dat", {u"ALPHA", u"gone"});
   G().SetUserKey(5, 1001, false);
   Play([this](TfrmUserKey& f) {
@@ -140,6 +145,23 @@ TEST_F(UserKeys, MacrosReuseTheirIdIgnoringCaseAndMissingOnesAreReported) {
   });
   OpenDialog();
   EXPECT_EQ(ReadListFile(m_dir / "UserKeyMcList.dat"), (Strs{u"ALPHA", u"gone", u"beta"}));
+}
+
+TEST_F(UserKeys, RegisteredMacrosAreListedInEveryEncodingTheListFileComesIn) {
+  const Strs names = {u"集計マクロ", u"beta"};
+  for (MacroListEncoding encoding : {MacroListEncoding::Ansi, MacroListEncoding::Utf8Bom,
+                                     MacroListEncoding::Utf16LeBom, MacroListEncoding::Utf16BeBom}) {
+    SCOPED_TRACE(static_cast<int>(encoding));
+    RegisterMacros({names, encoding});
+    Play([&names](TfrmUserKey& f) {
+      f.cbo_Kind->setCurrentIndex(TfrmUserKey::kMacroKind);
+      f.cbo_KindChange();
+      Strs listed;
+      for (int i = 0; i < f.lst_Syori->count(); ++i) listed.push_back(f.lst_Syori->item(i)->text().toStdU16String());
+      EXPECT_EQ(listed, names);
+    });
+    OpenDialog();
+  }
 }
 
 TEST_F(UserKeys, AssignmentsSurviveTheSettingsFile) {

@@ -250,6 +250,35 @@ TEST_F(Palette, StripNavigatesSheetsAndTheSwitchChangesThePalette) {
   EXPECT_EQ(Box()->GetMode(), ToolPalette::kFormatMode);
 }
 
+// The line-style mark belongs to the format palette of an open panel: switching palettes and
+// collapsing and expanding the panel take it away and bring it back.
+TEST_F(Palette, LineStyleMarkShowsOnlyOnTheOpenFormatPalette) {
+  QWidget* strip = m_form->findChild<QWidget*>(QStringLiteral("img_ToolBt"));
+  QWidget* panel = m_form->findChild<QWidget*>(QStringLiteral("pan_Tool"));
+  ASSERT_TRUE(strip && panel);
+  const auto collapse = [&] { QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5)); };
+  const auto expand = [&] { QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, QPoint(5, 100)); };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool markShown;
+  } steps[] = {
+      {"format palette at start", [] {}, true},
+      {"object palette", [&] { Press(3, 0); }, false},
+      {"object palette collapsed", collapse, false},
+      {"object palette expanded", expand, false},
+      {"back to the format palette", [&] { Press(0, 0); }, true},
+      {"format palette collapsed", collapse, false},
+      {"format palette expanded", expand, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    EXPECT_EQ(!Box()->MarkA()->isHidden(), step.markShown);
+    EXPECT_TRUE(Box()->MarkB()->isHidden());
+  }
+}
+
 TEST_F(Palette, PictureShowsTheSwatchesInTheirCells) {
   QImage image(Box()->size(), QImage::Format_RGB32);
   Box()->render(&image);
