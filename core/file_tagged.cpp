@@ -87,11 +87,7 @@ int CMyFile::Close() {
   int rc = 0;
   if (m_file.IsOpen() && !FlushText()) rc = m_textFailCode ? m_textFailCode : -16;
   if (rc == 0 && m_file.IsReplacing() && !m_file.Commit()) rc = -16;
-  FreeBuffers();
-  m_file.Close();
-  m_readAhead = false;
-  m_readSize = -1;
-  m_out.clear();
+  Discard();
   if (rc != 0) {
     Fail(rc);
   } else {
@@ -105,7 +101,9 @@ void CMyFile::Discard() {
   m_out.clear();
   m_textFailed = false;
   FreeBuffers();
-  m_file.Close();
+  m_file.Close();  // a replace not committed by now keeps the old file
+  m_readAhead = false;
+  m_readSize = -1;
 }
 
 bool CMyFile::Flush() { return FlushText() && m_file.Flush(); }

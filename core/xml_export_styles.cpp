@@ -1,7 +1,6 @@
 // CMyXml: the Styles part: the default style, one style per cell format of a sheet and the wrap
 // variants of the formats whose cells hold line breaks.
 #include <cstdlib>
-#include <cstring>
 #include <new>
 
 #include "core/db.h"
@@ -14,16 +13,6 @@ bool HasLineFeed(const char16_t* text) {
     if (*text == u'\n') return true;
   }
   return false;
-}
-
-// A shown text is a part of its stored text, so a stored row without a single 0x0A byte holds
-// no cell with a line feed and need not be read cell by cell. Card sheets show other sheets'
-// cells and the open row is not packed: those are always read.
-bool MayHoldLineFeed(CMyDB* db, int row) {
-  if (db->IsCardMode() || db->GetOpenRow() == row) return true;
-  const uint8_t* record = db->GetRecordData(row);
-  const int length = db->GetRecordSize(row);
-  return record && length > 0 && std::memchr(record, 0x0A, size_t(length)) != nullptr;
 }
 }  // namespace
 
@@ -73,7 +62,8 @@ int CMyXml::WriteSheetStyles(CMyDB* db, int sheet) {
   const int columns = db->GetUsedColumnCount();
   for (int r = 0; r < rows; ++r) {
     if (!db->IsRecordVisible(r)) continue;
-    if (!MayHoldLineFeed(db, r)) continue;
+    // A row whose stored bytes hold no line feed has no cell that shows one.
+    if (!db->RowMayContain(r, u"\n")) continue;
     for (int c = 0; c < columns; ++c) {
       if (c == 0) {
         db->BeginRead(0, r, 0);

@@ -63,10 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sheet.RecalcAll();
   fuzz::ReadEveryCell(sheet);
   const std::string bytes = fuzz::SheetBytes(sheet);
-  const std::u16string copy =
-      fuzz::WriteInput(u"cells.part", reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   CMyDB again;
-  CMyFile file;
-  if (file.Open(copy, 0) != 0 || again.Load(file) != 0) fuzz::Fail("an edited sheet's part does not load");
+  if (!fuzz::LoadSheetBytes(bytes, again)) fuzz::Fail("an edited sheet's part does not load");
   return 0;
 }

@@ -8,12 +8,10 @@
 #include "fuzz_support.h"
 #include "mainwin/frm_data_backup_list.h"
 #include "mainwin/match_items.h"
+#include "qt_gui_app.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication app(*argc, *argv);
-  fuzz::Folder();
-  return 0;
+  return fuzz::StartGuiApp<QApplication>(argc, argv);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -20,6 +20,14 @@ inline std::string SheetBytes(CMyDB& db) {
   return bytes;
 }
 
+// Loads a sheet part written by SheetBytes into db; false when it does not load.
+inline bool LoadSheetBytes(const std::string& bytes, CMyDB& db) {
+  const std::u16string path =
+      WriteInput(u"copy.part", reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  CMyFile file;
+  return file.Open(path, 0) == 0 && db.Load(file) == 0;
+}
+
 // Reads every cell of every stored row, as the grid and the export do.
 inline void ReadEveryCell(CMyDB& db) {
   const int rows = db.GetRowCount();

@@ -18,10 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   db.RecalcAll();
   const std::string first = fuzz::SheetBytes(db);
   CMyDB again;
-  CMyFile file;
-  const std::u16string copy = fuzz::WriteInput(u"copy.part", reinterpret_cast<const uint8_t*>(first.data()),
-                                               first.size());
-  if (file.Open(copy, 0) != 0 || again.Load(file) != 0) fuzz::Fail("a written sheet part does not load");
+  if (!fuzz::LoadSheetBytes(first, again)) fuzz::Fail("a written sheet part does not load");
   if (fuzz::SheetBytes(again) != first) fuzz::Fail("sheet part changed across a save and load");
   return 0;
 }

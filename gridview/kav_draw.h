@@ -580,6 +580,10 @@ class CMyKavDraw {
   int FindTextWalk(int direction, int* col, int* row, uint8_t replace, uint8_t recalc, uint8_t mark);
   int FindSpecialWalk(int direction, int* col, int* row, uint8_t mark);
   int TestCellAt(int* col, int* row, uint8_t replace, uint8_t recalc, uint8_t mark);
+  // What a step does with a cell whose text meets the condition: replaces (replace 1) or tests
+  // the replacement (2), then marks the hit. 1 a hit, 0 no hit (the replacement changes
+  // nothing), -1 a replacement or colour failed.
+  int TakeHit(int col, int row, const char16_t* text, uint8_t replace, uint8_t recalc, uint8_t mark);
   // The cell text after the replacement: 1 changed (replaced set when given), 0 unchanged, -1
   // too long.
   int ReplacedText(const char16_t* text, std::u16string* replaced) const;

@@ -161,15 +161,7 @@ int CMyKavDraw::FindTextWalk(int direction, int* col, int* row, uint8_t replace,
   return WalkFindRange(
       direction, col, row, FindTextMode(replace),
       [&](int c, int r, const char16_t* text) {
-        if (!TestCondition(text, pattern.c_str(), kind)) return 0;
-        // A cell the replacement leaves as it was is no hit of a replace; one it cannot take is a
-        // hit of the test walk, where the replace will fail.
-        if (replace != 0) {
-          const int replaced = replace == 1 ? ReplaceInCell(c, r, text, recalc) : ReplacedText(text, nullptr);
-          if (replaced == 0) return 0;
-          if (replaced < 0 && replace == 1) return -1;
-        }
-        return MarkFoundCell(c, r, mark) < 0 ? -1 : 1;
+        return TestCondition(text, pattern.c_str(), kind) ? TakeHit(c, r, text, replace, recalc, mark) : 0;
       },
       PatternMustOccur(kind) ? &pattern : nullptr);
 }
@@ -194,17 +186,23 @@ int CMyKavDraw::TestCellAt(int* col, int* row, uint8_t replace, uint8_t recalc, 
   const char16_t* text = m_sheet->ReadDisplayText(scope == 2 ? kReadValue : kReadFormula);
   const std::u16string pattern = m_global->GetFindText();
   if (!TestCondition(text, pattern.c_str(), m_global->GetMatchKind())) return 0;
-  if (replace == 1) {
-    const int replaced = ReplaceInCell(c, r, text, recalc);
-    if (replaced < 0) {
-      *col = c;
-      *row = r;
-    }
-    if (replaced <= 0) return replaced;
+  const int answer = TakeHit(c, r, text, replace, recalc, mark);
+  if (answer != 0) {
+    *col = c;
+    *row = r;
   }
-  *col = c;
-  *row = r;
-  return MarkFoundCell(c, r, mark) < 0 ? -1 : 1;
+  return answer;
+}
+
+int CMyKavDraw::TakeHit(int col, int row, const char16_t* text, uint8_t replace, uint8_t recalc, uint8_t mark) {
+  // A cell the replacement leaves as it was is no hit of a replace; one it cannot take is a hit
+  // of the test walk, where the replace will fail.
+  if (replace != 0) {
+    const int replaced = replace == 1 ? ReplaceInCell(col, row, text, recalc) : ReplacedText(text, nullptr);
+    if (replaced == 0) return 0;
+    if (replaced < 0 && replace == 1) return -1;
+  }
+  return MarkFoundCell(col, row, mark) < 0 ? -1 : 1;
 }
 
 int CMyKavDraw::ReplacedText(const char16_t* text, std::u16string* replaced) const {

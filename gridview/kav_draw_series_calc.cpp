@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/db.h"
+#include "core/public.h"
 #include "gridview/kav_draw.h"
 #include "platform/base/text.h"
 
@@ -70,18 +71,8 @@ int CMyKavDraw::SetTextToAll(const char16_t* text) {
 namespace {
 // "-5" or "-0.25" is a number the user typed, not "the cell above minus 5".
 bool IsNegativeNumber(const std::u16string& text) {
-  if (text.size() < 2 || text[0] != u'-') return false;
-  int digits = 0, points = 0;
-  for (size_t i = 1; i < text.size(); ++i) {
-    if (text[i] >= u'0' && text[i] <= u'9') {
-      ++digits;
-    } else if (text[i] == u'.') {
-      ++points;
-    } else {
-      return false;
-    }
-  }
-  return digits > 0 && points <= 1;
+  return !text.empty() && text[0] == u'-' && CMyPublic::IsNumber(text.c_str()) &&
+         text.find_first_of(u"0123456789") != std::u16string::npos;
 }
 }  // namespace
 

@@ -6,25 +6,19 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/file_test_util.h"
+
 namespace faultsweep {
 
 inline std::string Bytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return filetest::ReadBytes(plat::FromUtf8(path.string()));
 }
 
 inline std::set<std::string> Names(const std::filesystem::path& folder) {
@@ -35,18 +29,9 @@ inline std::set<std::string> Names(const std::filesystem::path& folder) {
 
 enum class Fault { WriteFails, Killed };
 
-// Runs save in a child limited to limit bytes per file; the child's exit status.
+// Runs save in a child limited to limit bytes per file; the child's wait status.
 inline int RunLimited(const std::function<int()>& save, rlim_t limit, Fault fault) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::signal(SIGXFSZ, fault == Fault::WriteFails ? SIG_IGN : SIG_DFL);
-    rlimit small{limit, limit};
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    ::_exit(save() == 0 ? 0 : 1);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return status;
+  return filetest::RunUnderFileSizeLimit(limit, [&] { return save() == 0; }, fault == Fault::Killed);
 }
 
 // target holds the old content; save writes the new one (returns 0 on success); newSize is the

@@ -37,7 +37,7 @@ inline constexpr int32_t kSheetPrintBytes = 992;
 inline constexpr int32_t kMacroHeaderBytes = 40;
 inline constexpr int32_t kMaxRecordBytes = 1000000;
 // Two unused items, then two per sheet, so that every sheet of a full book keeps its printer.
-inline constexpr int32_t kMaxPrinterItems = 2 + 2 * 100;
+inline constexpr int32_t kMaxPrinterItems = 2 + 2 * kMaxBookSheets;
 inline constexpr int32_t kMaxMacroLines = 10000;
 inline constexpr int32_t kMaxMacroLineWrite = 1000;
 inline constexpr int32_t kMaxMacroLineRead = 1100;

@@ -11,6 +11,6 @@ enum class ListTextEncoding { Utf16Le, Utf16LeBom, Utf16BeBom, Utf8, Utf8Bom, Cp
 // the number of lines, -1 when the file cannot be read, -2 when its bytes fit no encoding.
 int ReadListText(const std::u16string& path, std::vector<std::u16string>* lines, ListTextEncoding* encoding);
 // Writes every line followed by CR LF in the encoding: the number of lines, -1 when the file
-// cannot be written, -2 when the
-// converter is unavailable (characters Shift-JIS lacks become "?", as the system's code page does).
+// cannot be written, -2 when the converter is unavailable (characters Shift-JIS lacks become
+// "?", as the system's code page does).
 int WriteListText(const std::u16string& path, const std::vector<std::u16string>& lines, ListTextEncoding encoding);

@@ -56,7 +56,8 @@ bool IsOwnTemporary(const std::string& entry, const std::string& base) {
 // A temporary that no writer holds locked was left by a save that died; remove it.
 void RemoveStaleTemporaries(const std::string& target) {
   std::string folder = FolderOf(target);
-  std::string base = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
+  const size_t slash = target.rfind('/');
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
   DIR* d = ::opendir(folder.c_str());
   if (!d) return;
   std::vector<std::string> stale;

@@ -32,20 +32,29 @@ inline std::string ReadBytes(const std::u16string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Runs run() in a child process that may write no file beyond limit bytes, so its writes fail
-// midway as on a full disk; true when run() returned true there.
+// Runs run() in a child process that may write no file beyond limit bytes; the child's wait
+// status (-1 when no child could be made), exit code 0 when run() returned true. A write past the
+// limit fails as on a full disk, or, with killed, ends the child there as a crash mid-save would.
 template <class Run>
-bool UnderFileSizeLimit(rlim_t limit, Run run) {
+int RunUnderFileSizeLimit(rlim_t limit, Run run, bool killed = false) {
   pid_t child = ::fork();
-  if (child < 0) return false;
+  if (child < 0) return -1;
   if (child == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
+    ::signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
     rlimit cap{limit, limit};
     ::setrlimit(RLIMIT_FSIZE, &cap);
     ::_exit(run() ? 0 : 1);
   }
   int status = 0;
-  return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return ::waitpid(child, &status, 0) == child ? status : -1;
+}
+
+// Runs run() under the file-size limit, its writes failing midway as on a full disk; true when
+// run() returned true there.
+template <class Run>
+bool UnderFileSizeLimit(rlim_t limit, Run run) {
+  const int status = RunUnderFileSizeLimit(limit, run);
+  return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // UTF-16LE bytes of a text.

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "../core/file_test_util.h"
 #include "core/db.h"
 #include "core/file.h"
+#include "core/file_test_util.h"
 #include "core/global.h"
 #include "core/line.h"
 #include "mainwin/core/book_file.h"

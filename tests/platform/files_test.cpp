@@ -1,25 +1,18 @@
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "core/file_test_util.h"
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
 
 using namespace plat;
 
-namespace {
-std::u16string MakeTempDir() {
-  std::string t = ToUtf8(TempFolder()) + "kavtestXXXXXX";
-  char* d = mkdtemp(t.data());
-  return FromUtf8(d ? d : "/tmp") + u"/";
-}
-}  // namespace
+using filetest::MakeTempDir;
 
 TEST(Files, AtomicWriteReplacesAndLeavesNoTemporaryFile) {
   std::u16string dir = MakeTempDir();
@@ -65,16 +58,6 @@ unsigned ModeOf(const std::u16string& p) {
   ::stat(Sys(p).c_str(), &st);
   return st.st_mode & 07777;
 }
-// Reads past any lock, as a program that does not lock would.
-std::string Content(const std::u16string& p) {
-  std::string got;
-  FILE* f = std::fopen(Sys(p).c_str(), "rb");
-  if (!f) return got;
-  char buf[256];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) got.append(buf, n);
-  std::fclose(f);
-  return got;
-}
 }  // namespace
 
 // The replaced file keeps the old file's mode; a new one gets what the umask gives, not a
@@ -96,7 +79,7 @@ TEST(Files, ReplaceKeepsTheOldModeAndANewFileFollowsTheUmask) {
     }
     ASSERT_TRUE(WriteFileAtomic(p, "new", 3));
     EXPECT_EQ(ModeOf(p), c.want);
-    EXPECT_EQ(Content(p), "new");
+    EXPECT_EQ(filetest::ReadBytes(p), "new");
   }
   ::umask(saved);
 }
@@ -112,12 +95,12 @@ TEST(Files, ReplaceThroughALinkUpdatesItsTarget) {
   struct stat st{};
   ASSERT_EQ(::lstat(Sys(link).c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
-  EXPECT_EQ(Content(target), "new");
+  EXPECT_EQ(filetest::ReadBytes(target), "new");
   EXPECT_EQ(ListFolder(dir + u"real").size(), 1u);  // the temporary went beside the target
   // A link to a file not made yet creates that file.
   ASSERT_EQ(::symlink("real/later.kav", Sys(dir + u"dangling").c_str()), 0);
   ASSERT_TRUE(WriteFileAtomic(dir + u"dangling", "x", 1));
-  EXPECT_EQ(Content(dir + u"real/later.kav"), "x");
+  EXPECT_EQ(filetest::ReadBytes(dir + u"real/later.kav"), "x");
 }
 
 // A writer that holds the file with its exclusive lock keeps it: the replace is refused and
@@ -131,7 +114,7 @@ TEST(Files, ReplaceRespectsAnotherWritersLock) {
   ReplaceError why = ReplaceError::None;
   EXPECT_FALSE(WriteFileAtomic(p, "new", 3, &why));
   EXPECT_EQ(why, ReplaceError::Locked);
-  EXPECT_EQ(Content(p), "old");
+  EXPECT_EQ(filetest::ReadBytes(p), "old");
   EXPECT_EQ(ListFolder(dir).size(), 1u);
   other.Close();
   // While a replace is under way the file is its writer's: a second writer is refused.
@@ -143,7 +126,7 @@ TEST(Files, ReplaceRespectsAnotherWritersLock) {
   first.Close();
   EXPECT_TRUE(WriteFileAtomic(p, "new", 3, &why));
   EXPECT_EQ(why, ReplaceError::None);
-  EXPECT_EQ(Content(p), "new");
+  EXPECT_EQ(filetest::ReadBytes(p), "new");
 }
 
 // Temporaries left by a killed save are removed; one a live writer holds is not; when every
@@ -178,7 +161,7 @@ TEST(Files, AFailedOrAbandonedReplaceKeepsTheOldFile) {
     ASSERT_TRUE(f.Open(p, File::Replace));
     ASSERT_TRUE(f.Write("partial", 7));
   }
-  EXPECT_EQ(Content(p), "old");
+  EXPECT_EQ(filetest::ReadBytes(p), "old");
   EXPECT_EQ(ListFolder(dir).size(), 1u);
 
   std::u16string q = dir + u"b.txt";
