@@ -19,6 +19,7 @@
 
 class CMyUndo;
 class CMyFile;
+class RowTextProbe;
 
 // ---- Cell function types ----
 // The function of a cell text: "=C:" functions work across their row, "=R:" ones down their column.
@@ -190,6 +191,8 @@ class CMyDB {
   // pattern: the pattern's characters appear nowhere in the row's bytes. True for an empty
   // pattern, the open row, a card sheet and a row with texts kept in an old form.
   bool RowMayContain(int row, std::u16string_view pattern) const;
+  // The same with the pattern's byte forms prepared once, for a walk over many rows.
+  bool RowMayContain(int row, const RowTextProbe& probe) const;
   int GetRecordCellCount(int row) const;
   const CellFormat& GetColumnFormat(int column) const;
   const CellFormat& GetStoredRowFormat(int row) const;
@@ -218,6 +221,8 @@ class CMyDB {
   // Reads an attribute of the stored record.
   bool GetRowAttr(int row, int kind, int* value) const;
   int GetRowHeight(int row) const;
+  // GetRowHeight added up over the rows from..to-1.
+  int SumRowHeights(int from, int to) const;
   // Flag kind 1 hidden, 2 hidden by extraction; true when done.
   bool SetRecordFlag(int kind, int row, bool on);
   bool SetRecordHidden(int row, bool on) { return SetRecordFlag(1, row, on); }

@@ -81,6 +81,25 @@ int CMyDB::GetRowHeight(int row) const {
   return m_defaultRowHeight;
 }
 
+int CMyDB::SumRowHeights(int from, int to) const {
+  // The view adds up every row above its top whenever it draws: one pass over the slots, with
+  // GetRowHeight's answer taken from the record's first byte for all but rows with attributes.
+  from = std::max(from, 0);
+  const int stored = std::max(std::min(to, m_records.GetCount()), from);
+  int sum = 0;
+  for (int row = from; row < stored; ++row) {
+    const LineSlot* slot = m_records.GetSlot(row);
+    const uint8_t* rec = slot->data;
+    if (!rec || slot->length <= kEmptyRecordBytes) {
+      sum += m_defaultRowHeight;
+    } else if (!(rec[0] & (kRecordHidden | kRecordExtracted))) {
+      sum += (rec[0] & kRecordHasAttrs) ? GetRowHeight(row) : m_defaultRowHeight;
+    }
+  }
+  if (to > stored) sum += (to - stored) * m_defaultRowHeight;
+  return sum;
+}
+
 bool CMyDB::SetRecordFlag(int kind, int row, bool on) {
   if (row < 0 || row >= m_records.GetCount() || (kind != 1 && kind != 2)) return false;
   FlushRecord();

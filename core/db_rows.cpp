@@ -3,7 +3,12 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/db.h"
+#include "core/row_probe.h"
 
 namespace {
 
@@ -17,6 +22,52 @@ bool CellHasText(const uint8_t* item, int length) {
   if (length < kEmptyCellBytes) return false;
   if (ReadU16(item) & kCellUtf16) return length >= 4 && (item[2] | item[3]) != 0;
   return item[2] != 0;
+}
+
+// CheckItem, inline for the walks of this file that check every item of many rows.
+inline int CheckItemAt(const uint8_t* item, int avail) {
+  if (avail < 2) return -3;
+  uint16_t head = ReadU16(item);
+  if (head == 0) return 0;
+  const uint8_t* p = item + 2;
+  const int room = avail - 2;
+  // Every read of a row walks its items, so the common cases are checked 16 bytes at a time;
+  // the byte loops after them give the answers for what is left, exactly as they stand.
+  if (head & kCellUtf16) {
+    int n = 0;
+#if defined(__SSE2__)
+    for (; 2 * n + 16 <= room; n += 8) {
+      const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * n));
+      const int zero = _mm_movemask_epi8(_mm_cmpeq_epi16(units, _mm_setzero_si128()));
+      if (zero) return 2 + 2 * (n + __builtin_ctz(unsigned(zero)) / 2) + 2;
+    }
+#endif
+    for (; 2 * n + 1 < room; ++n) {
+      if (!(p[2 * n] | p[2 * n + 1])) return 2 + 2 * n + 2;
+    }
+    return -3;
+  }
+  int n = 0;
+#if defined(__SSE2__)
+  // Signed compares: bytes from 0x80 on count as below kSingleByteLow, as the zero does.
+  const __m128i low = _mm_set1_epi8(char(kSingleByteLow));
+  const __m128i high = _mm_set1_epi8(char(kSingleByteHigh));
+  for (; n + 16 <= room && n + 16 <= kMaxSingleByteChars; n += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n));
+    const int zero = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
+    const int odd = _mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(bytes, low), _mm_cmpgt_epi8(bytes, high)));
+    if (odd) {
+      const int at = __builtin_ctz(unsigned(odd));
+      return (zero >> at) & 1 ? 2 + n + at + 1 : -1;
+    }
+  }
+#endif
+  for (; n < room; ++n) {
+    if (!p[n]) return 2 + n + 1;
+    if (p[n] < kSingleByteLow || p[n] > kSingleByteHigh) return -1;
+    if (n + 1 > kMaxSingleByteChars) return -2;
+  }
+  return -3;
 }
 
 }  // namespace
@@ -49,25 +100,7 @@ int CMyDB::GetItemSize(const uint8_t* item) {
   return 2 + n + 1;
 }
 
-int CMyDB::CheckItem(const uint8_t* item, int avail) {
-  if (avail < 2) return -3;
-  uint16_t head = ReadU16(item);
-  if (head == 0) return 0;
-  const uint8_t* p = item + 2;
-  const int room = avail - 2;
-  if (head & kCellUtf16) {
-    for (int n = 0; 2 * n + 1 < room; ++n) {
-      if (!(p[2 * n] | p[2 * n + 1])) return 2 + 2 * n + 2;
-    }
-    return -3;
-  }
-  for (int n = 0; n < room; ++n) {
-    if (!p[n]) return 2 + n + 1;
-    if (p[n] < kSingleByteLow || p[n] > kSingleByteHigh) return -1;
-    if (n + 1 > kMaxSingleByteChars) return -2;
-  }
-  return -3;
-}
+int CMyDB::CheckItem(const uint8_t* item, int avail) { return CheckItemAt(item, avail); }
 
 const uint8_t* CMyDB::GetFirstItem(const uint8_t* record) {
   return record + RecordHeaderLength(record, kHeaderAttrLimit + 8);
@@ -334,31 +367,21 @@ void CMyDB::CopyOpenCell(int source, int target, bool formatOnly) {
 }
 
 bool CMyDB::RowMayContain(int row, std::u16string_view pattern) const {
-  if (pattern.empty() || m_cardMode || row < 0 || row == GetOpenRow()) return true;
+  return RowMayContain(row, RowTextProbe(pattern));
+}
+
+bool CMyDB::RowMayContain(int row, const RowTextProbe& probe) const {
+  if (probe.Empty() || m_cardMode || row < 0 || row == GetOpenRow()) return true;
   const uint8_t* rec = m_records.GetData(row);
   const int length = m_records.GetLineLen(row);
   if (!rec || length <= kEmptyRecordBytes) return false;  // every cell reads empty
+  if (probe.FoundIn(rec, size_t(length))) return true;
   // A shown text is a part of its stored text as long as every item is in its plain form; an
   // item kept as an old file had it is converted when read, so such a row is read cell by cell.
   for (int pos = RecordHeaderLength(rec, length);;) {
-    const int size = CheckItem(rec + pos, length - pos);
-    if (size == 0) break;
+    const int size = CheckItemAt(rec + pos, length - pos);
+    if (size == 0) return false;
     if (size < 0) return true;
     pos += size;
   }
-  std::string bytes(pattern.size() * 2, '\0');
-  bool singleByte = true;
-  for (size_t i = 0; i < pattern.size(); ++i) {
-    bytes[2 * i] = static_cast<char>(pattern[i] & 0xFF);
-    bytes[2 * i + 1] = static_cast<char>(pattern[i] >> 8);
-    if (pattern[i] < kSingleByteLow || pattern[i] > kSingleByteHigh) singleByte = false;
-  }
-  const auto holds = [&](const std::string& b) {
-    return ::memmem(rec, size_t(length), b.data(), b.size()) != nullptr;
-  };
-  if (holds(bytes)) return true;
-  if (!singleByte) return false;
-  std::string narrow(pattern.size(), '\0');
-  for (size_t i = 0; i < pattern.size(); ++i) narrow[i] = static_cast<char>(pattern[i]);
-  return holds(narrow);
 }

@@ -2,11 +2,13 @@
 // condition, forward or backward from the cursor or a given cell, with the replacement and the
 // mark colour of the hit. The book window's find commands drive the steps and report.
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "core/db.h"
 #include "core/global.h"
 #include "core/match.h"
+#include "core/row_probe.h"
 #include "gridview/kav_draw.h"
 
 namespace {
@@ -90,7 +92,10 @@ int CMyKavDraw::MarkFoundCell(int col, int row, uint8_t mark) {
 int CMyKavDraw::WalkFindRange(int direction, int* col, int* row, int mode,
                               const std::function<int(int, int, const char16_t*)>& hit,
                               const std::u16string* mustContain) {
-  const auto passOver = [&](int r) { return mustContain && !m_sheet->RowMayContain(r, *mustContain); };
+  // The pattern's byte forms are made once for the whole walk, not once a row.
+  std::optional<RowTextProbe> probe;
+  if (mustContain) probe.emplace(*mustContain);
+  const auto passOver = [&](int r) { return probe && !m_sheet->RowMayContain(r, *probe); };
   const int step = direction < 0 ? -1 : 1;
   int sc = *col, sr = *row;
   if (direction != 9 && direction != -9) {

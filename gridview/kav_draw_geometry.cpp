@@ -231,11 +231,7 @@ void CMyKavDraw::SyncObjectView() {
     for (int c = std::max(0, from); c < to && c < kViewMaxColumns; ++c) s += m_sheet->GetColumnWidth(c);
     return s;
   };
-  auto rowSum = [&](int from, int to) {
-    int s = 0;
-    for (int r = std::max(0, from); r < to && r < kViewMaxRows; ++r) s += m_sheet->GetRowHeight(r);
-    return s;
-  };
+  auto rowSum = [&](int from, int to) { return m_sheet->SumRowHeights(from, std::min(to, kViewMaxRows)); };
   const int x1 = colSum(0, m_fixColStart);
   const int x2 = x1 + colSum(m_fixColStart, m_fixColEnd);
   const int x3 = x2 + colSum(m_fixColEnd, m_firstCol);

@@ -176,6 +176,71 @@ TEST_F(Rows, CheckItemRejectsBadCellsWithTheirCodes) {
   }
 }
 
+namespace {
+
+// The item check as one byte loop: what CheckItem answers, however it is computed.
+int PlainCheckItem(const uint8_t* item, int avail) {
+  if (avail < 2) return -3;
+  const int head = item[0] | (item[1] << 8);
+  if (head == 0) return 0;
+  const uint8_t* p = item + 2;
+  const int room = avail - 2;
+  if (head & 0x8000) {
+    for (int n = 0; 2 * n + 1 < room; ++n) {
+      if (!(p[2 * n] | p[2 * n + 1])) return 2 * n + 4;
+    }
+    return -3;
+  }
+  for (int n = 0; n < room; ++n) {
+    if (!p[n]) return n + 3;
+    if (p[n] < 20 || p[n] > 125) return -1;
+    if (n + 1 > 99) return -2;
+  }
+  return -3;
+}
+
+}  // namespace
+
+// The item check reads many bytes at once: every length round its block sizes, every place of an
+// odd byte or a zero unit, items cut short anywhere and items at odd addresses give the answer of
+// the byte loop.
+TEST_F(Rows, CheckItemAgreesWithTheByteLoopEverywhere) {
+  std::vector<Bytes> items;
+  for (int n = 0; n <= 120; ++n) {
+    items.push_back(SingleByteCell(1, std::string(size_t(n), 'a')));
+    for (int at : {0, 1, 14, 15, 16, 17, 31, 32, 63, 64, 95, 98, 99, 100}) {
+      if (at >= n) continue;
+      for (char odd : {'\x01', '\x13', '~', '\x7f', '\x80', '\x95', '\xff'}) {
+        std::string text(size_t(n), 'b');
+        text[size_t(at)] = odd;
+        items.push_back(SingleByteCell(3, text));
+      }
+    }
+  }
+  for (int n = 0; n <= 40; ++n) {
+    std::u16string text(size_t(n), u'表');
+    items.push_back(Utf16Cell(2, text));
+    // Units whose one byte is zero are no end.
+    for (size_t i = 0; i < text.size(); ++i) text[i] = (i % 3 == 0) ? u'\x0100' : (i % 3 == 1 ? u'a' : u'\xD83D');
+    items.push_back(Utf16Cell(2, text));
+  }
+  items.push_back(Bytes{0, 0});
+  for (const Bytes& item : items) {
+    for (size_t shift : {0, 1}) {
+      Bytes buffer(shift, 0x55);
+      buffer.insert(buffer.end(), item.begin(), item.end());
+      buffer.insert(buffer.end(), 40, 0x41);  // what follows the item in a row
+      const uint8_t* at = buffer.data() + shift;
+      const int whole = static_cast<int>(buffer.size() - shift);
+      for (int avail = 0; avail <= whole; ++avail) {
+        ASSERT_EQ(CMyDB::CheckItem(at, avail), PlainCheckItem(at, avail))
+            << "item of " << item.size() << " bytes, header " << int(item[0]) << "/" << int(item[1])
+            << ", offset " << shift << ", " << avail << " bytes";
+      }
+    }
+  }
+}
+
 TEST_F(Rows, DamagedRecordsOpenWithoutRunningPastTheirBytes) {
   std::vector<Bytes> damaged = {
       Concat({kPlainHeader, SingleByteCell(1, "ok"), {1, 0, 'a', 'b'}}),  // no terminator
@@ -392,6 +457,30 @@ TEST_F(Rows, RowMayContainNeverMissesAShownText) {
       {"function value", Concat({kPlainHeader, Utf16Cell(1, u"=C:SUM()\t合計"), kEnd}), u"合計", true},
       {"old form: bytes of the code page", Concat({kPlainHeader, SingleByteCell(1, "\x95\x5C"), kEnd}), u"表", true},
       {"empty row", Bytes{}, u"a", false},
+      // The row's bytes are searched whole, whatever the items' offsets and lengths.
+      {"UTF-16 item at an odd address", Concat({kPlainHeader, SingleByteCell(1, "ab"), Utf16Cell(1, u"在庫照合"), kEnd}),
+       u"庫照", true},
+      {"text across 16-byte blocks",
+       Concat({kPlainHeader, Utf16Cell(1, u"あいうえおかきくけこさしすせそたちつてと"), kEnd}), u"くけこさし", true},
+      {"last characters of the row", Concat({kPlainHeader, SingleByteCell(1, "x"), SingleByteCell(1, "tail"), kEnd}),
+       u"ail", true},
+      {"first characters of the row", Concat({kPlainHeader, Utf16Cell(1, u"頭"), kEnd}), u"頭", true},
+      {"longer than the row", Concat({kPlainHeader, SingleByteCell(1, "ab"), kEnd}), u"abcdefghijklmnop", false},
+      {"surrogate pair", Concat({kPlainHeader, Utf16Cell(1, u"x\U0001F600y"), kEnd}), u"\U0001F600y", true},
+      {"second half of a surrogate pair", Concat({kPlainHeader, Utf16Cell(1, u"x\U0001F600y"), kEnd}),
+       std::u16string(1, char16_t(0xDE00)), true},
+      {"absent surrogate pair", Concat({kPlainHeader, Utf16Cell(1, u"x\U0001F601y"), kEnd}), u"\U0001F600", false},
+      {"single-byte text of a UTF-16 pattern", Concat({kPlainHeader, SingleByteCell(1, "No.12"), kEnd}), u"No.1", true},
+      {"ASCII text stored as UTF-16", Concat({kPlainHeader, Utf16Cell(1, u"No.12"), kEnd}), u"No.1", true},
+      {"line feed", Concat({kPlainHeader, Utf16Cell(1, u"一\n二"), kEnd}), u"\n", true},
+      {"no line feed", Concat({kPlainHeader, Utf16Cell(1, u"一二"), SingleByteCell(1, "a b"), kEnd}), u"\n", false},
+      {"old form: control byte", Concat({kPlainHeader, SingleByteCell(1, "a\tb"), kEnd}), u"\t", true},
+      {"old form: 100 bytes", Concat({kPlainHeader, SingleByteCell(1, std::string(100, 'q')), kEnd}), u"表", true},
+      {"old form after plain items",
+       Concat({kPlainHeader, Utf16Cell(1, u"一二三四五六七八九十"), SingleByteCell(1, "abc"), SingleByteCell(1, "\x95\x5C"),
+               kEnd}),
+       u"表", true},
+      {"item running past the row", Concat({kPlainHeader, Utf16Cell(1, u"一"), Bytes{1, 0, 'a', 'b'}}), u"表", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -416,3 +505,29 @@ TEST_F(Rows, RowMayContainNeverMissesAShownText) {
 }
 
 }  // namespace
+
+// The view's sum of row heights gives what adding up GetRowHeight gives: hidden and filtered
+// rows, rows with their own height, empty and short records, rows past the stored ones and
+// ranges cut anywhere.
+TEST_F(Rows, SumRowHeightsAddsUpGetRowHeight) {
+  const std::vector<Bytes> records = {
+      Concat({kPlainHeader, SingleByteCell(1, "a"), kEnd}),
+      Bytes{},
+      Concat({{0x81, 0x01, 0x00, 0x01, 0x1E, 0x00}, kEnd}),  // hidden, own height
+      Concat({{0x80, 0x01, 0x00, 0x01, 0x1E, 0x00}, kEnd}),  // own height 30
+      Concat({{0x02, 0x01, 0x00}, kEnd}),                    // filtered
+      Bytes{0x03, 0x01},                                     // too short for flags
+      Concat({{0x80, 0x01, 0x00, 0x81, 0x28, 0x00, 0x05}, kEnd}),  // height 40, then another kind
+      Concat({{0x01, 0x01, 0x00}, kEnd}),                    // hidden
+  };
+  for (size_t r = 0; r < records.size(); ++r) sheet.PutRecord(static_cast<int>(r), records[r]);
+  const int rows = static_cast<int>(records.size()) + 3;
+  for (int from = -2; from <= rows; ++from) {
+    for (int to = from - 1; to <= rows + 1; ++to) {
+      int expected = 0;
+      for (int r = std::max(from, 0); r < to; ++r) expected += sheet.GetRowHeight(r);
+      EXPECT_EQ(sheet.SumRowHeights(from, to), expected) << from << ".." << to;
+    }
+  }
+  EXPECT_EQ(sheet.SumRowHeights(0, 4), 16 + 16 + 0 + 30);
+}

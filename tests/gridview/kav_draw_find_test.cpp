@@ -2,9 +2,11 @@
 // mark colour, special conditions and the undo group of a replace-all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "core/match.h"
 #include "kav_draw_cmds_fixture.h"
 
 namespace {
@@ -312,3 +314,78 @@ TEST_F(FindWalk, ReplaceAllUndoWithoutMatchesOrUndo) {
 }
 
 }  // namespace
+
+namespace {
+
+// The hits of a walk from the top or the bottom as the walk is defined, cell by cell with no
+// row passed over unread: forward, a row without a cell at the first column is skipped; backward,
+// a missing cell reads empty.
+std::vector<std::string> EveryHitReadCellByCell(CMyDB& sheet, const CMyGlobal& g, int direction) {
+  std::vector<std::string> hits;
+  const int mode = g.GetFindScope() == 2 ? 1 : 9;
+  const int lastCol = std::max(sheet.GetUsedColumnCount() - 1, 0);
+  const int lastRow = std::max(sheet.GetRowCount() - 1, 0);
+  const std::u16string pattern = g.GetFindText();
+  const auto test = [&](int c, int r, const char16_t* text) {
+    if (MatchKindTest(text, pattern.c_str(), g.GetMatchKind(), g.IsFindNegate() != 0, true))
+      hits.push_back(std::to_string(c) + ":" + std::to_string(r));
+  };
+  for (int i = 0; i <= lastRow; ++i) {
+    const int r = direction > 0 ? i : lastRow - i;
+    if (!sheet.IsRecordVisible(r)) continue;
+    if (direction > 0) {
+      if (!sheet.BeginRead(0, r, 0)) continue;
+      for (int c = 0; c <= lastCol; ++c) {
+        if (c > 0) sheet.ReadNext();
+        test(c, r, sheet.ReadDisplayText(mode));
+      }
+    } else {
+      for (int c = lastCol; c >= 0; --c) test(c, r, sheet.BeginRead(c, r, 0) ? sheet.ReadDisplayText(mode) : u"");
+    }
+  }
+  return hits;
+}
+
+}  // namespace
+
+// Rows whose bytes cannot hold the find text are passed over unread: for every kind that allows
+// it (and those that do not), with and without negation, case folding, both scopes and both
+// directions, the hits are those of reading every cell.
+TEST_F(FindWalk, PassingOverRowsFindsWhatReadingEveryCellFinds) {
+  const std::vector<std::vector<std::u16string>> rows = {
+      {u"照合済み在庫1", u"abc", u"ＡＢＣ"},
+      {u"No.12", u"x\U0001F600y", u"=C:SUM(1,2)"},
+      {},
+      {u"", u"在庫", u"Tab\tin"},
+      {u"在庫", u"hidden"},
+      {u"AbC", u"一\n二", u"12"},
+      {u"z\xDE00", u"No.1"},
+  };
+  for (size_t r = 0; r < rows.size(); ++r) {
+    for (size_t c = 0; c < rows[r].size(); ++c) Put(int(c), int(r), rows[r][c]);
+  }
+  Hide(4);
+  m_sheet.FlushRecord();
+  const std::vector<std::u16string> patterns = {u"在庫",      u"照合", u"abc", u"ABC", u"ＡＢ", u"\U0001F600",
+                                                u"\xDE00",    u"SUM",  u"3",   u"12",  u"\n",    u"in",
+                                                u"No.1",      u"z",    u"hidden", u"一\n二", u"Tab\tin"};
+  const int32_t kinds[] = {kMatchEqual,        kMatchHead,        kMatchTail,        kMatchContain,
+                           kMatchEqualNoCase,  kMatchHeadNoCase,  kMatchTailNoCase,  kMatchContainNoCase,
+                           kMatchList};
+  for (const std::u16string& pattern : patterns) {
+    for (int32_t kind : kinds) {
+      for (uint8_t negate : {0, 1}) {
+        for (int scope : {1, 2}) {
+          Condition(pattern.c_str(), kind, negate);
+          m_global.SetFindScope(scope);
+          for (int direction : {9, -9}) {
+            SCOPED_TRACE(testing::Message() << "pattern of " << pattern.size() << " units, kind " << kind
+                                            << ", negate " << int(negate) << ", scope " << scope
+                                            << ", direction " << direction);
+            EXPECT_EQ(WalkAll(direction), EveryHitReadCellByCell(m_sheet, m_global, direction));
+          }
+        }
+      }
+    }
+  }
+}

@@ -1,0 +1,63 @@
+#include "core/row_probe.h"
+
+#include <cstring>
+
+#include "core/db_limits.h"
+
+namespace {
+
+// A rough rarity of a byte in packed rows of Japanese tables: the zero high byte of every ASCII
+// unit, the high bytes of kana, CJK and full-width forms, and plain ASCII are common; the rest
+// (mostly low bytes of CJK units and control bytes) are rare. Only speed depends on it.
+int Commonness(uint8_t b) {
+  if (b == 0) return 4;
+  if (b == 0x30 || b == 0xFF) return 3;
+  if (b >= 0x20 && b < 0x7F) return 2;
+  if (b >= 0x4E && b <= 0x9F) return 2;
+  return 1;
+}
+
+}  // namespace
+
+RowTextProbe::RowTextProbe(std::u16string_view text) {
+  bool singleByte = !text.empty();
+  m_wide.bytes.resize(text.size() * 2);
+  for (size_t i = 0; i < text.size(); ++i) {
+    m_wide.bytes[2 * i] = static_cast<char>(text[i] & 0xFF);
+    m_wide.bytes[2 * i + 1] = static_cast<char>(text[i] >> 8);
+    if (text[i] < kSingleByteLow || text[i] > kSingleByteHigh) singleByte = false;
+  }
+  PickKey(m_wide);
+  if (singleByte) {
+    m_narrow.bytes.assign(text.size(), '\0');
+    for (size_t i = 0; i < text.size(); ++i) m_narrow.bytes[i] = static_cast<char>(text[i]);
+    PickKey(m_narrow);
+  }
+}
+
+void RowTextProbe::PickKey(Form& form) {
+  form.key = 0;
+  for (size_t i = 1; i < form.bytes.size(); ++i) {
+    if (Commonness(uint8_t(form.bytes[i])) < Commonness(uint8_t(form.bytes[form.key]))) form.key = i;
+  }
+}
+
+bool RowTextProbe::Holds(const Form& form, const uint8_t* bytes, size_t n) {
+  const size_t k = form.bytes.size();
+  if (k == 0 || k > n) return false;
+  const uint8_t key = uint8_t(form.bytes[form.key]);
+  // The key byte of a hit lies between these two positions.
+  const uint8_t* p = bytes + form.key;
+  const uint8_t* const end = bytes + (n - k) + form.key + 1;
+  while (p < end) {
+    p = static_cast<const uint8_t*>(std::memchr(p, key, size_t(end - p)));
+    if (!p) return false;
+    if (std::memcmp(p - form.key, form.bytes.data(), k) == 0) return true;
+    ++p;
+  }
+  return false;
+}
+
+bool RowTextProbe::FoundIn(const uint8_t* bytes, size_t n) const {
+  return Holds(m_wide, bytes, n) || (!m_narrow.bytes.empty() && Holds(m_narrow, bytes, n));
+}
