@@ -1,10 +1,14 @@
 // CMyXml: opening and closing the file, the workbook's fixed parts and text output.
+#include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <new>
 
 #include "core/db.h"
 #include "core/file.h"
 #include "core/xml_export.h"
 #include "platform/base/prompt.h"
+#include "platform/base/text.h"
 
 namespace {
 constexpr const char16_t* kTooManySheets = u"出力可能なシート数をオーバーしました。";
@@ -62,7 +66,9 @@ int CMyXml::Close() {
   m_styles.clear();
   m_sheetCount = 0;
   m_sheet = nullptr;
+  m_lastFormat = nullptr;
   if (!m_file) return 0;
+  FlushOut();
   if (m_writeFailed) {
     m_file->Discard();  // a part not written: the old file stays
   } else if (m_file->Close() != 0) {
@@ -72,9 +78,136 @@ int CMyXml::Close() {
   return m_writeFailed ? -1 : 0;
 }
 
+namespace {
+
+constexpr size_t kOutFlush = size_t(1) << 20;
+
+char* PutUtf8(char* out, char32_t c) {
+  if (c < 0x80) {
+    *out++ = char(c);
+  } else if (c < 0x800) {
+    *out++ = char(0xC0 | (c >> 6));
+    *out++ = char(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    *out++ = char(0xE0 | (c >> 12));
+    *out++ = char(0x80 | ((c >> 6) & 0x3F));
+    *out++ = char(0x80 | (c & 0x3F));
+  } else {
+    *out++ = char(0xF0 | (c >> 18));
+    *out++ = char(0x80 | ((c >> 12) & 0x3F));
+    *out++ = char(0x80 | ((c >> 6) & 0x3F));
+    *out++ = char(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+}  // namespace
+
+char* CMyXml::Room(size_t n) {
+  if (m_writeFailed || !m_file || !m_file->IsOpen()) return nullptr;
+  if (m_outUsed + n > m_outSize) {
+    FlushOut();
+    if (m_writeFailed) return nullptr;
+    if (n > m_outSize) {
+      const size_t size = std::max(n, kOutFlush * 2);
+      std::unique_ptr<char[]> grown(new (std::nothrow) char[size]);
+      if (!grown) {
+        m_writeFailed = true;
+        return nullptr;
+      }
+      m_out = std::move(grown);
+      m_outSize = size;
+    }
+  }
+  return m_out.get() + m_outUsed;
+}
+
+void CMyXml::FlushOut() {
+  if (m_outUsed == 0) return;
+  if (!m_writeFailed && m_file && m_file->WriteUncounted(m_out.get(), uint32_t(m_outUsed)) == 0) m_writeFailed = true;
+  m_outUsed = 0;
+}
+
 void CMyXml::Put(std::u16string_view text) {
-  if (!m_file || !m_file->IsOpen()) return;
-  if (!text.empty() && m_file->WriteText(text) == 0) m_writeFailed = true;
+  if (text.empty()) return;
+  std::string bytes;
+  plat::AppendUtf8(text, bytes);
+  PutAscii(bytes);
+}
+
+void CMyXml::PutAscii(std::string_view text) {
+  char* out = Room(text.size());
+  if (!out) return;
+  std::memcpy(out, text.data(), text.size());
+  Wrote(text.size());
+}
+
+void CMyXml::PutInt(int value) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  PutAscii(std::string_view(digits, size_t(end - digits)));
+}
+
+char* CMyXml::EscapeUtf8(char* out, std::u16string_view text) {
+  // A high surrogate waits for the next unit that is kept: the units left out between the two
+  // halves of a pair do not part them, as they did not when the escaped text was converted whole.
+  char16_t high = 0;
+  for (const char16_t c : text) {
+    if (c < 0x80) {
+      const char* entity = nullptr;
+      switch (c) {
+        case u'"': entity = "&quot;"; break;
+        case u'<': entity = "&lt;"; break;
+        case u'>': entity = "&gt;"; break;
+        case u'&': entity = "&amp;"; break;
+        case u'\n': entity = "&#10;"; break;
+        default:
+          if (c < 0x20 && c != u'\t') continue;  // left out, as AppendEscaped leaves them out
+          break;
+      }
+      if (high) {
+        out = PutUtf8(out, 0xFFFD);
+        high = 0;
+      }
+      if (entity) {
+        const size_t n = std::strlen(entity);
+        std::memcpy(out, entity, n);
+        out += n;
+      } else {
+        *out++ = char(c);
+      }
+      continue;
+    }
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      if (high) out = PutUtf8(out, 0xFFFD);
+      high = c;
+      continue;
+    }
+    if (c >= 0xDC00 && c <= 0xDFFF) {
+      out = PutUtf8(out, high ? 0x10000 + ((char32_t(high) - 0xD800) << 10) + (c - 0xDC00) : 0xFFFD);
+      high = 0;
+      continue;
+    }
+    if (high) {
+      out = PutUtf8(out, 0xFFFD);
+      high = 0;
+    }
+    if (c >= 0x800) {  // most Japanese text: three bytes
+      out[0] = char(0xE0 | (c >> 12));
+      out[1] = char(0x80 | ((c >> 6) & 0x3F));
+      out[2] = char(0x80 | (c & 0x3F));
+      out += 3;
+    } else {
+      out = PutUtf8(out, c);
+    }
+  }
+  if (high) out = PutUtf8(out, 0xFFFD);
+  return out;
+}
+
+void CMyXml::Wrote(size_t n) {
+  m_outUsed += n;
+  if (m_outUsed >= kOutFlush) FlushOut();
 }
 
 void CMyXml::WriteHeader() {

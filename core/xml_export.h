@@ -52,6 +52,9 @@ class CMyXml {
   // Text with the five characters XML reserves replaced, a line feed as "&#10;", CRs and the
   // other control characters but TAB left out.
   static void AppendEscaped(std::u16string& out, std::u16string_view text);
+  // The same text in UTF-8, as the workbook holds it, written in one pass from the UTF-16 units:
+  // at most six bytes a unit go to out; the end of what was written.
+  static char* EscapeUtf8(char* out, std::u16string_view text);
 
  private:
   struct StyleEntry {
@@ -69,7 +72,16 @@ class CMyXml {
   // ---- sheets (xml_export_sheet.cpp) ----
   void WriteCell(const char16_t* text, const CellFormat& format);
 
-  void Put(std::u16string_view text);
+  // ---- output (xml_export.cpp) ----
+  // The workbook's bytes gather in one buffer that is handed to the file a megabyte at a time.
+  void Put(std::u16string_view text);  // any text, in UTF-8
+  void PutAscii(std::string_view text);
+  void PutInt(int value);
+  // Room for n more bytes at the buffer's end (null once a write failed), then the bytes written
+  // into it.
+  char* Room(size_t n);
+  void Wrote(size_t n);
+  void FlushOut();
 
   CMyDB* m_sheet = nullptr;
   std::unique_ptr<CMyFile> m_file;
@@ -83,4 +95,11 @@ class CMyXml {
   int m_dpi = 96;
   bool m_writeFailed = false;
   std::u16string m_line;
+  std::unique_ptr<char[]> m_out;
+  size_t m_outUsed = 0;
+  size_t m_outSize = 0;
+  // The style of the cell written last: neighbouring cells mostly share their format.
+  const CellFormat* m_lastFormat = nullptr;
+  int m_lastWrap = 0;
+  int m_lastStyle = 0;
 };

@@ -1,4 +1,7 @@
 // CMyXml: one Worksheet element: the column widths, the visible rows and their cells.
+#include <charconv>
+#include <cstring>
+
 #include "core/db.h"
 #include "core/xml_export.h"
 #include "platform/base/number.h"
@@ -23,9 +26,12 @@ int CMyXml::WriteSheet(CMyDB* db, int sheet, const char16_t* name) {
                            int(db->GetColumnWidth(c) * m_widthFactor));
   }
   Put(m_line);
+  m_lastFormat = nullptr;
   for (int r = 0; r < rows; ++r) {
     if (!db->IsRecordVisible(r)) continue;
-    Put(plat::Format("   <Row ss:Height=\"%d\">\r\n", int(db->GetRowHeight(r) * m_heightFactor)));
+    PutAscii("   <Row ss:Height=\"");
+    PutInt(int(db->GetRowHeight(r) * m_heightFactor));
+    PutAscii("\">\r\n");
     for (int c = 0; c < columns; ++c) {
       if (c == 0) {
         db->BeginRead(0, r, 0);
@@ -34,49 +40,79 @@ int CMyXml::WriteSheet(CMyDB* db, int sheet, const char16_t* name) {
       }
       WriteCell(db->ReadDisplayText(1), db->ReadFormat());
     }
-    Put(u"   </Row>\r\n\r\n");
+    PutAscii("   </Row>\r\n\r\n");
   }
-  Put(u"  </Table>\r\n </Worksheet>\r\n");
+  PutAscii("  </Table>\r\n </Worksheet>\r\n");
   return 0;
 }
+
+namespace {
+
+template <size_t N>
+char* Lit(char* out, const char (&text)[N]) {
+  std::memcpy(out, text, N - 1);
+  return out + N - 1;
+}
+
+char* Decimal(char* out, int value) { return std::to_chars(out, out + 12, value).ptr; }
+
+// False where GetTextAlign cannot find the number alignment of an automatically aligned text:
+// its first character (after a sign) is no digit, point or comma. Most texts end here unread.
+bool MayReadAsNumber(const char16_t* text) {
+  char16_t c = text[0];
+  if (c == u'+' || c == u'-') c = text[1];
+  return c == 0 || c == u'.' || c == u',' || (c >= u'0' && c <= u'9');
+}
+
+}  // namespace
 
 void CMyXml::WriteCell(const char16_t* text, const CellFormat& format) {
   std::u16string_view value(text ? text : u"");
   const int wrap = value.find(u'\n') != std::u16string_view::npos ? 1 : 0;
-  const int style = FindStyleId(&format, wrap);
-  m_line.assign(u"    <Cell");
-  if (style != 0) {
-    m_line += u" ss:StyleID=\"s";
-    m_line += plat::IntToText(style);
-    m_line += u'"';
+  if (&format != m_lastFormat || wrap != m_lastWrap) {
+    m_lastFormat = &format;
+    m_lastWrap = wrap;
+    m_lastStyle = FindStyleId(&format, wrap);
   }
-  m_line += u'>';
+  // Room for the tags and the value escaped at six bytes a unit at most.
+  char* const start = Room(value.size() * 6 + 128);
+  if (!start) return;
+  char* out = start;
+  if (m_lastStyle != 0) {
+    out = Lit(out, "    <Cell ss:StyleID=\"s");
+    out = Decimal(out, m_lastStyle);
+    out = Lit(out, "\">");
+  } else {
+    out = Lit(out, "    <Cell>");
+  }
   if (!value.empty()) {
-    bool number = (format.align & 0x03) == 0 && CMyDB::GetTextAlign(text, format) == 2;
+    bool number = (format.align & 0x03) == 0 && MayReadAsNumber(text) && CMyDB::GetTextAlign(text, format) == 2;
     // Leading zeros (and "0.5") would be lost as a number: such values stay text.
     if (value[0] == u'0') number = false;
     // A Number holds plain digits: thousands separators are dropped, and a lone sign or point
-    // (which reads as a number on the sheet) stays text so that the file still loads.
-    thread_local std::u16string digits;  // reused: one cell after another
-    digits.clear();
+    // (which reads as a number on the sheet) stays text so that the file still loads. A value
+    // GetTextAlign reads as a number is a sign and at most 16 digits, points and commas.
+    char digits[32];
+    size_t n = 0;
     if (number) {
       bool anyDigit = false;
       for (char16_t ch : value) {
         if (ch == u',') continue;
         if (ch >= u'0' && ch <= u'9') anyDigit = true;
-        digits += ch;
+        if (n < sizeof digits) digits[n++] = char(ch);
       }
       number = anyDigit;
     }
-    m_line += number ? u"<Data ss:Type=\"Number\">" : u"<Data ss:Type=\"String\">";
-    // The whole value is converted at once, so a surrogate pair is never split.
     if (number) {
-      m_line += digits;
+      out = Lit(out, "<Data ss:Type=\"Number\">");
+      std::memcpy(out, digits, n);
+      out += n;
     } else {
-      AppendEscaped(m_line, value);
+      out = Lit(out, "<Data ss:Type=\"String\">");
+      out = EscapeUtf8(out, value);
     }
-    m_line += u"</Data>";
+    out = Lit(out, "</Data>");
   }
-  m_line += u"</Cell>\r\n";
-  Put(m_line);
+  out = Lit(out, "</Cell>\r\n");
+  Wrote(size_t(out - start));
 }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/db.h"
+#include "core/row_probe.h"
 #include "core/xml_export.h"
 #include "platform/base/number.h"
 
@@ -60,10 +61,11 @@ int CMyXml::WriteSheetStyles(CMyDB* db, int sheet) {
   }
   const int rows = db->GetRowCount();
   const int columns = db->GetUsedColumnCount();
+  const RowTextProbe lineFeed(u"\n");
   for (int r = 0; r < rows; ++r) {
     if (!db->IsRecordVisible(r)) continue;
     // A row whose stored bytes hold no line feed has no cell that shows one.
-    if (!db->RowMayContain(r, u"\n")) continue;
+    if (!db->RowMayContain(r, lineFeed)) continue;
     for (int c = 0; c < columns; ++c) {
       if (c == 0) {
         db->BeginRead(0, r, 0);

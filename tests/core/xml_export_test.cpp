@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/db.h"
 #include "core/xml_export.h"
@@ -269,3 +270,82 @@ TEST_F(XmlExport, RefusesTooManySheetsAndUnwritableTargets) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cell text as the workbook held it when it was escaped first and converted whole afterwards.
+std::string EscapedThenConverted(const std::u16string& text) {
+  std::u16string escaped;
+  CMyXml::AppendEscaped(escaped, text);
+  std::string bytes;
+  plat::AppendUtf8(escaped, bytes);
+  return bytes;
+}
+
+std::string EscapedInOnePass(const std::u16string& text) {
+  std::string buffer(text.size() * 6 + 1, '\0');
+  char* end = CMyXml::EscapeUtf8(buffer.data(), text);
+  return std::string(buffer.data(), end);
+}
+
+}  // namespace
+
+// Cells are escaped and converted to UTF-8 in one pass: every sequence of up to three units out of
+// reserved characters, line feeds, CRs and other control characters, characters of one, two and
+// three bytes and both halves of surrogate pairs (pairs parted by a left-out character, lone
+// halves, halves in the wrong order) gives the bytes of escaping first and converting after.
+TEST_F(XmlExport, OnePassEscapingGivesTheBytesOfEscapingThenConverting) {
+  const std::u16string units = {u'a',    u'"',    u'<',    u'>',    u'&',    u'\n',   u'\r',   u'\t',
+                                u'\x01', u'\x1F', u'\x7F', u'\x80', u'\x07FF', u'\x0800', u'表',
+                                u'\xFFFD', u'\xFFFF', char16_t(0xD83D), char16_t(0xDE00), char16_t(0xDBFF),
+                                char16_t(0xDC00)};
+  std::vector<std::u16string> texts = {u""};
+  for (char16_t a : units) {
+    texts.push_back(std::u16string(1, a));
+    for (char16_t b : units) {
+      texts.push_back(std::u16string{a, b});
+      for (char16_t c : units) texts.push_back(std::u16string{a, b, c});
+    }
+  }
+  texts.push_back(u"備考: \"至急\", 確認済み\n二行目の備考\U0001F600\r\n<end>");
+  for (const std::u16string& t : texts) {
+    std::string units16;
+    for (char16_t u : t) units16 += std::to_string(int(u)) + " ";
+    ASSERT_EQ(EscapedInOnePass(t), EscapedThenConverted(t)) << "units " << units16;
+  }
+}
+
+// Whether a value is written as a Number, and with which digits, for values round the quick
+// refusal of texts that cannot read as numbers: a sign, a point or a comma first, leading zeros,
+// full-width digits, long values and right-aligned cells.
+TEST_F(XmlExport, NumberCellsAreThoseThatReadAsNumbers) {
+  const std::vector<std::u16string> values = {
+      u"1",  u"-1", u"+1", u"-",  u"+",     u".",      u",",       u".5",    u"-.5", u"1,234", u"1.2.3",
+      u"0",  u"00", u"0.5", u"-0", u"12a",  u"a12",    u"１２",    u"1 2",   u"+-1", u"1234567890123456",
+      u"12345678901234567", u"-1234567890123456", u",,", u"1,", u",1", u"-,5", u"=C:SUM(1,2)", u"1\n2"};
+  CMyDB sheet;
+  for (size_t i = 0; i < values.size(); ++i) Put(sheet, 0, int(i), values[i]);
+  const int right = int(values.size());
+  Put(sheet, 0, right, u"77");
+  sheet.SetSelection(0, right, 0, right);
+  ASSERT_EQ(sheet.SetHAlign(2), 0);
+  const std::string got = Export({{&sheet, u"S"}});
+  for (int r = 0; r <= right; ++r) {
+    sheet.BeginRead(0, r, 0);
+    const std::u16string shown = sheet.ReadDisplayText(1);
+    const CellFormat& format = sheet.ReadFormat();
+    // The rule as it stands: automatic alignment, read as a number, no leading zero, a digit.
+    bool number = (format.align & 3) == 0 && CMyDB::GetTextAlign(shown.c_str(), format) == 2 && shown[0] != u'0';
+    std::string digits;
+    for (char16_t c : shown) {
+      if (c != u',') digits += char(c);
+    }
+    number = number && digits.find_first_of("0123456789") != std::string::npos;
+    const std::string data = number ? "<Data ss:Type=\"Number\">" + digits + "</Data>"
+                                    : "<Data ss:Type=\"String\">" + EscapedThenConverted(shown) + "</Data>";
+    EXPECT_NE(got.find(">" + data + "</Cell>\r\n"), std::string::npos) << "row " << r << ": " << data;
+  }
+  EXPECT_NE(got.find("<Data ss:Type=\"Number\">1234</Data>"), std::string::npos);
+  EXPECT_NE(got.find("<Data ss:Type=\"String\">-</Data>"), std::string::npos);
+  EXPECT_NE(got.find("<Data ss:Type=\"String\">77</Data>"), std::string::npos);
+}
