@@ -193,6 +193,9 @@ class CMyDB {
   bool RowMayContain(int row, std::u16string_view pattern) const;
   // The same with the pattern's byte forms prepared once, for a walk over many rows.
   bool RowMayContain(int row, const RowTextProbe& probe) const;
+  // The first row from row on to last (step 1) or back to last (step -1), both included, that
+  // is visible and may contain the text; -1 when there is none.
+  int NextRowMayContain(int row, int last, int step, const RowTextProbe& probe) const;
   int GetRecordCellCount(int row) const;
   const CellFormat& GetColumnFormat(int column) const;
   const CellFormat& GetStoredRowFormat(int row) const;
@@ -655,6 +658,16 @@ class CMyDB {
   static int RowAttrValueSize(int kind);
   // Bytes of a stored record's header (flags, row format, attributes) within length bytes.
   static int RecordHeaderLength(const uint8_t* record, int length);
+  // The item walk of one stored row for NextRowMayContain.
+  struct ItemWalk {
+    const uint8_t* record;
+    int pos;
+    int length;
+    int row;
+  };
+  // The first of the rows (in the order given) that holds an item in an old form or running
+  // past its bytes; -1 when none does. At most 32 rows.
+  static int FirstRowWithOldItems(ItemWalk* walks, int count);
 
   // Sheet identity.
   int m_sheetId = 0;

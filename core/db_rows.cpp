@@ -25,7 +25,7 @@ bool CellHasText(const uint8_t* item, int length) {
 }
 
 // CheckItem, inline for the walks of this file that check every item of many rows.
-inline int CheckItemAt(const uint8_t* item, int avail) {
+__attribute__((always_inline)) inline int CheckItemAt(const uint8_t* item, int avail) {
   if (avail < 2) return -3;
   uint16_t head = ReadU16(item);
   if (head == 0) return 0;
@@ -68,6 +68,34 @@ inline int CheckItemAt(const uint8_t* item, int avail) {
     if (n + 1 > kMaxSingleByteChars) return -2;
   }
   return -3;
+}
+
+// CheckItem of an item with 16 bytes readable from its start, decided from those bytes alone:
+// its size, 0 the row's end, -1 a single-byte text with a byte outside 20..125; kUndecided for
+// an item longer than they show, which CheckItemAt then checks whole.
+constexpr int kUndecided = -4;
+__attribute__((always_inline)) inline int QuickCheckItem(const uint8_t* item) {
+#if defined(__SSE2__)
+  const unsigned head = ReadU16(item);
+  if (head == 0) return 0;
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(item));
+  const __m128i none = _mm_setzero_si128();
+  // The masks are shifted past the header: bit j stands for byte 2 + j of the item.
+  if (head & kCellUtf16) {
+    const unsigned zero = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(bytes, none))) >> 2;
+    return zero ? 4 + __builtin_ctz(zero) : kUndecided;
+  }
+  const __m128i odd = _mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(char(kSingleByteLow))),
+                                   _mm_cmpgt_epi8(bytes, _mm_set1_epi8(char(kSingleByteHigh))));
+  const unsigned first = unsigned(_mm_movemask_epi8(odd)) >> 2;
+  if (!first) return kUndecided;
+  const int at = __builtin_ctz(first);
+  const unsigned zero = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, none))) >> 2;
+  return (zero >> at) & 1 ? 3 + at : -1;
+#else
+  (void)item;
+  return kUndecided;
+#endif
 }
 
 }  // namespace
@@ -376,12 +404,59 @@ bool CMyDB::RowMayContain(int row, const RowTextProbe& probe) const {
   const int length = m_records.GetLineLen(row);
   if (!rec || length <= kEmptyRecordBytes) return false;  // every cell reads empty
   if (probe.FoundIn(rec, size_t(length))) return true;
+  ItemWalk walk{rec, RecordHeaderLength(rec, length), length, row};
+  return FirstRowWithOldItems(&walk, 1) == row;
+}
+
+int CMyDB::FirstRowWithOldItems(ItemWalk* walks, int count) {
   // A shown text is a part of its stored text as long as every item is in its plain form; an
   // item kept as an old file had it is converted when read, so such a row is read cell by cell.
-  for (int pos = RecordHeaderLength(rec, length);;) {
-    const int size = CheckItemAt(rec + pos, length - pos);
-    if (size == 0) return false;
-    if (size < 0) return true;
-    pos += size;
+  // Finding an item's end needs the item before it; the rows' walks take turns, one item each,
+  // so that the processor follows several rows at once.
+  unsigned running = (1u << count) - 1, old = 0;
+  while (running) {
+    for (int i = 0; i < count; ++i) {
+      if (!((running >> i) & 1)) continue;
+      ItemWalk& w = walks[i];
+      int size = w.pos + 16 <= w.length ? QuickCheckItem(w.record + w.pos) : kUndecided;
+      if (size == kUndecided) size = CheckItemAt(w.record + w.pos, w.length - w.pos);
+      if (size > 0) {
+        w.pos += size;
+        continue;
+      }
+      running &= ~(1u << i);
+      if (size < 0) old |= 1u << i;
+    }
   }
+  return old ? walks[__builtin_ctz(old)].row : -1;
+}
+
+int CMyDB::NextRowMayContain(int row, int last, int step, const RowTextProbe& probe) const {
+  step = step < 0 ? -1 : 1;
+  const auto inRange = [&](int r) { return step > 0 ? r <= last : r >= last; };
+  constexpr int kWalks = 4;
+  for (int r = row; inRange(r);) {
+    ItemWalk walks[kWalks];
+    int count = 0, sure = -1;
+    for (; inRange(r) && count < kWalks && sure < 0; r += step) {
+      if (!IsRecordVisible(r)) continue;
+      if (probe.Empty() || m_cardMode || r < 0 || r == GetOpenRow()) {
+        sure = r;
+        continue;
+      }
+      const uint8_t* rec = m_records.GetData(r);
+      const int length = m_records.GetLineLen(r);
+      if (!rec || length <= kEmptyRecordBytes) continue;
+      if (probe.FoundIn(rec, size_t(length))) {
+        sure = r;
+        continue;
+      }
+      walks[count++] = ItemWalk{rec, RecordHeaderLength(rec, length), length, r};
+    }
+    // The walks hold rows before the sure one.
+    const int old = FirstRowWithOldItems(walks, count);
+    if (old >= 0) return old;
+    if (sure >= 0) return sure;
+  }
+  return -1;
 }

@@ -61,11 +61,11 @@ int CMyXml::WriteSheetStyles(CMyDB* db, int sheet) {
   }
   const int rows = db->GetRowCount();
   const int columns = db->GetUsedColumnCount();
+  // A row whose stored bytes hold no line feed has no cell that shows one.
   const RowTextProbe lineFeed(u"\n");
   for (int r = 0; r < rows; ++r) {
-    if (!db->IsRecordVisible(r)) continue;
-    // A row whose stored bytes hold no line feed has no cell that shows one.
-    if (!db->RowMayContain(r, lineFeed)) continue;
+    r = db->NextRowMayContain(r, rows - 1, 1, lineFeed);
+    if (r < 0) break;
     for (int c = 0; c < columns; ++c) {
       if (c == 0) {
         db->BeginRead(0, r, 0);

@@ -92,11 +92,22 @@ int CMyKavDraw::MarkFoundCell(int col, int row, uint8_t mark) {
 int CMyKavDraw::WalkFindRange(int direction, int* col, int* row, int mode,
                               const std::function<int(int, int, const char16_t*)>& hit,
                               const std::u16string* mustContain) {
-  // The pattern's byte forms are made once for the whole walk, not once a row.
+  // The pattern's byte forms are made once for the whole walk, not once a row. Whether row r is
+  // read: 1 yes, 0 no (hidden), -1 no row is left. With a pattern, r moves on to the next row
+  // (towards last) that is visible and whose bytes may hold it, starting at column first.
+  const int step = direction < 0 ? -1 : 1;
   std::optional<RowTextProbe> probe;
   if (mustContain) probe.emplace(*mustContain);
-  const auto passOver = [&](int r) { return probe && !m_sheet->RowMayContain(r, *probe); };
-  const int step = direction < 0 ? -1 : 1;
+  const auto reach = [&](int& r, int last, int& startCol, int first) {
+    if (!probe) return m_sheet->IsRecordVisible(r) ? 1 : 0;
+    const int next = m_sheet->NextRowMayContain(r, last, step, *probe);
+    if (next < 0) return -1;
+    if (next != r) {
+      r = next;
+      startCol = first;
+    }
+    return 1;
+  };
   int sc = *col, sr = *row;
   if (direction != 9 && direction != -9) {
     sc = m_cursorCol + step;
@@ -129,7 +140,9 @@ int CMyKavDraw::WalkFindRange(int direction, int* col, int* row, int mode,
       sr = r1;
     }
     for (int r = sr; r <= r2; ++r, sc = c1) {
-      if (!m_sheet->IsRecordVisible(r) || passOver(r)) continue;
+      const int read = reach(r, r2, sc, c1);
+      if (read < 0) break;
+      if (read == 0) continue;
       // One read cursor per row; a row that holds no cell at the start column is passed over.
       if (!m_sheet->BeginRead(sc, r, 0)) continue;
       for (int c = sc; c <= c2; ++c) {
@@ -149,7 +162,9 @@ int CMyKavDraw::WalkFindRange(int direction, int* col, int* row, int mode,
     sr = r2;
   }
   for (int r = sr; r >= r1; --r, sc = c2) {
-    if (!m_sheet->IsRecordVisible(r) || passOver(r)) continue;
+    const int read = reach(r, r1, sc, c2);
+    if (read < 0) break;
+    if (read == 0) continue;
     for (int c = sc; c >= c1; --c) {
       const char16_t* text = m_sheet->BeginRead(c, r, 0) ? m_sheet->ReadDisplayText(mode) : u"";
       if (const int answer = report(c, r, text)) return answer;

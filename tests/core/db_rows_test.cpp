@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/db.h"
+#include "core/row_probe.h"
 
 namespace {
 
@@ -204,7 +205,9 @@ int PlainCheckItem(const uint8_t* item, int avail) {
 // The item check reads many bytes at once: every length round its block sizes, every place of an
 // odd byte or a zero unit, items cut short anywhere and items at odd addresses give the answer of
 // the byte loop.
-TEST_F(Rows, CheckItemAgreesWithTheByteLoopEverywhere) {
+// Items round the block sizes of the item check: single-byte texts of every length to 120 with an
+// odd byte at many places, UTF-16 texts to 40 units, with and without units holding a zero byte.
+std::vector<Bytes> ItemsToCheck() {
   std::vector<Bytes> items;
   for (int n = 0; n <= 120; ++n) {
     items.push_back(SingleByteCell(1, std::string(size_t(n), 'a')));
@@ -224,6 +227,14 @@ TEST_F(Rows, CheckItemAgreesWithTheByteLoopEverywhere) {
     for (size_t i = 0; i < text.size(); ++i) text[i] = (i % 3 == 0) ? u'\x0100' : (i % 3 == 1 ? u'a' : u'\xD83D');
     items.push_back(Utf16Cell(2, text));
   }
+  return items;
+}
+
+// The item check reads many bytes at once: every length round its block sizes, every place of an
+// odd byte or a zero unit, items cut short anywhere and items at odd addresses give the answer of
+// the byte loop.
+TEST_F(Rows, CheckItemAgreesWithTheByteLoopEverywhere) {
+  std::vector<Bytes> items = ItemsToCheck();
   items.push_back(Bytes{0, 0});
   for (const Bytes& item : items) {
     for (size_t shift : {0, 1}) {
@@ -530,4 +541,61 @@ TEST_F(Rows, SumRowHeightsAddsUpGetRowHeight) {
     }
   }
   EXPECT_EQ(sheet.SumRowHeights(0, 4), 16 + 16 + 0 + 30);
+}
+
+namespace {
+
+// True when walking the record's items with the byte loop meets an old form or runs off its end.
+bool HasOldItemByByteLoop(const Bytes& record) {
+  const int length = static_cast<int>(record.size());
+  int pos = 3;
+  for (;;) {
+    const int size = PlainCheckItem(record.data() + pos, length - pos);
+    if (size == 0) return false;
+    if (size < 0) return true;
+    pos += size;
+  }
+}
+
+}  // namespace
+
+// With the text absent from a row's bytes, only an item in an old form keeps the row from being
+// passed over: each checked item first, between others, last and cut short, one row at a time
+// and through the walk that takes several rows at once, with hidden, empty and open rows between.
+TEST_F(Rows, RowsArePassedOverOnlyWithEveryItemPlain) {
+  std::vector<Bytes> records;
+  for (const Bytes& item : ItemsToCheck()) {
+    records.push_back(Concat({kPlainHeader, item, Utf16Cell(1, u"xyz"), kEnd}));
+    records.push_back(Concat({kPlainHeader, SingleByteCell(1, "ab"), item, kEnd}));
+    records.push_back(Concat({kPlainHeader, Utf16Cell(1, u"一二三四五六七八"), item}));
+  }
+  const std::u16string absent = u"\u2603";
+  for (size_t i = 0; i < records.size(); ++i) {
+    sheet.PutRecord(0, records[i]);
+    ASSERT_EQ(sheet.RowMayContain(0, absent), HasOldItemByByteLoop(records[i])) << "record " << i;
+  }
+  // Whole runs of rows: the next row that may hold the text, forward and backward.
+  const int rows = static_cast<int>(records.size());
+  for (int r = 0; r < rows; ++r) sheet.PutRecord(r, records[size_t(r)]);
+  sheet.PutRecord(5, Bytes{});
+  sheet.PutRecord(7, Concat({kPlainHeader, Utf16Cell(1, u"☃"), kEnd}));  // holds the text
+  ASSERT_TRUE(sheet.SetRecordHidden(9, true));
+  ASSERT_TRUE(sheet.SetRecordHidden(records.size() > 20 ? 20 : 1, true));
+  const RowTextProbe probe(absent);
+  std::vector<int> expected, forward, backward;
+  for (int r = 0; r < rows; ++r) {
+    if (sheet.IsRecordVisible(r) && sheet.RowMayContain(r, probe)) expected.push_back(r);
+  }
+  ASSERT_FALSE(expected.empty());
+  for (int r = 0; (r = sheet.NextRowMayContain(r, rows - 1, 1, probe)) >= 0; ++r) forward.push_back(r);
+  for (int r = rows - 1; (r = sheet.NextRowMayContain(r, 0, -1, probe)) >= 0; --r) backward.insert(backward.begin(), r);
+  EXPECT_EQ(forward, expected);
+  EXPECT_EQ(backward, expected);
+  // The open row is always read.
+  sheet.PutRecord(3, Concat({kPlainHeader, Utf16Cell(1, u"xyz"), kEnd}));
+  ASSERT_FALSE(sheet.RowMayContain(3, probe));
+  sheet.OpenRecord(3);
+  EXPECT_EQ(sheet.NextRowMayContain(3, rows - 1, 1, probe), 3);
+  EXPECT_EQ(sheet.NextRowMayContain(3, 0, -1, probe), 3);
+  EXPECT_EQ(sheet.NextRowMayContain(rows, rows - 1, 1, probe), -1);
 }
