@@ -434,19 +434,24 @@ int CMyDB::FirstRowWithOldItems(ItemWalk* walks, int count) {
 int CMyDB::NextRowMayContain(int row, int last, int step, const RowTextProbe& probe) const {
   step = step < 0 ? -1 : 1;
   const auto inRange = [&](int r) { return step > 0 ? r <= last : r >= last; };
+  const bool readAll = probe.Empty() || m_cardMode;
+  const int open = GetOpenRow();
   constexpr int kWalks = 4;
   for (int r = row; inRange(r);) {
     ItemWalk walks[kWalks];
     int count = 0, sure = -1;
     for (; inRange(r) && count < kWalks && sure < 0; r += step) {
-      if (!IsRecordVisible(r)) continue;
-      if (probe.Empty() || m_cardMode || r < 0 || r == GetOpenRow()) {
+      // What IsRecordVisible and RowMayContain look at, from the row's slot.
+      const LineSlot* slot = r < 0 ? nullptr : m_records.GetSlot(r);
+      const uint8_t* rec = slot ? slot->data : nullptr;
+      const int length = slot ? slot->length : 0;
+      const bool stored = rec && length > kEmptyRecordBytes;
+      if (stored && (rec[0] & (kRecordHidden | kRecordExtracted))) continue;
+      if (readAll || r < 0 || r == open) {
         sure = r;
         continue;
       }
-      const uint8_t* rec = m_records.GetData(r);
-      const int length = m_records.GetLineLen(r);
-      if (!rec || length <= kEmptyRecordBytes) continue;
+      if (!stored) continue;
       if (probe.FoundIn(rec, size_t(length))) {
         sure = r;
         continue;
