@@ -87,7 +87,11 @@ int CMyDB::SumRowHeights(int from, int to) const {
   from = std::max(from, 0);
   const int stored = std::max(std::min(to, m_records.GetCount()), from);
   int sum = 0;
+  // Each row costs one read of its record's first byte, a cache miss more often than not: the
+  // record some rows ahead is asked for early, so that the misses overlap.
+  constexpr int kAhead = 16;
   for (int row = from; row < stored; ++row) {
+    if (row + kAhead < stored) __builtin_prefetch(m_records.GetSlot(row + kAhead)->data);
     const LineSlot* slot = m_records.GetSlot(row);
     const uint8_t* rec = slot->data;
     if (!rec || slot->length <= kEmptyRecordBytes) {
