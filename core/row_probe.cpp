@@ -52,7 +52,10 @@ bool RowTextProbe::Holds(const Form& form, const uint8_t* bytes, size_t n) {
   while (p < end) {
     p = static_cast<const uint8_t*>(std::memchr(p, key, size_t(end - p)));
     if (!p) return false;
-    if (std::memcmp(p - form.key, form.bytes.data(), k) == 0) return true;
+    // The last (or first) byte sorts out most false starts before the whole text is compared.
+    const uint8_t* start = p - form.key;
+    const size_t other = form.key == k - 1 ? 0 : k - 1;
+    if (start[other] == uint8_t(form.bytes[other]) && std::memcmp(start, form.bytes.data(), k) == 0) return true;
     ++p;
   }
   return false;
