@@ -113,6 +113,14 @@ class TfrmData : public QMainWindow {
   // kind arms the controller for the next drag on the sheet.
   void PlaceObject(int kind, int subKind, const char16_t* path, int type);
   uint8_t ConvertBmpToJpeg(const std::u16string& bmpPath, const std::u16string& jpegPath, int quality);
+  // The clipboard's picture as a new image object (a JPEG copy) at the cursor cell.
+  void PasteClipboardImage();
+  // The data menu opens: the sort item's caption, the card-mode enabling and the macro items.
+  void mnuDataClick();
+  // The sort and column tools of the edit and data menus: disabled in card mode.
+  void EnableSheetTools();
+  // Clears the object selection of the sheet at a tab position.
+  void ClearObjectSelection(int position);
   void OpenObjectSetup(int x, int y);
   void EditObjectText(int x, int y);
   void tb_ObjSelClick();
