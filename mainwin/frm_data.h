@@ -418,6 +418,14 @@ class TfrmData : public QMainWindow {
   void img_ToolBtMouseDown(int x);
   class ToolPalette* ToolPaletteBox() const { return pai_Tool; }
   int GetLineStyle() const { return m_lineStyle; }
+  // The object palette's symbol set (frm_data_tool_objects.cpp): "data/default.mkp" of the
+  // program folder at creation, another set through the chooser; its figures are painted over
+  // the object palette's picture.
+  void ChooseSymbolSet();
+  void pai_ToolPaint(plat::Canvas& dc);
+  class CMyPathData& SymbolSet() const { return *m_symbols; }
+  // The font dialog for the selected drawing objects; nothing without one.
+  void ChooseObjectFont();
 
   // ---- options dialog (frm_option_exchange.cpp) ----
   // Opens the options dialog on a page and applies what it confirms.
@@ -675,6 +683,10 @@ class TfrmData : public QMainWindow {
   // Border tools draw thin (1) or thick (3) lines.
   int m_lineStyle = 1;
   bool m_toolShown = true;
+  // The object palette's figure cells and the object side of the format palette.
+  void LoadSymbolSet();
+  void SymbolPaletteClick(int col, int row);
+  std::unique_ptr<class CMyPathData> m_symbols;
 
   // ---- drawing objects ----
   // Binds the controller to the current sheet's list (none: unbound), so no event reaches a list

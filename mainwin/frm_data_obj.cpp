@@ -2,7 +2,6 @@
 // part of a grid press, object-selection mode, placing new objects and pictures, and the settings
 // dialog of the selected object.
 #include <QBuffer>
-#include <QFileDialog>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -137,8 +136,11 @@ void TfrmData::PlaceObject(int kind, int subKind, const char16_t* path, int type
   }
   std::u16string source = path ? std::u16string(path) : std::u16string();
   if (source.empty()) {
-    QString chosen = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                  QStringLiteral("すべて (*.jpg;*.jpeg;*.bmp)"));
+    FileKindDialog dialog;
+    dialog.save = false;
+    dialog.captions = {QStringLiteral("すべて")};
+    dialog.patterns = {QStringLiteral("*.jpg *.jpeg *.bmp")};
+    const QString chosen = ChooseKindPath(dialog);
     if (chosen.isEmpty()) return;
     source = chosen.toStdU16String();
   }

@@ -1,13 +1,13 @@
-// A book window with one sheet and helpers that drive drawing objects through real mouse events:
-// the object palette, drags on the grid area and the current sheet's object list.
+// A book window with one sheet opened from a book file, and the mouse on its grid area: drawing
+// objects armed from the palette and drawn with a drag, and the sheet's object list.
 #pragma once
 #include <QTest>
 
 #include "mainwin/book_grid.h"
 #include "mainwin/core/book_info.h"
-#include "mainwin/tool_palette.h"
 #include "mainwin_fixture.h"
 #include "objects/core/obj_list.h"
+#include "palette_fixture.h"
 
 namespace mainwin_test {
 
@@ -25,10 +25,7 @@ class ObjectsTest : public MainWinTest {
     EXPECT_TRUE(m_form->Grid()->GetCellRect(col, row, &r));
     return r.center();
   }
-  void Palette(int col, int row) {
-    QTest::mouseClick(m_form->ToolPaletteBox(), Qt::LeftButton, Qt::NoModifier,
-                      QPoint(col * ToolPalette::kCell + 10, row * ToolPalette::kCell + 10));
-  }
+  void Palette(int col, int row) { PressPaletteCell(m_form, col, row); }
   void Drag(QPoint from, QPoint to) {
     QTest::mousePress(m_area, Qt::LeftButton, Qt::NoModifier, from);
     QTest::mouseMove(m_area, (from + to) / 2);

@@ -16,7 +16,6 @@
 #include "mainwin/core/book_info.h"
 #include "mainwin/tool_palette.h"
 #include "book_window_objects_fixture.h"
-#include "mainwin_fixture.h"
 #include "objects/core/obj_list.h"
 #include "objects/core/obj_temp.h"
 #include "objects/obj_syori.h"
