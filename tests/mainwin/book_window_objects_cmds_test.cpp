@@ -314,12 +314,16 @@ TEST_F(ObjectCmds, UndoOfRowAndColumnCommandsPutsObjectsBack) {
   ASSERT_NE(fixed, nullptr);
   ASSERT_NE(moved, nullptr);
   ASSERT_NE(fixed, moved);
+  // One more far below every selection, past the stored rows.
+  CMyObj* far = DrawBox(5, 2, 7, 3);
+  ASSERT_NE(far, nullptr);
+  far->MoveBy(0, View().GetRowsHeight(40) - far->GetY1());
   struct Where {
     int x1, y1, x2, y2;
     bool operator==(const Where&) const = default;
   };
   auto where = [](CMyObj* o) { return Where{o->GetX1(), o->GetY1(), o->GetX2(), o->GetY2()}; };
-  const Where fixedAt = where(fixed), movedAt = where(moved);
+  const Where fixedAt = where(fixed), movedAt = where(moved), farAt = where(far);
 
   struct Case {
     const char* name;
@@ -329,6 +333,8 @@ TEST_F(ObjectCmds, UndoOfRowAndColumnCommandsPutsObjectsBack) {
   const Case cases[] = {
       {"insert rows", [&] { View().SelectRows(1, 2, 0, 0); m_form->mnusRowRecInsClick(0); }, 0, 1},
       {"delete rows", [&] { View().SelectRows(1, 2, 0, 0); m_form->mnusRowRecDelClick(); }, 0, -1},
+      // Rows 10..30: only 10 and 11 are stored, so only they come back with the undo.
+      {"delete rows past the stored ones", [&] { View().SelectRows(10, 30, 0, 0); m_form->mnusRowRecDelClick(); }, 0, 0},
       {"insert columns", [&] { View().SelectColumns(1, 2, 0, 0); m_form->mnusColInsColClick(0); }, 1, 0},
       {"delete columns", [&] { View().SelectColumns(1, 2, 0, 0); m_form->mnusColDelColClick(); }, -1, 0},
       {"fit row heights", [&] { View().SelectRows(1, 2, 0, 0); m_form->mnusRowDefHeightClick(); }, 0, 1},
@@ -346,6 +352,7 @@ TEST_F(ObjectCmds, UndoOfRowAndColumnCommandsPutsObjectsBack) {
     m_form->mnuEditUndoClick();
     EXPECT_TRUE(where(moved) == movedAt);
     EXPECT_TRUE(where(fixed) == fixedAt);
+    EXPECT_TRUE(where(far) == farAt);
   }
   EXPECT_EQ(g_beeps, 0);
 }
