@@ -566,7 +566,10 @@ class TfrmData : public QMainWindow {
   QMenu* mnuEdit = nullptr;
   // A row, column or shift command of the grid view: the edit is stored and the copy forgotten
   // first, the book marked modified when the command did not refuse.
-  void RunStructureCommand(const std::function<int(CMyKavDraw&, plat::Canvas&)>& command);
+  // dropObjectCopy: the command also empties the object copy buffer (row delete, column insert
+  // and delete).
+  void RunStructureCommand(const std::function<int(CMyKavDraw&, plat::Canvas&)>& command,
+                           bool dropObjectCopy = false);
   // Inserts the copied whole rows (columns 1) at the selected rows (columns).
   void InsertCopied(int columns);
   QMenu* popRightDet = nullptr;

@@ -9,6 +9,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "core/db.h"
 #include "core/global.h"
 #include "core/paths.h"
 #include "gridview/kav_draw.h"
@@ -288,6 +289,8 @@ bool TfrmData::ObjectClipboardKey(char16_t key) {
     case 3:
       if (syori.CountSelected() > 0) {
         syori.CopySelected();
+        // The objects are the newest copy now: a cell range marked on this sheet is forgotten.
+        if (m_db && m_db->HasCopyMark()) DropCopySource(1);
         return true;
       }
       syori.ClearCopy();

@@ -357,6 +357,45 @@ TEST_F(ObjectCmds, UndoOfRowAndColumnCommandsPutsObjectsBack) {
   EXPECT_EQ(g_beeps, 0);
 }
 
+TEST_F(ObjectCmds, RowDeleteAndColumnCommandsForgetTheObjectCopy) {
+  for (int r = 0; r < 6; ++r) Put(0, r, u"x");
+  ASSERT_NE(DrawBox(5, 5, 6, 6), nullptr);
+  CMyObjSyori& objects = m_form->ObjectController();
+  struct Case {
+    const char* name;
+    std::function<void()> command;
+    bool keeps;
+  };
+  const Case cases[] = {
+      {"insert rows", [&] { View().SelectRows(1, 1, 0, 0); m_form->mnusRowRecInsClick(0); }, true},
+      {"delete rows", [&] { View().SelectRows(1, 1, 0, 0); m_form->mnusRowRecDelClick(); }, false},
+      {"insert columns", [&] { View().SelectColumns(1, 1, 0, 0); m_form->mnusColInsColClick(0); }, false},
+      {"delete columns", [&] { View().SelectColumns(1, 1, 0, 0); m_form->mnusColDelColClick(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    List()->SelectAll();
+    QTest::keyClick(m_form, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(objects.HasCopy());
+    c.command();
+    EXPECT_EQ(objects.HasCopy(), c.keeps);
+  }
+}
+
+TEST_F(ObjectCmds, CopyingObjectsForgetsACellRangeCopiedOnTheSheet) {
+  Put(0, 0, u"a");
+  ASSERT_NE(DrawBox(5, 5, 6, 6), nullptr);
+  List()->ClearSelection();
+  QTest::keyClick(m_form, Qt::Key_C, Qt::ControlModifier);  // the cursor cell
+  ASSERT_EQ(m_main->Core().GetCopySource(), m_form->CurrentDB());
+  ASSERT_TRUE(m_form->CurrentDB()->HasCopyMark());
+  List()->SelectAll();
+  QTest::keyClick(m_form, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_TRUE(m_form->ObjectController().HasCopy());
+  EXPECT_EQ(m_main->Core().GetCopySource(), nullptr);
+  EXPECT_FALSE(m_form->CurrentDB()->HasCopyMark());
+}
+
 TEST_F(ObjectCmds, UndoOnAnotherSheetMovesThatSheetsObjects) {
   for (int r = 0; r < 6; ++r) Put(0, r, u"x");
   CMyObj* box = DrawBox(2, 4, 3, 5);
