@@ -223,6 +223,32 @@ TEST_F(MacroFastPath, LongLoopsStopAtTheStepLimitLikeTheGeneralPath) {
   Check({"spin", spin, {}});
 }
 
+// RunSteps(n) is n Step calls: none for n = 0, and an ended or stopped run answers as Step does.
+TEST_F(MacroFastPath, RunStepsOfNothingAndAfterTheEnd) {
+  Program p;
+  p.Init(I(1), u"2");
+  p.Add({Calc(kCalcAdd), I(0), I(0), I(1)});
+  p.Add({kOpWordEnd});
+  Start(p);
+  EXPECT_EQ(m.RunSteps(0), 1);
+  EXPECT_EQ(m.RunSteps(-3), 1);
+  EXPECT_EQ(m.GetInt(I(0)), 0);
+  EXPECT_EQ(m.GetProgramCounter(), 0);
+  EXPECT_EQ(m.RunSteps(5), 0);
+  EXPECT_EQ(m.GetInt(I(0)), 2);
+  EXPECT_EQ(m.RunSteps(5), 0);
+  EXPECT_EQ(m.GetInt(I(0)), 2);  // the END line is not passed
+
+  Program bad;
+  bad.Add({kOpWordGoto, 1});
+  bad.Add({MakeOpWord(kOpIf, kCmpLt), I(0)});  // too short: stops without a text, counter kept
+  Start(bad);
+  EXPECT_EQ(m.RunSteps(10), -4);
+  EXPECT_EQ(m.GetProgramCounter(), 1);
+  EXPECT_EQ(m.GetCurrentLine(), kFirstLine + 1);  // the short IF's own line
+  EXPECT_EQ(m.RunSteps(10), -4);
+}
+
 TEST_F(MacroFastPath, ErrorsStopLikeTheGeneralPath) {
   // An error left pending before each statement: arithmetic stores nothing, an assignment stores
   // and stops, a comparison stops where it is, a jump goes on.
