@@ -33,7 +33,7 @@ struct MacroStringArray {
 
 // A statement decoded before a run (see CMyMacro::DecodeStatements). Step runs every decoded
 // kind through the same few instructions: dst = left + right, left - right or left * right (an
-// assignment adds a zero, a statement that stores nothing writes to a spare int), and then the
+// assignment adds a zero; a statement that stores nothing has no dst), and then the
 // statement that follows, or the target when the outcome of comparing left with right is not one
 // of those accepted (a jump accepts none, a statement that does not branch all three). RunSteps
 // goes by the kind instead, from one statement straight to the code of the next.
@@ -49,7 +49,7 @@ struct MacroFastStatement {
   uint8_t subtract = 0;  // 1: dst = left - right (when not multiplying)
   uint16_t line = 0;     // source line
   uint16_t target = 0;   // the statement that follows when the outcome is not accepted
-  int32_t* dst = nullptr;
+  int32_t* dst = nullptr;          // null: the statement stores nothing
   const int32_t* left = nullptr;
   const int32_t* right = nullptr;
 };
@@ -188,7 +188,6 @@ class CMyMacro {
   const MacroFastStatement* m_fastTable = nullptr;
   uint32_t m_fastCount = 0;
   bool m_decodeOn = true;
-  int32_t m_fastSink = 0;        // where decoded statements that store nothing write
   const int32_t m_fastZero = 0;  // the operands a decoded statement does not have (an assignment's right)
   // ---- end of running ----
 

@@ -47,7 +47,6 @@ void CMyMacro::DecodeStatements() {
     MacroFastStatement s;
     s.kind = Fast::kNothing;
     s.line = line[0];
-    s.dst = &m_fastSink;
     s.left = &m_fastZero;
     s.right = &m_fastZero;
     const uint16_t opcode = OpcodeOf(w[0]);

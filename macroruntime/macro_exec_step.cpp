@@ -9,17 +9,18 @@ namespace {
 
 int32_t Wrap(uint32_t v) { return static_cast<int32_t>(v); }  // two's complement, as C++20 defines
 
-// Runs a decoded statement and returns the statement that follows. No branch depends on the
-// statement's kind, so that a loop's steps do not hang on predicting which kind comes next; the
-// only branch is the jump, and it is a branch rather than a select so that the next statement
-// does not wait for the operands.
+// Runs a decoded statement and returns the statement that follows. Which value is computed does
+// not depend on a branch on the statement's kind, so that a loop's steps do not hang on predicting
+// which kind comes next; the branches are whether to store (a store that nothing reads would cost
+// more than the branch) and the jump, which is a branch rather than a select so that the next
+// statement does not wait for the operands.
 inline uint32_t RunDecoded(const MacroFastStatement& s, uint32_t pc) {
   const int32_t l = *s.left, r = *s.right;
   const uint32_t ul = static_cast<uint32_t>(l), ur = static_cast<uint32_t>(r);
   const uint32_t negate = 0u - s.subtract;
   const uint32_t sum = ul + ((ur ^ negate) - negate);  // l + r or l - r, wrapping
   const uint32_t pick = 0u - s.multiply;
-  *s.dst = Wrap(((ul * ur) & pick) | (sum & ~pick));
+  if (s.dst) *s.dst = Wrap(((ul * ur) & pick) | (sum & ~pick));
   const int outcome = (l >= r) + (l > r);  // 0 below, 1 equal, 2 above
   if ((s.accept >> outcome) & 1) [[likely]]
     return pc + 1;
