@@ -1,6 +1,8 @@
-// Statements per second of the interpreter's Step on tight loops: an int counting loop with
-// assignments and arithmetic, and the same with double arithmetic. Each loop runs one million
-// iterations of five statements per benchmark iteration.
+// Statements per second of the interpreter on tight loops: an int counting loop with assignments
+// and arithmetic, the same with double arithmetic, and the loop of additions of the large-table
+// benchmark (seven statements a turn). Each loop runs one million turns per benchmark iteration,
+// stepped one Step call at a time (as the first statements of a run on the window's thread) and
+// in batches of RunSteps (as the worker thread steps a long run).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/macro_loop.h"
 #include "core/db.h"
 #include "macrocommon/macro_file_writer.h"
 #include "macroruntime/macro.h"
@@ -21,8 +24,12 @@ constexpr int kIterations = 1000000;
 constexpr MacroOperand I(int slot) { return MakeOperand(kMacroInt, slot); }
 constexpr MacroOperand D(int slot) { return MakeOperand(kMacroDbl, slot); }
 
-// i = 0; while (i < N) { t = i * 3 (or x = x + 0.5); i = i + 1; }
-std::vector<MacroCodeLine> Loop(bool doubles) {
+enum class Body { kIntMul, kDouble, kAdditions };
+
+// i = 0; while (i < N) { t = i * 3 (or x = x + 0.5); i = i + 1; }, or the large-table loop
+std::vector<MacroCodeLine> Loop(Body body) {
+  if (body == Body::kAdditions) return MacroAdditionLoop();
+  const bool doubles = body == Body::kDouble;
   std::vector<MacroCodeLine> code = {
       {0, {1, kOpWordSetVar, I(0), I(2)}},
       {0, {2, kOpWordLabel, 0x8000}},
@@ -38,10 +45,10 @@ std::vector<MacroCodeLine> Loop(bool doubles) {
   return code;
 }
 
-bool LoadLoop(CMyMacro& m, bool doubles) {
+bool LoadLoop(CMyMacro& m, Body body) {
   const std::u16string path =
       plat::TempFolder() + plat::FromUtf8("kav_step_bench_" + std::to_string(getpid()) + ".kmc");
-  const std::vector<MacroCodeLine> code = Loop(doubles);
+  const std::vector<MacroCodeLine> code = Loop(body);
   const std::vector<MacroConstant> constants = {
       {{kMacroInt, 1}, std::u16string(plat::FromUtf8(std::to_string(kIterations)))},
       {{kMacroInt, 2}, u"0"}, {{kMacroInt, 3}, u"1"}, {{kMacroInt, 5}, u"3"}, {{kMacroDbl, 1}, u"0.5"}};
@@ -55,25 +62,48 @@ bool LoadLoop(CMyMacro& m, bool doubles) {
   return ok;
 }
 
-void RunLoop(benchmark::State& state, bool doubles) {
+// Batched, the statements are run as the worker thread runs them once its batches have grown.
+void RunLoop(benchmark::State& state, Body body, bool batched) {
   CMyDB sheet;
   CMyMacro m;
-  if (!LoadLoop(m, doubles)) {
+  if (!LoadLoop(m, body)) {
     state.SkipWithError("cannot write or load the loop");
     return;
   }
+  // The statements of one run, counted once beforehand.
+  long long perRun = 0;
+  m.BeginRun(&sheet, 0);
+  while (m.Step() == 1) ++perRun;
+  constexpr int kBatch = 100001;
   long long steps = 0;
   for (auto _ : state) {
     m.BeginRun(&sheet, 0);
-    while (m.Step() == 1) ++steps;
+    if (batched) {
+      while (m.RunSteps(kBatch) == 1) {
+      }
+    } else {
+      while (m.Step() == 1) {
+      }
+    }
+    steps += perRun;
   }
-  state.counters["statements/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
+  state.counters["ns_per_step"] = benchmark::Counter(static_cast<double>(steps),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_StepIntLoop(benchmark::State& state) { RunLoop(state, false); }
+void BM_StepIntLoop(benchmark::State& state) { RunLoop(state, Body::kIntMul, false); }
 BENCHMARK(BM_StepIntLoop)->Unit(benchmark::kMillisecond);
 
-void BM_StepDoubleLoop(benchmark::State& state) { RunLoop(state, true); }
+void BM_StepDoubleLoop(benchmark::State& state) { RunLoop(state, Body::kDouble, false); }
 BENCHMARK(BM_StepDoubleLoop)->Unit(benchmark::kMillisecond);
+
+void BM_StepAdditionLoop(benchmark::State& state) { RunLoop(state, Body::kAdditions, false); }
+BENCHMARK(BM_StepAdditionLoop)->Unit(benchmark::kMillisecond);
+
+void BM_RunStepsIntLoop(benchmark::State& state) { RunLoop(state, Body::kIntMul, true); }
+BENCHMARK(BM_RunStepsIntLoop)->Unit(benchmark::kMillisecond);
+
+void BM_RunStepsAdditionLoop(benchmark::State& state) { RunLoop(state, Body::kAdditions, true); }
+BENCHMARK(BM_RunStepsAdditionLoop)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -13,8 +13,10 @@ inline void RunBounded(CMyMacro& macro) {
   macro.AddSheet(entry);
   macro.SetLoopMax(1000);
   if (macro.BeginRun(&sheet, 0) != 0) return;
+  // In batches as the book window and the worker thread run, then one statement a call.
   int result = 1;
-  for (int n = 0; result == 1 && n < 5000; ++n) result = macro.Step();
+  for (int n = 0; result == 1 && n < 2500; n += 61) result = macro.RunSteps(61);
+  for (int n = 0; result == 1 && n < 2500; ++n) result = macro.Step();
   macro.EndRun();
 }
 

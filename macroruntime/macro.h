@@ -31,6 +31,29 @@ struct MacroStringArray {
   }
 };
 
+// A statement decoded before a run (see CMyMacro::DecodeStatements). Step runs every decoded
+// kind through the same few instructions: dst = left + right, left - right or left * right (an
+// assignment adds a zero; a statement that stores nothing has no dst), and then the
+// statement that follows, or the target when the outcome of comparing left with right is not one
+// of those accepted (a jump accepts none, a statement that does not branch all three). RunSteps
+// goes by the kind instead, from one statement straight to the code of the next.
+struct MacroFastStatement {
+  enum Kind : uint8_t {
+    kGeneral,  // the general path runs the statement
+    kNothing, kGoto, kSetInt, kAddInt, kSubInt, kMulInt,
+    kIfLt, kIfLe, kIfEq, kIfNe, kIfGe, kIfGt, kIfNever,
+  };
+  uint8_t kind = kGeneral;
+  uint8_t accept = 7;    // outcomes that go on to the next statement: bit 0 below, 1 equal, 2 above
+  uint8_t multiply = 0;  // 1: dst = left * right
+  uint8_t subtract = 0;  // 1: dst = left - right (when not multiplying)
+  uint16_t line = 0;     // source line
+  uint16_t target = 0;   // the statement that follows when the outcome is not accepted
+  int32_t* dst = nullptr;          // null: the statement stores nothing
+  const int32_t* left = nullptr;
+  const int32_t* right = nullptr;
+};
+
 class CMyMacro {
  public:
   static constexpr int kMessageSize = 136;  // 135 characters and the terminator
@@ -104,6 +127,12 @@ class CMyMacro {
   int BeginRun(CMyDB* sheet, int sheetIndex);
   // Executes one statement: 1 go on, 0 the run ended, negative the run stopped.
   int Step();
+  // Steps up to count times and returns the last result, stopping at the first that is not 1:
+  // exactly what as many Step calls do, without a call per statement.
+  int RunSteps(int count);
+  // Decoded statements (below) are used by default; off, every statement takes the general path,
+  // which tests compare them with. Takes effect at the next BeginRun.
+  void SetDecodedStatements(bool on) { m_decodeOn = on; }
   // Leaves the run: thread mode off, the book's undo recording back on when a built-in stopped it.
   void EndRun();
   int GetQuitKind() const { return m_quitKind; }
@@ -146,21 +175,20 @@ class CMyMacro {
   // The statements that loops are made of (integer comparisons, integer arithmetic, integer
   // assignments, jumps and labels) are decoded once before a run, with their slots checked, so
   // that Step runs them without decoding the words again (macro_exec_fast.cpp). Every other
-  // statement, and any whose operands would fail a check, takes the general path.
-  struct FastStatement {
-    enum Kind : uint8_t { kGeneral, kNothing, kIfInt, kCalcInt, kSetInt, kGoto };
-    uint8_t kind = kGeneral;
-    uint8_t op = 0;  // kIfInt: outcomes that hold (bit 0 below, 1 equal, 2 above); kCalcInt: operator
-    int32_t line = 0;             // source line
-    int32_t a = 0, b = 0, c = 0;  // int slots: destination / left, left / right, right
-    int32_t next = 0;             // the statement that follows (a jump's target)
-    int32_t target = 0;           // kIfInt: the statement a failed comparison goes to
-  };
+  // statement, and any whose operands would fail a check, takes the general path. The operands
+  // point straight into m_ints, which keeps its storage from the load to the next load.
   void DecodeStatements();
-  // 1 when the decoded statement at the program counter ran, 0 when it needs the general path,
-  // negative when the run stops.
-  int StepDecoded(const FastStatement& s);
-  std::vector<FastStatement> m_fast;
+  // Runs decoded statements from the program counter on, at most count; how many ran.
+  int RunDecodedStretch(int count);
+  // One statement through the general path: decodes its words, whatever its kind.
+  int StepGeneral();
+  std::vector<MacroFastStatement> m_fast;
+  // m_fast's items and count (the statement count; one more item of the general kind ends the
+  // table), kept beside the run state so that Step reaches them in one load.
+  const MacroFastStatement* m_fastTable = nullptr;
+  uint32_t m_fastCount = 0;
+  bool m_decodeOn = true;
+  const int32_t m_fastZero = 0;  // the operands a decoded statement does not have (an assignment's right)
   // ---- end of running ----
 
  private:

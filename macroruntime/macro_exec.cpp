@@ -1,13 +1,13 @@
-// Starting, stepping and ending a run: one statement per Step, with jumps, calls and returns
-// handled here and every other statement kind in ExecStatement. The step path allocates nothing,
-// since the worker thread calls it up to a billion times between two progress updates.
+// Starting and ending a run, and the general path of a step, which decodes the statement's words
+// as it runs it (Step and RunSteps, macro_exec_step.cpp, send here every statement not decoded
+// before the run): jumps, calls and returns here, every other kind in ExecStatement. The step
+// path allocates nothing, since the worker thread steps up to a billion times between two
+// progress updates.
 #include "core/db.h"
 #include "macroruntime/macro.h"
 
 namespace {
 constexpr int kMaxActiveCalls = 11;  // frames a call may use; the twelfth entry stays spare
-
-int32_t Wrap(uint32_t v) { return static_cast<int32_t>(v); }
 }  // namespace
 
 int CMyMacro::BeginRun(CMyDB* sheet, int sheetIndex) {
@@ -38,37 +38,7 @@ int CMyMacro::StopWithError() {
   return -1;
 }
 
-inline int CMyMacro::StepDecoded(const FastStatement& s) {
-  if (s.kind == FastStatement::kGeneral) return 0;
-  m_currentLine = s.line;
-  int32_t* ints = m_ints.data();
-  int next = s.next;
-  if (s.kind == FastStatement::kCalcInt) {
-    if (m_errorCode != 0) return StopWithError();  // nothing is stored
-    const uint32_t l = static_cast<uint32_t>(ints[s.b]), r = static_cast<uint32_t>(ints[s.c]);
-    // Two's complement wrapping, as the general path's integer arithmetic.
-    ints[s.a] = Wrap(s.op == kCalcAdd ? l + r : s.op == kCalcSub ? l - r : l * r);
-  } else if (s.kind == FastStatement::kSetInt) {
-    ints[s.a] = ints[s.b];  // stored before a pending error stops the run
-  } else if (s.kind == FastStatement::kIfInt) {
-    const int32_t l = ints[s.a], r = ints[s.b];
-    const int outcome = l < r ? 0 : (l == r ? 1 : 2);
-    if (!((s.op >> outcome) & 1)) next = s.target;
-  } else if (s.kind == FastStatement::kGoto) {
-    m_pc = next;  // a jump never looks at a pending error
-    return 1;
-  }
-  if (m_errorCode != 0) return StopWithError();
-  m_pc = next;
-  return 1;
-}
-
-int CMyMacro::Step() {
-  // Decoded statements lie below the statement count, so they skip its test.
-  if (static_cast<size_t>(m_pc) < m_fast.size()) {
-    const int r = StepDecoded(m_fast[static_cast<size_t>(m_pc)]);
-    if (r != 0) return r;
-  }
+int CMyMacro::StepGeneral() {
   if (m_pc >= m_statementCount) return 0;
   // A statement the loader did not store (a count larger than the records) has no item.
   if (m_pc < 0 || m_pc + 1 >= static_cast<int>(m_lineStart.size())) return -2;

@@ -26,6 +26,8 @@ void CMyMacro::ResetLoaded() {
   m_code.clear();
   m_lineStart.assign(1, 0);
   m_fast.clear();
+  m_fastTable = nullptr;
+  m_fastCount = 0;
 }
 
 int CMyMacro::LoadFile(const std::u16string& path) {

@@ -27,6 +27,7 @@
 #include "core/file.h"
 #include "core/global.h"
 #include "core/match.h"
+#include "bench/macro_loop.h"
 #include "macrocommon/macro_file_writer.h"
 #include "macroruntime/macro.h"
 #include "mainwin/core/book_file.h"
@@ -246,28 +247,17 @@ void BM_ExportXml(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportXml)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// s = 0; i = 0; while (i < 10^7) { t = s + i; s = t; u = i + 1; i = u; }: seven steps a turn.
-void BM_MacroLoopOfAdditions(benchmark::State& state) {
-  constexpr auto I = [](int slot) { return MakeOperand(kMacroInt, slot); };
-  const std::vector<MacroCodeLine> code = {
-      {0, {1, kOpWordSetVar, I(0), I(2)}},
-      {0, {1, kOpWordSetVar, I(7), I(2)}},
-      {0, {2, kOpWordLabel, 0x8000}},
-      {0, {2, MakeOpWord(kOpIf, kCmpLt), I(0), I(1), 9}},
-      {0, {3, MakeOpWord(kOpCalc, kCalcAdd, kMacroInt), I(4), I(7), I(0)}},
-      {0, {3, kOpWordSetVar, I(7), I(4)}},
-      {0, {4, MakeOpWord(kOpCalc, kCalcAdd, kMacroInt), I(6), I(0), I(3)}},
-      {0, {4, kOpWordSetVar, I(0), I(6)}},
-      {0, {5, kOpWordGoto, 2}},
-      {0, {5, kOpWordLabel, 0x8001}},
-      {0, {6, kOpWordEnd}},
-  };
+// The loop of bench/macro_loop.h with N = 10^7: seven steps a turn. It runs as the book window
+// runs a macro: the first 50000 statements in one batch, then the worker thread's batches (here
+// at the size they grow to on a fast loop); the second benchmark steps it one Step call at a time.
+void MacroLoopOfAdditions(benchmark::State& state, bool batched) {
   MacroFileContent c;
   c.sourceTime = u"2024/01/05 09:30:00";
   c.ints = 8, c.dbls = 1, c.strs = 1, c.dates = 0, c.sheets = 1;
   const std::vector<MacroConstant> constants = {
       {{kMacroInt, 1}, u"10000000"}, {{kMacroInt, 2}, u"0"}, {{kMacroInt, 3}, u"1"}};
   c.constants = constants;
+  const std::vector<MacroCodeLine> code = MacroAdditionLoop();
   c.code = code;
   const std::u16string path = plat::FromUtf8((fs::temp_directory_path() /
                                               ("kav_bench_loop_" + std::to_string(::getpid()) + ".kmc")).string());
@@ -284,13 +274,24 @@ void BM_MacroLoopOfAdditions(benchmark::State& state) {
       break;
     }
     m.BeginRun(&sheet, 0);
-    while (m.Step() == 1) ++steps;
+    if (batched) {
+      if (m.RunSteps(50000) == 1)
+        while (m.RunSteps(100001) == 1) {
+        }
+    } else {
+      while (m.Step() == 1) {
+      }
+    }
+    steps += 2 + 7 * 10000000LL + 3;  // two assignments, the turns, then label, test and label
   }
   plat::DeleteFile(path);
   state.counters["ns_per_step"] =
       benchmark::Counter(double(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+void BM_MacroLoopOfAdditions(benchmark::State& state) { MacroLoopOfAdditions(state, true); }
 BENCHMARK(BM_MacroLoopOfAdditions)->Iterations(3)->Unit(benchmark::kMillisecond);
+void BM_MacroLoopOfAdditionsStepByStep(benchmark::State& state) { MacroLoopOfAdditions(state, false); }
+BENCHMARK(BM_MacroLoopOfAdditionsStepByStep)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -12,8 +12,7 @@ bool IsMacroWorkerRunning() { return g_workerRunning; }
 
 int RunMacroSteps(CMyMacro& macro, QWidget* owner, int* cancelled) {
   if (cancelled) *cancelled = 0;
-  int r = 1;
-  for (int i = 0; i < kMacroUiSteps && r == 1; ++i) r = macro.Step();
+  const int r = macro.RunSteps(kMacroUiSteps);
   if (r != 1) return r;
   macro.SetThreadMode();
   TfrmThread dialog(owner);

@@ -61,13 +61,12 @@ void CMyThread::Execute() {
   int batch = 1000;
   int growths = 0;
   bool growing = true;
-  int inBatch = 0;
   uint32_t start = g_ticks.load()();
   for (;;) {
-    const int r = m_macro->Step();
+    // One batch is batch + 1 statements; the run may end inside it.
+    const int r = m_macro->RunSteps(batch + 1);
     m_stepResult = r;
     if (r <= 0) break;
-    if (++inBatch <= batch) continue;
     if (growing) {
       const uint32_t now = g_ticks.load()();
       const uint32_t elapsed = now - start;  // unsigned: a wrapped clock still gives the difference
@@ -83,7 +82,6 @@ void CMyThread::Execute() {
         batch = grown > kMaxBatch ? kMaxBatch : static_cast<int>(grown);
       }
     }
-    inBatch = 0;
     m_gui->Call([this] { ShowProgress(); });
     if (isInterruptionRequested()) {
       m_cancelled = 1;

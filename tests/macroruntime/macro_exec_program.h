@@ -58,6 +58,12 @@ class ExecTest : public ::testing::Test {
   void Start(CMyMacro& m, const Program& p) {
     const std::u16string path = m_dir + u"p.kmc";
     ASSERT_NO_FATAL_FAILURE(Write(p, path));
+    ASSERT_NO_FATAL_FAILURE(Load(m, path));
+    ASSERT_EQ(m.BeginRun(&m_sheet1, 0), 0);
+  }
+  void Start(const Program& p) { Start(m, p); }
+  // Binds the book's two sheets to m and loads the compiled file at path.
+  void Load(CMyMacro& m, const std::u16string& path) {
     m.ClearSheets();
     MacroSheetEntry a, b;
     a.sheet = &m_sheet1, a.name = u"Sheet1";
@@ -65,9 +71,7 @@ class ExecTest : public ::testing::Test {
     m.AddSheet(a);
     m.AddSheet(b);
     ASSERT_EQ(m.LoadFile(path), 0);
-    ASSERT_EQ(m.BeginRun(&m_sheet1, 0), 0);
   }
-  void Start(const Program& p) { Start(m, p); }
 
   // Steps until the run ends; the last result, and in *steps how many steps returned 1.
   static int Run(CMyMacro& x, long long* steps = nullptr) {
