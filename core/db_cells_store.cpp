@@ -55,6 +55,14 @@ int CMyDB::CopyLastRecord(int row) {
 
 int CMyDB::SetCellText(int column, int row, const char16_t* text, int recalc) {
   if (!text) text = u"";
+  return SetCellText(column, row, text, plat::StrLen(text), recalc);
+}
+
+int CMyDB::SetCellText(int column, int row, const char16_t* text, size_t length, int recalc) {
+  if (!text) {
+    text = u"";
+    length = 0;
+  }
   if (SetCursor(column, row, 1) != 0) return -2;
 
   if (m_cardMode && m_cardData) {
@@ -98,7 +106,7 @@ int CMyDB::SetCellText(int column, int row, const char16_t* text, int recalc) {
     }
   }
 
-  const int result = StoreCellText(column, text, 1);
+  const int result = StoreCellText(column, text, length, 1);
   if (recalc == 1) {
     EvalFunctions(column);
     RecalcDirtyRFuncs();
@@ -107,9 +115,17 @@ int CMyDB::SetCellText(int column, int row, const char16_t* text, int recalc) {
 }
 
 int CMyDB::StoreCellText(int column, const char16_t* text, int convert) {
+  if (!text) text = u"";
+  return StoreCellText(column, text, plat::StrLen(text), convert);
+}
+
+int CMyDB::StoreCellText(int column, const char16_t* text, size_t length, int convert) {
   if (GetOpenRow() < 0) return -1;
   if (column < 0 || column >= kMaxColumns) return -2;
-  if (!text) text = u"";
+  if (!text) {
+    text = u"";
+    length = 0;
+  }
   RecordBuffer& r = m_rec;
   const bool grows = column >= r.cellCount;
   int formatIndex = 1;
@@ -138,10 +154,11 @@ int CMyDB::StoreCellText(int column, const char16_t* text, int convert) {
     if (result) {
       converted = result;
       text = converted.c_str();
+      length = converted.size();
     }
   }
 
-  const size_t n = plat::StrLen(text);
+  const size_t n = length;
   if (n > static_cast<size_t>(kMaxCellChars)) return -100;
   const int itemBound = 2 * (static_cast<int>(n) + 2);
   r.runningSize += itemBound;
@@ -166,8 +183,11 @@ int CMyDB::StoreCellText(int column, const char16_t* text, int convert) {
   }
   const bool single = FitsSingleByte(text, n);
   const int itemLength = single ? static_cast<int>(2 + n + 1) : static_cast<int>(2 + 2 * (n + 1));
-  if (r.cells.SetLine(column, nullptr, itemLength) == 0) return -1;
-  uint8_t* item = r.cells.GetData(column);
+  // A cell stored after the last one (the import fills rows so) is appended.
+  uint8_t* item = column == r.cells.GetCount() ? r.cells.AppendSpace(itemLength)
+                  : r.cells.SetLine(column, nullptr, itemLength) ? r.cells.GetData(column)
+                                                                 : nullptr;
+  if (!item) return -1;
   if (single) {
     PutHeader(item, static_cast<uint16_t>(formatIndex));
     for (size_t i = 0; i < n; ++i) item[2 + i] = static_cast<uint8_t>(text[i]);

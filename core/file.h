@@ -143,6 +143,8 @@ class CMyFile {
   // Next field; status 1 field, 2 line end (text CR LF), 0 no more data, -1 read failure, -2 no
   // memory, -3 field over 5000 characters. Null on failure.
   const char16_t* ReadField(int& status);
+  // Units of the text ReadField returned last.
+  size_t FieldLength() const { return m_field.size(); }
   // Fields of the next line of an options file (0 at the end, -1 no memory); split 1 splits at TAB.
   int ReadLine(int split);
   // Tests compare the decoders' plain-character paths with the general ones: off sends every

@@ -108,22 +108,34 @@ size_t CMyFile::DecodeAnsiPlain(const uint8_t* b, size_t from, size_t n) {
   const size_t at = m_window.size();
   m_window.resize(at + (end - from));
   char16_t* out = m_window.data() + at;
+  const char16_t* single = map->single;
   size_t i = from, k = 0;
   while (i < end) {
     const uint8_t c = b[i];
-    if (c < 0x80) {
-      if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') break;  // cleaned by the general path
+    if (c >= 0x20 && c < 0x80) {
+      out[k++] = char16_t(c);
+      ++i;
+      continue;
+    }
+    if (c < 0x20) {
+      if (c != '\t' && c != '\n' && c != '\r') break;  // cleaned by the general path
       out[k++] = char16_t(c);
       ++i;
       continue;
     }
     // What the general path takes for a lead byte, it takes with the byte after it: only a
     // lead byte's pair comes from the pair table, only another byte from the single one.
-    const bool lead = IsSjisLead(c);
-    const char16_t u = lead ? map->pair[c][b[i + 1]] : map->single[c];
-    if (!u) break;
-    out[k++] = u;
-    i += lead ? 2 : 1;
+    if (IsSjisLead(c)) {
+      const char16_t u = map->pair[c][b[i + 1]];
+      if (!u) break;
+      out[k++] = u;
+      i += 2;
+    } else {
+      const char16_t u = single[c];
+      if (!u) break;
+      out[k++] = u;
+      ++i;
+    }
   }
   m_window.resize(at + k);
   return i;
@@ -202,21 +214,30 @@ size_t CMyFile::DecodeUtf8Plain(const uint8_t* b, size_t from, size_t n) {
   char16_t* out = m_window.data() + at;
   size_t i = from, k = 0;
   while (i < end) {
-    // Eight plain bytes at a time while there are, then one character at a time.
-    if (i + 8 <= end) {
-      uint64_t word;
-      std::memcpy(&word, b + i, 8);
-      // No byte with its top bit set, and none zero (a zero byte becomes a space).
-      if (!(word & 0x8080808080808080ull) && !((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull)) {
-        for (int j = 0; j < 8; ++j) out[k + j] = char16_t(b[i + j]);
-        i += 8;
-        k += 8;
-        continue;
-      }
-    }
     const uint8_t c = b[i];
+    if (c >= 0xE0 && c <= 0xEF) {  // most Japanese text
+      const uint8_t c1 = b[i + 1], c2 = b[i + 2];
+      if ((c1 & 0xC0) != 0x80 || (c2 & 0xC0) != 0x80) break;
+      const char16_t u = char16_t(((c & 0x0F) << 12) | ((c1 & 0x3F) << 6) | (c2 & 0x3F));
+      if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF)) break;  // overlong or a surrogate
+      out[k++] = u;
+      i += 3;
+      continue;
+    }
     if (c < 0x80) {
       if (c == 0) break;
+      // Eight plain bytes at a time while there are: no byte with its top bit set, none zero
+      // (a zero byte becomes a space).
+      if (i + 8 <= end) {
+        uint64_t word;
+        std::memcpy(&word, b + i, 8);
+        if (!(word & 0x8080808080808080ull) && !((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull)) {
+          for (int j = 0; j < 8; ++j) out[k + j] = char16_t(b[i + j]);
+          i += 8;
+          k += 8;
+          continue;
+        }
+      }
       out[k++] = char16_t(c);
       ++i;
       continue;
@@ -225,13 +246,6 @@ size_t CMyFile::DecodeUtf8Plain(const uint8_t* b, size_t from, size_t n) {
     if (c >= 0xC2 && c <= 0xDF && tail(1)) {
       out[k++] = char16_t(((c & 0x1F) << 6) | (b[i + 1] & 0x3F));
       i += 2;
-      continue;
-    }
-    if (c >= 0xE0 && c <= 0xEF && tail(1) && tail(2)) {
-      const char16_t u = char16_t(((c & 0x0F) << 12) | ((b[i + 1] & 0x3F) << 6) | (b[i + 2] & 0x3F));
-      if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF)) break;  // overlong or a surrogate
-      out[k++] = u;
-      i += 3;
       continue;
     }
     if (c >= 0xF0 && c <= 0xF4 && tail(1) && tail(2) && tail(3)) {

@@ -131,7 +131,7 @@ int TfrmData::ImportDelimitedText(const char16_t* path, int code, int kind) {
     if (status == 1 && text) {
       if (column == kImportColumns) Warn(u"最大列を超えました。");
       if (text[0] == u'=') functions = true;
-      const int rc = m_db->SetCellText(column, row, text, 0);
+      const int rc = m_db->SetCellText(column, row, text, file.FieldLength(), 0);
       if (rc < 0) {
         file.Close();
         m_db->SetUndoRecording(1);
