@@ -317,6 +317,13 @@ class CMyDB {
   // conversions first). 0, -1 no row open, -100, -103.
   int StoreCellText(int column, const char16_t* text, int convert);
   int StoreCellText(int column, const char16_t* text, size_t length, int convert);
+  // Stores count terminated texts (cell c from texts + starts[c], length ends[c] - starts[c])
+  // as the cells 0.. of a row that holds nothing yet, exactly as SetCellText(c, row, text,
+  // length, 0) for c = 0, 1, ... would, when that needs nothing but the cells: no card sheet,
+  // no record copy, no undo recording, no row functions, no input conversion, no limit near.
+  // The row is stored at once, the cursor left where the last call would leave it. true done;
+  // false nothing stored, and the caller stores the cells one by one.
+  bool StoreNewRowCells(int row, const char16_t* texts, const size_t* starts, const size_t* ends, int count);
   // Tells the user why a typed text was not stored (caption "注意", warning icon); nothing for
   // a result of 0 or more. Returns the result.
   static int ShowStoreError(int result);
