@@ -93,7 +93,8 @@ int CMyKavDraw::SetCursorRowHeight(int height) {
   m_sheet->SelectRows(m_cursorRow, m_cursorRow);
   const int result = m_sheet->SetRowHeight(height);
   if (result < 0) return result;
-  if (m_objects) m_objects->ShiftForInsert(0, top, 0, height - old);
+  // As every other resize: what lies past the row's far edge moves (an undo moves it back).
+  if (m_objects) m_objects->ShiftForInsert(0, top + std::min(height, old), 0, height - old);
   return 0;
 }
 

@@ -61,10 +61,13 @@ int CMyKavDraw::DeleteRows(plat::Canvas& dc) {
   int c1, r1, c2, r2;
   GetOperationRange(&c1, &r1, &c2, &r2);
   if (CheckFixedRows(2, r1, r2)) return -1;
-  const int top = GetRowsHeight(r1), bottom = GetRowsHeight(r2 + 1);
+  // Only stored rows are taken out (and only they come back with an undo): the objects move by
+  // those rows, not by the empty rows the selection runs on into.
+  const int last = std::min(r2, m_sheet->GetRowCount() - 1);
+  const int top = GetRowsHeight(r1), bottom = GetRowsHeight(last + 1);
   const int result = m_sheet->DeleteRows();
   if (result < 0) return result;
-  if (m_objects) m_objects->ShiftForInsert(0, top, 0, top - bottom);
+  if (m_objects && last >= r1) m_objects->ShiftForInsert(0, top, 0, top - bottom);
   RepaintWithCursor(dc);
   return 0;
 }

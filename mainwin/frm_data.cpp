@@ -22,6 +22,7 @@
 #include "mainwin/frm_data_grid.h"
 #include "mainwin/frm_main.h"
 #include "mainwin/kav_draw_grid.h"
+#include "objects/core/path_data.h"
 
 namespace {
 // Widths of the five status panels: message, size or selection, modified mark, zoom, message.
@@ -62,6 +63,7 @@ void TfrmData::FormCreate() {
   m_grid = std::make_unique<KavDrawGrid>(m_screenWidth, m_screenHeight, m_objLayer.get());
   // Rubber outlines of object drags are drawn on the image the grid area shows.
   m_objLayer->Syori().SetWindow(&m_grid->Front(), pai_Grid);
+  LoadSymbolSet();
   // The view reads the user's settings (find condition, copy quoting, fit margins) from the one
   // settings object of the program.
   if (m_main->Global()) m_grid->View().SetGlobal(m_main->Global());

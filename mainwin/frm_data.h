@@ -113,6 +113,14 @@ class TfrmData : public QMainWindow {
   // kind arms the controller for the next drag on the sheet.
   void PlaceObject(int kind, int subKind, const char16_t* path, int type);
   uint8_t ConvertBmpToJpeg(const std::u16string& bmpPath, const std::u16string& jpegPath, int quality);
+  // The clipboard's picture as a new image object (a JPEG copy) at the cursor cell.
+  void PasteClipboardImage();
+  // The data menu opens: the sort item's caption, the card-mode enabling and the macro items.
+  void mnuDataClick();
+  // The sort and column tools of the edit and data menus: disabled in card mode.
+  void EnableSheetTools();
+  // Clears the object selection of the sheet at a tab position.
+  void ClearObjectSelection(int position);
   void OpenObjectSetup(int x, int y);
   void EditObjectText(int x, int y);
   void tb_ObjSelClick();
@@ -410,6 +418,14 @@ class TfrmData : public QMainWindow {
   void img_ToolBtMouseDown(int x);
   class ToolPalette* ToolPaletteBox() const { return pai_Tool; }
   int GetLineStyle() const { return m_lineStyle; }
+  // The object palette's symbol set (frm_data_tool_objects.cpp): "data/default.mkp" of the
+  // program folder at creation, another set through the chooser; its figures are painted over
+  // the object palette's picture.
+  void ChooseSymbolSet();
+  void pai_ToolPaint(plat::Canvas& dc);
+  class CMyPathData& SymbolSet() const { return *m_symbols; }
+  // The font dialog for the selected drawing objects; nothing without one.
+  void ChooseObjectFont();
 
   // ---- options dialog (frm_option_exchange.cpp) ----
   // Opens the options dialog on a page and applies what it confirms.
@@ -550,7 +566,10 @@ class TfrmData : public QMainWindow {
   QMenu* mnuEdit = nullptr;
   // A row, column or shift command of the grid view: the edit is stored and the copy forgotten
   // first, the book marked modified when the command did not refuse.
-  void RunStructureCommand(const std::function<int(CMyKavDraw&, plat::Canvas&)>& command);
+  // dropObjectCopy: the command also empties the object copy buffer (row delete, column insert
+  // and delete).
+  void RunStructureCommand(const std::function<int(CMyKavDraw&, plat::Canvas&)>& command,
+                           bool dropObjectCopy = false);
   // Inserts the copied whole rows (columns 1) at the selected rows (columns).
   void InsertCopied(int columns);
   QMenu* popRightDet = nullptr;
@@ -667,6 +686,10 @@ class TfrmData : public QMainWindow {
   // Border tools draw thin (1) or thick (3) lines.
   int m_lineStyle = 1;
   bool m_toolShown = true;
+  // The object palette's figure cells and the object side of the format palette.
+  void LoadSymbolSet();
+  void SymbolPaletteClick(int col, int row);
+  std::unique_ptr<class CMyPathData> m_symbols;
 
   // ---- drawing objects ----
   // Binds the controller to the current sheet's list (none: unbound), so no event reaches a list

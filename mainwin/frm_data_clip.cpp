@@ -1,7 +1,9 @@
 // The book window's copy, cut and paste commands: text on the clipboard, the internal copy of a
 // range between sheets, and the clipboard of the open cell editor.
 #include <QApplication>
+#include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QScrollBar>
 #include <string>
 
@@ -35,6 +37,12 @@ std::u16string& LastPutText() {
 bool OwnsClipboard() {
   std::u16string now;
   return plat::CurrentClipboard().GetText(now) == 0 && now == LastPutText();
+}
+
+bool ClipboardHasPicture() {
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+  return data && data->hasImage();
 }
 
 void Caution(const char16_t* text) {
@@ -92,9 +100,18 @@ void TfrmData::PasteClipboard(int kind, int transposed) {
   } else {
     if (cardMode) DropCopySource(1);
     std::u16string probe;
-    if (plat::CurrentClipboard().GetText(probe) != 0 || kind > 9) {
-      // Pictures are pasted by the drawing-object commands; here nothing else is taken.
-      QApplication::beep();
+    if (plat::CurrentClipboard().GetText(probe) != 0) {
+      // Without text, a picture becomes an image object; only the plain pastes take one.
+      if (!ClipboardHasPicture() || (kind != 0 && kind != 10)) {
+        plat::Beep();
+        return;
+      }
+      PasteClipboardImage();
+      UpdateStatusBar(0);
+      return;
+    }
+    if (kind > 9) {
+      plat::Beep();
       return;
     }
     int mode = kParseTabQuoted;

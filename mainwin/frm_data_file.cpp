@@ -398,10 +398,11 @@ void TfrmData::DropFile(const QStringList& paths) {
     ImportFile(path.c_str(), plat::StrICmpAscii(ext, u"csv") == 0 ? 1 : 2);
     return;
   }
-  for (const char16_t* later : {u"jpg", u"jpeg", u"bmp"}) {
-    // Images become objects once that command exists.
-    if (plat::StrICmpAscii(ext, later) == 0) {
-      plat::Beep();
+  for (const char16_t* picture : {u"jpg", u"jpeg", u"bmp"}) {
+    // The picture becomes an image object at the cursor cell (the sheet is marked modified
+    // when it was placed).
+    if (plat::StrICmpAscii(ext, picture) == 0) {
+      PlaceObject(kObjImage, 0, path.c_str(), 0);
       return;
     }
   }

@@ -3,10 +3,14 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <algorithm>
 #include <functional>
 #include <iterator>
 
 #include "core/db.h"
+#include "gridview/kav_draw.h"
+#include "mainwin/book_grid.h"
+#include "mainwin/frm_data_grid.h"
 #include "mainwin/frm_data.h"
 #include "mainwin/menu_items.h"
 
@@ -81,6 +85,7 @@ void TfrmData::BuildEditMenus() {
   BuildFindMenu();
 
   QMenu* data = menuBar()->addMenu(QStringLiteral("データ(&D)"));
+  data->setObjectName(QStringLiteral("mnuData"));
   AddTagged(Sub(data, "mnuDataSort", "ソート(&S)"), kDataSorts, [this](int tag) { mnuDataSortUpClick(tag); });
   Add(data, "mnuDataCalRun", "計算実行(&C)", [this] { mnuDataCalRunClick(); });
   AddTagged(Sub(data, "mnuDataGetLen", "サイズ取得"), kLengths, [this](int tag) { mnuDataGetLenMoziiClick(tag); });
@@ -93,6 +98,7 @@ void TfrmData::BuildEditMenus() {
   Add(data, "mnuDataCardOut", "抽出データ作成(新規シートへ）...", [this] { mnuDataCardOutClick(); });
   data->addSeparator();
   AddRunListMenu(data, 7, "mnuDataMacroList", "マクロ実行(&M)");
+  connect(data, &QMenu::aboutToShow, this, &TfrmData::mnuDataClick);
 }
 
 void TfrmData::AddRowColumnTools() {
@@ -120,10 +126,61 @@ void TfrmData::AddRowColumnTools() {
   popRightRow->insertMenu(height, view)->setVisible(false);
 }
 
+namespace {
+// The sort and column tools work on whole columns of the sheet: a card shows one record only.
+const char* const kSheetTools[] = {"mnuDataSort", "mnuEditColUnion", "mnuEditDiv",
+                                   "mnuEditCmp",  "mnuEditGroup",    "mnuDataGetLen"};
+
+// An item by its name, whether a plain item or the item of a sub-menu.
+QAction* ItemNamed(QObject* root, const char* name) {
+  const QString n = QString::fromUtf8(name);
+  if (QMenu* sub = root->findChild<QMenu*>(n)) return sub->menuAction();
+  return root->findChild<QAction*>(n);
+}
+}  // namespace
+
+void TfrmData::EnableSheetTools() {
+  const bool card = m_db && m_db->IsCardMode();
+  for (const char* name : kSheetTools) {
+    if (QAction* a = ItemNamed(menuBar(), name)) a->setEnabled(!card);
+  }
+}
+
 void TfrmData::mnuEditClick() {
   const bool card = m_db && m_db->IsCardMode();
   for (const char* name : {"mnuEditNullVal", "mnuEditChgHan", "mnuEditChgZen", "mnuEditChgHiragana",
                            "mnuEditChgKana", "menuEditChgUpperCase", "mnuEditChgLowerCase"}) {
     if (QAction* a = mnuEdit->findChild<QAction*>(QString::fromUtf8(name))) a->setEnabled(!card);
   }
+  // The column tools of this menu follow the card mode too, whichever menu opens first.
+  EnableSheetTools();
+}
+
+void TfrmData::mnuDataClick() {
+  if (!m_grid || !m_db) return;
+  int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+  m_grid->View().GetSelectionRange(&c1, &r1, &c2, &r2);
+  // A one-row selection sorts to the sheet's end.
+  const bool toEnd = r1 == r2;
+  int top = toEnd ? 0 : r1, bottom = r2;
+  if (m_grid->HasFixedPanes()) {
+    // Frozen rows never move.
+    top = std::max(top, m_grid->GetFixedRowEnd());
+    bottom = std::max(bottom, top);
+  }
+  const bool records = m_db->GetRowsPerRecord() > 0;
+  QString caption;
+  if (toEnd) {
+    if (records) top = m_db->GetRecordTopRow();
+    caption = QString::asprintf("ソート(%d行～終端行)(&S)", top + 1);
+  } else {
+    // The last row is the template the automatic copy repeats: it stays where it is.
+    if (records && m_db->GetAutoCopyLastRecord() > 0 && bottom == m_db->GetRowCount() - 1) {
+      bottom = std::max(bottom - 1, top);
+    }
+    caption = QString::asprintf("ソート(%d行～%d行)(&S)", top + 1, bottom + 1);
+  }
+  if (QAction* sort = ItemNamed(menuBar(), "mnuDataSort")) sort->setText(caption);
+  EnableSheetTools();
+  BuildRunListMenu(7, m_runListMenus[7], m_runListFirst[7]);
 }

@@ -2,7 +2,6 @@
 // part of a grid press, object-selection mode, placing new objects and pictures, and the settings
 // dialog of the selected object.
 #include <QBuffer>
-#include <QFileDialog>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -10,6 +9,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "core/db.h"
 #include "core/global.h"
 #include "core/paths.h"
 #include "gridview/kav_draw.h"
@@ -20,16 +20,32 @@
 #include "mainwin/frm_data_grid.h"
 #include "mainwin/frm_data_obj.h"
 #include "mainwin/frm_main.h"
+#include "objects/core/bitmap.h"
 #include "objects/core/obj_temp.h"
+#include "objects/core/obj_texts.h"
 #include "objects/obj_setup.h"
 #include "dialogs/memo_dialog.h"
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
 
 namespace {
-constexpr long long kMaxPictureBytes = 4000000;
-
 void Warn(const char16_t* text) { plat::ShowMessage(text, plat::kCaptionWarning, plat::PromptIcon::Warning); }
+
+// Adds a picture copy as an image object at the cursor cell. A copy above the size the book file
+// carries, or one the object layer refuses (limits), belongs to no one and is deleted. True when
+// the object was added.
+bool AddPictureAtCursor(CMyObjSyori& syori, const CMyKavDraw& view, const std::u16string& copy) {
+  if (plat::FileSize(copy) > objlimits::kMaxPictureBytes) {
+    Warn(u"ファイルサイズが大きすぎます。");
+    plat::DeleteFile(copy);
+    return false;
+  }
+  if (syori.AddImage(copy, view.GetCursorColLeft(), view.GetCursorRowTop()) != 0) {
+    plat::DeleteFile(copy);
+    return false;
+  }
+  return true;
+}
 
 std::u16string UpperExtension(const std::u16string& path) {
   return QString::fromStdU16String(std::u16string(GetExtPart(path))).toUpper().toStdU16String();
@@ -121,8 +137,11 @@ void TfrmData::PlaceObject(int kind, int subKind, const char16_t* path, int type
   }
   std::u16string source = path ? std::u16string(path) : std::u16string();
   if (source.empty()) {
-    QString chosen = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                  QStringLiteral("すべて (*.jpg;*.jpeg;*.bmp)"));
+    FileKindDialog dialog;
+    dialog.save = false;
+    dialog.captions = {QStringLiteral("すべて")};
+    dialog.patterns = {QStringLiteral("*.jpg *.jpeg *.bmp")};
+    const QString chosen = ChooseKindPath(dialog);
     if (chosen.isEmpty()) return;
     source = chosen.toStdU16String();
   }
@@ -148,17 +167,38 @@ void TfrmData::PlaceObject(int kind, int subKind, const char16_t* path, int type
       return;
     }
   }
-  if (plat::FileSize(copy) > kMaxPictureBytes) {
-    Warn(u"ファイルサイズが大きすぎます。");
-    plat::DeleteFile(copy);
+  if (!AddPictureAtCursor(syori, m_grid->View(), copy)) return;
+  SetModifiedMark(1);
+  Redraw(0);
+}
+
+void TfrmData::PasteClipboardImage() {
+  if (!m_grid || EnsureObjectList() != 0) return;
+  bool saved = false;
+  std::u16string bmp;
+  {
+    CMyBitmap bitmap;
+    // The reader beeps or shows its message itself when there is no picture to take.
+    if (bitmap.PasteFromClipboard() != 1) return;
+    // Both temporaries are fresh files of the program's private picture folder, never a
+    // foreseeable name in the shared temporary folder.
+    bmp = objtemp::MakePictureFileName(u".bmp");
+    saved = !bmp.empty() && bitmap.SaveFile(bmp) >= 0;
+  }
+  if (!saved) {
+    if (!bmp.empty()) plat::DeleteFile(bmp);
+    plat::Beep();
     return;
   }
-  CMyKavDraw& view = m_grid->View();
-  if (syori.AddImage(copy, view.GetCursorColLeft(), view.GetCursorRowTop()) != 0) {
-    // The object was refused (limits): its copy belongs to no one.
-    plat::DeleteFile(copy);
+  const std::u16string jpeg = objtemp::MakePictureFileName();
+  const bool converted = !jpeg.empty() && ConvertBmpToJpeg(bmp, jpeg, 80);
+  plat::DeleteFile(bmp);
+  if (!converted) {
+    if (jpeg.empty()) plat::Beep();
+    else plat::DeleteFile(jpeg);
     return;
   }
+  if (!AddPictureAtCursor(ObjectController(), m_grid->View(), jpeg)) return;
   SetModifiedMark(1);
   Redraw(0);
 }
@@ -249,6 +289,8 @@ bool TfrmData::ObjectClipboardKey(char16_t key) {
     case 3:
       if (syori.CountSelected() > 0) {
         syori.CopySelected();
+        // The objects are the newest copy now: a cell range marked on this sheet is forgotten.
+        if (m_db && m_db->HasCopyMark()) DropCopySource(1);
         return true;
       }
       syori.ClearCopy();

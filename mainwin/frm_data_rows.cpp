@@ -4,12 +4,15 @@
 #include "gridview/kav_draw.h"
 #include "mainwin/book_grid.h"
 #include "mainwin/frm_data.h"
+#include "objects/obj_syori.h"
 #include "platform/ui/canvas.h"
 
-void TfrmData::RunStructureCommand(const std::function<int(CMyKavDraw&, plat::Canvas&)>& command) {
+void TfrmData::RunStructureCommand(const std::function<int(CMyKavDraw&, plat::Canvas&)>& command,
+                                   bool dropObjectCopy) {
   if (!m_grid || !m_db) return;
   CommitEdit();
   DropCopySource(1);
+  if (dropObjectCopy) ObjectController().ClearCopy();
   int result = 0;
   {
     plat::Canvas dc(m_grid->Front());
@@ -25,16 +28,16 @@ void TfrmData::mnusRowRecInsClick(int tag) {
 }
 
 void TfrmData::mnusRowRecDelClick() {
-  RunStructureCommand([](CMyKavDraw& v, plat::Canvas& dc) { return v.DeleteRows(dc); });
+  RunStructureCommand([](CMyKavDraw& v, plat::Canvas& dc) { return v.DeleteRows(dc); }, true);
 }
 
 void TfrmData::mnusColInsColClick(int tag) {
   const int normal = tag == 0 ? 1 : 0;
-  RunStructureCommand([normal](CMyKavDraw& v, plat::Canvas& dc) { return v.InsertColumns(dc, normal); });
+  RunStructureCommand([normal](CMyKavDraw& v, plat::Canvas& dc) { return v.InsertColumns(dc, normal); }, true);
 }
 
 void TfrmData::mnusColDelColClick() {
-  RunStructureCommand([](CMyKavDraw& v, plat::Canvas& dc) { return v.DeleteColumns(dc); });
+  RunStructureCommand([](CMyKavDraw& v, plat::Canvas& dc) { return v.DeleteColumns(dc); }, true);
 }
 
 void TfrmData::mnusAreaInsRowClick(int tag) {

@@ -200,13 +200,28 @@ void TfrmData::mnusSheetCopyClick() {
   StoreSheetView();
   CMyDB* source = m_db;
   const int sourcePosition = m_currentTab;
-  if (AddSheet(nullptr, 0) != 0) return;
+  // The objects go with the sheet: all of them are copied before the new sheet is bound.
+  SyncObjectList();
+  CMyObjSyori& objects = ObjectController();
+  const int copiedObjects = objects.SelectAllAndCopy();
+  if (AddSheet(nullptr, 0) != 0) {
+    ClearObjectSelection(sourcePosition);
+    objects.ClearCopy();
+    return;
+  }
   CMyDB* target = m_db;
   source->SelectAll();
   source->SetCopyMark(0);
   target->SelectAll();
   const int pasted = target->PasteMarked(source);
   if (pasted != 0 && pasted != -9999) Warn(u"コピーに失敗しました。");
+  if (copiedObjects > 0) {
+    if (EnsureObjectList() != 0) Warn(u"オブジェクトの貼り付けに失敗しました。");
+    else objects.PasteInPlace();
+  } else if (copiedObjects < 0) {
+    Warn(u"オブジェクトの貼り付けに失敗しました。コピー数が多い可能性があります。");
+  }
+  SyncObjectList();
   source->ClearCopyMark();
   // The list may have grown while the sheet was added: both records are taken afresh.
   const SheetInfo* from = SheetAt(Sheets(), sourcePosition);
@@ -230,16 +245,25 @@ void TfrmData::mnusSheetCopyClick() {
     m_grid->SetZoom(0);
     SetBarsFromGrid();
   }
+  ClearObjectSelection(sourcePosition);
+  ClearObjectSelection(m_currentTab);
   DropCopySource(0);
+  objects.ClearCopy();
   tbtn_Fix->setChecked(m_grid->HasFixedPanes());
   UpdateScrollRanges();
   Redraw(0);
   SetModifiedMark(1);
 }
 
+void TfrmData::ClearObjectSelection(int position) {
+  const SheetInfo* info = SheetAt(Sheets(), position);
+  if (info && info->objects) info->objects->ClearSelection();
+}
+
 void TfrmData::mnusAllDelClick() {
   if (!m_grid || !m_db) return;
   DropCopySource(0);
+  ObjectController().ClearCopy();
   RunStructureCommand([](CMyKavDraw& v, plat::Canvas& dc) { return v.DeleteAllData(dc); });
   tbtn_Fix->setChecked(false);
   tbtn_FixClick();

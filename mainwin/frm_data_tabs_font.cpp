@@ -1,5 +1,6 @@
-// The font command of the selected cells: a font dialog that starts from the cursor cell's font
-// and text colour, whose choice goes to the selection, which then grows to fit.
+// The font commands: for the selected cells a font dialog that starts from the cursor cell's font
+// and text colour, whose choice goes to the selection, which then grows to fit; for the selected
+// drawing objects one that starts from the first object's font and colour and sets every one.
 #include <QColor>
 #include <QFontDialog>
 
@@ -8,6 +9,7 @@
 #include "mainwin/book_grid.h"
 #include "mainwin/core/core_util.h"
 #include "mainwin/frm_data.h"
+#include "mainwin/frm_data_obj.h"
 #include "platform/base/text.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/font.h"
@@ -62,4 +64,21 @@ void TfrmData::ChooseCellFont() {
   }
   UpdateScrollRanges();
   Redraw(0);
+}
+
+void TfrmData::ChooseObjectFont() {
+  SyncObjectList();
+  CMyObjSyori& syori = ObjectController();
+  const CMyObj* first = syori.GetFirstSelected();
+  if (!first) return;
+  plat::LogFontW font = first->GetFont();
+  int32_t colour = int32_t(first->GetFontColor());
+  if (!ChooseFont(font, colour)) return;
+  if (font.Face().empty()) {
+    mainwin_core::Warn(u"フォント名がありません。");
+    return;
+  }
+  syori.SetSelectedFont(font, uint32_t(colour));
+  // The objects are stored only with the book: unmarked, the change would be lost at close.
+  SetModifiedMark(1);
 }

@@ -15,6 +15,7 @@
 #include "mainwin/colour_presets.h"
 #include "mainwin/frm_data.h"
 #include "mainwin/frm_data_grid.h"
+#include "mainwin/frm_data_obj.h"
 #include "mainwin/frm_main.h"
 #include "mainwin/tool_palette.h"
 #include "platform/ui/canvas.h"
@@ -24,6 +25,11 @@ namespace {
 constexpr int kCollapsedWidth = 12;
 constexpr int kPanelWidth = ToolPalette::kWidth + 2;
 constexpr int kStripHeight = 18;
+// Attribute codes of the selected drawing objects (CMyObjSyori::SetSelectedProp).
+constexpr int kObjPropPenColor = 1;
+constexpr int kObjPropBackColor = 2;
+constexpr int kObjPropHAlign = 9;
+constexpr int kObjPropVAlign = 10;
 
 // A panel that paints through a function and hands presses to another.
 class PaintPanel : public QWidget {
@@ -187,13 +193,20 @@ void TfrmData::pai_ToolMouseDown(Qt::MouseButton, int, int x, int y) {
     SetPaletteMode(col <= 1 ? ToolPalette::kFormatMode : ToolPalette::kObjectMode);
   } else if (mode == ToolPalette::kFormatMode) {
     FormatPaletteClick(col, row, previous);
-  } else {
+  } else if (row < 6) {
     ObjectPaletteClick(col, row);
+  } else {
+    SymbolPaletteClick(col, row);
   }
 }
 
 void TfrmData::FormatPaletteClick(int col, int row, int previous) {
   if (!m_grid || !m_db) return;
+  SyncObjectList();
+  CMyObjSyori& syori = ObjectController();
+  // Alignment, colours and the font go to the selected drawing objects while there are any.
+  const bool objects = syori.CountSelected() > 0;
+  bool objectsChanged = false;
   uint8_t edges[4] = {};
   // A format change of the selected cells: one undo step, the book marked modified.
   auto apply = [&](int kind, uint8_t value, int32_t colour = 0) {
@@ -201,12 +214,18 @@ void TfrmData::FormatPaletteClick(int col, int row, int previous) {
       return v.ApplyFormat(dc, kind, value, colour, nullptr, edges);
     });
   };
+  auto applyToObjects = [&](int code, int value) {
+    DropCopySource(0);
+    syori.ClearCopy();
+    syori.SetSelectedProp(code, value);
+    objectsChanged = true;
+  };
   switch (row) {
     case 2:
       if (col == 0) {
         apply(kFormatDisplayType, 0);
       } else if (col == 1) {
-        apply(kFormatThousandsSep, 1);
+        if (!objects) apply(kFormatThousandsSep, 1);
       } else {
         const EditLayout* layout = m_grid->View().GetEditLayout();
         const CellFormat* format = layout ? layout->format : nullptr;
@@ -226,13 +245,24 @@ void TfrmData::FormatPaletteClick(int col, int row, int previous) {
       if (col <= 1) apply(kFormatDisplayType, col == 0 ? 30 : 52);
       break;
     case 4: {
+      // Left, centre, right, automatic; automatic is left for objects.
       static constexpr uint8_t kHorizontal[4] = {1, 3, 2, 0};
-      apply(kFormatHAlign, kHorizontal[col]);
+      static constexpr int kObjectHorizontal[4] = {0, 1, 2, 0};
+      if (objects) {
+        applyToObjects(kObjPropHAlign, kObjectHorizontal[col]);
+      } else {
+        apply(kFormatHAlign, kHorizontal[col]);
+      }
       break;
     }
     case 5: {
       static constexpr uint8_t kVertical[3] = {4, 12, 8};
-      if (col <= 2) apply(kFormatVAlign, kVertical[col]);
+      if (col > 2) break;
+      if (objects) {
+        applyToObjects(kObjPropVAlign, col);
+      } else {
+        apply(kFormatVAlign, kVertical[col]);
+      }
       break;
     }
     case ToolPalette::kLineStyleRow:
@@ -265,19 +295,42 @@ void TfrmData::FormatPaletteClick(int col, int row, int previous) {
     case 10:
     case 15: {
       if (row == 15 && col == 3) {
-        ChooseCellFont();
+        if (objects) {
+          ChooseObjectFont();
+          Redraw(0);
+        } else {
+          ChooseCellFont();
+        }
         break;
       }
       if (col != 2) break;
       int32_t colour = row == 10 ? 0xFFFFFF : 0;
-      if (pai_Tool->ChooseColor(colour)) apply(row == 10 ? kFormatBackColor : kFormatTextColor, 0, colour);
+      if (!pai_Tool->ChooseColor(colour)) break;
+      if (objects) {
+        applyToObjects(row == 10 ? kObjPropBackColor : kObjPropPenColor, colour);
+      } else {
+        apply(row == 10 ? kFormatBackColor : kFormatTextColor, 0, colour);
+      }
       break;
     }
+    case 19: {
+      // Block arrow, line with an arrow head, shape with text, picture.
+      static constexpr int kKinds[4] = {kObjBlockArrow, kObjLine, kObjCallout, kObjImage};
+      ArmObject(kKinds[col], 0, 0);
+      break;
+    }
+    case 20:
+      // Rectangle and ellipse, frame only (type 1) and as text boxes (type 0).
+      ArmObject(kObjTextBox, col % 2, col < 2 ? 1 : 0);
+      break;
     default:
+      // The default colours (index 0) are cell formats only; the swatches go to the objects too.
       if (row >= 11 && row <= 14) {
         const int index = (row - 11) + 4 * col;
         if (index == 0) {
           apply(kFormatResetBackColor, 0);
+        } else if (objects) {
+          applyToObjects(kObjPropBackColor, colour_presets::kBack[index]);
         } else {
           apply(kFormatBackColor, 0, colour_presets::kBack[index]);
         }
@@ -285,10 +338,17 @@ void TfrmData::FormatPaletteClick(int col, int row, int previous) {
         const int index = (row - 16) + 2 * col;
         if (index == 0) {
           apply(kFormatResetTextColor, 0);
+        } else if (objects) {
+          applyToObjects(kObjPropPenColor, colour_presets::kText[index]);
         } else {
           apply(kFormatTextColor, 0, colour_presets::kText[index]);
         }
       }
       break;
+  }
+  if (objectsChanged) {
+    // The objects are stored only with the book: unmarked, the change would be lost at close.
+    SetModifiedMark(1);
+    Redraw(0);
   }
 }

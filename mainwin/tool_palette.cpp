@@ -53,11 +53,20 @@ bool ToolPalette::ChooseColor(int32_t& colour) {
 }
 
 void ToolPalette::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.fillRect(rect(), palette().color(QPalette::Window));
-  if (m_mode == kFormatMode) PaintFormatPicture(p);
-  if (m_mode == kObjectMode) PaintObjectPicture(p);
-  if (m_mode == kCardMode) PaintCardPicture(p);
+  // The picture goes into an image first: the figures are drawn on it through the canvas.
+  QImage image(size(), QImage::Format_RGB32);
+  image.fill(palette().color(QPalette::Window));
+  {
+    QPainter p(&image);
+    if (m_mode == kFormatMode) PaintFormatPicture(p);
+    if (m_mode == kObjectMode) PaintObjectPicture(p);
+    if (m_mode == kCardMode) PaintCardPicture(p);
+  }
+  if (m_figurePainter) {
+    plat::Canvas dc(image);
+    m_figurePainter(dc);
+  }
+  QPainter(this).drawImage(0, 0, image);
 }
 
 void ToolPalette::mousePressEvent(QMouseEvent* e) {

@@ -7,6 +7,9 @@
 #include <functional>
 
 class QLabel;
+namespace plat {
+class Canvas;
+}
 
 class ToolPalette : public QWidget {
   Q_OBJECT
@@ -34,11 +37,14 @@ class ToolPalette : public QWidget {
   QLabel* MarkA() const { return lbl_MarkA; }
   QLabel* MarkB() const { return lbl_MarkB; }
 
+  // Paints over the mode's picture (the object palette's figures), on the palette's image.
+  void SetFigurePainter(std::function<void(plat::Canvas&)> painter) { m_figurePainter = std::move(painter); }
+
   // The colour dialog of the colour cells; tests answer it (false = cancelled).
   bool ChooseColor(int32_t& colour);
   void SetColorChooser(std::function<bool(int32_t&)> chooser) { m_colorChooser = std::move(chooser); }
 
-  // The picture of the format palette (exposed for the panel's own tests of the artwork).
+  // The pictures of the modes (exposed for the panel's own tests of the artwork).
   static void PaintFormatPicture(class QPainter& p);
   static void PaintObjectPicture(class QPainter& p);
   static void PaintCardPicture(class QPainter& p);
@@ -53,6 +59,7 @@ class ToolPalette : public QWidget {
   PressHandler m_onPress;
   std::function<void()> m_onMove;
   std::function<bool(int32_t&)> m_colorChooser;
+  std::function<void(plat::Canvas&)> m_figurePainter;
   QLabel* lbl_MarkA = nullptr;
   QLabel* lbl_MarkB = nullptr;
 };

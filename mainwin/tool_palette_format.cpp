@@ -1,5 +1,6 @@
-// The pictures of the format and card palettes, drawn in code: each tool's icon in its cell of the
-// grid of 21 x 21 pixels, in the rows and columns the window's click handler gives the tools.
+// The pictures of the format, object and card palettes, drawn in code: each tool's icon in its
+// cell of the grid of 21 x 21 pixels, in the rows and columns the window's click handler gives
+// the tools.
 #include <QPainter>
 #include <QPainterPath>
 
@@ -13,9 +14,9 @@ constexpr int C = ToolPalette::kCell;
 
 QRect Cell(int col, int row) { return QRect(col * C, row * C, C, C); }
 
-// A raised button face.
-void Face(QPainter& p, int col, int row) {
-  const QRect r = Cell(col, row).adjusted(0, 0, -1, -1);
+// A raised button face over a rectangle of cells.
+void FaceRect(QPainter& p, const QRect& cells) {
+  const QRect r = cells.adjusted(0, 0, -1, -1);
   p.fillRect(r, QColor(0xF0, 0xF0, 0xF0));
   p.setPen(Qt::white);
   p.drawLine(r.topLeft(), r.topRight());
@@ -24,6 +25,8 @@ void Face(QPainter& p, int col, int row) {
   p.drawLine(r.bottomLeft(), r.bottomRight());
   p.drawLine(r.topRight(), r.bottomRight());
 }
+
+void Face(QPainter& p, int col, int row) { FaceRect(p, Cell(col, row)); }
 
 void Label(QPainter& p, const QRect& r, const QString& text, int pixels, QColor colour = Qt::black) {
   QFont f = p.font();
@@ -113,8 +116,113 @@ void TextSwatch(QPainter& p, int col, int row, int32_t colour, bool isDefault) {
                             Cell(col, row).bottom() - 3);
 }
 
+// The colours new objects get by default: line and frame, fill, and the red frame of the
+// frame-only boxes.
+const QColor kObjPen(0x00, 0x40, 0x7C);
+const QColor kObjFill(0xE1, 0xF0, 0xFF);
+const QColor kObjFrameOnly(0xFF, 0x00, 0x00);
+
+// A filled arrow pointing right (the block arrow).
+void BlockArrowIcon(QPainter& p, int col, int row) {
+  Face(p, col, row);
+  const QPoint o = Cell(col, row).topLeft();
+  const QPoint points[] = {o + QPoint(3, 8), o + QPoint(11, 8), o + QPoint(11, 4), o + QPoint(17, 10),
+                           o + QPoint(11, 16), o + QPoint(11, 12), o + QPoint(3, 12)};
+  p.setPen(Qt::NoPen);
+  p.setBrush(kObjPen);
+  p.drawPolygon(points, 7);
+  p.setBrush(Qt::NoBrush);
+}
+
+// A line ending in an arrow head (the connector).
+void ArrowLineIcon(QPainter& p, int col, int row) {
+  Face(p, col, row);
+  const QPoint o = Cell(col, row).topLeft();
+  p.setPen(QPen(Qt::black, 1));
+  p.drawLine(o + QPoint(4, 16), o + QPoint(15, 5));
+  const QPoint head[] = {o + QPoint(16, 4), o + QPoint(10, 6), o + QPoint(14, 10)};
+  p.setBrush(Qt::black);
+  p.drawPolygon(head, 3);
+  p.setBrush(Qt::NoBrush);
+}
+
+// A rounded box with a tail (the shape with text).
+void CalloutIcon(QPainter& p, int col, int row) {
+  Face(p, col, row);
+  const QPoint o = Cell(col, row).topLeft();
+  QPainterPath path;
+  path.addRoundedRect(QRectF(o.x() + 3.5, o.y() + 3.5, 14, 10), 3, 3);
+  QPainterPath tail;
+  tail.moveTo(o.x() + 6.5, o.y() + 12);
+  tail.lineTo(o.x() + 5.5, o.y() + 18.5);
+  tail.lineTo(o.x() + 11.5, o.y() + 12);
+  tail.closeSubpath();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(QPen(kObjPen, 1));
+  p.setBrush(kObjFill);
+  p.drawPath(path.united(tail));
+  p.setBrush(Qt::NoBrush);
+  p.setRenderHint(QPainter::Antialiasing, false);
+}
+
+// A framed landscape (the picture).
+void ImageIcon(QPainter& p, int col, int row) {
+  Face(p, col, row);
+  const QRect r = Cell(col, row).adjusted(3, 4, -4, -5);
+  p.fillRect(r, QColor(0xCC, 0xE8, 0xFF));
+  const QPoint hills[] = {r.bottomLeft(), QPoint(r.left() + 5, r.top() + 5), QPoint(r.left() + 9, r.bottom() - 3),
+                          QPoint(r.left() + 11, r.bottom() - 5), r.bottomRight()};
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x30, 0x90, 0x40));
+  p.drawPolygon(hills, 5);
+  p.setBrush(QColor(0xF0, 0xC0, 0x00));
+  p.drawEllipse(QPoint(r.right() - 3, r.top() + 3), 2, 2);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QColor(0x60, 0x60, 0x60));
+  p.drawRect(r);
+}
+
+// A rectangle or an ellipse: frame only in red, or filled with a letter (the text boxes).
+void TextBoxIcon(QPainter& p, int col, int row, bool ellipse, bool frameOnly) {
+  Face(p, col, row);
+  const QRect r = Cell(col, row).adjusted(3, 4, -4, -5);
+  p.setRenderHint(QPainter::Antialiasing, ellipse);
+  p.setPen(QPen(frameOnly ? kObjFrameOnly : kObjPen, 1));
+  p.setBrush(frameOnly ? QBrush(Qt::NoBrush) : QBrush(kObjFill));
+  if (ellipse) {
+    p.drawEllipse(r);
+  } else {
+    p.drawRect(r);
+  }
+  p.setBrush(Qt::NoBrush);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  if (!frameOnly) Label(p, r.adjusted(0, 1, 1, 1), QStringLiteral("A"), 8, kObjPen);
+}
+
 void Caption(QPainter& p, int row, const QString& text) {
   Label(p, QRect(0, row * C, ToolPalette::kWidth, C), text, 10, QColor(0x40, 0x40, 0x40));
+}
+
+// Row 6 of the object palette: the symbol-set chooser over columns 0-1 (three small figures and
+// a drop mark), its caption over columns 2-3.
+void SymbolChooserIcon(QPainter& p) {
+  const QRect r(0, 6 * C, 2 * C, C);
+  FaceRect(p, r);
+  const QPoint o = r.topLeft();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(QPen(kObjPen, 1));
+  p.setBrush(kObjFill);
+  p.drawEllipse(QRectF(o.x() + 3.5, o.y() + 7.5, 7, 7));
+  const QPointF triangle[] = {{o.x() + 16.0, o.y() + 6.5}, {o.x() + 20.5, o.y() + 14.5}, {o.x() + 11.5, o.y() + 14.5}};
+  p.drawPolygon(triangle, 3);
+  p.drawRect(QRectF(o.x() + 22.5, o.y() + 7.5, 7, 7));
+  p.setRenderHint(QPainter::Antialiasing, false);
+  const QPoint drop[] = {o + QPoint(32, 9), o + QPoint(38, 9), o + QPoint(35, 13)};
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::black);
+  p.drawPolygon(drop, 3);
+  p.setBrush(Qt::NoBrush);
+  Label(p, QRect(2 * C, 6 * C, 2 * C, C), QStringLiteral("記号"), 10, QColor(0x40, 0x40, 0x40));
 }
 
 }  // namespace
@@ -175,6 +283,13 @@ void ToolPalette::PaintFormatPicture(QPainter& p) {
       TextSwatch(p, col, row, colour_presets::kText[index], index == 0);
     }
   }
+  // Rows 19-20: the objects this palette arms.
+  Caption(p, 18, QStringLiteral("図形"));
+  BlockArrowIcon(p, 0, 19);
+  ArrowLineIcon(p, 1, 19);
+  CalloutIcon(p, 2, 19);
+  ImageIcon(p, 3, 19);
+  for (int col = 0; col < 4; ++col) TextBoxIcon(p, col, 20, col % 2 == 1, col < 2);
 }
 
 void ToolPalette::PaintObjectPicture(QPainter& p) {
@@ -195,6 +310,15 @@ void ToolPalette::PaintObjectPicture(QPainter& p) {
   for (int row = 0; row < 4; ++row) {
     for (int col = 0; col < 4; ++col) TextButton(p, col, row + 2, QString::fromUtf8(kLabels[row][col]), 10);
   }
+  SymbolChooserIcon(p);
+  // Rows 7-17: the well the window paints the symbol set's figures into.
+  const QRect well(0, 7 * C, kWidth, 11 * C);
+  p.fillRect(well, Qt::white);
+  p.setPen(QColor(0xD8, 0xD8, 0xD8));
+  for (int col = 1; col < kColumns; ++col) p.drawLine(col * C - 1, well.top(), col * C - 1, well.bottom());
+  for (int row = 8; row < 18; ++row) p.drawLine(0, row * C - 1, kWidth - 1, row * C - 1);
+  p.setPen(QColor(0xA0, 0xA0, 0xA0));
+  p.drawRect(well.adjusted(0, 0, -1, -1));
 }
 
 void ToolPalette::PaintCardPicture(QPainter& p) {

@@ -40,13 +40,13 @@ bool InPictureFolder(const std::u16string& path) {
          path.find(u'/', folder.size()) == std::u16string::npos;
 }
 
-std::u16string MakePictureFileName() {
+std::u16string MakePictureFileName(const char16_t* extension) {
   const std::u16string& folder = PictureFolder();
   if (folder.empty()) return {};
   plat::LocalTime t = plat::Now();
   std::u16string date = plat::Format("%04d%02d%02d", t.year, t.month, t.day);
   for (int tries = 0; tries < 1000; ++tries) {
-    std::u16string path = folder + u"kav" + date + plat::IntToText(g_counter++) + u".jpg";
+    std::u16string path = folder + u"kav" + date + plat::IntToText(g_counter++) + extension;
     // Created exclusively: an existing name is never reused.
     if (plat::CreateNewFile(path)) return path;
   }

@@ -5,8 +5,8 @@
 #include <string>
 
 namespace objtemp {
-// A new empty file "kav" + yyyymmdd + counter + ".jpg" in the private folder; empty on failure.
-std::u16string MakePictureFileName();
+// A new empty file "kav" + yyyymmdd + counter + extension in the private folder; empty on failure.
+std::u16string MakePictureFileName(const char16_t* extension = u".jpg");
 // The private folder (made on first use), with a trailing "/"; empty when it cannot be made.
 const std::u16string& PictureFolder();
 // True when the path names a file inside the private folder.

@@ -15,53 +15,13 @@
 #include "mainwin/book_grid.h"
 #include "mainwin/core/book_info.h"
 #include "mainwin/tool_palette.h"
-#include "mainwin_fixture.h"
+#include "book_window_objects_fixture.h"
 #include "objects/core/obj_list.h"
 #include "objects/core/obj_temp.h"
 #include "objects/obj_syori.h"
 
 namespace mainwin_test {
 namespace {
-
-class ObjectsTest : public MainWinTest {
- protected:
-  void SetUp() override {
-    MainWinTest::SetUp();
-    m_book = MakeBookFile("objects.kav", {u"S1"});
-    ASSERT_EQ(m_form->OpenBook(m_book.c_str()), 0);
-    m_area = m_form->findChild<QWidget*>(QStringLiteral("pai_Grid"));
-    ASSERT_NE(m_area, nullptr);
-  }
-  QPoint Centre(int col, int row) {
-    QRect r;
-    EXPECT_TRUE(m_form->Grid()->GetCellRect(col, row, &r));
-    return r.center();
-  }
-  void Palette(int col, int row) {
-    QTest::mouseClick(m_form->ToolPaletteBox(), Qt::LeftButton, Qt::NoModifier,
-                      QPoint(col * ToolPalette::kCell + 10, row * ToolPalette::kCell + 10));
-  }
-  void Drag(QPoint from, QPoint to) {
-    QTest::mousePress(m_area, Qt::LeftButton, Qt::NoModifier, from);
-    QTest::mouseMove(m_area, (from + to) / 2);
-    QTest::mouseMove(m_area, to);
-    QTest::mouseRelease(m_area, Qt::LeftButton, Qt::NoModifier, to);
-  }
-  CMyObjList* List() {
-    SheetInfo* info = mainwin_core::SheetAt(m_form->Book()->sheets, 0);
-    return info ? info->objects : nullptr;
-  }
-  // Draws a text box over the cells from (c1, r1) to (c2, r2) with the object palette.
-  CMyObj* DrawBox(int c1, int r1, int c2, int r2) {
-    Palette(2, 0);  // object palette
-    Palette(2, 3);  // text box
-    Drag(Centre(c1, r1), Centre(c2, r2));
-    CMyObjList* list = List();
-    return list && list->GetCount() > 0 ? list->GetAt(list->GetCount() - 1) : nullptr;
-  }
-  std::u16string m_book;
-  QWidget* m_area = nullptr;
-};
 
 TEST_F(ObjectsTest, ArmedBoxIsDrawnMovedSavedAndOpenedAgain) {
   CMyObj* box = DrawBox(1, 1, 3, 4);

@@ -11,6 +11,7 @@
 #include "core/global.h"
 #include "gridview/kav_draw.h"
 #include "mainwin/tool_palette.h"
+#include "palette_fixture.h"
 #include "platform/ui/font_desc.h"
 
 namespace mainwin_test {
@@ -19,16 +20,8 @@ namespace {
 class Palette : public BookWindowCmds {
  protected:
   ToolPalette* Box() { return m_form->ToolPaletteBox(); }
-  void Press(int col, int row) {
-    QTest::mouseClick(Box(), Qt::LeftButton, Qt::NoModifier,
-                      QPoint(col * ToolPalette::kCell + 10, row * ToolPalette::kCell + 10));
-  }
-  CellFormat FormatAt(int c, int r) {
-    CMyDB& db = Db();
-    db.FlushRecord();
-    EXPECT_TRUE(db.BeginRead(c, r, 0));
-    return db.ReadFormat();
-  }
+  void Press(int col, int row) { PressPaletteCell(m_form, col, row); }
+  CellFormat FormatAt(int c, int r) { return FormatOfCell(Db(), c, r); }
   std::vector<int> Borders(int c, int r) {
     const CellFormat f = FormatAt(c, r);
     return {f.border[0], f.border[1], f.border[2], f.border[3]};
