@@ -171,7 +171,7 @@ class CMyDB {
   int FlushRecord() { return StoreRecord(); }
   void CloseRecordBuffer() { m_rec.open = false; }
   // The open row, -1 when none.
-  int GetOpenRow() const;
+  int GetOpenRow() const { return (m_rec.open && m_rec.row >= 0 && m_rec.row < kMaxRows) ? m_rec.row : -1; }
   // Packs the buffer into the pack buffer; result the packed size.
   int PackRecord();
   // Exact size the buffer packs to.
@@ -319,9 +319,19 @@ class CMyDB {
   // row's functions. 0, -2 outside the sheet, -100 text too long, -103 row too large, or the
   // negative code of the data sheet or of the record copy.
   int SetCellText(int column, int row, const char16_t* text, int recalc);
+  // The same with the text's length known (the import, which has it from the reader).
+  int SetCellText(int column, int row, const char16_t* text, size_t length, int recalc);
   // Stores a text into a cell of the open record buffer (convert 1: display-type input
   // conversions first). 0, -1 no row open, -100, -103.
   int StoreCellText(int column, const char16_t* text, int convert);
+  int StoreCellText(int column, const char16_t* text, size_t length, int convert);
+  // Stores count terminated texts (cell c from texts + starts[c], length ends[c] - starts[c])
+  // as the cells 0.. of a row that holds nothing yet, exactly as SetCellText(c, row, text,
+  // length, 0) for c = 0, 1, ... would, when that needs nothing but the cells: no card sheet,
+  // no record copy, no undo recording, no row functions, no input conversion, no limit near.
+  // The row is stored at once, the cursor left where the last call would leave it. true done;
+  // false nothing stored, and the caller stores the cells one by one.
+  bool StoreNewRowCells(int row, const char16_t* texts, const size_t* starts, const size_t* ends, int count);
   // Tells the user why a typed text was not stored (caption "注意", warning icon); nothing for
   // a result of 0 or more. Returns the result.
   static int ShowStoreError(int result);

@@ -14,6 +14,7 @@ void PutHeader(uint8_t* p, uint16_t v) {
   p[0] = static_cast<uint8_t>(v);
   p[1] = static_cast<uint8_t>(v >> 8);
 }
+void WriteU16(uint8_t* p, uint16_t v) { PutHeader(p, v); }
 
 // Short texts of plain characters are kept one byte a character; everything else UTF-16.
 bool FitsSingleByte(const char16_t* text, size_t n) {
@@ -22,6 +23,30 @@ bool FitsSingleByte(const char16_t* text, size_t n) {
     if (text[i] < kSingleByteLow || text[i] > kSingleByteHigh) return false;
   }
   return true;
+}
+
+// Bytes of the item a text is stored as.
+int TextItemLength(size_t n, bool single) {
+  return single ? static_cast<int>(2 + n + 1) : static_cast<int>(2 + 2 * (n + 1));
+}
+
+// Writes a text's item: its header and the text, single-byte or UTF-16LE, terminated.
+void WriteTextItem(uint8_t* item, int formatIndex, const char16_t* text, size_t n, bool single) {
+  if (single) {
+    PutHeader(item, static_cast<uint16_t>(formatIndex));
+    for (size_t i = 0; i < n; ++i) item[2 + i] = static_cast<uint8_t>(text[i]);
+    item[2 + n] = 0;
+  } else {
+    PutHeader(item, static_cast<uint16_t>(formatIndex | kCellUtf16));
+    uint8_t* units = item + 2;
+    std::memcpy(units, text, 2 * n);  // stored little-endian, as the units are in memory
+    units[2 * n] = units[2 * n + 1] = 0;
+  }
+}
+
+bool ConvertsInput(const CellFormat& format) {
+  return format.displayType == kDisplayFixedDecimals || format.displayType == kDisplayDate ||
+         format.displayType == kDisplayTime;
 }
 
 // Floor division, so that rows above the record top row give a negative record number.
@@ -55,6 +80,14 @@ int CMyDB::CopyLastRecord(int row) {
 
 int CMyDB::SetCellText(int column, int row, const char16_t* text, int recalc) {
   if (!text) text = u"";
+  return SetCellText(column, row, text, plat::StrLen(text), recalc);
+}
+
+int CMyDB::SetCellText(int column, int row, const char16_t* text, size_t length, int recalc) {
+  if (!text) {
+    text = u"";
+    length = 0;
+  }
   if (SetCursor(column, row, 1) != 0) return -2;
 
   if (m_cardMode && m_cardData) {
@@ -98,7 +131,7 @@ int CMyDB::SetCellText(int column, int row, const char16_t* text, int recalc) {
     }
   }
 
-  const int result = StoreCellText(column, text, 1);
+  const int result = StoreCellText(column, text, length, 1);
   if (recalc == 1) {
     EvalFunctions(column);
     RecalcDirtyRFuncs();
@@ -107,9 +140,17 @@ int CMyDB::SetCellText(int column, int row, const char16_t* text, int recalc) {
 }
 
 int CMyDB::StoreCellText(int column, const char16_t* text, int convert) {
+  if (!text) text = u"";
+  return StoreCellText(column, text, plat::StrLen(text), convert);
+}
+
+int CMyDB::StoreCellText(int column, const char16_t* text, size_t length, int convert) {
   if (GetOpenRow() < 0) return -1;
   if (column < 0 || column >= kMaxColumns) return -2;
-  if (!text) text = u"";
+  if (!text) {
+    text = u"";
+    length = 0;
+  }
   RecordBuffer& r = m_rec;
   const bool grows = column >= r.cellCount;
   int formatIndex = 1;
@@ -138,10 +179,11 @@ int CMyDB::StoreCellText(int column, const char16_t* text, int convert) {
     if (result) {
       converted = result;
       text = converted.c_str();
+      length = converted.size();
     }
   }
 
-  const size_t n = plat::StrLen(text);
+  const size_t n = length;
   if (n > static_cast<size_t>(kMaxCellChars)) return -100;
   const int itemBound = 2 * (static_cast<int>(n) + 2);
   r.runningSize += itemBound;
@@ -165,24 +207,65 @@ int CMyDB::StoreCellText(int column, const char16_t* text, int convert) {
     }
   }
   const bool single = FitsSingleByte(text, n);
-  const int itemLength = single ? static_cast<int>(2 + n + 1) : static_cast<int>(2 + 2 * (n + 1));
-  if (r.cells.SetLine(column, nullptr, itemLength) == 0) return -1;
-  uint8_t* item = r.cells.GetData(column);
-  if (single) {
-    PutHeader(item, static_cast<uint16_t>(formatIndex));
-    for (size_t i = 0; i < n; ++i) item[2 + i] = static_cast<uint8_t>(text[i]);
-    item[2 + n] = 0;
-  } else {
-    PutHeader(item, static_cast<uint16_t>(formatIndex | kCellUtf16));
-    uint8_t* units = item + 2;
-    std::memcpy(units, text, 2 * n);  // stored little-endian, as the units are in memory
-    units[2 * n] = units[2 * n + 1] = 0;
-  }
+  const int itemLength = TextItemLength(n, single);
+  // A cell stored after the last one (the import fills rows so) is appended.
+  uint8_t* item = column == r.cells.GetCount() ? r.cells.AppendSpace(itemLength)
+                  : r.cells.SetLine(column, nullptr, itemLength) ? r.cells.GetData(column)
+                                                                 : nullptr;
+  if (!item) return -1;
+  WriteTextItem(item, formatIndex, text, n, single);
 
   MarkRFuncsDirty(column, r.row);
   if (grows) r.cellCount = r.cellsRead = column + 1;
   SetModified();
   return 0;
+}
+
+bool CMyDB::StoreNewRowCells(int row, const char16_t* texts, const size_t* starts, const size_t* ends, int count) {
+  if (count <= 0 || count > kMaxColumns || row < 0 || row >= kMaxRows) return false;
+  if ((m_cardMode && m_cardData) || (m_rowsPerRecord > 0 && m_autoCopy > 0)) return false;
+  if ((m_undo && m_undo->IsRecording()) || GetRFuncCount() > 0) return false;
+  // The first call's cursor move stores the open row, if it is another one.
+  if (SetCursor(0, row, 1) != 0) return false;
+  if (GetOpenRow() >= 0 || m_rec.noPad) return false;
+  const uint8_t* old = m_records.GetData(row);
+  if (old && m_records.GetLineLen(row) > kEmptyRecordBytes) return false;
+  // The opened row would get an empty cell with the column's format in every column entry, a
+  // cell past them the row format (1 in a new row); each text takes its cell's format.
+  const auto formatOf = [&](int c) { return c < m_columnCount ? ColumnFormatIndex(c) & kFormatIndexMask : 1; };
+  const int columns = std::max(count, m_columnCount);
+  // Above this bound the cell-by-cell path might refuse a cell for the row's size.
+  long long bound = kRecordHeaderBytes + kRowEndBytes + static_cast<long long>(kEmptyCellBytes) * (columns - count);
+  int size = kRecordHeaderBytes + kRowEndBytes + kEmptyCellBytes * (columns - count);
+  for (int c = 0; c < count; ++c) {
+    const size_t n = ends[c] - starts[c];
+    if (n > static_cast<size_t>(kMaxCellChars) || ConvertsInput(GetFormat(formatOf(c)))) return false;
+    bound += 2 * (static_cast<long long>(n) + 2);
+    size += TextItemLength(n, FitsSingleByte(texts + starts[c], n));
+  }
+  if (bound > kMaxRowBytes) return false;
+  if (!m_records.SetLine(row, nullptr, size)) return false;
+  uint8_t* out = m_records.GetData(row);
+  out[0] = 0;
+  WriteU16(out + 1, 1);
+  int pos = kRecordHeaderBytes;
+  for (int c = 0; c < count; ++c) {
+    const char16_t* text = texts + starts[c];
+    const size_t n = ends[c] - starts[c];
+    const bool single = FitsSingleByte(text, n);
+    WriteTextItem(out + pos, formatOf(c), text, n, single);
+    pos += TextItemLength(n, single);
+  }
+  for (int c = count; c < columns; ++c) {
+    WriteU16(out + pos, static_cast<uint16_t>(formatOf(c)));
+    out[pos + 2] = 0;
+    pos += kEmptyCellBytes;
+  }
+  WriteU16(out + pos, 0);
+  m_widest = std::max(m_widest, columns);
+  m_cursorColumn = count - 1;
+  SetModified();
+  return true;
 }
 
 int CMyDB::ShowStoreError(int result) {

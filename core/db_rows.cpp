@@ -261,10 +261,6 @@ int CMyDB::StoreRecord() {
   return result;
 }
 
-int CMyDB::GetOpenRow() const {
-  return (m_rec.open && m_rec.row >= 0 && m_rec.row < kMaxRows) ? m_rec.row : -1;
-}
-
 int CMyDB::GetRowCount() const {
   int stored = m_records.GetCount();
   int open = GetOpenRow();

@@ -143,8 +143,13 @@ class CMyFile {
   // Next field; status 1 field, 2 line end (text CR LF), 0 no more data, -1 read failure, -2 no
   // memory, -3 field over 5000 characters. Null on failure.
   const char16_t* ReadField(int& status);
+  // Units of the text ReadField returned last.
+  size_t FieldLength() const { return m_field.size(); }
   // Fields of the next line of an options file (0 at the end, -1 no memory); split 1 splits at TAB.
   int ReadLine(int split);
+  // Tests compare the decoders' plain-character paths with the general ones: off sends every
+  // byte through the general path (the setting is shared by all objects).
+  static void SetFastDecodingForTests(bool on);
   // Field n of the line last read; empty when there is none.
   const char16_t* GetLineField(int n) const;
 
@@ -179,6 +184,14 @@ class CMyFile {
   size_t DecodeAnsi(const uint8_t* b, size_t n, bool last);
   size_t DecodeUtf8(const uint8_t* b, size_t n, bool last);
   size_t DecodeUtf16(const uint8_t* b, size_t n, bool last);
+  // The plain characters of a chunk from byte `from` on, appended to the window: the position
+  // of the first byte not taken.
+  size_t DecodeAnsiPlain(const uint8_t* b, size_t from, size_t n);
+  size_t DecodeUtf8Plain(const uint8_t* b, size_t from, size_t n);
+  // Everything from byte `from` on, with the cleaning and the converter; with resync only up
+  // to where the plain path can take over again (done false). The position reached.
+  size_t DecodeAnsiGeneral(const uint8_t* b, size_t from, size_t n, bool last, bool resync, bool& done);
+  size_t DecodeUtf8General(const uint8_t* b, size_t from, size_t n, bool last, bool resync, bool& done);
   int NextUnit();  // -1 at the end of the data
   int PeekUnit(size_t k = 0);
   const char16_t* AtLineEnd(int& status);

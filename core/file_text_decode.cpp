@@ -1,6 +1,7 @@
 // CMyFile: the text reader's window. A refill reads up to kRawChunk raw bytes, decodes them by the
 // file's code and appends the units to the window; a character or a CR LF pair that would be split
 // is carried to the next refill, so the parsers never see half of one.
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -15,7 +16,13 @@ namespace {
 // long file is read with a window of bounded size and each unit is moved at most once.
 constexpr size_t kCompactAfter = 8192;
 
-bool IsSjisLead(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+// Off only in tests, which compare the plain-character paths with the general ones.
+bool g_fastDecoding = true;
+
+bool IsSjisLead(uint8_t c) { return plat::IsCp932Lead(c); }
+
+// A general stretch whose converter failed.
+constexpr size_t kDecodeFailed = ~size_t(0);
 
 void Widen(const uint8_t* bytes, size_t n, std::u16string& out) {
   size_t at = out.size();
@@ -25,10 +32,31 @@ void Widen(const uint8_t* bytes, size_t n, std::u16string& out) {
 }  // namespace
 
 size_t CMyFile::DecodeAnsi(const uint8_t* b, size_t n, bool last) {
-  // First the bytes this refill takes (no character split) and whether any must be cleaned; a
-  // clean chunk is converted straight from the raw bytes.
+  // Plain characters come straight from the table; a stretch that needs more (a control
+  // character, a sequence the table does not hold, the end of the chunk) goes through the
+  // converter, and the table takes over again after it.
+  // Without the table (the converter reads differently from what it assumes) everything goes
+  // through the converter in one stretch.
+  const bool fast = g_fastDecoding && plat::Cp932Table();
   size_t i = 0;
+  for (;;) {
+    if (fast) i = DecodeAnsiPlain(b, i, n);
+    bool done = false;
+    i = DecodeAnsiGeneral(b, i, n, last, fast, done);
+    if (i == kDecodeFailed) return 0;
+    if (done) return i;
+  }
+}
+
+size_t CMyFile::DecodeAnsiGeneral(const uint8_t* b, size_t from, size_t n, bool last, bool resync, bool& done) {
+  // First the bytes this stretch takes (no character split) and whether any must be cleaned; a
+  // clean stretch is converted straight from the raw bytes. With resync the stretch ends after
+  // the first byte that is not a lead byte and is taken alone here: the converter, which takes
+  // the same lead bytes, ends a character after it too (whether it read it as a trail byte or
+  // alone), so the two agree from there on.
+  size_t i = from;
   bool clean = true, ascii = true;
+  done = true;
   while (i < n) {
     if (i > kStopAnsi && !last) break;
     uint8_t c = b[i];
@@ -42,13 +70,18 @@ size_t CMyFile::DecodeAnsi(const uint8_t* b, size_t n, bool last) {
     if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') clean = false;
     if (c >= 0x80) ascii = false;
     ++i;
+    if (resync) {
+      done = false;
+      break;
+    }
   }
-  const uint8_t* bytes = b;
+  const uint8_t* bytes = b + from;
+  const size_t count = i - from;
   if (!clean) {
-    m_bytes.assign(reinterpret_cast<const char*>(b), i);
-    for (size_t k = 0; k < i; ++k) {
-      const uint8_t c = b[k];
-      if (IsSjisLead(c) && k + 1 < i) {
+    m_bytes.assign(reinterpret_cast<const char*>(bytes), count);
+    for (size_t k = 0; k < count; ++k) {
+      const uint8_t c = bytes[k];
+      if (IsSjisLead(c) && k + 1 < count) {
         ++k;  // a trail byte is never a control character
         continue;
       }
@@ -57,20 +90,82 @@ size_t CMyFile::DecodeAnsi(const uint8_t* b, size_t n, bool last) {
     bytes = reinterpret_cast<const uint8_t*>(m_bytes.data());
   }
   if (ascii) {
-    Widen(bytes, i, m_window);
+    Widen(bytes, count, m_window);
   } else {
-    if (!plat::FromCp932(std::string_view(reinterpret_cast<const char*>(bytes), i), m_decoded)) return 0;
+    if (!plat::FromCp932(std::string_view(reinterpret_cast<const char*>(bytes), count), m_decoded))
+      return kDecodeFailed;
     m_window += m_decoded;
   }
   return i;
 }
 
+size_t CMyFile::DecodeAnsiPlain(const uint8_t* b, size_t from, size_t n) {
+  const plat::Cp932Map* map = plat::Cp932Table();
+  // Stops well before the chunk's end and the stop position, so that neither a split character
+  // nor a CR at the end can be met here.
+  const size_t end = n < 2 ? 0 : std::min(n - 2, kStopAnsi);
+  if (!map || from >= end) return from;
+  const size_t at = m_window.size();
+  m_window.resize(at + (end - from));
+  char16_t* out = m_window.data() + at;
+  const char16_t* single = map->single;
+  size_t i = from, k = 0;
+  while (i < end) {
+    const uint8_t c = b[i];
+    if (c >= 0x20 && c < 0x80) {
+      out[k++] = char16_t(c);
+      ++i;
+      continue;
+    }
+    if (c < 0x20) {
+      if (c != '\t' && c != '\n' && c != '\r') break;  // cleaned by the general path
+      out[k++] = char16_t(c);
+      ++i;
+      continue;
+    }
+    // What the general path takes for a lead byte, it takes with the byte after it: only a
+    // lead byte's pair comes from the pair table, only another byte from the single one.
+    if (IsSjisLead(c)) {
+      const char16_t u = map->pair[c][b[i + 1]];
+      if (!u) break;
+      out[k++] = u;
+      i += 2;
+    } else {
+      const char16_t u = single[c];
+      if (!u) break;
+      out[k++] = u;
+      ++i;
+    }
+  }
+  m_window.resize(at + k);
+  return i;
+}
+
 size_t CMyFile::DecodeUtf8(const uint8_t* b, size_t n, bool last) {
+  // Plain characters and well-formed sequences are decoded straight; a stretch that needs more
+  // goes through the general path, and the straight decoding takes over again after it.
   size_t i = 0;
+  for (;;) {
+    if (g_fastDecoding) i = DecodeUtf8Plain(b, i, n);
+    bool done = false;
+    i = DecodeUtf8General(b, i, n, last, g_fastDecoding, done);
+    if (done) return i;
+  }
+}
+
+size_t CMyFile::DecodeUtf8General(const uint8_t* b, size_t from, size_t n, bool last, bool resync, bool& done) {
+  // With resync the stretch ends before the first byte below 0x80 (other than zero) that starts
+  // a sequence: no sequence reaches over such a byte, so the decoding agrees from there on.
+  size_t i = from;
   bool clean = true;
+  done = true;
   while (i < n) {
     if (i > kStopUtf8 && !last) break;
     uint8_t c = b[i];
+    if (resync && i > from && c != 0 && c < 0x80) {
+      done = false;
+      break;
+    }
     if (c < 0x80 && c != 0 && c != '\r') {
       ++i;
       continue;
@@ -89,11 +184,11 @@ size_t CMyFile::DecodeUtf8(const uint8_t* b, size_t n, bool last) {
     i += len;
   }
   if (clean) {
-    plat::AppendFromUtf8(std::string_view(reinterpret_cast<const char*>(b), i), m_window);
+    plat::AppendFromUtf8(std::string_view(reinterpret_cast<const char*>(b + from), i - from), m_window);
     return i;
   }
   m_bytes.clear();
-  for (size_t k = 0; k < i;) {
+  for (size_t k = from; k < i;) {
     uint8_t c = b[k];
     if (c == 0 || (c >= 0x80 && c <= 0xC1) || c >= 0xFE) {
       m_bytes += ' ';
@@ -106,6 +201,65 @@ size_t CMyFile::DecodeUtf8(const uint8_t* b, size_t n, bool last) {
     k += len;
   }
   plat::AppendFromUtf8(m_bytes, m_window);
+  return i;
+}
+
+size_t CMyFile::DecodeUtf8Plain(const uint8_t* b, size_t from, size_t n) {
+  // Stops before the stop position and while a whole sequence of four bytes and the byte after
+  // a CR are still in the chunk, so that no character and no CR LF pair can be split here.
+  const size_t end = n < 4 ? 0 : std::min(n - 4, kStopUtf8);
+  if (from >= end) return from;
+  const size_t at = m_window.size();
+  m_window.resize(at + (end - from) + 4);
+  char16_t* out = m_window.data() + at;
+  size_t i = from, k = 0;
+  while (i < end) {
+    const uint8_t c = b[i];
+    if (c >= 0xE0 && c <= 0xEF) {  // most Japanese text
+      const uint8_t c1 = b[i + 1], c2 = b[i + 2];
+      if ((c1 & 0xC0) != 0x80 || (c2 & 0xC0) != 0x80) break;
+      const char16_t u = char16_t(((c & 0x0F) << 12) | ((c1 & 0x3F) << 6) | (c2 & 0x3F));
+      if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF)) break;  // overlong or a surrogate
+      out[k++] = u;
+      i += 3;
+      continue;
+    }
+    if (c < 0x80) {
+      if (c == 0) break;
+      // Eight plain bytes at a time while there are: no byte with its top bit set, none zero
+      // (a zero byte becomes a space).
+      if (i + 8 <= end) {
+        uint64_t word;
+        std::memcpy(&word, b + i, 8);
+        if (!(word & 0x8080808080808080ull) && !((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull)) {
+          for (int j = 0; j < 8; ++j) out[k + j] = char16_t(b[i + j]);
+          i += 8;
+          k += 8;
+          continue;
+        }
+      }
+      out[k++] = char16_t(c);
+      ++i;
+      continue;
+    }
+    const auto tail = [&](size_t m) { return (b[i + m] & 0xC0) == 0x80; };
+    if (c >= 0xC2 && c <= 0xDF && tail(1)) {
+      out[k++] = char16_t(((c & 0x1F) << 6) | (b[i + 1] & 0x3F));
+      i += 2;
+      continue;
+    }
+    if (c >= 0xF0 && c <= 0xF4 && tail(1) && tail(2) && tail(3)) {
+      const char32_t u = (char32_t(c & 0x07) << 18) | (char32_t(b[i + 1] & 0x3F) << 12) |
+                         (char32_t(b[i + 2] & 0x3F) << 6) | char32_t(b[i + 3] & 0x3F);
+      if (u < 0x10000 || u > 0x10FFFF) break;
+      out[k++] = char16_t(0xD800 + ((u - 0x10000) >> 10));
+      out[k++] = char16_t(0xDC00 + ((u - 0x10000) & 0x3FF));
+      i += 4;
+      continue;
+    }
+    break;
+  }
+  m_window.resize(at + k);
   return i;
 }
 
@@ -141,6 +295,8 @@ size_t CMyFile::DecodeUtf16(const uint8_t* b, size_t n, bool last) {
   }
   return i;
 }
+
+void CMyFile::SetFastDecodingForTests(bool on) { g_fastDecoding = on; }
 
 bool CMyFile::Refill() {
   if (m_pos >= m_window.size()) {

@@ -67,7 +67,7 @@ bool CMyFile::TakeRun(size_t end, int& status) {
   const size_t n = end - m_pos;
   if (n <= room) {
     try {
-      m_field.append(m_window, m_pos, n);
+      m_field.append(m_window.data() + m_pos, n);
     } catch (const std::bad_alloc&) {
       m_field.clear();
       Fail(-71);

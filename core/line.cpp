@@ -169,10 +169,11 @@ int CMyLine::GetMaxLength() const {
 int CMyLine::Store(int index, const void* first, int firstLength, const void* second,
                    int secondLength) {
   if (index < 0 || firstLength < 0 || secondLength < 0) return 0;
-  // Room for every slot up to index first, so that a failure leaves the list as it was.
-  if (index >= m_count && !GrowSlots(index < kMaxSlots ? index + 1 : -1)) return 0;
-  while (index >= m_count) {
-    if (AddSlot() < 0) return 0;
+  if (index >= m_count) {
+    // Room for every slot up to index first, so that a failure leaves the list as it was.
+    if (index >= m_capacity && !GrowSlots(index < kMaxSlots ? index + 1 : -1)) return 0;
+    for (int k = m_count; k <= index; ++k) m_slots[k] = LineSlot{nullptr, 0, 0, 0};
+    m_count = index + 1;
   }
   const int length = firstLength + secondLength;
   LineSlot& slot = m_slots[index];
@@ -197,7 +198,7 @@ int CMyLine::Store(int index, const void* first, int firstLength, const void* se
     if (second) std::memcpy(dst + firstLength, second, secondLength);
     LineSlot old = slot;
     slot = LineSlot{dst, length, m_current, need};
-    ReleaseSpace(old);
+    if (old.data) ReleaseSpace(old);
   }
   slot.length = length;
   dst[length] = 0;
@@ -205,6 +206,22 @@ int CMyLine::Store(int index, const void* first, int firstLength, const void* se
   if (length & 1) dst[length + 2] = 0;  // an odd item still ends on a whole zero unit
   NoteShorter(oldLength, length);
   return 1;
+}
+
+uint8_t* CMyLine::AppendSpace(int length) {
+  const int need = length + kPlacementSlack;
+  PoolBlock* b = m_current >= 0 ? &m_blocks[m_current] : nullptr;
+  if (length < 0 || m_count >= m_capacity || !b || b->capacity - b->used < need)
+    return SetLine(m_count, nullptr, length) ? m_slots[m_count - 1].data : nullptr;
+  uint8_t* dst = b->data + b->used;
+  b->used = std::min(b->capacity, b->used + AlignUp(need));
+  b->items++;
+  m_slots[m_count++] = LineSlot{dst, length, m_current, need};
+  dst[length] = 0;
+  dst[length + 1] = 0;
+  if (length & 1) dst[length + 2] = 0;
+  NoteShorter(0, length);
+  return dst;
 }
 
 int CMyLine::AddLine(const void* data, int length) { return SetLine(m_count, data, length); }
@@ -224,25 +241,9 @@ int CMyLine::SetString(int index, const char16_t* text) {
   return SetLine(index, text, static_cast<int>(plat::StrLen(text) * 2 + 2));
 }
 
-uint8_t* CMyLine::GetData(int index) {
-  return (index < 0 || index >= m_count) ? nullptr : m_slots[index].data;
-}
-
-const uint8_t* CMyLine::GetData(int index) const {
-  return (index < 0 || index >= m_count) ? nullptr : m_slots[index].data;
-}
-
 const char16_t* CMyLine::GetString(int index) const {
   const uint8_t* data = GetData(index);
   return data ? reinterpret_cast<const char16_t*>(data) : &m_empty;
-}
-
-int CMyLine::GetLineLen(int index) const {
-  return (index < 0 || index >= m_count) ? 0 : m_slots[index].length;
-}
-
-const LineSlot* CMyLine::GetSlot(int index) const {
-  return (index < 0 || index >= m_count) ? nullptr : &m_slots[index];
 }
 
 int CMyLine::InsertLine(int index) { return InsertLines(index, 1); }

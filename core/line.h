@@ -38,6 +38,10 @@ class CMyLine {
   int Clear();
   int GetCount() const { return m_count; }
 
+  // Reserves space for a new last item of length bytes (terminated, not written) and returns
+  // it; null when out of memory. The same as SetLine(GetCount(), nullptr, length), without the
+  // general placement's steps where the table and the current block have room.
+  uint8_t* AppendSpace(int length);
   // Stores bytes as a new last item; result as SetLine.
   int AddLine(const void* data, int length);
   // Stores bytes as item index (appending empty items up to it); 1 done, 0 out of memory.
@@ -49,15 +53,18 @@ class CMyLine {
   // Stores a terminated text with its terminator; result as SetLine.
   int SetString(int index, const char16_t* text);
 
-  // Item bytes; null when out of range or never stored.
-  uint8_t* GetData(int index);
-  const uint8_t* GetData(int index) const;
+  // Item bytes; null when out of range or never stored. (The accessors are inline: packing a
+  // row reads every cell through them.)
+  uint8_t* GetData(int index) { return (index < 0 || index >= m_count) ? nullptr : m_slots[index].data; }
+  const uint8_t* GetData(int index) const {
+    return (index < 0 || index >= m_count) ? nullptr : m_slots[index].data;
+  }
   // Item as a terminated text; the list's empty string when out of range or never stored.
   const char16_t* GetString(int index) const;
   // Item length in bytes; 0 when out of range or never stored.
-  int GetLineLen(int index) const;
+  int GetLineLen(int index) const { return (index < 0 || index >= m_count) ? 0 : m_slots[index].length; }
   // The item's slot; null when out of range.
-  const LineSlot* GetSlot(int index) const;
+  const LineSlot* GetSlot(int index) const { return (index < 0 || index >= m_count) ? nullptr : &m_slots[index]; }
 
   // Inserts an empty item at index (appends up to it past the end); 1 done, 0 out of memory.
   int InsertLine(int index);

@@ -1,6 +1,8 @@
 // The book window's import: a comma- or tab-separated text file read into a new sheet.
 #include <QApplication>
 #include <QTabBar>
+#include <string>
+#include <vector>
 
 #include "core/db.h"
 #include "core/file.h"
@@ -119,6 +121,29 @@ int TfrmData::ImportDelimitedText(const char16_t* path, int code, int kind) {
   int column = 0, row = 0, result = 0;
   bool rowsWarned = false;
   bool functions = false;  // a text that may be a function cell needs the recalculation
+  // A line's fields are gathered (each text terminated) and stored as one row where the sheet
+  // allows that, else cell by cell; from the first field past what a sheet holds on, every field
+  // is stored as it comes, after the ones gathered, so that the warnings keep their places.
+  std::u16string line;
+  std::vector<size_t> starts, ends;
+  const auto storeLine = [&]() {
+    const int count = static_cast<int>(starts.size());
+    int rc = 0;
+    if (count > 0 && !m_db->StoreNewRowCells(row, line.data(), starts.data(), ends.data(), count)) {
+      for (int c = 0; c < count && rc >= 0; ++c)
+        rc = m_db->SetCellText(c, row, line.data() + starts[c], ends[c] - starts[c], 0);
+    }
+    line.clear();
+    starts.clear();
+    ends.clear();
+    return rc;
+  };
+  const auto storeFailed = [&](int rc) {
+    file.Close();
+    m_db->SetUndoRecording(1);
+    Warn(StoreFailureText(rc));
+    return -1;
+  };
   for (;;) {
     int status = 0;
     const char16_t* text = file.ReadField(status);
@@ -129,20 +154,26 @@ int TfrmData::ImportDelimitedText(const char16_t* path, int code, int kind) {
       rowsWarned = true;
     }
     if (status == 1 && text) {
-      if (column == kImportColumns) Warn(u"最大列を超えました。");
       if (text[0] == u'=') functions = true;
-      const int rc = m_db->SetCellText(column, row, text, 0);
-      if (rc < 0) {
-        file.Close();
-        m_db->SetUndoRecording(1);
-        Warn(StoreFailureText(rc));
-        return -1;
+      if (row < kImportRows && column < kImportColumns) {
+        starts.push_back(line.size());
+        line.append(text, file.FieldLength());
+        ends.push_back(line.size());
+        line.push_back(u'\0');
+        ++column;
+        continue;
       }
+      if (const int rc = storeLine(); rc < 0) return storeFailed(rc);
+      if (column == kImportColumns) Warn(u"最大列を超えました。");
+      const int rc = m_db->SetCellText(column, row, text, file.FieldLength(), 0);
+      if (rc < 0) return storeFailed(rc);
       ++column;
     } else if (status == 2) {
+      if (const int rc = storeLine(); rc < 0) return storeFailed(rc);
       column = 0;
       ++row;
     } else {
+      if (const int rc = storeLine(); rc < 0) return storeFailed(rc);
       if (status < 0) {
         Warn(u"読み込みに失敗しました。");
         result = -1;

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace plat {
@@ -249,6 +250,57 @@ bool FromCp932(std::string_view s, std::u16string& out) {
   out.resize(bytes.size() / 2);
   std::memcpy(out.data(), bytes.data(), out.size() * 2);
   return true;
+}
+
+namespace {
+
+// The units the converter gives for bytes, with FromCp932's replacement of what it refuses.
+std::u16string ConvertForTable(const Converter& converter, const char* bytes, size_t n) {
+  thread_local std::string out;
+  static const char repl[2] = {char(0xFD), char(0xFF)};
+  if (!IconvAll(converter, bytes, n, out, repl, 2, 1)) return {};
+  std::u16string units(out.size() / 2, u'\0');
+  std::memcpy(units.data(), out.data(), units.size() * 2);
+  return units;
+}
+
+std::unique_ptr<Cp932Map> MakeCp932Map() {
+  Converter converter("UTF-16LE", "CP932");
+  if (!converter.Ok()) return nullptr;
+  auto map = std::make_unique<Cp932Map>();
+  std::memset(map.get(), 0, sizeof(Cp932Map));
+  for (int b = 0; b < 256; ++b) {
+    const char one[1] = {char(b)};
+    const char two[2] = {char(b), 'A'};
+    const std::u16string alone = ConvertForTable(converter, one, 1);
+    const std::u16string followed = ConvertForTable(converter, two, 2);
+    if (IsCp932Lead(uint8_t(b))) {
+      // A lead byte is nothing by itself.
+      if (alone != u"\uFFFD") return nullptr;
+      continue;
+    }
+    // Any other byte is a character (or refused) by itself and leaves the byte after it alone.
+    if (alone.size() != 1 || followed != alone + u"A") return nullptr;
+    if (b != 0 && alone[0] != u'\uFFFD') map->single[b] = alone[0];
+  }
+  for (int lead = 0x80; lead < 256; ++lead) {
+    if (!IsCp932Lead(uint8_t(lead))) continue;
+    for (int trail = 0x40; trail < 256; ++trail) {
+      const char pair[2] = {char(lead), char(trail)};
+      const std::u16string units = ConvertForTable(converter, pair, 2);
+      // Two bytes that give one unit are one character: had the converter refused the lead
+      // byte, it would have given the replacement and then the trail byte's own unit.
+      if (units.size() == 1 && units[0] != u'\uFFFD') map->pair[lead][trail] = units[0];
+    }
+  }
+  return map;
+}
+
+}  // namespace
+
+const Cp932Map* Cp932Table() {
+  static const std::unique_ptr<Cp932Map> map = MakeCp932Map();
+  return map.get();
 }
 
 char16_t AsciiLower(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }

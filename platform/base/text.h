@@ -33,6 +33,25 @@ bool ToCp932(std::u16string_view s, std::string& out);
 // converter is unavailable.
 bool FromCp932(std::string_view s, std::u16string& out);
 
+// The first byte of a two-byte character of code page 932.
+inline bool IsCp932Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// Code page 932 by table, for decoders that go byte by byte. The table is filled from the very
+// converter FromCp932 uses, so a unit found in it is exactly what FromCp932 gives for those bytes.
+// A zero entry means the bytes need the converter's own handling (a lead byte alone, an invalid
+// or unmapped sequence, NUL): the caller converts from there on with FromCp932. The table is
+// only made when the converter takes exactly the IsCp932Lead bytes as lead bytes, so that the
+// caller can also tell where the converter's characters end: after any other byte, whether the
+// converter reads it alone or as a trail byte.
+struct Cp932Map {
+  // Unit of a byte that is a character by itself; zero for lead bytes and bytes without one.
+  char16_t single[256];
+  // Units of the two-byte characters: pair[lead][trail]; zero where the pair is not one.
+  char16_t pair[256][256];
+};
+// The table, made on first use; null when the converter is unavailable.
+const Cp932Map* Cp932Table();
+
 // ASCII-only case folding helpers used by keyword and extension compares.
 char16_t AsciiLower(char16_t c);
 char16_t AsciiUpper(char16_t c);

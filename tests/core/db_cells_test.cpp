@@ -510,3 +510,82 @@ TEST_F(Cells, StoreMarksTheSheetModified) {
 }
 
 }  // namespace
+
+// The import stores a whole line at once where the sheet allows that; the sheet must come out as
+// if every cell had been typed with SetCellText, and where it does not allow that, nothing may
+// change before the caller stores the cells one by one.
+TEST(StoreNewRowCells, GivesTheRowsOfSetCellTextOrLeavesTheRowToIt) {
+  const std::u16string japanese(1000, u'表');
+  struct Case {
+    const char* what;
+    std::function<void(CMyDB&, CMyUndo&)> setUp;
+    std::vector<std::u16string> cells;
+    bool whole;  // stored at once
+  };
+  const std::vector<Case> cases = {
+      {"plain", [](CMyDB&, CMyUndo&) {}, {u"1", u"山田", u"", u"=1+2", u"a~", std::u16string(99, u'x'), std::u16string(100, u'x')}, true},
+      {"column entries pad the row and lend their formats",
+       [](CMyDB& s, CMyUndo&) {
+         s.SetColumnWidth(5, 80);
+         CellFormat f = kBlankFormat;
+         f.textColor = 7;
+         s.ColumnDefAt(1)->format = static_cast<int16_t>(s.FindOrAddFormat(f));
+       },
+       {u"a", u"b"}, true},
+      {"a column that converts input",
+       [](CMyDB& s, CMyUndo&) {
+         CellFormat f = kBlankFormat;
+         f.displayType = kDisplayDate;
+         s.SetYearText(u"2024");
+         s.ColumnDefAt(0)->format = static_cast<int16_t>(s.FindOrAddFormat(f));
+       },
+       {u"1231", u"x"}, false},
+      {"the row holds cells already", [](CMyDB& s, CMyUndo&) { sheet_test::Put(s, 3, 2, u"old"); }, {u"new"}, false},
+      {"the row is open", [](CMyDB& s, CMyUndo&) { s.SetCellText(4, 2, u"open", 0); }, {u"new"}, false},
+      {"another row is open", [](CMyDB& s, CMyUndo&) { s.SetCellText(1, 1, u"open", 0); }, {u"new", u"b"}, true},
+      {"undo is recorded", [](CMyDB& s, CMyUndo& u) { s.SetUndo(1, &u); }, {u"a"}, false},
+      {"undo is attached but off",
+       [](CMyDB& s, CMyUndo& u) {
+         s.SetUndo(1, &u);
+         s.SetUndoRecording(0);
+       },
+       {u"a"}, true},
+      {"a text over the cell limit", [](CMyDB&, CMyUndo&) {}, {u"a", std::u16string(2001, u'x')}, false},
+      {"a row near its byte limit", [](CMyDB&, CMyUndo&) {}, std::vector<std::u16string>(13, japanese), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CMyUndo undoWhole, undoByCell;
+    CMyDB whole, byCell;
+    c.setUp(whole, undoWhole);
+    c.setUp(byCell, undoByCell);
+    std::u16string texts;
+    std::vector<size_t> starts, ends;
+    for (const auto& t : c.cells) {
+      starts.push_back(texts.size());
+      texts += t;
+      ends.push_back(texts.size());
+      texts += u'\0';
+    }
+    const int row = 2;
+    const bool stored = whole.StoreNewRowCells(row, texts.data(), starts.data(), ends.data(), int(c.cells.size()));
+    EXPECT_EQ(stored, c.whole);
+    std::vector<int> results[2];
+    for (CMyDB* s : stored ? std::vector<CMyDB*>{&byCell} : std::vector<CMyDB*>{&whole, &byCell})
+      for (size_t k = 0; k < c.cells.size(); ++k)
+        results[s == &byCell].push_back(s->SetCellText(int(k), row, c.cells[k].c_str(), 0));
+    if (!stored) EXPECT_EQ(results[0], results[1]);
+    EXPECT_EQ(whole.GetCursorColumn(), byCell.GetCursorColumn());
+    EXPECT_EQ(whole.GetCursorRow(), byCell.GetCursorRow());
+    EXPECT_EQ(whole.IsModified(), byCell.IsModified());
+    whole.FlushRecord();
+    byCell.FlushRecord();
+    ASSERT_EQ(whole.GetRowCount(), byCell.GetRowCount());
+    EXPECT_EQ(whole.GetWidestCellCount(), byCell.GetWidestCellCount());
+    for (int r = 0; r < whole.GetRowCount(); ++r) {
+      const uint8_t* a = whole.GetRecordData(r);
+      const uint8_t* b = byCell.GetRecordData(r);
+      EXPECT_EQ(Bytes(a, a + whole.GetRecordSize(r)), Bytes(b, b + byCell.GetRecordSize(r))) << r;
+    }
+  }
+}

@@ -236,6 +236,68 @@ TEST_F(TextFile, LargeFileFieldsAcrossRefills) {
   }
 }
 
+// The decoders take plain characters and well-formed sequences by a fast path and hand
+// everything else to the general path; both must read every byte sequence alike, wherever in a
+// refill it stands. Each file is read once with the fast paths and once without.
+TEST_F(TextFile, FastDecodingReadsEveryByteAsTheGeneralPath) {
+  const std::vector<std::string> utf8Cases = {
+      "\xC0\xAF", "\xC1\xBF", "\xE0\x80\x80", "\xE0\x9F\xBF", "\xED\xA0\x80", "\xED\xBF\xBF", "\xEF\xBF\xBF",
+      "\xF0\x8F\xBF\xBF", "\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80",
+      "\xF8\x88\x80\x80\x80", "\xFC\x84\x80\x80\x80\x80", "\xFE", "\xFF", std::string(1, '\0'), "\xE3\x81",
+      "\xE3\x41\x81", "\xE3\x80\x00", "\xC3", "\x80\x80", "\xBF", "\xEF\xBB\xBF", "\r", "\r\n", "\n\r",
+      "\xC3\xA9", "\xE3\x81\x82\xE3", "\x7F\x01", "\xF0\x9F\x98"};
+  std::vector<std::string> sjisCases = {
+      "\x82", "\x82\x7F", "\x82\x00", "\x82\t", "\x82\r", "\x80", "\xA0", "\xFD", "\xFE\xFF", "\x85\x40",
+      "\xEF\x40", "\xF0\x40", "\xF9\xFC", "\x01", "\x1F", "\x7F", "\x82\xA0", "\xB1\xDF", "\x81\x5F", "\x87\x40",
+      "\xED\x40", "\xFA\x40", "\xFC\x4B", "\x81\x81\x81", "\x85\x82\xA0", "\xEF\x82\xA0\x85", "\xE0\x3F", std::string(1, '\0'), "\r", "\n\r"};
+  // Every lead byte with every byte after it, in the middle of a line.
+  for (int lead = 0x80; lead < 0x100; ++lead) {
+    std::string all;
+    for (int trail = 0; trail < 0x100; ++trail) {
+      all += char(lead);
+      all += char(trail);
+      all += "\t";
+    }
+    sjisCases.push_back(all);
+  }
+  // Pseudo-random bytes, a field separator now and then so that no field outgrows its limit.
+  std::string noise;
+  uint32_t seed = 12345;
+  for (int i = 0; i < 200000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    noise += i % 37 == 36 ? '\t' : char(seed >> 16);
+  }
+  struct Case {
+    int code;
+    const std::vector<std::string>* cases;
+    std::string plain;
+  };
+  for (const Case& k : {Case{2, &utf8Cases, "表計算 ﾃﾞｰﾀ abc,"}, Case{10, &sjisCases, "\x95\x5C\x8C\x76 \xC3\xDE abc,"}}) {
+    SCOPED_TRACE(k.code);
+    // Every case with plain text of changing length before it, so that it meets the end of a
+    // refill at every offset over the file.
+    std::string bytes;
+    for (int round = 0; bytes.size() < 600000; ++round) {
+      for (size_t c = 0; c < k.cases->size(); ++c) {
+        for (int n = 0; n < (round * 7 + int(c) * 3) % 23; ++n) bytes += k.plain[size_t(n) % k.plain.size()];
+        bytes += (*k.cases)[c];
+        bytes += round % 3 == 0 ? "\r\n" : "\t";
+      }
+    }
+    bytes += noise;
+    for (int cut : {0, 1, 2, 3}) {  // and the file ending inside a sequence
+      const std::string file = bytes + (*k.cases)[size_t(cut)].substr(0, 1);
+      CMyFile::SetFastDecodingForTests(false);
+      const auto general = ReadAll(file, k.code, u'\t', 0);
+      CMyFile::SetFastDecodingForTests(true);
+      const auto fast = ReadAll(file, k.code, u'\t', 0);
+      ASSERT_GT(general.size(), 10000u);
+      ASSERT_EQ(fast.size(), general.size());
+      for (size_t i = 0; i < fast.size(); ++i) ASSERT_EQ(fast[i], general[i]) << i;
+    }
+  }
+}
+
 TEST_F(TextFile, RoundTripsEveryCodeAndLineEnd) {
   const std::vector<std::vector<std::u16string>> rows = {
       {u"ｱｲｳ", u"～＼", u"表\\~"}, {u"", u"a,b", u"say \"hi\""}, {u"x\r\ny", u"last"}};

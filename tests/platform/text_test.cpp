@@ -70,6 +70,28 @@ TEST(Text, Cp932CallsAreIndependentOfEachOther) {
   EXPECT_EQ(wrong, std::vector<int>(4, 0));
 }
 
+// The table the readers decode by is made from the converter here: without it they fall back to
+// the converter for everything (correct, but several times slower).
+TEST(Text, Cp932TableIsMadeAndHoldsWhatTheConverterGives) {
+  const Cp932Map* map = Cp932Table();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->single[0x41], u'A');
+  EXPECT_EQ(map->single[0x5C], u'\\');
+  EXPECT_EQ(map->single[0xB1], u'ｱ');
+  EXPECT_EQ(map->single[0x82], 0);  // a lead byte
+  EXPECT_EQ(map->pair[0x82][0xA0], u'あ');
+  EXPECT_EQ(map->pair[0x81][0x60], u'～');
+  EXPECT_EQ(map->pair[0x82][0x7F], 0);  // not a character
+  for (int lead : {0x81, 0x87, 0x9F, 0xE0, 0xED, 0xFA, 0xFC})
+    for (int trail = 0x40; trail < 0x100; ++trail) {
+      const char bytes[2] = {char(lead), char(trail)};
+      std::u16string back;
+      ASSERT_TRUE(FromCp932(std::string_view(bytes, 2), back));
+      if (const char16_t u = map->pair[lead][trail]) EXPECT_EQ(back, std::u16string(1, u)) << lead << " " << trail;
+      else EXPECT_TRUE(back.size() != 1 || back[0] == u'\uFFFD') << lead << " " << trail;
+    }
+}
+
 TEST(Text, AppendingConversionsKeepWhatIsThere) {
   std::string bytes = "x";
   AppendUtf8(u"é😀\xD800", bytes);
