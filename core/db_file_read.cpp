@@ -105,8 +105,7 @@ int CMyDB::ReadSheet(CMyFile& file) {
     switch (type) {
       case kChunkEnd: {
         if (formats > 1 && m_formats[1].font < fonts) {
-          const int height = GetFont(m_formats[1].font)->heightValue + 2;
-          m_defaultRowHeight = height < kMinRowHeight ? kMinRowHeight : height;
+          m_defaultRowHeight = RowHeightForFont(GetFont(m_formats[1].font)->heightValue);
         }
         ClearFilteredFlags();
         if (columns != headerColumns) return fail(kColumnCount);

@@ -105,8 +105,7 @@ void CMyDB::ChangeDefaultFormat(int kind, uint8_t value, int colour, const CellF
   m_formats[1].colorFlags = 0;  // the default format never has colours of its own
   if (kind == kFormatFont || kind == kFormatFontAndColor) {
     const CellFont* applied = GetFont(m_formats[1].font);
-    const int height = applied ? applied->heightValue + 2 : m_defaultRowHeight;
-    m_defaultRowHeight = std::max(height, kMinRowHeight);
+    m_defaultRowHeight = applied ? RowHeightForFont(applied->heightValue) : std::max(m_defaultRowHeight, kMinRowHeight);
     SetDefaultColumnWidth(4 * m_defaultRowHeight);
   }
   for (int i = 2; i < m_formatCount; ++i) {

@@ -40,7 +40,7 @@ int CMyDB::FindOrAddFormat(const CellFormat& format) {
 CMyDB* CMyDB::SetDefaultFont(const CellFont& font) {
   m_fonts.SetLine(0, &font, sizeof font);
   m_fontCount = std::max(m_fontCount, 1);
-  m_defaultRowHeight = std::max(font.heightValue + 2, kMinRowHeight);
+  m_defaultRowHeight = RowHeightForFont(font.heightValue);
   return this;
 }
 

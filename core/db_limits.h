@@ -63,6 +63,13 @@ inline constexpr int kMinColumnWidth = 30;
 inline constexpr int kMaxColumnWidth = 300;
 inline constexpr int kDefaultRowHeight = 16;
 inline constexpr int kMinRowHeight = 10;
+inline constexpr int kMaxRowHeight = 65535;  // a row's own height is stored in two bytes
+// The default row height for a font: its height value + 2, at least kMinRowHeight. Worked out wide
+// and capped, since a font read from a file can carry any height value.
+inline int RowHeightForFont(int heightValue) {
+  const long long height = static_cast<long long>(heightValue) + 2;
+  return static_cast<int>(height < kMinRowHeight ? kMinRowHeight : height > kMaxRowHeight ? kMaxRowHeight : height);
+}
 inline constexpr int kDefaultFilterStartRow = 1;
 inline constexpr const char16_t* kDefaultYearText = u"2000";
 inline constexpr const char16_t* kDefaultFontFace = u"ＭＳ ゴシック";

@@ -39,7 +39,7 @@ void CMyDB::ApplyUndoDefaultFormat(const uint8_t* bytes, int length, bool takeSi
   std::memcpy(&m_formats[1], bytes, sizeof(CellFormat));
   const CellFormat& base = m_formats[1];
   if (takeSizes && base.font < m_fontCount) {
-    m_defaultRowHeight = std::max(GetFont(base.font)->heightValue + 2, kMinRowHeight);
+    m_defaultRowHeight = RowHeightForFont(GetFont(base.font)->heightValue);
     SetDefaultColumnWidth(4 * m_defaultRowHeight);
   }
   for (int i = 2; i < m_formatCount; ++i) {

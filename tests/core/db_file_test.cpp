@@ -1,6 +1,7 @@
 // A sheet's block in the book file: exact bytes, header packing, round trip and refusals.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -293,6 +294,23 @@ TEST_F(SheetFile, OneFontChunkIsEnoughWhenFormatsNameFontZero) {
   CMyDB back;
   EXPECT_EQ(LoadBytes(back, b), 0);
   EXPECT_EQ(back.GetFontCount(), 1);
+}
+
+TEST_F(SheetFile, DefaultRowHeightFollowsAnyFontHeightReadWithoutOverflow) {
+  CMyDB db;
+  const std::string saved = SaveBytes(db);
+  const struct {
+    int32_t heightValue;
+    int rowHeight;
+  } cases[] = {{20, 22}, {7, 10}, {-5, 10}, {INT32_MIN, 10}, {65533, 65535}, {INT32_MAX, 65535}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.heightValue);
+    std::string b = saved;
+    PutI32At(b, ChunkOffset(b, 20) + 92, c.heightValue);  // the default font's height value
+    CMyDB back;
+    ASSERT_EQ(LoadBytes(back, b), 0);
+    EXPECT_EQ(back.GetDefaultRowHeight(), c.rowHeight);
+  }
 }
 
 TEST_F(SheetFile, FailedWriteGivesMinusOne) {
