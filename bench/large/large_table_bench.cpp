@@ -241,8 +241,9 @@ void BM_ExportXml(benchmark::State& state) {
   state.counters["xml_MB"] = double(fs::file_size(plat::ToUtf8(path))) / 1e6;
   // KAV_BENCH_KEEP_XML=FILE keeps the workbook, to compare the bytes of two builds.
   if (const char* keep = std::getenv("KAV_BENCH_KEEP_XML"); keep && *keep) {
-    std::error_code e;
-    fs::copy_file(plat::ToUtf8(path), keep, fs::copy_options::overwrite_existing, e);
+    // Through the one atomic writer, as every file the programs write.
+    std::string bytes;
+    if (plat::ReadWholeFile(path, bytes)) plat::WriteFileAtomic(plat::FromUtf8(keep), bytes.data(), bytes.size());
   }
 }
 BENCHMARK(BM_ExportXml)->Iterations(3)->Unit(benchmark::kMillisecond);
