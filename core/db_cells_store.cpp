@@ -4,17 +4,12 @@
 #include <string>
 
 #include "core/db.h"
+#include "core/file.h"
 #include "core/undo.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
 
 namespace {
-
-void PutHeader(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-void WriteU16(uint8_t* p, uint16_t v) { PutHeader(p, v); }
 
 // Short texts of plain characters are kept one byte a character; everything else UTF-16.
 bool FitsSingleByte(const char16_t* text, size_t n) {
@@ -33,11 +28,11 @@ int TextItemLength(size_t n, bool single) {
 // Writes a text's item: its header and the text, single-byte or UTF-16LE, terminated.
 void WriteTextItem(uint8_t* item, int formatIndex, const char16_t* text, size_t n, bool single) {
   if (single) {
-    PutHeader(item, static_cast<uint16_t>(formatIndex));
+    le::PutU16(item, static_cast<uint16_t>(formatIndex));
     for (size_t i = 0; i < n; ++i) item[2 + i] = static_cast<uint8_t>(text[i]);
     item[2 + n] = 0;
   } else {
-    PutHeader(item, static_cast<uint16_t>(formatIndex | kCellUtf16));
+    le::PutU16(item, static_cast<uint16_t>(formatIndex | kCellUtf16));
     uint8_t* units = item + 2;
     std::memcpy(units, text, 2 * n);  // stored little-endian, as the units are in memory
     units[2 * n] = units[2 * n + 1] = 0;
@@ -123,7 +118,7 @@ int CMyDB::SetCellText(int column, int row, const char16_t* text, size_t length,
         m_undo->AddData(m_undoSheet, column, row, item, length);
       } else {
         uint8_t empty[kEmptyCellBytes] = {0, 0, 0};
-        PutHeader(empty, static_cast<uint16_t>(ColumnFormatIndex(column)));
+        le::PutU16(empty, static_cast<uint16_t>(ColumnFormatIndex(column)));
         m_undo->AddData(m_undoSheet, column, row, empty, kEmptyCellBytes);
       }
     } else {
@@ -247,7 +242,7 @@ bool CMyDB::StoreNewRowCells(int row, const char16_t* texts, const size_t* start
   if (!m_records.SetLine(row, nullptr, size)) return false;
   uint8_t* out = m_records.GetData(row);
   out[0] = 0;
-  WriteU16(out + 1, 1);
+  le::PutU16(out + 1, 1);
   int pos = kRecordHeaderBytes;
   for (int c = 0; c < count; ++c) {
     const char16_t* text = texts + starts[c];
@@ -257,11 +252,11 @@ bool CMyDB::StoreNewRowCells(int row, const char16_t* texts, const size_t* start
     pos += TextItemLength(n, single);
   }
   for (int c = count; c < columns; ++c) {
-    WriteU16(out + pos, static_cast<uint16_t>(formatOf(c)));
+    le::PutU16(out + pos, static_cast<uint16_t>(formatOf(c)));
     out[pos + 2] = 0;
     pos += kEmptyCellBytes;
   }
-  WriteU16(out + pos, 0);
+  le::PutU16(out + pos, 0);
   m_widest = std::max(m_widest, columns);
   m_cursorColumn = count - 1;
   SetModified();

@@ -6,17 +6,9 @@
 #include <vector>
 
 #include "core/row_probe.h"
+#include "file_test_util.h"
 
 namespace {
-
-std::string Wide(const std::u16string& text) {
-  std::string b;
-  for (char16_t u : text) {
-    b += char(u & 0xFF);
-    b += char(u >> 8);
-  }
-  return b;
-}
 
 bool Contains(const std::string& hay, const std::string& needle) {
   return !needle.empty() && std::search(hay.begin(), hay.end(), needle.begin(), needle.end()) != hay.end();
@@ -28,7 +20,7 @@ TEST(RowTextProbe, FindsEitherFormAnywhereInTheBytes) {
                                              u"0000",   u"\x0100", u"\x08\x08"};
   std::vector<std::string> rows = {"", "a", "aa", "aaab", "xab", "ab", "No.12", "~", "\x13"};
   for (const std::u16string& t : texts) {
-    const std::string w = Wide(t);
+    const std::string w = filetest::Utf16Bytes(t);
     rows.push_back(w);                    // the whole row
     rows.push_back("x" + w);              // at the end, odd offset
     rows.push_back(w + "yz");             // at the start
@@ -38,7 +30,7 @@ TEST(RowTextProbe, FindsEitherFormAnywhereInTheBytes) {
   }
   for (const std::u16string& t : texts) {
     const RowTextProbe probe(t);
-    const std::string w = Wide(t);
+    const std::string w = filetest::Utf16Bytes(t);
     bool narrowable = true;
     std::string narrow;
     for (char16_t u : t) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "book_window_cmds_fixture.h"
+#include "core/file_test_util.h"
 #include "core/global.h"
 #include "full_disk.h"
 
@@ -23,15 +24,6 @@ void Write(const std::u16string& path, const std::string& bytes) {
   plat::File f;
   ASSERT_TRUE(f.Open(path, plat::File::CreateAlways));
   if (!bytes.empty()) f.Write(bytes.data(), bytes.size());
-}
-
-std::string Utf16(const std::u16string& s) {
-  std::string out;
-  for (char16_t c : s) {
-    out += char(c & 0xFF);
-    out += char(c >> 8);
-  }
-  return out;
 }
 
 std::string Sjis(const std::u16string& s) {
@@ -82,7 +74,7 @@ TEST_F(ImportExport, ImportsEachCodeIntoANewSheet) {
     std::vector<std::u16string> row1;
   } cases[] = {
       {"UTF-8 mark wins over the option", 10, 1, "\xEF\xBB\xBF" + plat::ToUtf8(text), {u"a,b", u"ｶﾅ"}},
-      {"UTF-16 mark", 10, 2, "\xFF\xFE" + Utf16(tsv), {u"a\r\nb", u"ｶﾅ"}},
+      {"UTF-16 mark", 10, 2, "\xFF\xFE" + filetest::Utf16Bytes(tsv), {u"a\r\nb", u"ｶﾅ"}},
       {"Shift-JIS sniffed", -1, 1, Sjis(text), {u"a,b", u"ｶﾅ"}},
       {"Shift-JIS by the option", 10, 2, Sjis(tsv), {u"a\r\nb", u"ｶﾅ"}},
       {"UTF-8 by the option", 2, 1, plat::ToUtf8(text), {u"a,b", u"ｶﾅ"}},
@@ -270,7 +262,7 @@ TEST_F(ImportExport, ExportsDelimitedTextByteForByte) {
       {"Shift-JIS, CR, no mark exists, TSV", 10, 1, 1, 2, true,
        Sjis(u"名前\t値\tx,y\ra\"b\t\"1\r\n2\"\t\r6\t\t\r")},
       {"UTF-16, CR LF, mark, TSV quoting quotes", 0, 0, 1, 2, false,
-       "\xFF\xFE" + Utf16(u"名前\t値\tx,y\r\n\"a\"\"b\"\t\"1\r\n2\"\t\r\n6\t\t\r\n")},
+       "\xFF\xFE" + filetest::Utf16Bytes(u"名前\t値\tx,y\r\n\"a\"\"b\"\t\"1\r\n2\"\t\r\n6\t\t\r\n")},
       {"UTF-8 without mark", 2, 0, 0, 1, true, "名前,値,\"x,y\"\r\n\"a\"\"b\",\"1\r\n2\",\r\n6,,\r\n"},
   };
   for (const Case& c : cases) {
