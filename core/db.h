@@ -689,7 +689,7 @@ class CMyDB {
 
   // Rows.
   int m_widest = 0;  // widest cell count of the sheet
-  CMyLine m_records{kRecordListBlock};
+  CMyLine m_records{kRecordListBlock, kLineGrowKavEd, LinePacking::Tight};
   RecordBuffer m_rec;
   std::vector<uint8_t> m_pack;
   int m_packWorking = kPackWorkingBytes;

@@ -15,8 +15,14 @@ namespace {
 constexpr const char16_t* kMsgNoMemory = u"メモリが足りません。";
 constexpr const char16_t* kMsgReadFailed = u"読込失敗";
 
-// Each placement reserves the item, its terminator and slack to grow in place.
+// An aligned placement reserves the item, its terminator and slack to grow in place; a tight one
+// the item and its terminator (two zero bytes, three after an odd item).
 constexpr int kPlacementSlack = 10;
+constexpr int kTerminatorRoom = 3;
+// A tight list's pool blocks double every this many blocks, up to the largest size: a sheet of
+// half a million rows then wastes a fraction of a byte a row on block ends, a small one little.
+constexpr int kTightBlocksPerSize = 8;
+constexpr int kTightBlockMax = 1 << 19;
 // List files are read in chunks of this many bytes; a line is cut at this many units.
 constexpr int kFileChunkBytes = 2048;
 constexpr int kFileLineUnits = 1024;
@@ -33,16 +39,19 @@ constexpr int kMaxSlots = INT_MAX / static_cast<int>(sizeof(LineSlot)) - 1;
 int AlignUp(int n) { return (n + 7) & ~7; }
 
 // Next capacity of a table: a multiple of the step, growing geometrically once it is large so
-// that appending half a million rows costs amortised constant time per row.
+// that appending half a million rows costs amortised constant time per row. A large table grows
+// by an eighth, so that its unused end stays small next to what it holds.
+constexpr int kLargeTable = 1 << 16;
 int NextCapacity(int capacity, int step) {
-  int extra = std::max(step, (capacity / 2 + step - 1) / step * step);
+  const int part = capacity >= kLargeTable ? capacity / 8 : capacity / 2;
+  int extra = std::max(step, (part + step - 1) / step * step);
   return capacity + extra;
 }
 
 }  // namespace
 
-CMyLine::CMyLine(int minBlock, int growStep)
-    : m_minBlock(minBlock > 0 ? minBlock : 1), m_growStep(growStep > 0 ? growStep : 1) {
+CMyLine::CMyLine(int minBlock, int growStep, LinePacking packing)
+    : m_minBlock(minBlock > 0 ? minBlock : 1), m_growStep(growStep > 0 ? growStep : 1), m_packing(packing) {
   NewBlock(m_minBlock);
 }
 
@@ -84,7 +93,13 @@ int CMyLine::Clear() {
 }
 
 bool CMyLine::NewBlock(int minimum) {
-  int size = std::max(m_minBlock, minimum);
+  int size = m_minBlock;
+  if (m_packing == LinePacking::Tight) {
+    const int doublings = std::min(m_blockCount / kTightBlocksPerSize, 30);
+    const long long grown = static_cast<long long>(m_minBlock) << doublings;
+    size = static_cast<int>(std::min<long long>(grown, std::max(kTightBlockMax, m_minBlock)));
+  }
+  size = std::max(size, minimum);
   if (m_blockCount == m_blockCapacity) {
     int capacity = NextCapacity(m_blockCapacity, kBlockTableStep);
     auto* grown = static_cast<PoolBlock*>(std::realloc(m_blocks, sizeof(PoolBlock) * capacity));
@@ -144,6 +159,22 @@ void CMyLine::ReleaseSpace(const LineSlot& slot) {
   }
 }
 
+int CMyLine::Reservation(int length) const {
+  if (m_packing == LinePacking::Tight) return (length + kTerminatorRoom + 1) & ~1;
+  return length + kPlacementSlack;
+}
+
+int CMyLine::Advance(int reservation) const {
+  return m_packing == LinePacking::Tight ? reservation : AlignUp(reservation);
+}
+
+bool CMyLine::FitsInPlace(const LineSlot& slot, int length) const {
+  // A tight item is rewritten in place whenever the new length and its terminator fit; an aligned
+  // one keeps the stricter rule it has always had (more than that must be spare).
+  const int room = length + kTerminatorRoom;
+  return m_packing == LinePacking::Tight ? slot.capacity >= room : slot.capacity > room;
+}
+
 void CMyLine::NoteShorter(int oldLength, int newLength) {
   if (newLength > m_maxLength) {
     m_maxLength = newLength;  // also exact when it was stale: nothing is longer than an old bound
@@ -179,19 +210,19 @@ int CMyLine::Store(int index, const void* first, int firstLength, const void* se
   LineSlot& slot = m_slots[index];
   const int oldLength = slot.length;
   uint8_t* dst;
-  if (slot.data && slot.capacity > length + 3) {
+  if (slot.data && FitsInPlace(slot, length)) {
     dst = slot.data;  // in place: the item keeps its address
     if (first) std::memmove(dst, first, firstLength);
     if (second) std::memmove(dst + firstLength, second, secondLength);
   } else {
-    const int need = length + kPlacementSlack;
+    const int need = Reservation(length);
     PoolBlock* b = m_current >= 0 ? &m_blocks[m_current] : nullptr;
     if (!b || b->capacity - b->used < need) {
       if (!NewBlock(need)) return 0;
       b = &m_blocks[m_current];
     }
     dst = b->data + b->used;
-    b->used = std::min(b->capacity, b->used + AlignUp(need));
+    b->used = std::min(b->capacity, b->used + Advance(need));
     b->items++;
     // Copy before the old space is released: the source may be this very item.
     if (first) std::memcpy(dst, first, firstLength);
@@ -209,12 +240,13 @@ int CMyLine::Store(int index, const void* first, int firstLength, const void* se
 }
 
 uint8_t* CMyLine::AppendSpace(int length) {
-  const int need = length + kPlacementSlack;
+  if (length < 0) return nullptr;
+  const int need = Reservation(length);
   PoolBlock* b = m_current >= 0 ? &m_blocks[m_current] : nullptr;
-  if (length < 0 || m_count >= m_capacity || !b || b->capacity - b->used < need)
+  if (m_count >= m_capacity || !b || b->capacity - b->used < need)
     return SetLine(m_count, nullptr, length) ? m_slots[m_count - 1].data : nullptr;
   uint8_t* dst = b->data + b->used;
-  b->used = std::min(b->capacity, b->used + AlignUp(need));
+  b->used = std::min(b->capacity, b->used + Advance(need));
   b->items++;
   m_slots[m_count++] = LineSlot{dst, length, m_current, need};
   dst[length] = 0;

@@ -10,6 +10,12 @@
 inline constexpr int kLineGrowKavEd = 10;
 inline constexpr int kLineGrowKavMacro = 100;
 
+// How a list places its items in its pool blocks. Aligned: items start on 8-byte boundaries with
+// room to grow in place, for items read as structs and items rewritten often. Tight: items start
+// on 2-byte boundaries (UTF-16 text still reads in place) with room for the terminator only, and
+// pool blocks grow with the list, for the rows of a sheet, of which there can be half a million.
+enum class LinePacking : uint8_t { Aligned, Tight };
+
 // One item of the list as GetSlot hands it out.
 struct LineSlot {
   uint8_t* data;    // null while the item has never been stored
@@ -29,7 +35,8 @@ struct PoolBlock {
 class CMyLine {
  public:
   // minBlock: smallest size of a new pool block; growStep: item-table growth step.
-  explicit CMyLine(int minBlock, int growStep = kLineGrowKavEd);
+  explicit CMyLine(int minBlock, int growStep = kLineGrowKavEd,
+                   LinePacking packing = LinePacking::Aligned);
   virtual ~CMyLine();
   CMyLine(const CMyLine&) = delete;
   CMyLine& operator=(const CMyLine&) = delete;
@@ -95,9 +102,15 @@ class CMyLine {
   int Store(int index, const void* first, int firstLength, const void* second, int secondLength);
   void ReleaseSpace(const LineSlot& slot);
   void NoteShorter(int oldLength, int newLength);
+  // Bytes reserved for an item of length bytes placed anew (its slot's capacity), and how far the
+  // placement moves its block's fill mark; whether a rewrite of length bytes stays in place.
+  int Reservation(int length) const;
+  int Advance(int reservation) const;
+  bool FitsInPlace(const LineSlot& slot, int length) const;
 
   int m_minBlock;
   int m_growStep;
+  LinePacking m_packing;
   PoolBlock* m_blocks = nullptr;
   int m_blockCount = 0;
   int m_current = -1;

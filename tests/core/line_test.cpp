@@ -207,8 +207,12 @@ TEST(CMyLine, ClearLeavesAFreshList) {
 }
 
 TEST(CMyLine, RandomEditsMatchAModel) {
-  for (int step : {kLineGrowKavEd, kLineGrowKavMacro}) {
-    CMyLine list(64, step);
+  struct Case { int step; LinePacking packing; };
+  for (Case c : {Case{kLineGrowKavEd, LinePacking::Aligned}, Case{kLineGrowKavMacro, LinePacking::Aligned},
+                 Case{kLineGrowKavEd, LinePacking::Tight}}) {
+    const int step = c.step;
+    SCOPED_TRACE(c.packing == LinePacking::Tight ? "tight" : "aligned");
+    CMyLine list(64, step, c.packing);
     std::vector<std::string> model;
     std::mt19937 rng(step);
     for (int n = 0; n < 4000; ++n) {
@@ -239,9 +243,55 @@ TEST(CMyLine, RandomEditsMatchAModel) {
     for (size_t i = 0; i < model.size(); ++i) {
       ASSERT_EQ(Item(list, static_cast<int>(i)), model[i]) << i;
       longest = std::max(longest, model[i].size());
+      // Every stored item ends on a whole zero unit and starts where UTF-16 reads in place.
+      const uint8_t* d = list.GetData(static_cast<int>(i));
+      if (!d) continue;
+      const size_t n = model[i].size();
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(d) % 2, 0u) << i;
+      EXPECT_TRUE(d[n] == 0 && d[n + 1] == 0 && (n % 2 == 0 || d[n + 2] == 0)) << i;
     }
     EXPECT_EQ(list.GetMaxLength(), static_cast<int>(longest));
   }
+}
+
+TEST(CMyLine, TightListsPackItemsEndToEndInGrowingBlocks) {
+  // Rows of a large sheet: 250-byte items appended one after the other.
+  constexpr int kItems = 20000, kLength = 251;
+  const std::string bytes(kLength, 'r');
+  CMyLine tight(5000, kLineGrowKavEd, LinePacking::Tight);
+  CMyLine aligned(5000);
+  for (int i = 0; i < kItems; ++i) {
+    ASSERT_NE(tight.AppendSpace(kLength), nullptr);
+    ASSERT_EQ(aligned.AddLine(bytes.data(), kLength), 1);
+  }
+  // Within a block the next item starts right after this one's terminator, on an even byte.
+  int adjacent = 0;
+  for (int i = 0; i + 1 < kItems; ++i) {
+    const LineSlot* a = tight.GetSlot(i);
+    const LineSlot* b = tight.GetSlot(i + 1);
+    if (a->block == b->block) {
+      ASSERT_EQ(b->data - a->data, kLength + 3) << i;  // 251 bytes, three zeros
+      ++adjacent;
+    }
+  }
+  // Blocks double in size as the list grows: a few dozen blocks hold what takes the aligned list
+  // one 5000-byte block per 18 items.
+  const int tightBlocks = tight.GetSlot(kItems - 1)->block + 1;
+  const int alignedBlocks = aligned.GetSlot(kItems - 1)->block + 1;
+  EXPECT_GT(adjacent, kItems - tightBlocks - 1);
+  EXPECT_LT(tightBlocks, 60);
+  EXPECT_GT(alignedBlocks, 1000);
+  // A rewrite of the same length, or shorter, keeps the item's place; a longer one moves it.
+  const uint8_t* before = tight.GetData(100);
+  ASSERT_EQ(tight.SetLine(100, bytes.data(), kLength), 1);
+  EXPECT_EQ(tight.GetData(100), before);
+  ASSERT_EQ(tight.SetLine(100, bytes.data(), 10), 1);
+  EXPECT_EQ(tight.GetData(100), before);
+  const std::string longer(kLength + 1, 'L');
+  ASSERT_EQ(tight.SetLine(100, longer.data(), kLength + 1), 1);
+  EXPECT_NE(tight.GetData(100), before);
+  EXPECT_EQ(Item(tight, 100), longer);
+  EXPECT_EQ(Item(tight, 101), std::string(kLength, '\0'));  // reserved space reads as zeros
 }
 
 TEST(CMyLineFile, SaveWritesEachItemAsALineWithoutByteOrderMark) {
