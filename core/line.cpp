@@ -38,6 +38,13 @@ constexpr int kMaxSlots = INT_MAX / static_cast<int>(sizeof(LineSlot)) - 1;
 // and UTF-16 text can be read in place.
 int AlignUp(int n) { return (n + 7) & ~7; }
 
+// The zero bytes after an item: a whole zero unit, also after an odd item.
+void Terminate(uint8_t* dst, int length) {
+  dst[length] = 0;
+  dst[length + 1] = 0;
+  if (length & 1) dst[length + 2] = 0;
+}
+
 // Next capacity of a table: a multiple of the step, growing geometrically once it is large so
 // that appending half a million rows costs amortised constant time per row. A large table grows
 // by an eighth, so that its unused end stays small next to what it holds.
@@ -164,8 +171,18 @@ int CMyLine::Reservation(int length) const {
   return length + kPlacementSlack;
 }
 
-int CMyLine::Advance(int reservation) const {
-  return m_packing == LinePacking::Tight ? reservation : AlignUp(reservation);
+bool CMyLine::CurrentHasRoom(int need) const {
+  return m_current >= 0 && m_blocks[m_current].capacity - m_blocks[m_current].used >= need;
+}
+
+uint8_t* CMyLine::Carve(int need) {
+  PoolBlock& b = m_blocks[m_current];
+  uint8_t* dst = b.data + b.used;
+  // A tight reservation is already even; an aligned one moves the mark to the next 8-byte boundary.
+  const int advance = m_packing == LinePacking::Tight ? need : AlignUp(need);
+  b.used = std::min(b.capacity, b.used + advance);
+  b.items++;
+  return dst;
 }
 
 bool CMyLine::FitsInPlace(const LineSlot& slot, int length) const {
@@ -216,14 +233,8 @@ int CMyLine::Store(int index, const void* first, int firstLength, const void* se
     if (second) std::memmove(dst + firstLength, second, secondLength);
   } else {
     const int need = Reservation(length);
-    PoolBlock* b = m_current >= 0 ? &m_blocks[m_current] : nullptr;
-    if (!b || b->capacity - b->used < need) {
-      if (!NewBlock(need)) return 0;
-      b = &m_blocks[m_current];
-    }
-    dst = b->data + b->used;
-    b->used = std::min(b->capacity, b->used + Advance(need));
-    b->items++;
+    if (!CurrentHasRoom(need) && !NewBlock(need)) return 0;
+    dst = Carve(need);
     // Copy before the old space is released: the source may be this very item.
     if (first) std::memcpy(dst, first, firstLength);
     if (second) std::memcpy(dst + firstLength, second, secondLength);
@@ -232,9 +243,7 @@ int CMyLine::Store(int index, const void* first, int firstLength, const void* se
     if (old.data) ReleaseSpace(old);
   }
   slot.length = length;
-  dst[length] = 0;
-  dst[length + 1] = 0;
-  if (length & 1) dst[length + 2] = 0;  // an odd item still ends on a whole zero unit
+  Terminate(dst, length);
   NoteShorter(oldLength, length);
   return 1;
 }
@@ -242,16 +251,11 @@ int CMyLine::Store(int index, const void* first, int firstLength, const void* se
 uint8_t* CMyLine::AppendSpace(int length) {
   if (length < 0) return nullptr;
   const int need = Reservation(length);
-  PoolBlock* b = m_current >= 0 ? &m_blocks[m_current] : nullptr;
-  if (m_count >= m_capacity || !b || b->capacity - b->used < need)
+  if (m_count >= m_capacity || !CurrentHasRoom(need))
     return SetLine(m_count, nullptr, length) ? m_slots[m_count - 1].data : nullptr;
-  uint8_t* dst = b->data + b->used;
-  b->used = std::min(b->capacity, b->used + Advance(need));
-  b->items++;
+  uint8_t* dst = Carve(need);
   m_slots[m_count++] = LineSlot{dst, length, m_current, need};
-  dst[length] = 0;
-  dst[length + 1] = 0;
-  if (length & 1) dst[length + 2] = 0;
+  Terminate(dst, length);
   NoteShorter(0, length);
   return dst;
 }

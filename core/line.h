@@ -102,11 +102,14 @@ class CMyLine {
   int Store(int index, const void* first, int firstLength, const void* second, int secondLength);
   void ReleaseSpace(const LineSlot& slot);
   void NoteShorter(int oldLength, int newLength);
-  // Bytes reserved for an item of length bytes placed anew (its slot's capacity), and how far the
-  // placement moves its block's fill mark; whether a rewrite of length bytes stays in place.
+  // Bytes reserved for an item of length bytes placed anew (its slot's capacity); whether a
+  // rewrite of length bytes stays in place.
   int Reservation(int length) const;
-  int Advance(int reservation) const;
   bool FitsInPlace(const LineSlot& slot, int length) const;
+  // Whether the current pool block can take a reservation of need bytes; Carve takes it from the
+  // block's front and returns where it starts.
+  bool CurrentHasRoom(int need) const;
+  uint8_t* Carve(int need);
 
   int m_minBlock;
   int m_growStep;
