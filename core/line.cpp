@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "platform/base/files.h"
@@ -67,8 +68,11 @@ CMyLine::~CMyLine() { FreeAll(); }
 void CMyLine::FreeAll() {
   for (int i = 0; i < m_blockCount; ++i) std::free(m_blocks[i].data);
   std::free(m_blocks);
+  std::free(m_order);
   std::free(m_slots);
   m_blocks = nullptr;
+  m_order = nullptr;
+  m_orderCount = 0;
   m_blockCount = 0;
   m_blockCapacity = 0;
   m_current = -1;
@@ -85,6 +89,8 @@ int CMyLine::Clear() {
       m_capacity <= kKeptSlots) {
     for (int i = 1; i < m_blockCount; ++i) std::free(m_blocks[i].data);
     m_blockCount = 1;
+    m_order[0] = 0;
+    m_orderCount = 1;
     m_current = 0;
     PoolBlock& first = m_blocks[0];
     std::memset(first.data, 0, first.used);  // as fresh as a new block
@@ -112,13 +118,46 @@ bool CMyLine::NewBlock(int minimum) {
     auto* grown = static_cast<PoolBlock*>(std::realloc(m_blocks, sizeof(PoolBlock) * capacity));
     if (!grown) return false;
     m_blocks = grown;
+    // A larger block table alone is harmless: its capacity is raised once both have grown.
+    auto* order = static_cast<int*>(std::realloc(m_order, sizeof(int) * capacity));
+    if (!order) return false;
+    m_order = order;
     m_blockCapacity = capacity;
   }
   auto* data = static_cast<uint8_t*>(std::calloc(1, size));
   if (!data) return false;
+  const int at = OrderAfter(data);
+  std::memmove(m_order + at + 1, m_order + at, sizeof(int) * (m_orderCount - at));
+  m_order[at] = m_blockCount;
+  ++m_orderCount;
   m_blocks[m_blockCount] = PoolBlock{data, 0, size, 0};
   m_current = m_blockCount++;
   return true;
+}
+
+int CMyLine::OrderAfter(const uint8_t* p) const {
+  int low = 0, high = m_orderCount;
+  while (low < high) {
+    const int mid = (low + high) / 2;
+    if (std::less_equal<const uint8_t*>()(m_blocks[m_order[mid]].data, p)) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
+  return low;
+}
+
+int CMyLine::BlockOf(const uint8_t* p) const {
+  const int at = OrderAfter(p) - 1;
+  if (at < 0) return -1;
+  const PoolBlock& b = m_blocks[m_order[at]];
+  return std::less<const uint8_t*>()(p, b.data + b.capacity) ? m_order[at] : -1;
+}
+
+int CMyLine::GetBlockIndex(int index) const {
+  const uint8_t* data = GetData(index);
+  return data ? BlockOf(data) : -1;
 }
 
 void CMyLine::FreeBlock(int block) {
@@ -126,6 +165,9 @@ void CMyLine::FreeBlock(int block) {
   PoolBlock& b = m_blocks[block];
   // The block's item count is exact, so a count of 0 means no slot names it.
   if (!b.data || b.used <= 0 || b.items > 0) return;
+  const int at = OrderAfter(b.data) - 1;
+  std::memmove(m_order + at, m_order + at + 1, sizeof(int) * (m_orderCount - at - 1));
+  --m_orderCount;
   std::free(b.data);
   b.data = nullptr;
   b.capacity = 0;
@@ -153,16 +195,17 @@ bool CMyLine::GrowSlots(int needed) {
 
 int CMyLine::AddSlot() {
   if (!GrowSlots(m_count + 1)) return -1;
-  m_slots[m_count] = LineSlot{nullptr, 0, 0, 0};
+  m_slots[m_count] = LineSlot{nullptr, 0, 0};
   return ++m_count;
 }
 
 void CMyLine::ReleaseSpace(const LineSlot& slot) {
-  if (!slot.data || slot.block < 0 || slot.block >= m_blockCount) return;
-  PoolBlock& b = m_blocks[slot.block];
+  const int block = slot.data ? BlockOf(slot.data) : -1;
+  if (block < 0) return;
+  PoolBlock& b = m_blocks[block];
   if (--b.items <= 0) {
     b.items = 0;
-    FreeBlock(slot.block);
+    FreeBlock(block);
   }
 }
 
@@ -220,7 +263,7 @@ int CMyLine::Store(int index, const void* first, int firstLength, const void* se
   if (index >= m_count) {
     // Room for every slot up to index first, so that a failure leaves the list as it was.
     if (index >= m_capacity && !GrowSlots(index < kMaxSlots ? index + 1 : -1)) return 0;
-    for (int k = m_count; k <= index; ++k) m_slots[k] = LineSlot{nullptr, 0, 0, 0};
+    for (int k = m_count; k <= index; ++k) m_slots[k] = LineSlot{nullptr, 0, 0};
     m_count = index + 1;
   }
   const int length = firstLength + secondLength;
@@ -233,14 +276,18 @@ int CMyLine::Store(int index, const void* first, int firstLength, const void* se
     if (second) std::memmove(dst + firstLength, second, secondLength);
   } else {
     const int need = Reservation(length);
+    const int previous = m_current;
     if (!CurrentHasRoom(need) && !NewBlock(need)) return 0;
     dst = Carve(need);
     // Copy before the old space is released: the source may be this very item.
     if (first) std::memcpy(dst, first, firstLength);
     if (second) std::memcpy(dst + firstLength, second, secondLength);
     LineSlot old = slot;
-    slot = LineSlot{dst, length, m_current, need};
+    slot = LineSlot{dst, length, need};
     if (old.data) ReleaseSpace(old);
+    // The block filled until now is given back once its items are gone: the release of its last
+    // item kept it while it was the current one.
+    if (m_current != previous) FreeBlock(previous);
   }
   slot.length = length;
   Terminate(dst, length);
@@ -254,7 +301,7 @@ uint8_t* CMyLine::AppendSpace(int length) {
   if (m_count >= m_capacity || !CurrentHasRoom(need))
     return SetLine(m_count, nullptr, length) ? m_slots[m_count - 1].data : nullptr;
   uint8_t* dst = Carve(need);
-  m_slots[m_count++] = LineSlot{dst, length, m_current, need};
+  m_slots[m_count++] = LineSlot{dst, length, need};
   Terminate(dst, length);
   NoteShorter(0, length);
   return dst;
@@ -304,7 +351,7 @@ void CMyLine::DeleteLine(int index) {
   if (index < 0 || index >= m_count) return;
   LineSlot removed = m_slots[index];
   std::memmove(m_slots + index, m_slots + index + 1, sizeof(LineSlot) * (m_count - index - 1));
-  m_slots[--m_count] = LineSlot{nullptr, 0, 0, 0};
+  m_slots[--m_count] = LineSlot{nullptr, 0, 0};
   if (removed.length >= m_maxLength) m_maxStale = true;
   ReleaseSpace(removed);
 }
@@ -317,7 +364,7 @@ void CMyLine::DeleteLines(int index, int n) {
     ReleaseSpace(m_slots[i]);
   }
   std::memmove(m_slots + index, m_slots + index + n, sizeof(LineSlot) * (m_count - index - n));
-  for (int i = m_count - n; i < m_count; ++i) m_slots[i] = LineSlot{nullptr, 0, 0, 0};
+  for (int i = m_count - n; i < m_count; ++i) m_slots[i] = LineSlot{nullptr, 0, 0};
   m_count -= n;
 }
 

@@ -17,10 +17,11 @@ inline constexpr int kLineGrowKavMacro = 100;
 enum class LinePacking : uint8_t { Aligned, Tight };
 
 // One item of the list as GetSlot hands it out.
+// A sheet has a slot per row, so the slot names no pool block: the block is found from the
+// address when the item's space is given back.
 struct LineSlot {
   uint8_t* data;    // null while the item has never been stored
   int32_t length;   // bytes of the item
-  int32_t block;    // index of the pool block that holds the data
   int32_t capacity; // bytes reserved for the item (0 while never stored)
 };
 
@@ -72,6 +73,10 @@ class CMyLine {
   int GetLineLen(int index) const { return (index < 0 || index >= m_count) ? 0 : m_slots[index].length; }
   // The item's slot; null when out of range.
   const LineSlot* GetSlot(int index) const { return (index < 0 || index >= m_count) ? nullptr : &m_slots[index]; }
+  // Index of the pool block that holds the item; -1 when out of range or never stored.
+  int GetBlockIndex(int index) const;
+  // Pool blocks in use: a block is freed once no item lives in it (but the first and the current).
+  int GetLiveBlockCount() const { return m_orderCount; }
 
   // Inserts an empty item at index (appends up to it past the end); 1 done, 0 out of memory.
   int InsertLine(int index);
@@ -95,6 +100,10 @@ class CMyLine {
  private:
   bool NewBlock(int minimum);
   void FreeBlock(int block);
+  // The live block whose bytes hold p (-1 when none), by a search of m_order.
+  int BlockOf(const uint8_t* p) const;
+  // Position in m_order of the first live block that starts after p.
+  int OrderAfter(const uint8_t* p) const;
   int AddSlot();
   bool GrowSlots(int needed);
   void FreeAll();
@@ -116,6 +125,10 @@ class CMyLine {
   LinePacking m_packing;
   PoolBlock* m_blocks = nullptr;
   int m_blockCount = 0;
+  // Indexes of the live blocks in the order of their addresses (as many entries as m_blocks
+  // has room for).
+  int* m_order = nullptr;
+  int m_orderCount = 0;
   int m_current = -1;
   int m_blockCapacity = 0;
   LineSlot* m_slots = nullptr;

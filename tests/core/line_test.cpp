@@ -251,6 +251,11 @@ TEST(CMyLine, RandomEditsMatchAModel) {
       EXPECT_TRUE(d[n] == 0 && d[n + 1] == 0 && (n % 2 == 0 || d[n + 2] == 0)) << i;
     }
     EXPECT_EQ(list.GetMaxLength(), static_cast<int>(longest));
+    // Every block the items left is given back: with all of them gone only the first block and
+    // the one being filled remain.
+    EXPECT_GT(list.GetLiveBlockCount(), 2);
+    list.DeleteLines(0, list.GetCount());
+    EXPECT_LE(list.GetLiveBlockCount(), 2);
   }
 }
 
@@ -267,17 +272,15 @@ TEST(CMyLine, TightListsPackItemsEndToEndInGrowingBlocks) {
   // Within a block the next item starts right after this one's terminator, on an even byte.
   int adjacent = 0;
   for (int i = 0; i + 1 < kItems; ++i) {
-    const LineSlot* a = tight.GetSlot(i);
-    const LineSlot* b = tight.GetSlot(i + 1);
-    if (a->block == b->block) {
-      ASSERT_EQ(b->data - a->data, kLength + 3) << i;  // 251 bytes, three zeros
+    if (tight.GetBlockIndex(i) == tight.GetBlockIndex(i + 1)) {
+      ASSERT_EQ(tight.GetData(i + 1) - tight.GetData(i), kLength + 3) << i;  // 251 bytes, three zeros
       ++adjacent;
     }
   }
   // Blocks double in size as the list grows: a few dozen blocks hold what takes the aligned list
   // one 5000-byte block per 18 items.
-  const int tightBlocks = tight.GetSlot(kItems - 1)->block + 1;
-  const int alignedBlocks = aligned.GetSlot(kItems - 1)->block + 1;
+  const int tightBlocks = tight.GetBlockIndex(kItems - 1) + 1;
+  const int alignedBlocks = aligned.GetBlockIndex(kItems - 1) + 1;
   EXPECT_GT(adjacent, kItems - tightBlocks - 1);
   EXPECT_LT(tightBlocks, 60);
   EXPECT_GT(alignedBlocks, 1000);
