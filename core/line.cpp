@@ -210,7 +210,9 @@ void CMyLine::ReleaseSpace(const LineSlot& slot) {
 }
 
 int CMyLine::Reservation(int length) const {
-  if (m_packing == LinePacking::Tight) return (length + kTerminatorRoom + 1) & ~1;
+  // Tight: the item and its zero unit, which makes the whole even (two bytes after an even item,
+  // three after an odd one), so that the next item starts on an even byte.
+  if (m_packing == LinePacking::Tight) return (length + 3) & ~1;
   return length + kPlacementSlack;
 }
 
@@ -230,9 +232,9 @@ uint8_t* CMyLine::Carve(int need) {
 
 bool CMyLine::FitsInPlace(const LineSlot& slot, int length) const {
   // A tight item is rewritten in place whenever the new length and its terminator fit; an aligned
-  // one keeps the stricter rule it has always had (more than that must be spare).
-  const int room = length + kTerminatorRoom;
-  return m_packing == LinePacking::Tight ? slot.capacity >= room : slot.capacity > room;
+  // one keeps the stricter rule it has always had (more than three bytes past it must be spare).
+  if (m_packing == LinePacking::Tight) return slot.capacity >= Reservation(length);
+  return slot.capacity > length + kTerminatorRoom;
 }
 
 void CMyLine::NoteShorter(int oldLength, int newLength) {

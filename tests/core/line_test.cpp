@@ -284,17 +284,22 @@ TEST(CMyLine, TightListsPackItemsEndToEndInGrowingBlocks) {
   EXPECT_GT(adjacent, kItems - tightBlocks - 1);
   EXPECT_LT(tightBlocks, 60);
   EXPECT_GT(alignedBlocks, 1000);
-  // A rewrite of the same length, or shorter, keeps the item's place; a longer one moves it.
-  const uint8_t* before = tight.GetData(100);
-  ASSERT_EQ(tight.SetLine(100, bytes.data(), kLength), 1);
-  EXPECT_EQ(tight.GetData(100), before);
-  ASSERT_EQ(tight.SetLine(100, bytes.data(), 10), 1);
-  EXPECT_EQ(tight.GetData(100), before);
-  const std::string longer(kLength + 1, 'L');
-  ASSERT_EQ(tight.SetLine(100, longer.data(), kLength + 1), 1);
-  EXPECT_NE(tight.GetData(100), before);
-  EXPECT_EQ(Item(tight, 100), longer);
-  EXPECT_EQ(Item(tight, 101), std::string(kLength, '\0'));  // reserved space reads as zeros
+  // The 251-byte item holds 254 bytes: a rewrite stays in place while the new bytes and their
+  // zero unit fit (252 bytes and two zeros do), and a longer one moves; the neighbour is untouched.
+  struct Rewrite { int length; bool samePlace; };
+  for (Rewrite c : {Rewrite{kLength, true}, Rewrite{10, true}, Rewrite{kLength + 1, true},
+                    Rewrite{kLength + 2, false}}) {
+    SCOPED_TRACE(c.length);
+    const int index = 100 + c.length % 7;  // a fresh item for each case
+    const uint8_t* before = tight.GetData(index);
+    const std::string text(c.length, 'L');
+    ASSERT_EQ(tight.SetLine(index, text.data(), c.length), 1);
+    EXPECT_EQ(tight.GetData(index) == before, c.samePlace);
+    EXPECT_EQ(Item(tight, index), text);
+    const uint8_t* d = tight.GetData(index);
+    EXPECT_TRUE(d[c.length] == 0 && d[c.length + 1] == 0);
+    EXPECT_EQ(Item(tight, index + 1), std::string(kLength, '\0'));  // reserved space reads as zeros
+  }
 }
 
 TEST(CMyLineFile, SaveWritesEachItemAsALineWithoutByteOrderMark) {
