@@ -91,9 +91,9 @@ int CMyDB::SumRowHeights(int from, int to) const {
   // record some rows ahead is asked for early, so that the misses overlap.
   constexpr int kAhead = 16;
   for (int row = from; row < stored; ++row) {
-    if (row + kAhead < stored) __builtin_prefetch(m_records.GetSlot(row + kAhead)->data);
+    if (row + kAhead < stored) __builtin_prefetch(m_records.GetSlot(row + kAhead)->Data());
     const LineSlot* slot = m_records.GetSlot(row);
-    const uint8_t* rec = slot->data;
+    const uint8_t* rec = slot->Data();
     if (!rec || slot->length <= kEmptyRecordBytes) {
       sum += m_defaultRowHeight;
     } else if (!(rec[0] & (kRecordHidden | kRecordExtracted))) {

@@ -439,7 +439,7 @@ int CMyDB::NextRowMayContain(int row, int last, int step, const RowTextProbe& pr
     for (; inRange(r) && count < kWalks && sure < 0; r += step) {
       // What IsRecordVisible and RowMayContain look at, from the row's slot.
       const LineSlot* slot = r < 0 ? nullptr : m_records.GetSlot(r);
-      const uint8_t* rec = slot ? slot->data : nullptr;
+      const uint8_t* rec = slot ? slot->Data() : nullptr;
       const int length = slot ? slot->length : 0;
       const bool stored = rec && length > kEmptyRecordBytes;
       if (stored && (rec[0] & (kRecordHidden | kRecordExtracted))) continue;

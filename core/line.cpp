@@ -20,6 +20,9 @@ constexpr const char16_t* kMsgReadFailed = u"読込失敗";
 // the item and its terminator (two zero bytes, three after an odd item).
 constexpr int kPlacementSlack = 10;
 constexpr int kTerminatorRoom = 3;
+// An aligned item's reservation is kept in this many bytes in front of it (a whole 8-byte unit,
+// so that the item stays aligned).
+constexpr int kAlignedHeader = 8;
 // A tight list's pool blocks double every this many blocks, up to the largest size: a sheet of
 // half a million rows then wastes a fraction of a byte a row on block ends, a small one little.
 constexpr int kTightBlocksPerSize = 8;
@@ -195,12 +198,12 @@ bool CMyLine::GrowSlots(int needed) {
 
 int CMyLine::AddSlot() {
   if (!GrowSlots(m_count + 1)) return -1;
-  m_slots[m_count] = LineSlot{nullptr, 0, 0};
+  m_slots[m_count] = LineSlot::Make(nullptr, 0);
   return ++m_count;
 }
 
 void CMyLine::ReleaseSpace(const LineSlot& slot) {
-  const int block = slot.data ? BlockOf(slot.data) : -1;
+  const int block = slot.Data() ? BlockOf(slot.Data()) : -1;
   if (block < 0) return;
   PoolBlock& b = m_blocks[block];
   if (--b.items <= 0) {
@@ -216,25 +219,36 @@ int CMyLine::Reservation(int length) const {
   return length + kPlacementSlack;
 }
 
+int CMyLine::Footprint(int need) const {
+  return m_packing == LinePacking::Tight ? need : kAlignedHeader + need;
+}
+
 bool CMyLine::CurrentHasRoom(int need) const {
-  return m_current >= 0 && m_blocks[m_current].capacity - m_blocks[m_current].used >= need;
+  return m_current >= 0 && m_blocks[m_current].capacity - m_blocks[m_current].used >= Footprint(need);
 }
 
 uint8_t* CMyLine::Carve(int need) {
   PoolBlock& b = m_blocks[m_current];
   uint8_t* dst = b.data + b.used;
   // A tight reservation is already even; an aligned one moves the mark to the next 8-byte boundary.
-  const int advance = m_packing == LinePacking::Tight ? need : AlignUp(need);
+  const int footprint = Footprint(need);
+  const int advance = m_packing == LinePacking::Tight ? footprint : AlignUp(footprint);
   b.used = std::min(b.capacity, b.used + advance);
   b.items++;
-  return dst;
+  if (m_packing == LinePacking::Tight) return dst;
+  const int32_t reserved = need;
+  std::memcpy(dst, &reserved, sizeof reserved);
+  return dst + kAlignedHeader;
 }
 
 bool CMyLine::FitsInPlace(const LineSlot& slot, int length) const {
-  // A tight item is rewritten in place whenever the new length and its terminator fit; an aligned
-  // one keeps the stricter rule it has always had (more than three bytes past it must be spare).
-  if (m_packing == LinePacking::Tight) return slot.capacity >= Reservation(length);
-  return slot.capacity > length + kTerminatorRoom;
+  // A tight item is rewritten in place whenever the new length and its terminator fit in what its
+  // present length reserves (never more than it was given); an aligned one keeps the stricter rule
+  // it has always had, against its whole reservation (more than three bytes past it spare).
+  if (m_packing == LinePacking::Tight) return Reservation(slot.length) >= Reservation(length);
+  int32_t reserved = 0;
+  std::memcpy(&reserved, slot.Data() - kAlignedHeader, sizeof reserved);
+  return reserved > length + kTerminatorRoom;
 }
 
 void CMyLine::NoteShorter(int oldLength, int newLength) {
@@ -265,28 +279,28 @@ int CMyLine::Store(int index, const void* first, int firstLength, const void* se
   if (index >= m_count) {
     // Room for every slot up to index first, so that a failure leaves the list as it was.
     if (index >= m_capacity && !GrowSlots(index < kMaxSlots ? index + 1 : -1)) return 0;
-    for (int k = m_count; k <= index; ++k) m_slots[k] = LineSlot{nullptr, 0, 0};
+    for (int k = m_count; k <= index; ++k) m_slots[k] = LineSlot::Make(nullptr, 0);
     m_count = index + 1;
   }
   const int length = firstLength + secondLength;
   LineSlot& slot = m_slots[index];
   const int oldLength = slot.length;
   uint8_t* dst;
-  if (slot.data && FitsInPlace(slot, length)) {
-    dst = slot.data;  // in place: the item keeps its address
+  if (slot.Data() && FitsInPlace(slot, length)) {
+    dst = slot.Data();  // in place: the item keeps its address
     if (first) std::memmove(dst, first, firstLength);
     if (second) std::memmove(dst + firstLength, second, secondLength);
   } else {
     const int need = Reservation(length);
     const int previous = m_current;
-    if (!CurrentHasRoom(need) && !NewBlock(need)) return 0;
+    if (!CurrentHasRoom(need) && !NewBlock(Footprint(need))) return 0;
     dst = Carve(need);
     // Copy before the old space is released: the source may be this very item.
     if (first) std::memcpy(dst, first, firstLength);
     if (second) std::memcpy(dst + firstLength, second, secondLength);
     LineSlot old = slot;
-    slot = LineSlot{dst, length, need};
-    if (old.data) ReleaseSpace(old);
+    slot = LineSlot::Make(dst, length);
+    if (old.Data()) ReleaseSpace(old);
     // The block filled until now is given back once its items are gone: the release of its last
     // item kept it while it was the current one.
     if (m_current != previous) FreeBlock(previous);
@@ -301,9 +315,9 @@ uint8_t* CMyLine::AppendSpace(int length) {
   if (length < 0) return nullptr;
   const int need = Reservation(length);
   if (m_count >= m_capacity || !CurrentHasRoom(need))
-    return SetLine(m_count, nullptr, length) ? m_slots[m_count - 1].data : nullptr;
+    return SetLine(m_count, nullptr, length) ? m_slots[m_count - 1].Data() : nullptr;
   uint8_t* dst = Carve(need);
-  m_slots[m_count++] = LineSlot{dst, length, need};
+  m_slots[m_count++] = LineSlot::Make(dst, length);
   Terminate(dst, length);
   NoteShorter(0, length);
   return dst;
@@ -353,7 +367,7 @@ void CMyLine::DeleteLine(int index) {
   if (index < 0 || index >= m_count) return;
   LineSlot removed = m_slots[index];
   std::memmove(m_slots + index, m_slots + index + 1, sizeof(LineSlot) * (m_count - index - 1));
-  m_slots[--m_count] = LineSlot{nullptr, 0, 0};
+  m_slots[--m_count] = LineSlot::Make(nullptr, 0);
   if (removed.length >= m_maxLength) m_maxStale = true;
   ReleaseSpace(removed);
 }
@@ -366,7 +380,7 @@ void CMyLine::DeleteLines(int index, int n) {
     ReleaseSpace(m_slots[i]);
   }
   std::memmove(m_slots + index, m_slots + index + n, sizeof(LineSlot) * (m_count - index - n));
-  for (int i = m_count - n; i < m_count; ++i) m_slots[i] = LineSlot{nullptr, 0, 0};
+  for (int i = m_count - n; i < m_count; ++i) m_slots[i] = LineSlot::Make(nullptr, 0);
   m_count -= n;
 }
 
@@ -434,11 +448,11 @@ int CMyLine::SaveToFile(const std::u16string& path) const {
   std::string out;
   for (int i = 0; i < m_count; ++i) {
     const LineSlot& s = m_slots[i];
-    if (s.data) {
+    if (const uint8_t* data = s.Data()) {
       int limit = (s.length + 1) / 2;
-      for (int u = 0; u < limit && (s.data[2 * u] | s.data[2 * u + 1]); ++u) {
-        out.push_back(static_cast<char>(s.data[2 * u]));
-        out.push_back(static_cast<char>(s.data[2 * u + 1]));
+      for (int u = 0; u < limit && (data[2 * u] | data[2 * u + 1]); ++u) {
+        out.push_back(static_cast<char>(data[2 * u]));
+        out.push_back(static_cast<char>(data[2 * u + 1]));
       }
     }
     out.append("\x0D\x00\x0A\x00", 4);

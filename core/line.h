@@ -4,6 +4,7 @@
 // holding UTF-16 text can be used in place as a terminated string.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 // Growth step of the item table: the editor grows it by 10 slots, the macro tool by 100.
@@ -17,13 +18,28 @@ inline constexpr int kLineGrowKavMacro = 100;
 enum class LinePacking : uint8_t { Aligned, Tight };
 
 // One item of the list as GetSlot hands it out.
-// A sheet has a slot per row, so the slot names no pool block: the block is found from the
-// address when the item's space is given back.
+// A sheet has a slot per row, so a slot holds only where the item is and its length: the pool
+// block is found from the address, and the bytes reserved follow from the length (tight) or are
+// kept in front of the item (aligned).
 struct LineSlot {
-  uint8_t* data;    // null while the item has never been stored
-  int32_t length;   // bytes of the item
-  int32_t capacity; // bytes reserved for the item (0 while never stored)
+  // The address is kept as bytes, without the pointer's alignment, so that a slot takes 12 bytes.
+  unsigned char where[sizeof(uint8_t*)];
+  int32_t length;  // bytes of the item
+
+  // Null while the item has never been stored.
+  uint8_t* Data() const {
+    uint8_t* p;
+    std::memcpy(&p, where, sizeof p);
+    return p;
+  }
+  static LineSlot Make(uint8_t* data, int32_t length) {
+    LineSlot slot;
+    std::memcpy(slot.where, &data, sizeof data);
+    slot.length = length;
+    return slot;
+  }
 };
+static_assert(sizeof(LineSlot) == 12, "a slot per row of a sheet");
 
 // One pool block; item space is taken from its front and never reused before the block is freed.
 struct PoolBlock {
@@ -63,9 +79,9 @@ class CMyLine {
 
   // Item bytes; null when out of range or never stored. (The accessors are inline: packing a
   // row reads every cell through them.)
-  uint8_t* GetData(int index) { return (index < 0 || index >= m_count) ? nullptr : m_slots[index].data; }
+  uint8_t* GetData(int index) { return (index < 0 || index >= m_count) ? nullptr : m_slots[index].Data(); }
   const uint8_t* GetData(int index) const {
-    return (index < 0 || index >= m_count) ? nullptr : m_slots[index].data;
+    return (index < 0 || index >= m_count) ? nullptr : m_slots[index].Data();
   }
   // Item as a terminated text; the list's empty string when out of range or never stored.
   const char16_t* GetString(int index) const;
@@ -111,12 +127,14 @@ class CMyLine {
   int Store(int index, const void* first, int firstLength, const void* second, int secondLength);
   void ReleaseSpace(const LineSlot& slot);
   void NoteShorter(int oldLength, int newLength);
-  // Bytes reserved for an item of length bytes placed anew (its slot's capacity); whether a
-  // rewrite of length bytes stays in place.
+  // Bytes reserved for an item of length bytes placed anew; pool bytes that reservation takes
+  // (an aligned item keeps its reservation in a header in front of it); whether a rewrite of
+  // length bytes stays in place.
   int Reservation(int length) const;
+  int Footprint(int need) const;
   bool FitsInPlace(const LineSlot& slot, int length) const;
   // Whether the current pool block can take a reservation of need bytes; Carve takes it from the
-  // block's front and returns where it starts.
+  // block's front and returns where the item starts.
   bool CurrentHasRoom(int need) const;
   uint8_t* Carve(int need);
 

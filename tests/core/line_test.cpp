@@ -62,7 +62,7 @@ TEST(CMyLine, MissingItemsReadAsEmpty) {
   EXPECT_EQ(list.GetSlot(-1), nullptr);
   EXPECT_EQ(list.GetSlot(2), nullptr);
   ASSERT_NE(list.GetSlot(1), nullptr);
-  EXPECT_EQ(list.GetSlot(1)->capacity, 0);
+  EXPECT_EQ(list.GetSlot(1)->Data(), nullptr);
 }
 
 TEST(CMyLine, StorePastTheEndAppendsEmptyItems) {
