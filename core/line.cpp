@@ -26,7 +26,9 @@ constexpr int kAlignedHeader = 8;
 // A tight list's pool blocks double every this many blocks, up to the largest size: a sheet of
 // half a million rows then wastes a fraction of a byte a row on block ends, a small one little.
 constexpr int kTightBlocksPerSize = 8;
-constexpr int kTightBlockMax = 1 << 19;
+// The largest block stays a little under 512 KiB, so that with the allocator's own header it
+// still fills whole pages when it is mapped on its own.
+constexpr int kTightBlockMax = (1 << 19) - 64;
 // List files are read in chunks of this many bytes; a line is cut at this many units.
 constexpr int kFileChunkBytes = 2048;
 constexpr int kFileLineUnits = 1024;
