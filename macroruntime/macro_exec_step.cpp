@@ -66,7 +66,10 @@ int CMyMacro::RunSteps(int count) {
 // the processor predicts far better). Decoded statements change no error code, so the caller's
 // one test covers the whole stretch, and nothing but they see the program counter and the current
 // line until it ends.
-int CMyMacro::RunDecodedStretch(int count) {
+// The function starts on a 64-byte boundary: where its jump targets fall in the cache lines
+// decides how well the processor follows the jumps, and without a fixed start that moved with the
+// size of unrelated code linked before it (1.6 or 2.05 ns a statement from the same source).
+__attribute__((aligned(64))) int CMyMacro::RunDecodedStretch(int count) {
   using Fast = MacroFastStatement;
   static const void* const kCode[] = {
       &&general, &&nothing, &&go, &&set, &&add, &&sub, &&mul,
