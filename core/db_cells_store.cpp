@@ -194,12 +194,9 @@ int CMyDB::StoreCellText(int column, const char16_t* text, size_t length, int co
   // The item's space is reserved first and filled in place: no text is copied twice. A text
   // read from this very cell is copied out first, since its space may be released.
   std::u16string own;
-  if (const LineSlot* slot = r.cells.GetSlot(column); slot && slot->Data()) {
-    const auto* at = reinterpret_cast<const uint8_t*>(text);
-    if (at >= slot->Data() && at < slot->Data() + slot->length + 2) {  // the item and its zero unit
-      own.assign(text, n);
-      text = own.c_str();
-    }
+  if (r.cells.ItemHolds(column, text)) {
+    own.assign(text, n);
+    text = own.c_str();
   }
   const bool single = FitsSingleByte(text, n);
   const int itemLength = TextItemLength(n, single);

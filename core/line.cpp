@@ -40,8 +40,8 @@ constexpr int kBlockTableStep = 10;
 // checked against this before they are added up, so that no count can overflow.
 constexpr int kMaxSlots = INT_MAX / static_cast<int>(sizeof(LineSlot)) - 1;
 
-// Placements start on 8-byte boundaries so that items holding structs (fonts, column entries)
-// and UTF-16 text can be read in place.
+// Aligned placements start on 8-byte boundaries so that items holding structs (fonts, column
+// entries) and UTF-16 text can be read in place.
 int AlignUp(int n) { return (n + 7) & ~7; }
 
 // The zero bytes after an item: a whole zero unit, also after an odd item.
@@ -160,6 +160,14 @@ int CMyLine::BlockOf(const uint8_t* p) const {
   return std::less<const uint8_t*>()(p, b.data + b.capacity) ? m_order[at] : -1;
 }
 
+bool CMyLine::ItemHolds(int index, const void* p) const {
+  const uint8_t* data = GetData(index);
+  const auto* at = static_cast<const uint8_t*>(p);
+  // The item's bytes and the zero unit after them.
+  return data && !std::less<const uint8_t*>()(at, data) &&
+         std::less<const uint8_t*>()(at, data + m_slots[index].length + 2);
+}
+
 int CMyLine::GetBlockIndex(int index) const {
   const uint8_t* data = GetData(index);
   return data ? BlockOf(data) : -1;
@@ -200,7 +208,7 @@ bool CMyLine::GrowSlots(int needed) {
 
 int CMyLine::AddSlot() {
   if (!GrowSlots(m_count + 1)) return -1;
-  m_slots[m_count] = LineSlot::Make(nullptr, 0);
+  m_slots[m_count] = LineSlot{};
   return ++m_count;
 }
 
@@ -281,7 +289,7 @@ int CMyLine::Store(int index, const void* first, int firstLength, const void* se
   if (index >= m_count) {
     // Room for every slot up to index first, so that a failure leaves the list as it was.
     if (index >= m_capacity && !GrowSlots(index < kMaxSlots ? index + 1 : -1)) return 0;
-    for (int k = m_count; k <= index; ++k) m_slots[k] = LineSlot::Make(nullptr, 0);
+    for (int k = m_count; k <= index; ++k) m_slots[k] = LineSlot{};
     m_count = index + 1;
   }
   const int length = firstLength + secondLength;
@@ -369,7 +377,7 @@ void CMyLine::DeleteLine(int index) {
   if (index < 0 || index >= m_count) return;
   LineSlot removed = m_slots[index];
   std::memmove(m_slots + index, m_slots + index + 1, sizeof(LineSlot) * (m_count - index - 1));
-  m_slots[--m_count] = LineSlot::Make(nullptr, 0);
+  m_slots[--m_count] = LineSlot{};
   if (removed.length >= m_maxLength) m_maxStale = true;
   ReleaseSpace(removed);
 }
@@ -382,7 +390,7 @@ void CMyLine::DeleteLines(int index, int n) {
     ReleaseSpace(m_slots[i]);
   }
   std::memmove(m_slots + index, m_slots + index + n, sizeof(LineSlot) * (m_count - index - n));
-  for (int i = m_count - n; i < m_count; ++i) m_slots[i] = LineSlot::Make(nullptr, 0);
+  for (int i = m_count - n; i < m_count; ++i) m_slots[i] = LineSlot{};
   m_count -= n;
 }
 

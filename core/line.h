@@ -26,7 +26,7 @@ struct LineSlot {
   unsigned char where[sizeof(uint8_t*)];
   int32_t length;  // bytes of the item
 
-  // Null while the item has never been stored.
+  // Null while the item has never been stored (a zeroed slot, LineSlot{}, is such an item).
   uint8_t* Data() const {
     uint8_t* p;
     std::memcpy(&p, where, sizeof p);
@@ -89,6 +89,9 @@ class CMyLine {
   int GetLineLen(int index) const { return (index < 0 || index >= m_count) ? 0 : m_slots[index].length; }
   // The item's slot; null when out of range.
   const LineSlot* GetSlot(int index) const { return (index < 0 || index >= m_count) ? nullptr : &m_slots[index]; }
+  // Whether p points into the item's bytes or the zero unit after them (a text read in place
+  // from the item); false when out of range or never stored.
+  bool ItemHolds(int index, const void* p) const;
   // Index of the pool block that holds the item; -1 when out of range or never stored.
   int GetBlockIndex(int index) const;
   // Pool blocks in use: a block is freed once no item lives in it (but the first and the current).

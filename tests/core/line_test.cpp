@@ -93,6 +93,34 @@ TEST(CMyLine, StoreInPlaceOnlyWhileTheReservationHoldsThreeBytesSpare) {
   }
 }
 
+// Whether a pointer lies in an item: its bytes and the zero unit after them, nothing around them.
+TEST(CMyLine, ItemHoldsOnlyItsBytesAndTerminator) {
+  for (LinePacking packing : {LinePacking::Aligned, LinePacking::Tight}) {
+    SCOPED_TRACE(packing == LinePacking::Tight ? "tight" : "aligned");
+    CMyLine list(500, kLineGrowKavEd, packing);
+    list.AddLine("zz", 2);  // an item in front, so that the byte before the tested one is in the pool
+    list.AddLine("abcd", 4);
+    list.AddLine("efgh", 4);
+    list.InsertLine(3);  // never stored
+    const uint8_t* a = list.GetData(1);
+    struct Case { const char* name; int index; const void* p; bool holds; };
+    const Case cases[] = {
+        {"first byte", 1, a, true},
+        {"last byte", 1, a + 3, true},
+        {"terminator", 1, a + 5, true},
+        {"past the terminator", 1, a + 6, false},
+        {"before the item", 1, a - 1, false},
+        {"another item's bytes", 2, a, false},
+        {"never stored", 3, a, false},
+        {"out of range", 7, a, false},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      EXPECT_EQ(list.ItemHolds(c.index, c.p), c.holds);
+    }
+  }
+}
+
 TEST(CMyLine, PartsAndStringsAreStoredWhole) {
   CMyLine list(500);
   list.SetLineParts(0, "\x01\x80", 2, "text", 4);
