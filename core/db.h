@@ -15,6 +15,7 @@
 #include "core/db_limits.h"
 #include "core/db_types.h"
 #include "core/line.h"
+#include "core/row_list.h"
 #include "core/undo.h"
 
 class CMyUndo;
@@ -180,6 +181,16 @@ class CMyDB {
   // Stored rows, or the open row + 1 when that is greater.
   int GetRowCount() const;
   int GetStoredRowCount() const { return m_records.GetCount(); }
+  // Bytes of a stored record's header (flags, row format, attributes) within length bytes.
+  static int RecordHeaderLength(const uint8_t* record, int length);
+  // Puts up to budget more stored rows into their compact form (row_list.h), going on where the
+  // last call stopped; the rows the read cursors stand on and the open row stay as they are.
+  // Only for moments when nothing else holds a row's bytes: the window calls it when it is
+  // idle. True when a whole pass found nothing more to do.
+  bool CompactRows(int budget);
+  bool HasLooseRows() const { return m_records.HasLooseRows(); }
+  // Whether the stored row is held in its compact form (for tests).
+  bool IsRecordCompact(int row) const { return m_records.IsCompact(row); }
   int GetRecordSize(int row) const;
   const uint8_t* GetRecordData(int row) const;
   // Exact packed size of the open row if the cells of columns first..last were left out.
@@ -666,8 +677,6 @@ class CMyDB {
   void MakeHeaderIfMissing();
   void StoreEmptyCell(int column, int formatIndex);
   static int RowAttrValueSize(int kind);
-  // Bytes of a stored record's header (flags, row format, attributes) within length bytes.
-  static int RecordHeaderLength(const uint8_t* record, int length);
   // The item walk of one stored row for NextRowMayContain.
   struct ItemWalk {
     const uint8_t* record;
@@ -689,9 +698,12 @@ class CMyDB {
 
   // Rows.
   int m_widest = 0;  // widest cell count of the sheet
-  CMyLine m_records{kRecordListBlock, kLineGrowKavEd, LinePacking::Tight};
+  CRowList m_records{kRecordListBlock, kLineGrowKavEd};
   RecordBuffer m_rec;
   std::vector<uint8_t> m_pack;
+  std::vector<uint8_t> m_undoScratch;  // a compact row written out for the undo record
+  int m_compactNext = 0;               // where the idle compaction's pass goes on
+  uint64_t m_compactStamp = 0;         // the row list's loose stamp when the pass began
   int m_packWorking = kPackWorkingBytes;
 
   // Columns and rows sizes.

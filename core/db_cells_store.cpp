@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/db.h"
+#include "core/row_compact.h"
 #include "core/file.h"
 #include "core/undo.h"
 #include "platform/base/prompt.h"
@@ -12,8 +13,13 @@
 namespace {
 
 // Short texts of plain characters are kept one byte a character; everything else UTF-16.
+// Whether a text may be single-byte at all, apart from its characters.
+bool SingleByteAllowed(const char16_t* text, size_t n) {
+  return n < kMaxSingleByteChars + 1 && !(n > 0 && text[0] == u'=');
+}
+
 bool FitsSingleByte(const char16_t* text, size_t n) {
-  if (n >= kMaxSingleByteChars + 1 || (n > 0 && text[0] == u'=')) return false;
+  if (!SingleByteAllowed(text, n)) return false;
   for (size_t i = 0; i < n; ++i) {
     if (text[i] < kSingleByteLow || text[i] > kSingleByteHigh) return false;
   }
@@ -228,32 +234,24 @@ bool CMyDB::StoreNewRowCells(int row, const char16_t* texts, const size_t* start
   const int columns = std::max(count, m_columnCount);
   // Above this bound the cell-by-cell path might refuse a cell for the row's size.
   long long bound = kRecordHeaderBytes + kRowEndBytes + static_cast<long long>(kEmptyCellBytes) * (columns - count);
-  int size = kRecordHeaderBytes + kRowEndBytes + kEmptyCellBytes * (columns - count);
   for (int c = 0; c < count; ++c) {
     const size_t n = ends[c] - starts[c];
     if (n > static_cast<size_t>(kMaxCellChars) || ConvertsInput(GetFormat(formatOf(c)))) return false;
     bound += 2 * (static_cast<long long>(n) + 2);
-    size += TextItemLength(n, FitsSingleByte(texts + starts[c], n));
   }
   if (bound > kMaxRowBytes) return false;
-  if (!m_records.SetLine(row, nullptr, size)) return false;
-  uint8_t* out = m_records.GetData(row);
-  out[0] = 0;
-  le::PutU16(out + 1, 1);
-  int pos = kRecordHeaderBytes;
+  // Written straight in the compact form: imported rows are not read back soon.
+  row_compact::RowWriter writer(m_pack, int(bound));
   for (int c = 0; c < count; ++c) {
     const char16_t* text = texts + starts[c];
     const size_t n = ends[c] - starts[c];
-    const bool single = FitsSingleByte(text, n);
-    WriteTextItem(out + pos, formatOf(c), text, n, single);
-    pos += TextItemLength(n, single);
+    writer.Text(formatOf(c), text, n, SingleByteAllowed(text, n));
   }
-  for (int c = count; c < columns; ++c) {
-    le::PutU16(out + pos, static_cast<uint16_t>(formatOf(c)));
-    out[pos + 2] = 0;
-    pos += kEmptyCellBytes;
-  }
-  le::PutU16(out + pos, 0);
+  for (int c = count; c < columns; ++c) writer.Empty(formatOf(c));
+  const uint8_t header[3] = {0, 1, 0};
+  int compactLength = 0, storedLength = 0;
+  const uint8_t* compact = writer.Finish(header, &compactLength, &storedLength);
+  if (!m_records.SetCompactForm(row, compact, compactLength)) return false;
   m_widest = std::max(m_widest, columns);
   m_cursorColumn = count - 1;
   SetModified();

@@ -193,6 +193,8 @@ int CMyDB::ReadSheet(CMyFile& file) {
             return -1;
           }
         }
+        // Kept as read: the window compacts the rows once it is idle, so that opening a book
+        // costs no more than reading it.
         if (m_records.SetLine(rows, data, int(length)) == 0) return fail(kNoMemory);
         ++rows;
         break;

@@ -69,11 +69,12 @@ int CMyDB::Save(CMyFile& file) {
     le::PutI32(column + 4, entry.width);
     if (!count(file.WriteRecord(kChunkColumn, column, kColumnBytes))) return -1;
   }
-  for (int row = 0; row < GetStoredRowCount(); ++row) {
-    const int length = m_records.GetLineLen(row);
-    // An empty row is written as a chunk of no data; WriteRecord counts its 8 header bytes.
-    if (!count(file.WriteRecord(kChunkRow, m_records.GetData(row), uint32_t(length)))) return -1;
-  }
+  // Compact rows are written out without being expanded; an empty row is written as a chunk of
+  // no data (WriteRecord counts its 8 header bytes).
+  const bool written = m_records.WriteOut([&](const uint8_t* row, int length) {
+    return count(file.WriteRecord(kChunkRow, row, uint32_t(length)));
+  });
+  if (!written) return -1;
   if (!count(file.WriteTextRecord(kChunkEnd, u"END"))) return -1;
   ClearModified();
   return int(total);

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "core/db.h"
+#include "core/row_compact.h"
 #include "core/db_func_texts.h"
 #include "core/undo.h"
 
@@ -149,6 +150,12 @@ void CMyDB::RecalcDirtyRFuncs() {
 bool CMyDB::RecordHasFunction(int row) const {
   const int length = m_records.GetLineLen(row);
   if (length <= kEmptyRecordBytes) return false;
+  // A recalculation asks this of every row: a compact row is expanded only when a cell of it
+  // may hold a function text.
+  if (m_records.IsCompact(row)) {
+    const LineSlot* slot = m_records.GetSlot(row);
+    if (!row_compact::MayHoldTextStartingWith(slot->Data(), slot->length, '=')) return false;
+  }
   const uint8_t* record = m_records.GetData(row);
   const uint8_t* end = record + length;
   for (const uint8_t* item = GetFirstItem(record); item + 2 <= end;) {

@@ -111,7 +111,8 @@ bool CMyDB::SetRecordFlag(int kind, int row, bool on) {
     OpenRecord(row);  // an empty row gets a header to carry the flag
     StoreRecord();
   }
-  uint8_t* rec = m_records.GetData(row);
+  // The flags byte leads a row in either of its forms: a compact row is not expanded for it.
+  uint8_t* rec = m_records.Flags(row);
   if (!rec) return false;
   const uint8_t bit = kind == 1 ? kRecordHidden : kRecordExtracted;
   rec[0] = on ? (rec[0] | bit) : (rec[0] & ~bit);
@@ -119,8 +120,8 @@ bool CMyDB::SetRecordFlag(int kind, int row, bool on) {
 }
 
 bool CMyDB::GetRecordFlag(int kind, int row) const {
-  const uint8_t* rec = row < 0 ? nullptr : m_records.GetData(row);
-  if (!rec || m_records.GetLineLen(row) <= kEmptyRecordBytes) return false;
+  const uint8_t* rec = row < 0 ? nullptr : m_records.Flags(row);
+  if (!rec) return false;
   uint8_t mask = kind == 1 ? kRecordHidden
                : kind == 2 ? kRecordExtracted
                : kind == 3 ? (kRecordHidden | kRecordExtracted) : 0;
@@ -139,8 +140,7 @@ int CMyDB::CountVisibleRecords(int a, int b) const {
 int CMyDB::ClearFilteredFlags() {
   const int count = m_records.GetCount();
   for (int row = 0; row < count; ++row) {
-    uint8_t* rec = m_records.GetData(row);
-    if (rec && m_records.GetLineLen(row) > kEmptyRecordBytes) rec[0] &= ~kRecordExtracted;
+    if (uint8_t* rec = m_records.Flags(row)) rec[0] &= ~kRecordExtracted;
   }
   // The open row's header copy would bring the flag back when stored.
   if (m_rec.headerLength > 0) m_rec.header[0] &= ~kRecordExtracted;

@@ -1,6 +1,7 @@
 // Packed rows: unpacking a row into the record buffer, packing it back, and reading stored rows.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #if defined(__SSE2__)
@@ -8,6 +9,7 @@
 #endif
 
 #include "core/db.h"
+#include "core/row_compact.h"
 #include "core/row_probe.h"
 
 namespace {
@@ -396,6 +398,11 @@ bool CMyDB::RowMayContain(int row, std::u16string_view pattern) const {
 
 bool CMyDB::RowMayContain(int row, const RowTextProbe& probe) const {
   if (probe.Empty() || m_cardMode || row < 0 || row == GetOpenRow()) return true;
+  if (m_records.IsCompact(row)) {
+    const LineSlot* slot = m_records.GetSlot(row);
+    return probe.FoundInCompact(slot->Data(), size_t(slot->length)) ||
+           row_compact::NeedsReading(slot->Data(), slot->length);
+  }
   const uint8_t* rec = m_records.GetData(row);
   const int length = m_records.GetLineLen(row);
   if (!rec || length <= kEmptyRecordBytes) return false;  // every cell reads empty
@@ -448,6 +455,13 @@ int CMyDB::NextRowMayContain(int row, int last, int step, const RowTextProbe& pr
         continue;
       }
       if (!stored) continue;
+      if (slot->Marked()) {
+        // A compact row is searched in its compact bytes; one that holds what that search can
+        // miss is read whole, after the walks before it.
+        if (probe.FoundInCompact(rec, size_t(length)) || row_compact::NeedsReading(rec, length))
+          sure = r;
+        continue;
+      }
       if (probe.FoundIn(rec, size_t(length))) {
         sure = r;
         continue;
@@ -460,4 +474,22 @@ int CMyDB::NextRowMayContain(int row, int last, int step, const RowTextProbe& pr
     if (sure >= 0) return sure;
   }
   return -1;
+}
+
+bool CMyDB::CompactRows(int budget) {
+  // A card sheet reads through its data sheet, which compacts its own rows.
+  if (m_cardMode || !m_records.HasLooseRows()) return true;
+  if (m_compactNext == 0) m_compactStamp = m_records.LooseStamp();
+  const int count = m_records.GetCount();
+  const int to = std::min(count, m_compactNext + std::max(budget, 1));
+  const int keep[] = {m_read.row, m_savedRead[0].row, m_savedRead[1].row, GetOpenRow()};
+  m_records.Compact(m_compactNext, to, keep, int(std::size(keep)));
+  if (to < count) {
+    m_compactNext = to;
+    return false;
+  }
+  // A store since the pass began may lie behind it: then the next pass looks again.
+  m_compactNext = 0;
+  if (m_records.LooseStamp() == m_compactStamp) m_records.MarkClean(m_compactStamp);
+  return !m_records.HasLooseRows();
 }

@@ -68,7 +68,7 @@ class SortKeyTable {
 
 // Puts the rows of a list into a new order: position p receives the row that stood at
 // first + order[p]. Slots are exchanged, so whole rows move without being copied.
-void ApplyOrder(CMyLine& rows, int first, const std::vector<int>& order) {
+void ApplyOrder(CRowList& rows, int first, const std::vector<int>& order) {
   std::vector<bool> placed(order.size(), false);
   for (size_t start = 0; start < order.size(); ++start) {
     if (placed[start]) continue;

@@ -73,7 +73,7 @@ int CMyDB::AddUndoStoredRows(int y1, int y2, bool markMissing) {
   for (int row = y1; row <= y2; ++row) {
     int r = 0;
     if (row < m_records.GetCount()) {
-      r = m_undo->AddRaw(m_records.GetData(row), m_records.GetLineLen(row));
+      r = m_undo->AddRaw(m_records.CopyOut(row, m_undoScratch), m_records.GetLineLen(row));
     } else if (markMissing) {
       r = m_undo->AddMark(UNDO_TAG_NO_ROW);
     } else {

@@ -284,7 +284,7 @@ int CMyLine::GetMaxLength() const {
 }
 
 int CMyLine::Store(int index, const void* first, int firstLength, const void* second,
-                   int secondLength) {
+                   int secondLength, bool moveAlways) {
   if (index < 0 || firstLength < 0 || secondLength < 0) return 0;
   if (index >= m_count) {
     // Room for every slot up to index first, so that a failure leaves the list as it was.
@@ -296,7 +296,7 @@ int CMyLine::Store(int index, const void* first, int firstLength, const void* se
   LineSlot& slot = m_slots[index];
   const int oldLength = slot.length;
   uint8_t* dst;
-  if (slot.Data() && FitsInPlace(slot, length)) {
+  if (slot.Data() && !moveAlways && FitsInPlace(slot, length)) {
     dst = slot.Data();  // in place: the item keeps its address
     if (first) std::memmove(dst, first, firstLength);
     if (second) std::memmove(dst + firstLength, second, secondLength);
@@ -316,8 +316,15 @@ int CMyLine::Store(int index, const void* first, int firstLength, const void* se
     if (m_current != previous) FreeBlock(previous);
   }
   slot.length = length;
+  slot.SetMark(false);
   Terminate(dst, length);
   NoteShorter(oldLength, length);
+  return 1;
+}
+
+int CMyLine::SetMark(int index, bool on) {
+  if (index < 0 || index >= m_count || !m_slots[index].Data()) return 0;
+  m_slots[index].SetMark(on);
   return 1;
 }
 
@@ -337,6 +344,10 @@ int CMyLine::AddLine(const void* data, int length) { return SetLine(m_count, dat
 
 int CMyLine::SetLine(int index, const void* data, int length) {
   return Store(index, data, length, nullptr, 0);
+}
+
+int CMyLine::SetLineMoved(int index, const void* data, int length) {
+  return Store(index, data, length, nullptr, 0, true);
 }
 
 int CMyLine::SetLineParts(int index, const void* first, int firstLength, const void* second,

@@ -27,10 +27,18 @@ struct LineSlot {
   int32_t length;  // bytes of the item
 
   // Null while the item has never been stored (a zeroed slot, LineSlot{}, is such an item).
-  uint8_t* Data() const {
-    uint8_t* p;
-    std::memcpy(&p, where, sizeof p);
-    return p;
+  uint8_t* Data() const { return reinterpret_cast<uint8_t*>(Address() & ~uintptr_t(1)); }
+  // A mark the list's owner may keep on the item (items start on even addresses, so the low bit
+  // of the address is free); any store of the item clears it.
+  bool Marked() const { return Address() & 1; }
+  void SetMark(bool on) {
+    const uintptr_t a = (Address() & ~uintptr_t(1)) | (on ? 1 : 0);
+    std::memcpy(where, &a, sizeof a);
+  }
+  uintptr_t Address() const {
+    uintptr_t a;
+    std::memcpy(&a, where, sizeof a);
+    return a;
   }
   static LineSlot Make(uint8_t* data, int32_t length) {
     LineSlot slot;
@@ -71,6 +79,10 @@ class CMyLine {
   // Stores bytes as item index (appending empty items up to it); 1 done, 0 out of memory.
   // A null source reserves the space without writing it.
   int SetLine(int index, const void* data, int length);
+  // SetLine that always places the item in new space, also where it would fit where it is: the
+  // space it held is given back once the rest of its pool block has gone (a shrunk item rewritten
+  // in place would keep its old space for good).
+  int SetLineMoved(int index, const void* data, int length);
   // Stores the concatenation of two byte runs as one item; result as SetLine.
   int SetLineParts(int index, const void* first, int firstLength, const void* second,
                    int secondLength);
@@ -89,6 +101,8 @@ class CMyLine {
   int GetLineLen(int index) const { return (index < 0 || index >= m_count) ? 0 : m_slots[index].length; }
   // The item's slot; null when out of range.
   const LineSlot* GetSlot(int index) const { return (index < 0 || index >= m_count) ? nullptr : &m_slots[index]; }
+  // Sets or clears the item's mark (LineSlot::Marked); 0 when out of range or never stored.
+  int SetMark(int index, bool on);
   // Whether p points into the item's bytes or the zero unit after them (a text read in place
   // from the item); false when out of range or never stored.
   bool ItemHolds(int index, const void* p) const;
@@ -127,7 +141,8 @@ class CMyLine {
   bool GrowSlots(int needed);
   void FreeAll();
   int ScanMaxLength() const;
-  int Store(int index, const void* first, int firstLength, const void* second, int secondLength);
+  int Store(int index, const void* first, int firstLength, const void* second, int secondLength,
+            bool moveAlways = false);
   void ReleaseSpace(const LineSlot& slot);
   void NoteShorter(int oldLength, int newLength);
   // Bytes reserved for an item of length bytes placed anew; pool bytes that reservation takes

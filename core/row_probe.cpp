@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/db_limits.h"
+#include "core/row_compact.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ RowTextProbe::RowTextProbe(std::u16string_view text) {
     if (text[i] < kSingleByteLow || text[i] > kSingleByteHigh) singleByte = false;
   }
   PickKey(m_wide);
+  m_compact.bytes = row_compact::EncodeText(text);
+  PickKey(m_compact);
   if (singleByte) {
     m_narrow.bytes.assign(text.size(), '\0');
     for (size_t i = 0; i < text.size(); ++i) m_narrow.bytes[i] = static_cast<char>(text[i]);
@@ -63,4 +66,10 @@ bool RowTextProbe::Holds(const Form& form, const uint8_t* bytes, size_t n) {
 
 bool RowTextProbe::FoundIn(const uint8_t* bytes, size_t n) const {
   return Holds(m_wide, bytes, n) || (!m_narrow.bytes.empty() && Holds(m_narrow, bytes, n));
+}
+
+bool RowTextProbe::FoundInCompact(const uint8_t* bytes, size_t n) const {
+  // A text of ASCII characters takes the same bytes in either kind of compact cell.
+  if (Holds(m_compact, bytes, n)) return true;
+  return !m_narrow.bytes.empty() && m_narrow.bytes != m_compact.bytes && Holds(m_narrow, bytes, n);
 }

@@ -13,6 +13,8 @@ class RowTextProbe {
   bool Empty() const { return m_wide.bytes.empty(); }
   // True when the bytes hold the text in one of its forms, at any offset.
   bool FoundIn(const uint8_t* bytes, size_t n) const;
+  // The same for a row's compact bytes (row_compact.h).
+  bool FoundInCompact(const uint8_t* bytes, size_t n) const;
 
  private:
   struct Form {
@@ -24,4 +26,5 @@ class RowTextProbe {
 
   Form m_wide;
   Form m_narrow;  // empty when some character has no single-byte form
+  Form m_compact;  // the text as a compact row's UTF-16 cell holds it
 };

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QThread>
 
+#include "core/db.h"
 #include "core/global.h"
 #include "core/paths.h"
 #include "core/public.h"
@@ -13,6 +15,11 @@
 
 namespace {
 constexpr int kSplashMs = 300;
+// Idle compaction of stored rows: how often it looks, and the rows of one slice with the pause
+// between slices while a pass goes on (a slice takes a few milliseconds).
+constexpr int kCompactIdleMs = 1000;
+constexpr int kCompactSliceRows = 20000;
+constexpr int kCompactSliceMs = 10;
 // The receiving buffer of a handed-over path holds 269 characters and the terminator.
 constexpr size_t kHandOverChars = 269;
 }  // namespace
@@ -35,6 +42,25 @@ void TfrmMainKavEdit::FormCreate() {
   Timer1 = new QTimer(this);
   Timer1->setSingleShot(true);
   connect(Timer1, &QTimer::timeout, this, &TfrmMainKavEdit::Timer1Timer);
+  m_compactTimer = new QTimer(this);
+  m_compactTimer->setSingleShot(true);
+  connect(m_compactTimer, &QTimer::timeout, this, &TfrmMainKavEdit::CompactIdleRows);
+  m_compactTimer->start(kCompactIdleMs);
+}
+
+void TfrmMainKavEdit::CompactIdleRows() {
+  if (m_closed || !m_core) return;
+  // Only from the main event loop (or with none running): inside a modal dialog (a question in
+  // the middle of a command, a macro run) the command below it may still hold a row's bytes,
+  // and a macro worker reads the sheets.
+  bool done = true;
+  if (QThread::currentThread()->loopLevel() <= 1) {
+    for (int i = 0; i < m_core->GetSheetCount() && done; ++i) {
+      CMyDB* db = m_core->GetSheetDB(i);
+      if (db) done = db->CompactRows(kCompactSliceRows);
+    }
+  }
+  m_compactTimer->start(done ? kCompactIdleMs : kCompactSliceMs);
 }
 
 void TfrmMainKavEdit::FormShow() {

@@ -28,6 +28,9 @@ class TfrmMainKavEdit : public QMainWindow {
   // Splash, command-line path, the first empty book in slot 0; hides itself after 300 ms.
   void FormShow();
   void Timer1Timer();
+  // Puts rows nobody reads back into their compact form a slice at a time while the program is
+  // idle (CMyDB::CompactRows), so that a sheet read through once does not keep its rows expanded.
+  void CompactIdleRows();
   // Destroys the windows and closes every book; the program ends after it.
   void FormClose();
 
@@ -64,6 +67,7 @@ class TfrmMainKavEdit : public QMainWindow {
   std::unique_ptr<CMyMainCore> m_core;
   std::array<TfrmData*, kSlotCount> m_forms{};
   QTimer* Timer1 = nullptr;
+  QTimer* m_compactTimer = nullptr;
   QLabel* lbl_Splash = nullptr;
   bool m_closed = false;
 };

@@ -157,6 +157,13 @@ void Lists() {
   if (keywordfile::Save(path, values) == 0) Put("keyword_file_fuzz", "keywords", fuzz::ReadBytes(path));
 }
 
+void StoredRows() {
+  // A row as a sheet stores it: flags, row format, an ASCII cell, a UTF-16 cell, the end marker.
+  const std::string row = std::string("\x00\x01\x00\x01\x00" "123\x00" "\x01\x80\x42\x30\x06\xFF\x00\x00\x00\x00", 19);
+  Put("stored_row_fuzz", "row", row);
+  Put("stored_row_fuzz", "attrs", std::string("\x80\x01\x00\x01\x10\x00\x01\x00" "ab\x00\x00\x00", 13));
+}
+
 void CellPrograms() {
   // op, a, b, then for a store the head and the text (see the harness).
   const std::string store = std::string("\x00\x01\x01\x00\x05", 5) + "1,1:2";
@@ -181,6 +188,7 @@ int main(int argc, char** argv) {
   Options();
   Lists();
   CellPrograms();
+  StoredRows();
   objseeds::Bitmaps(Put);
   objseeds::SymbolSet(Put);
   objseeds::ObjectsPart(Put, fuzz::Folder());

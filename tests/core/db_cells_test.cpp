@@ -524,6 +524,11 @@ TEST(StoreNewRowCells, GivesTheRowsOfSetCellTextOrLeavesTheRowToIt) {
   };
   const std::vector<Case> cases = {
       {"plain", [](CMyDB&, CMyUndo&) {}, {u"1", u"山田", u"", u"=1+2", u"a~", std::u16string(99, u'x'), std::u16string(100, u'x')}, true},
+      {"every kind of character, short and long",
+       [](CMyDB&, CMyUndo&) {},
+       {u"ﾔﾏﾀﾞ ﾀﾛｳ", u"東京都千代田区丸の内一丁目一番一号ビル", u"caf\u00E9 \u2603 \U0001F600", u"ＡＢＣ１２３", u"\u00A0", u"x\u3000y",
+        std::u16string(40, u'ｱ')},
+       true},
       {"column entries pad the row and lend their formats",
        [](CMyDB& s, CMyUndo&) {
          s.SetColumnWidth(5, 80);

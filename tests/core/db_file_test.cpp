@@ -1,6 +1,7 @@
 // A sheet's block in the book file: exact bytes, header packing, round trip and refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -149,15 +150,51 @@ TEST_F(SheetFile, SaveThenLoadGivesAnEqualSheet) {
   ASSERT_TRUE(db.SetRecordHidden(2, true));
   ASSERT_TRUE(db.SetRecordFiltered(0, true));
   const std::string b = SaveBytes(db);
+  // Rows held compact (after an idle compaction, after a load) are written byte for byte as
+  // before, without being expanded for it.
+  while (!db.CompactRows(1)) {
+  }
+  int compact = 0;
+  for (int row = 0; row < db.GetStoredRowCount(); ++row) compact += db.IsRecordCompact(row);
+  EXPECT_GT(compact, 0);
+  EXPECT_EQ(SaveBytes(db), b);
+  for (int row = 0, after = 0; row < db.GetStoredRowCount(); ++row) {
+    after += db.IsRecordCompact(row);
+    if (row == db.GetStoredRowCount() - 1) EXPECT_EQ(after, compact);
+  }
 
   CMyDB back;
   ASSERT_EQ(LoadBytes(back, b), 0) << std::string(back.GetMessage(), back.GetMessage() + 0);
+  // Loaded rows are compacted when the window is idle; a recalculation then finds the function
+  // rows and expands none of the others.
+  while (!back.CompactRows(2)) {
+  }
+  const auto compactRows = [](const CMyDB& sheet) {
+    std::vector<int> rows;
+    for (int row = 0; row < sheet.GetStoredRowCount(); ++row)
+      if (sheet.IsRecordCompact(row)) rows.push_back(row);
+    return rows;
+  };
+  const std::vector<int> before = compactRows(back);
+  EXPECT_FALSE(before.empty());
+  back.RecalcAll();
+  EXPECT_EQ(back.GetRFuncCount(), 1);
+  std::vector<int> after = compactRows(back);
+  after.push_back(3);  // the function row, read by the recalculation
+  std::sort(after.begin(), after.end());
+  after.erase(std::unique(after.begin(), after.end()), after.end());
+  std::vector<int> expected = before;
+  expected.push_back(3);
+  std::sort(expected.begin(), expected.end());
+  expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+  EXPECT_EQ(after, expected);
   EXPECT_EQ(std::u16string(back.GetName()), u"売上");
   EXPECT_EQ(back.GetStoredRowCount(), db.GetStoredRowCount());
   for (int row = 0; row < db.GetStoredRowCount(); ++row) {
     ASSERT_EQ(back.GetRecordSize(row), db.GetRecordSize(row)) << row;
   }
   EXPECT_EQ(back.GetRecordSize(1), 0);  // the empty row between stays empty
+  EXPECT_EQ(SaveBytes(back), SaveBytes(back)) << "a loaded sheet writes the same bytes each time";
   EXPECT_EQ(Cell(back, 1, 0), u"日本語");
   EXPECT_EQ(Cell(back, 0, 3), u"=R:SUM(1,3)\t5");
   EXPECT_TRUE(back.IsRecordHidden(2));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ class RowSheet : public CMyDB {
     if (c >= m_rec.cellCount) m_rec.cellCount = c + 1;
   }
   Bytes Packed() { return Bytes(GetPackedData(), GetPackedData() + PackRecord()); }
+  void CompactAll() { m_records.Compact(0, m_records.GetCount()); }
 };
 
 class Rows : public ::testing::Test {
@@ -598,4 +600,38 @@ TEST_F(Rows, RowsArePassedOverOnlyWithEveryItemPlain) {
   EXPECT_EQ(sheet.NextRowMayContain(3, rows - 1, 1, probe), 3);
   EXPECT_EQ(sheet.NextRowMayContain(3, 0, -1, probe), 3);
   EXPECT_EQ(sheet.NextRowMayContain(rows, rows - 1, 1, probe), -1);
+}
+
+// The same rows held compact: a walk may read more rows than it must (a damaged row is read
+// whole), never fewer, and each row still gives back its bytes.
+TEST_F(Rows, CompactRowsAreNeverPassedOverWhenTheyMayHoldTheText) {
+  std::vector<Bytes> records;
+  for (const Bytes& item : ItemsToCheck()) {
+    records.push_back(Concat({kPlainHeader, item, Utf16Cell(1, u"xyz"), kEnd}));
+    records.push_back(Concat({kPlainHeader, SingleByteCell(1, "ab"), item, kEnd}));
+    records.push_back(Concat({kPlainHeader, Utf16Cell(1, u"一二三四五六七八"), item}));
+  }
+  records.push_back(Concat({kPlainHeader, Utf16Cell(1, u"雪だるま☃です"), kEnd}));  // holds the text
+  records.push_back(Concat({kPlainHeader, SingleByteCell(1, "plain"), Utf16Cell(1, u"東京"), kEnd}));
+  const int rows = static_cast<int>(records.size());
+  for (int r = 0; r < rows; ++r) sheet.PutRecord(r, records[size_t(r)]);
+  ASSERT_TRUE(sheet.SetRecordHidden(2, true));
+  const RowTextProbe probe(u"\u2603");
+  std::vector<int> loose, compact;
+  for (int r = 0; (r = sheet.NextRowMayContain(r, rows - 1, 1, probe)) >= 0; ++r) loose.push_back(r);
+  sheet.CompactAll();
+  int compacted = 0;
+  for (int r = 0; r < rows; ++r) compacted += sheet.IsRecordCompact(r);
+  ASSERT_GT(compacted, rows / 4);
+  EXPECT_FALSE(sheet.IsRecordVisible(2)) << "the flag is read from the compact row";
+  for (int r = 0; (r = sheet.NextRowMayContain(r, rows - 1, 1, probe)) >= 0; ++r) compact.push_back(r);
+  for (int r : loose) EXPECT_NE(std::find(compact.begin(), compact.end(), r), compact.end()) << "row " << r;
+  EXPECT_NE(std::find(compact.begin(), compact.end(), rows - 2), compact.end());
+  EXPECT_EQ(std::find(compact.begin(), compact.end(), rows - 1), compact.end()) << "a plain row without it";
+  EXPECT_FALSE(sheet.RowMayContain(rows - 1, probe));
+  for (int r = 0; r < rows; ++r) {
+    Bytes want = records[size_t(r)];
+    if (r == 2) want[0] |= kRecordHidden;
+    EXPECT_EQ(sheet.Record(r), want) << "row " << r;
+  }
 }

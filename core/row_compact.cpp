@@ -1,0 +1,351 @@
+#include "core/row_compact.h"
+
+#include <cstring>
+
+#include "core/db.h"
+
+namespace row_compact {
+namespace {
+
+constexpr uint8_t kKindPlain = 0x00;
+constexpr uint8_t kKindBytes = 0x40;
+constexpr uint8_t kKindWide = 0x80;
+constexpr uint8_t kFormatFollows = 0x20;
+constexpr uint8_t kCountMask = 0x1F;
+constexpr uint8_t kCountFollows = 30;
+constexpr uint8_t kEndPlain = 0xC0;
+constexpr uint8_t kEndWithRest = 0xC1;
+constexpr uint8_t kWideEscape = 0xF8;
+constexpr uint16_t kWideFlag = 0x8000;
+constexpr uint16_t kFormatMask = 0x7FFF;
+
+uint8_t* PutNumber(uint8_t* p, uint32_t v) {
+  while (v >= 0x80) {
+    *p++ = static_cast<uint8_t>(v | 0x80);
+    v >>= 7;
+  }
+  *p++ = static_cast<uint8_t>(v);
+  return p;
+}
+
+uint32_t GetNumber(const uint8_t*& p) {
+  uint32_t v = 0;
+  for (int shift = 0;; shift += 7) {
+    const uint8_t b = *p++;
+    v |= uint32_t(b & 0x7F) << shift;
+    if (!(b & 0x80)) return v;
+  }
+}
+
+// Two-byte codes cover U+3000..U+9FFF (codes 0..0x6FFF) and U+FF00..U+FFFF (0x7000..0x70FF).
+uint8_t* PutUnit(uint8_t* p, uint16_t u) {
+  if (u < 0x80) {
+    *p++ = static_cast<uint8_t>(u);
+  } else if ((u >= 0x3000 && u <= 0x9FFF) || u >= 0xFF00) {
+    const unsigned code = u >= 0xFF00 ? 0x7000u + (u - 0xFF00u) : u - 0x3000u;
+    *p++ = static_cast<uint8_t>(0x80 + (code >> 8));
+    *p++ = static_cast<uint8_t>(code);
+  } else {
+    *p++ = kWideEscape;
+    *p++ = static_cast<uint8_t>(u);
+    *p++ = static_cast<uint8_t>(u >> 8);
+  }
+  return p;
+}
+
+uint8_t* PutTag(uint8_t* p, uint8_t kind, int format, int* previous, uint32_t count) {
+  uint8_t tag = kind;
+  if (format != *previous) tag |= kFormatFollows;
+  tag |= count < kCountFollows ? static_cast<uint8_t>(count) : kCountFollows;
+  *p++ = tag;
+  if (format != *previous) {
+    *p++ = static_cast<uint8_t>(format);
+    *p++ = static_cast<uint8_t>(format >> 8);
+    *previous = format;
+  }
+  if (count >= kCountFollows) p = PutNumber(p, count);
+  return p;
+}
+
+// The cells of a compact form one after another, for the walks that only look at them.
+struct CellWalk {
+  const uint8_t* p;
+  uint8_t tag = 0;
+  const uint8_t* text = nullptr;
+  uint32_t count = 0;
+
+  explicit CellWalk(const uint8_t* compact) : p(compact + 1) {
+    GetNumber(p);
+    const int header = int(GetNumber(p));
+    if (header > 1) p += header - 1;
+  }
+  // Reads the next cell's tag and finds its text; false at the end of the cells (tag is then
+  // the end tag).
+  bool Next() {
+    tag = *p++;
+    if (tag == kEndPlain || tag == kEndWithRest) return false;
+    if (tag & kFormatFollows) p += 2;
+    count = tag & kCountMask;
+    if (count == kCountFollows) count = GetNumber(p);
+    text = p;
+    p += count;
+    return true;
+  }
+};
+
+}  // namespace
+
+int Encode(const uint8_t* row, int length, std::vector<uint8_t>& out) {
+  if (!row || length < kSmallestRow) return 0;
+  const int header = CMyDB::RecordHeaderLength(row, length);
+  // Worst case: every two stored bytes become three, plus tags and numbers.
+  const size_t bound = size_t(length) * 2 + 32;
+  if (out.size() < bound) out.resize(bound);
+  uint8_t* const start = out.data();
+  uint8_t* p = start;
+  *p++ = row[0];
+  p = PutNumber(p, uint32_t(length));
+  p = PutNumber(p, uint32_t(header));
+  if (header > 1) {
+    std::memcpy(p, row + 1, size_t(header) - 1);
+    p += header - 1;
+  }
+  int previous = 1;
+  const uint8_t* q = row + header;
+  const uint8_t* const end = row + length;
+  for (;;) {
+    if (end - q == 2 && q[0] == 0 && q[1] == 0) {
+      *p++ = kEndPlain;
+      break;
+    }
+    const uint16_t head = end - q >= 2 ? uint16_t(q[0] | (q[1] << 8)) : 0;
+    const int format = head & kFormatMask;
+    const uint8_t* const text = q + 2;
+    bool done = false;  // the item's terminator lies inside the row
+    if (head & kWideFlag) {
+      // Units are written where an inline tag leaves them and moved on in the rare case of a
+      // count that needs a number of its own.
+      const int tagLength = 1 + (format != previous ? 2 : 0);
+      uint8_t* const units = p + tagLength;
+      uint8_t* o = units;
+      const uint8_t* u = text;
+      for (; u + 1 < end; u += 2) {
+        const unsigned unit = unsigned(u[0]) | unsigned(u[1]) << 8;
+        if (unit - 0x3000u < 0x7000u) {  // kana and CJK: the common case of a Japanese table
+          o[0] = uint8_t((unit >> 8) + 0x50);
+          o[1] = uint8_t(unit);
+          o += 2;
+        } else if (unit - 1u < 0x7Fu) {
+          *o++ = uint8_t(unit);
+        } else if (unit == 0) {
+          done = true;
+          break;
+        } else {
+          o = PutUnit(o, uint16_t(unit));
+        }
+      }
+      if (done) {
+        const uint32_t count = uint32_t(o - units);
+        int extra = 0;
+        if (count >= kCountFollows) {
+          uint8_t number[8];
+          extra = int(PutNumber(number, count) - number);
+          std::memmove(units + extra, units, count);
+        }
+        PutTag(p, kKindWide, format, &previous, count);
+        p = units + extra + count;
+        q = u + 2;
+        continue;
+      }
+    } else if (head != 0) {
+      const uint8_t* zero = static_cast<const uint8_t*>(std::memchr(text, 0, size_t(end - text)));
+      if (zero) {
+        const size_t count = size_t(zero - text);
+        // A plain single-byte text is what readers widen as it is; any other (control bytes,
+        // code-page bytes, too long) is read through the code page.
+        bool odd = count > size_t(kMaxSingleByteChars);
+        for (size_t i = 0; i < count; ++i) odd |= uint8_t(text[i] - kSingleByteLow) > kSingleByteHigh - kSingleByteLow;
+        p = PutTag(p, odd ? kKindBytes : kKindPlain, format, &previous, uint32_t(count));
+        std::memcpy(p, text, count);
+        p += count;
+        q = zero + 1;
+        continue;
+      }
+    }
+    // The end marker followed by more bytes, or an item cut short: kept as it is.
+    *p++ = kEndWithRest;
+    p = PutNumber(p, uint32_t(end - q));
+    std::memcpy(p, q, size_t(end - q));
+    p += end - q;
+    break;
+  }
+  const int compact = int(p - start);
+  return compact < length ? compact : 0;
+}
+
+int StoredLength(const uint8_t* compact) {
+  const uint8_t* p = compact + 1;
+  return int(GetNumber(p));
+}
+
+void Decode(const uint8_t* compact, int length, uint8_t* out) {
+  (void)length;
+  const uint8_t* p = compact;
+  out[0] = *p++;
+  GetNumber(p);
+  const int header = int(GetNumber(p));
+  if (header > 1) {
+    std::memcpy(out + 1, p, size_t(header) - 1);
+    p += header - 1;
+  }
+  uint8_t* o = out + header;
+  int previous = 1;
+  for (;;) {
+    const uint8_t tag = *p++;
+    if (tag == kEndPlain) {
+      o[0] = o[1] = 0;
+      return;
+    }
+    if (tag == kEndWithRest) {
+      const uint32_t n = GetNumber(p);
+      std::memcpy(o, p, n);
+      return;
+    }
+    if (tag & kFormatFollows) {
+      previous = p[0] | (p[1] << 8);
+      p += 2;
+    }
+    uint32_t count = tag & kCountMask;
+    if (count == kCountFollows) count = GetNumber(p);
+    if ((tag & 0xC0) == kKindWide) {
+      const uint16_t head = uint16_t(previous | kWideFlag);
+      o[0] = uint8_t(head);
+      o[1] = uint8_t(head >> 8);
+      o += 2;
+      const uint8_t* end = p + count;
+      while (p < end) {
+        const unsigned b = *p;
+        if (b - 0x80u < 0x70u) {  // kana and CJK, the lead less 0x50 is the high byte
+          o[0] = p[1];
+          o[1] = uint8_t(b - 0x50);
+          p += 2;
+        } else if (b < 0x80) {
+          o[0] = uint8_t(b);
+          o[1] = 0;
+          p += 1;
+        } else if (b == kWideEscape) {
+          o[0] = p[1];
+          o[1] = p[2];
+          p += 3;
+        } else {  // lead 0xF0: U+FF00..U+FFFF
+          o[0] = p[1];
+          o[1] = 0xFF;
+          p += 2;
+        }
+        o += 2;
+      }
+      o[0] = o[1] = 0;
+      o += 2;
+    } else {
+      o[0] = uint8_t(previous);
+      o[1] = uint8_t(previous >> 8);
+      std::memcpy(o + 2, p, count);
+      p += count;
+      o += 2 + count;
+      *o++ = 0;
+    }
+  }
+}
+
+bool NeedsReading(const uint8_t* compact, int length) {
+  (void)length;
+  CellWalk walk(compact);
+  while (walk.Next()) {
+    if ((walk.tag & 0xC0) == kKindBytes) return true;
+  }
+  return walk.tag == kEndWithRest;
+}
+
+// The header is written in front of the cells once the stored length is known: room for it.
+constexpr int kHeaderRoom = 16;
+
+RowWriter::RowWriter(std::vector<uint8_t>& out, int capacity) {
+  const size_t bound = size_t(capacity) * 2 + kHeaderRoom + 16;
+  if (out.size() < bound) out.resize(bound);
+  m_start = out.data();
+  m_p = m_start + kHeaderRoom;
+}
+
+void RowWriter::Text(int format, const char16_t* text, size_t n, bool singleAllowed) {
+  const int tagLength = 1 + (format != m_previous ? 2 : 0);
+  uint8_t* const units = m_p + tagLength;
+  uint8_t* o = units;
+  bool inRange = true;
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned unit = text[i];
+    inRange = inRange && unit - kSingleByteLow <= unsigned(kSingleByteHigh - kSingleByteLow);
+    if (unit - 0x3000u < 0x7000u) {
+      o[0] = uint8_t((unit >> 8) + 0x50);
+      o[1] = uint8_t(unit);
+      o += 2;
+    } else {
+      o = PutUnit(o, uint16_t(unit));
+    }
+  }
+  // Characters of a single-byte text are ASCII: the same compact bytes in either kind of cell.
+  const bool single = singleAllowed && inRange;
+  m_stored += single ? int(2 + n + 1) : int(2 + 2 * n + 2);
+  const uint32_t count = uint32_t(o - units);
+  int extra = 0;
+  if (count >= kCountFollows) {
+    uint8_t number[8];
+    extra = int(PutNumber(number, count) - number);
+    std::memmove(units + extra, units, count);
+  }
+  PutTag(m_p, single ? kKindPlain : kKindWide, format, &m_previous, count);
+  m_p = units + extra + count;
+}
+
+void RowWriter::Empty(int format) {
+  m_p = PutTag(m_p, kKindPlain, format, &m_previous, 0);
+  m_stored += 3;
+}
+
+const uint8_t* RowWriter::Finish(const uint8_t header[3], int* compactLength, int* storedLength) {
+  *m_p++ = kEndPlain;
+  uint8_t front[kHeaderRoom];
+  uint8_t* f = front;
+  *f++ = header[0];
+  f = PutNumber(f, uint32_t(m_stored));
+  f = PutNumber(f, 3);
+  *f++ = header[1];
+  *f++ = header[2];
+  const int frontLength = int(f - front);
+  uint8_t* start = m_start + kHeaderRoom - frontLength;
+  std::memcpy(start, front, size_t(frontLength));
+  *compactLength = int(m_p - start);
+  *storedLength = m_stored;
+  return start;
+}
+
+bool MayHoldTextStartingWith(const uint8_t* compact, int length, char lead) {
+  (void)length;
+  CellWalk walk(compact);
+  while (walk.Next()) {
+    // An ASCII character takes its own byte in a UTF-16 cell.
+    if ((walk.tag & 0xC0) == kKindWide && walk.count > 0 && walk.text[0] == uint8_t(lead)) return true;
+  }
+  return walk.tag == kEndWithRest;
+}
+
+std::string EncodeText(std::u16string_view text) {
+  std::string out;
+  uint8_t buffer[3];
+  for (char16_t u : text) {
+    const uint8_t* end = PutUnit(buffer, uint16_t(u));
+    out.append(reinterpret_cast<const char*>(buffer), size_t(end - buffer));
+  }
+  return out;
+}
+
+}  // namespace row_compact

@@ -1,0 +1,63 @@
+// The compact form of a stored row: what a sheet keeps in memory for a row nobody is reading.
+// A stored row (the book's own bytes: flags, row format, attributes, then cell items of a 2-byte
+// header and a terminated text) spends four or five bytes a cell on headers and terminators that
+// say the same thing row after row; UTF-16 text takes two bytes for every ASCII character. The
+// compact form keeps the same content in fewer bytes and turns back into the identical bytes.
+//
+// Layout: the flags byte (so that visibility is read without expanding), the stored length and
+// the header length as LEB128 numbers, the rest of the header as it is, then one tag byte per
+// cell: bits 7-6 the kind (0 plain single-byte text: bytes 20..125, 1 any other single-byte
+// text, 2 UTF-16 text), bit 5 a format index follows (else the previous cell's, 1 before the first), bits 4-0 the
+// byte count of the text (30: a LEB128 count follows). UTF-16 units take one byte below 0x80, two
+// from U+3000 to U+9FFF and from U+FF00 up (lead 0x80-0xF0), otherwise 0xF8 and the unit's two
+// bytes. Tag 0xC0 ends a row that ends with the usual end marker; 0xC1 ends one whose remaining
+// bytes (a damaged item, bytes after the end marker) follow as they are, behind their count.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace row_compact {
+
+// Rows this short are empty rows and stay as they are.
+inline constexpr int kSmallestRow = 5;
+
+// Writes the compact form of a stored row of length bytes into out (resized as needed) and
+// returns its length; 0 when the row is kept as it is (too short, or no smaller compact).
+int Encode(const uint8_t* row, int length, std::vector<uint8_t>& out);
+// Length of the stored row a compact form stands for.
+int StoredLength(const uint8_t* compact);
+// Writes the stored row (StoredLength bytes) of a compact form of length bytes into out.
+void Decode(const uint8_t* compact, int length, uint8_t* out);
+// Whether a compact row holds something a byte search of its compact form can miss: a
+// single-byte text that is not plain (read through the code page), or bytes kept as they are.
+// Such a row must be read to be searched, as a stored row with such an item is.
+bool NeedsReading(const uint8_t* compact, int length);
+// Writes the compact form of a new row straight from its cells' texts, as an import makes rows,
+// without the stored form first. A text is kept single-byte when single is allowed and each of
+// its characters fits a single-byte text, as the stored form does.
+class RowWriter {
+ public:
+  explicit RowWriter(std::vector<uint8_t>& out, int capacity);
+  void Text(int format, const char16_t* text, size_t n, bool singleAllowed);
+  void Empty(int format);
+  // Ends the row behind header (flags and row format, no attributes); returns where the compact
+  // form starts, with its length and the stored row's.
+  const uint8_t* Finish(const uint8_t header[3], int* compactLength, int* storedLength);
+
+ private:
+  uint8_t* m_start;
+  uint8_t* m_p;
+  int m_previous = 1;
+  int m_stored = 3 + 2;  // the header and the end marker
+};
+
+// Whether a UTF-16 cell of a compact row begins with the character lead (a formula's "="), or
+// bytes are kept as they are: the rows worth expanding to look at their formulas.
+bool MayHoldTextStartingWith(const uint8_t* compact, int length, char lead);
+
+// The bytes a UTF-16 text takes inside a compact UTF-16 cell.
+std::string EncodeText(std::u16string_view text);
+
+}  // namespace row_compact

@@ -1,0 +1,155 @@
+#include "core/row_list.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "core/db_limits.h"
+#include "core/row_compact.h"
+
+namespace {
+
+// Rows handed to the cores at a time, and the most cores used: a run's buffers stay a few MiB.
+constexpr int kRunRows = 65536;
+constexpr int kMostWorkers = 8;
+constexpr size_t kLoose = ~size_t(0);
+
+int Workers() {
+  const unsigned n = std::thread::hardware_concurrency();
+  return std::clamp(int(n), 1, kMostWorkers);
+}
+
+// Runs work(part) for parts 0..parts-1, the first on this thread and the rest on threads of
+// their own, and waits for all.
+template <typename Work>
+void InParts(int parts, const Work& work) {
+  std::vector<std::thread> threads;
+  threads.reserve(size_t(parts));
+  for (int part = 1; part < parts; ++part) threads.emplace_back(work, part);
+  work(0);
+  for (std::thread& t : threads) t.join();
+}
+
+}  // namespace
+
+CRowList::CRowList(int minBlock, int growStep) : m_lines(minBlock, growStep, LinePacking::Tight) {}
+
+int CRowList::GetLineLen(int row) const {
+  const LineSlot* slot = m_lines.GetSlot(row);
+  if (!slot) return 0;
+  return slot->Marked() ? row_compact::StoredLength(slot->Data()) : slot->length;
+}
+
+uint8_t* CRowList::Flags(int row) const {
+  const LineSlot* slot = m_lines.GetSlot(row);
+  if (!slot || !slot->Data() || GetLineLen(row) <= kEmptyRecordBytes) return nullptr;
+  return slot->Data();
+}
+
+uint8_t* CRowList::Expand(int row) const {
+  const LineSlot* slot = m_lines.GetSlot(row);
+  thread_local std::vector<uint8_t> stored;
+  stored.resize(size_t(row_compact::StoredLength(slot->Data())));
+  row_compact::Decode(slot->Data(), slot->length, stored.data());
+  if (!m_lines.SetLine(row, stored.data(), int(stored.size()))) return nullptr;
+  ++m_looseStamp;
+  return m_lines.GetData(row);
+}
+
+const uint8_t* CRowList::CopyOut(int row, std::vector<uint8_t>& scratch) const {
+  const LineSlot* slot = m_lines.GetSlot(row);
+  if (!slot || !slot->Marked()) return m_lines.GetData(row);
+  scratch.resize(size_t(row_compact::StoredLength(slot->Data())));
+  row_compact::Decode(slot->Data(), slot->length, scratch.data());
+  return scratch.data();
+}
+
+int CRowList::SetCompactForm(int row, const uint8_t* compact, int length) {
+  const int stored = row_compact::StoredLength(compact);
+  if (length >= stored) {
+    // Nothing gained (a row of a few short cells): kept in its stored form.
+    thread_local std::vector<uint8_t> bytes;
+    bytes.resize(size_t(stored));
+    row_compact::Decode(compact, length, bytes.data());
+    return SetLine(row, bytes.data(), stored);
+  }
+  if (!m_lines.SetLine(row, compact, length)) return 0;
+  m_lines.SetMark(row, true);
+  return 1;
+}
+
+int CRowList::Compact(int from, int to, const int* keep, int keepCount) {
+  from = std::max(from, 0);
+  to = std::min(to, m_lines.GetCount());
+  thread_local std::vector<uint8_t> compact;
+  int done = 0;
+  for (int row = from; row < to; ++row) {
+    const LineSlot* slot = m_lines.GetSlot(row);
+    if (slot->Marked() || !slot->Data() || slot->length < row_compact::kSmallestRow) continue;
+    if (std::find(keep, keep + keepCount, row) != keep + keepCount) continue;
+    const int size = row_compact::Encode(slot->Data(), slot->length, compact);
+    if (size == 0) continue;
+    if (!m_lines.SetLineMoved(row, compact.data(), size)) break;  // out of memory: the rest stay as they are
+    m_lines.SetMark(row, true);
+    ++done;
+  }
+  return done;
+}
+
+namespace {
+
+// The stored bytes of a run of rows, compact rows written out on several cores at once.
+class RowRun {
+ public:
+  void Fill(const CMyLine& lines, int from, int to) {
+    m_lines = &lines;
+    m_from = from;
+    m_offsets.assign(size_t(std::max(to - from, 0)), kLoose);
+    size_t total = 0;
+    for (int row = from; row < to; ++row) {
+      const LineSlot* slot = lines.GetSlot(row);
+      if (!slot->Marked()) continue;
+      m_offsets[size_t(row - from)] = total;
+      total += size_t(row_compact::StoredLength(slot->Data()));
+    }
+    m_bytes.resize(total);
+    const int workers = total == 0 ? 1 : Workers();
+    const int share = (to - from + workers - 1) / workers;
+    InParts(workers, [&](int part) {
+      for (int row = from + part * share; row < std::min(to, from + (part + 1) * share); ++row) {
+        const size_t offset = m_offsets[size_t(row - from)];
+        if (offset == kLoose) continue;
+        const LineSlot* slot = lines.GetSlot(row);
+        row_compact::Decode(slot->Data(), slot->length, m_bytes.data() + offset);
+      }
+    });
+  }
+  const uint8_t* Row(int row) const {
+    const size_t offset = m_offsets[size_t(row - m_from)];
+    return offset == kLoose ? m_lines->GetData(row) : m_bytes.data() + offset;
+  }
+
+ private:
+  const CMyLine* m_lines = nullptr;
+  int m_from = 0;
+  std::vector<uint8_t> m_bytes;
+  std::vector<size_t> m_offsets;  // per row of the run; kLoose for a row handed out as it lies
+};
+
+}  // namespace
+
+bool CRowList::WriteOut(const std::function<bool(const uint8_t*, int)>& write) const {
+  const int count = m_lines.GetCount();
+  RowRun runs[2];
+  runs[0].Fill(m_lines, 0, std::min(count, kRunRows));
+  for (int from = 0, k = 0; from < count; from += kRunRows, k ^= 1) {
+    // The next run is written out while this one is handed over; the list is only read meanwhile.
+    const int next = from + kRunRows;
+    std::thread ahead;
+    if (next < count) ahead = std::thread([&, next, k] { runs[k ^ 1].Fill(m_lines, next, std::min(count, next + kRunRows)); });
+    bool ok = true;
+    for (int row = from; row < std::min(count, next) && ok; ++row) ok = write(runs[k].Row(row), GetLineLen(row));
+    if (ahead.joinable()) ahead.join();
+    if (!ok) return false;
+  }
+  return true;
+}

@@ -1,0 +1,79 @@
+// CRowList: the stored rows of a sheet. A row is kept in its compact form (row_compact.h) while
+// nobody reads it and is expanded back into its stored bytes, in place, the first time anything
+// asks for them. Readers therefore see the stored bytes exactly as before, valid as long as they
+// always were: until the row is stored again, or until the owner compacts the list at a moment
+// when nothing holds a row's bytes (after a load or an import, and when the window is idle).
+//
+// The list is read and written by one thread at a time, as the sheet is: expanding a row on a
+// read changes the list.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "core/line.h"
+
+class CRowList {
+ public:
+  CRowList(int minBlock, int growStep);
+
+  int Clear() { return m_lines.Clear(); }
+  int GetCount() const { return m_lines.GetCount(); }
+
+  // The row's stored bytes, expanding a compact row first; null when out of range or never
+  // stored (or, for a compact row, when memory for its expansion ran out).
+  uint8_t* GetData(int row) const { return IsCompact(row) ? Expand(row) : m_lines.GetData(row); }
+  // Length of the row's stored bytes, without expanding it.
+  int GetLineLen(int row) const;
+  // The row's first byte, its flags, in either form, without expanding it; null when out of
+  // range, never stored, or an empty row (GetLineLen <= kEmptyRecordBytes).
+  uint8_t* Flags(int row) const;
+  // The stored bytes of a row for a reader that only copies them on (a file writer, the undo
+  // record): a compact row is written out into scratch instead of being expanded.
+  const uint8_t* CopyOut(int row, std::vector<uint8_t>& scratch) const;
+
+  // Stores a row in its stored form (as CMyLine::SetLine).
+  int SetLine(int row, const void* data, int length) {
+    ++m_looseStamp;
+    return m_lines.SetLine(row, data, length);
+  }
+  // Hands the stored bytes of every row, in order, to write (row bytes, length); stops at the
+  // first false and returns it. Compact rows are written out on other cores, a run of rows
+  // ahead of the one being handed over, and are not expanded.
+  bool WriteOut(const std::function<bool(const uint8_t*, int)>& write) const;
+
+  // Stores a row given in its compact form (row_compact::RowWriter), or in its stored form where
+  // the compact one is no smaller; 1 done, 0 out of memory.
+  int SetCompactForm(int row, const uint8_t* compact, int length);
+  int InsertLines(int row, int n) { return m_lines.InsertLines(row, n); }
+  void DeleteLine(int row) { m_lines.DeleteLine(row); }
+  void DeleteLines(int row, int n) { m_lines.DeleteLines(row, n); }
+  int SwapLines(int a, int b) { return m_lines.SwapLines(a, b); }
+
+  // Compacts the rows from..to-1 that are in their stored form, but the rows in keep (whose
+  // bytes a reader still holds). Call it only when nothing else holds a row's bytes.
+  // Returns the rows compacted.
+  int Compact(int from, int to, const int* keep = nullptr, int keepCount = 0);
+  // Counts the stores and expansions that leave a row in its stored form; a pass of compactions
+  // over the whole list that saw the count unchanged marks the list clean with it.
+  uint64_t LooseStamp() const { return m_looseStamp; }
+  void MarkClean(uint64_t stamp) { m_cleanStamp = stamp; }
+  bool HasLooseRows() const { return m_looseStamp != m_cleanStamp; }
+
+  // Whether the row is held compact (for walks that search the compact bytes directly).
+  bool IsCompact(int row) const {
+    const LineSlot* slot = m_lines.GetSlot(row);
+    return slot && slot->Marked();
+  }
+  // The row's slot: the compact or stored bytes as they lie (first byte: the flags).
+  const LineSlot* GetSlot(int row) const { return m_lines.GetSlot(row); }
+  // Pool blocks in use (CMyLine::GetLiveBlockCount).
+  int GetLiveBlockCount() const { return m_lines.GetLiveBlockCount(); }
+
+ private:
+  uint8_t* Expand(int row) const;
+
+  mutable CMyLine m_lines;
+  mutable uint64_t m_looseStamp = 0;
+  uint64_t m_cleanStamp = 0;
+};

@@ -1,0 +1,247 @@
+// The compact form of stored rows: it must give back the very bytes it was made from, for rows
+// as sheets write them and for damaged ones, and the row list must hand out those bytes while
+// keeping quiet rows compact.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/row_compact.h"
+#include "core/row_list.h"
+#include "core/row_probe.h"
+#include "file_test_util.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// A stored row put together item by item.
+struct Row {
+  Bytes b;
+  explicit Row(uint8_t flags = 0, uint16_t rowFormat = 1) { b = {flags, uint8_t(rowFormat), uint8_t(rowFormat >> 8)}; }
+  // A row attribute: kind 1 (the height) carries a 2-byte value, the others none.
+  Row& Attr(uint8_t kind, uint16_t value = 0) {
+    b.push_back(kind);
+    if ((kind & 0x7F) == 1) {
+      b.push_back(uint8_t(value));
+      b.push_back(uint8_t(value >> 8));
+    }
+    return *this;
+  }
+  Row& Narrow(uint16_t format, const std::string& text) {
+    b.push_back(uint8_t(format));
+    b.push_back(uint8_t(format >> 8));
+    b.insert(b.end(), text.begin(), text.end());
+    b.push_back(0);
+    return *this;
+  }
+  Row& Wide(uint16_t format, std::u16string_view text) {
+    b.push_back(uint8_t(format));
+    b.push_back(uint8_t((format >> 8) | 0x80));
+    const std::string units = filetest::Utf16Bytes(text);
+    b.insert(b.end(), units.begin(), units.end());
+    b.push_back(0);
+    b.push_back(0);
+    return *this;
+  }
+  Row& Raw(const std::string& bytes) {
+    b.insert(b.end(), bytes.begin(), bytes.end());
+    return *this;
+  }
+  Row& End() { return Raw(std::string(2, '\0')); }
+};
+
+// A row of a few cells, enough that a compact form pays off also with damage after them.
+Row Cells() { return Row().Narrow(1, "abc").Wide(1, u"de").Narrow(1, "f").Narrow(1, "g"); }
+
+// Encodes and decodes; empty when the row is kept as it is.
+Bytes RoundTrip(const Bytes& row, Bytes* compactOut = nullptr) {
+  std::vector<uint8_t> compact;
+  const int n = row_compact::Encode(row.data(), int(row.size()), compact);
+  if (n == 0) return {};
+  EXPECT_LT(n, int(row.size()));
+  compact.resize(size_t(n));
+  if (compactOut) *compactOut = compact;
+  EXPECT_EQ(row_compact::StoredLength(compact.data()), int(row.size()));
+  Bytes back(row.size());
+  row_compact::Decode(compact.data(), n, back.data());
+  return back;
+}
+
+TEST(RowCompact, GivesBackTheSameBytes) {
+  const std::string longAscii(99, 'x');  // the longest plain single-byte text
+  std::u16string longWide;
+  for (int i = 0; i < 60; ++i) longWide += char16_t(0x4E00 + i);
+  struct Case {
+    const char* what;
+    Bytes row;
+    bool needsReading;
+  };
+  const Case cases[] = {
+      {"ASCII and Japanese cells", Row().Narrow(1, "12345").Wide(1, u"東京都千代田区").Narrow(1, "").End().b, false},
+      {"every kind of UTF-16 unit",
+       Row().Wide(1, u"aZ~\x7F").Wide(1, u"\x3000\x9FFF\xFF00\xFFFF").Wide(1, u"\x0080\x00E9\x2FFF\xA000\xD83D\xDE00\xFEFF").End().b,
+       false},
+      {"formats that change, format 0, the largest format",
+       Row(0, 7).Narrow(7, "a").Narrow(7, "b").Narrow(2, "c").Wide(0, u"表").Narrow(0x7FFF, "d").Wide(0x7FFF, u"").End().b,
+       false},
+      {"texts around the inline count limit",
+       Row().Narrow(1, std::string(29, 'a')).Narrow(1, std::string(30, 'b')).Narrow(1, longAscii).Wide(1, longWide).End().b,
+       false},
+      {"flags and row attributes", Row(0x83, 5).Attr(0x81, 32).Attr(0x02).Narrow(5, "x").Narrow(5, "yz").End().b, false},
+      {"a single-byte text with code-page bytes", Row().Narrow(1, "abc").Narrow(1, "\x82\xA0\xB1").End().b, true},
+      {"a single-byte text with a control byte", Row().Narrow(1, "abc").Narrow(1, "x\x13y").End().b, true},
+      {"a single-byte text with a tilde", Row().Narrow(1, "abc").Narrow(1, "x~y").End().b, true},
+      {"a single-byte text longer than a plain one", Cells().Narrow(1, std::string(100, 'y')).End().b, true},
+      {"bytes after the end marker", Cells().End().Raw(std::string("\x05\x00zz", 4)).b, true},
+      {"an item cut short", Cells().Raw("\x01\x80\x42").b, true},
+      {"no end marker", Cells().b, true},
+      {"a lone byte where the end marker goes", Cells().Raw(std::string(1, '\0')).b, true},
+      {"a UTF-16 text without its terminator", Cells().Raw("\x01\x80\x42\x30\x43").b, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes compact;
+    const Bytes back = RoundTrip(c.row, &compact);
+    ASSERT_FALSE(back.empty()) << "kept as it is";
+    EXPECT_EQ(back, c.row);
+    EXPECT_EQ(compact[0], c.row[0]) << "the flags byte leads";
+    EXPECT_EQ(row_compact::NeedsReading(compact.data(), int(compact.size())), c.needsReading);
+  }
+  // Rows that gain nothing stay as they are: empty rows, a header and its end marker.
+  EXPECT_TRUE(RoundTrip(Row().End().b).empty());
+  EXPECT_TRUE(RoundTrip(Bytes{0, 1, 0, 0}).empty());
+}
+
+TEST(RowCompact, RandomRowsComeBackWhole) {
+  // Rows made of plausible items with damage thrown in, and plain noise.
+  std::mt19937 rng(24);
+  const auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+  for (int i = 0; i < 3000; ++i) {
+    Row row(uint8_t(pick(4) == 0 ? 0x80 | pick(4) : pick(4)), uint16_t(pick(3)));
+    if (row.b[0] & 0x80) row.Attr(uint8_t(pick(2) ? 0x01 : 0x81), 16).Attr(0x01, 17);
+    const int cells = pick(12);
+    for (int c = 0; c < cells; ++c) {
+      const uint16_t format = uint16_t(pick(3) == 0 ? pick(0x8000) : 1);
+      std::u16string text;
+      const int n = pick(5) == 0 ? pick(80) : pick(8);
+      for (int k = 0; k < n; ++k) text += pick(4) == 0 ? char16_t(1 + pick(0xFFFF)) : char16_t(0x3000 + pick(0x7000));
+      if (pick(2)) {
+        std::string bytes;
+        for (int k = 0; k < n; ++k) bytes += char(1 + pick(pick(4) == 0 ? 255 : 126));
+        row.Narrow(format ? format : 1, bytes);
+      } else {
+        row.Wide(format, text);
+      }
+    }
+    if (pick(10)) row.End();
+    if (pick(20) == 0) row.Raw(std::string(size_t(pick(5)), char(pick(256))));
+    if (pick(20) == 0 && row.b.size() > 6) row.b.resize(row.b.size() - size_t(1 + pick(4)));
+    if (pick(10) == 0)
+      for (uint8_t& byte : row.b) byte = uint8_t(pick(256));
+    const Bytes back = RoundTrip(row.b);
+    if (!back.empty()) ASSERT_EQ(back, row.b) << "row " << i;
+  }
+}
+
+TEST(RowCompact, FindProbeSeesTextsInCompactRows) {
+  // Whatever the probe finds in a row's stored bytes, it finds in its compact bytes.
+  const Bytes row = Row()
+                        .Narrow(1, "No.12")
+                        .Wide(1, u"東京都千代田区丸の内")
+                        .Wide(1, u"ｶﾌﾞｼｷｶﾞｲｼｬ")
+                        .Wide(1, u"caf\x00E9 \x2603 ok")
+                        .Narrow(3, "(tilde)")
+                        .End()
+                        .b;
+  Bytes compact;
+  ASSERT_FALSE(RoundTrip(row, &compact).empty());
+  const std::u16string found[] = {u"No.1", u"12", u"千代田", u"東", u"丸の内", u"ｶﾞｲ", u"\x00E9 \x2603", u"ok",
+                                  u"(tilde)", u"e"};
+  for (const std::u16string& t : found) {
+    const RowTextProbe probe(t);
+    EXPECT_TRUE(probe.FoundIn(row.data(), row.size())) << "text of " << t.size() << " units";
+    EXPECT_TRUE(probe.FoundInCompact(compact.data(), compact.size())) << "text of " << t.size() << " units";
+  }
+  for (const std::u16string& t : {std::u16string(u"大阪"), std::u16string(u"No.13"), std::u16string(u"\x2604")}) {
+    EXPECT_FALSE(RowTextProbe(t).FoundInCompact(compact.data(), compact.size())) << "text of " << t.size() << " units";
+  }
+}
+
+TEST(RowList, KeepsRowsCompactUntilTheirBytesAreAskedFor) {
+  CRowList rows(256, 10);
+  const Bytes a = Row(0x01).Narrow(1, "alpha").Wide(1, u"東京").End().b;
+  const Bytes b = Row().Narrow(1, "beta").Wide(1, u"大阪府").End().b;
+  const Bytes empty = {0, 1, 0, 0};  // an empty row
+  ASSERT_TRUE(rows.SetLine(0, a.data(), int(a.size())));
+  ASSERT_TRUE(rows.SetLine(1, b.data(), int(b.size())));
+  ASSERT_TRUE(rows.SetLine(2, empty.data(), int(empty.size())));
+  EXPECT_EQ(rows.Compact(0, rows.GetCount()), 2);
+  EXPECT_TRUE(rows.IsCompact(0));
+  EXPECT_FALSE(rows.IsCompact(2)) << "an empty row gains nothing";
+
+  // Length, flags and a copy come without expanding; a flag written in place survives.
+  EXPECT_EQ(rows.GetLineLen(0), int(a.size()));
+  ASSERT_NE(rows.Flags(0), nullptr);
+  EXPECT_EQ(*rows.Flags(0), 0x01);
+  *rows.Flags(0) |= 0x02;
+  EXPECT_EQ(rows.Flags(2), nullptr) << "an empty row has no flags";
+  std::vector<uint8_t> scratch;
+  Bytes expected = a;
+  expected[0] |= 0x02;
+  EXPECT_EQ(Bytes(rows.CopyOut(0, scratch), rows.CopyOut(0, scratch) + a.size()), expected);
+  EXPECT_TRUE(rows.IsCompact(0));
+
+  // Rows move with their form; reading expands in place, and the bytes stay put after.
+  ASSERT_TRUE(rows.SwapLines(0, 1));
+  EXPECT_TRUE(rows.IsCompact(1));
+  const uint8_t* first = rows.GetData(1);
+  EXPECT_FALSE(rows.IsCompact(1));
+  EXPECT_EQ(Bytes(first, first + expected.size()), expected);
+  EXPECT_EQ(rows.GetData(1), first);
+  EXPECT_EQ(first[expected.size()], 0) << "terminated like any stored row";
+
+  // A compaction skips the rows it is told are being read, and a store takes the row loose.
+  rows.GetData(0);
+  const int keep[] = {0};
+  const uint64_t stamp = rows.LooseStamp();
+  EXPECT_EQ(rows.Compact(0, rows.GetCount(), keep, 1), 1);
+  EXPECT_FALSE(rows.IsCompact(0));
+  EXPECT_TRUE(rows.IsCompact(1));
+  EXPECT_EQ(rows.LooseStamp(), stamp) << "compacting is no store";
+  rows.MarkClean(stamp);
+  EXPECT_FALSE(rows.HasLooseRows());
+  ASSERT_TRUE(rows.SetLine(1, b.data(), int(b.size())));
+  EXPECT_FALSE(rows.IsCompact(1));
+  EXPECT_TRUE(rows.HasLooseRows());
+  EXPECT_EQ(rows.GetLineLen(1), int(b.size()));
+}
+
+TEST(RowList, CompactingGivesTheSpaceBack) {
+  // 2000 rows stored loose and then compacted take fewer bytes and give their pool blocks back
+  // (a row shrunk in place would keep its old space); reading them all expands them again with
+  // the same bytes.
+  CRowList rows(4096, 10);
+  std::vector<Bytes> stored;
+  for (int i = 0; i < 2000; ++i) {
+    stored.push_back(Row().Narrow(1, std::to_string(i * 7919)).Wide(1, u"千代田区丸の内一丁目").Narrow(1, "x").End().b);
+    ASSERT_TRUE(rows.SetLine(i, stored.back().data(), int(stored.back().size())));
+  }
+  size_t looseBytes = 0;
+  for (const Bytes& b : stored) looseBytes += b.size();
+  const int looseBlocks = rows.GetLiveBlockCount();
+  ASSERT_EQ(rows.Compact(0, rows.GetCount()), 2000);
+  EXPECT_LT(rows.GetLiveBlockCount(), looseBlocks);
+  size_t compactBytes = 0;
+  for (int i = 0; i < 2000; ++i) compactBytes += size_t(rows.GetSlot(i)->length);
+  EXPECT_LT(compactBytes * 10, looseBytes * 9) << "at least a tenth smaller";
+  for (int i = 0; i < 2000; ++i) {
+    const uint8_t* p = rows.GetData(i);
+    ASSERT_EQ(rows.GetLineLen(i), int(stored[i].size()));
+    ASSERT_EQ(Bytes(p, p + stored[i].size()), stored[i]) << "row " << i;
+  }
+}
+
+}  // namespace
