@@ -1,6 +1,7 @@
 #include "core/row_list.h"
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 
 #include "core/db_limits.h"
@@ -18,15 +19,29 @@ int Workers() {
   return std::clamp(int(n), 1, kMostWorkers);
 }
 
+// Starts work() on a thread of its own; false (and no thread) when the system has none to give.
+template <typename Work>
+bool Start(std::thread& thread, const Work& work) {
+  try {
+    thread = std::thread(work);
+    return true;
+  } catch (const std::system_error&) {
+    return false;
+  }
+}
+
 // Runs work(part) for parts 0..parts-1, the first on this thread and the rest on threads of
-// their own, and waits for all.
+// their own (or here, when no thread can be had), and waits for all.
 template <typename Work>
 void InParts(int parts, const Work& work) {
-  std::vector<std::thread> threads;
-  threads.reserve(size_t(parts));
-  for (int part = 1; part < parts; ++part) threads.emplace_back(work, part);
+  std::vector<std::thread> threads(size_t(std::max(parts, 1)));
+  for (int part = 1; part < parts; ++part) {
+    if (!Start(threads[size_t(part)], [&work, part] { work(part); })) work(part);
+  }
   work(0);
-  for (std::thread& t : threads) t.join();
+  for (std::thread& t : threads) {
+    if (t.joinable()) t.join();
+  }
 }
 
 }  // namespace
@@ -144,12 +159,14 @@ bool CRowList::WriteOut(const std::function<bool(const uint8_t*, int)>& write) c
   for (int from = 0, k = 0; from < count; from += kRunRows, k ^= 1) {
     // The next run is written out while this one is handed over; the list is only read meanwhile.
     const int next = from + kRunRows;
+    const auto fillNext = [&, next, k] { runs[k ^ 1].Fill(m_lines, next, std::min(count, next + kRunRows)); };
     std::thread ahead;
-    if (next < count) ahead = std::thread([&, next, k] { runs[k ^ 1].Fill(m_lines, next, std::min(count, next + kRunRows)); });
+    const bool started = next < count && Start(ahead, fillNext);
     bool ok = true;
     for (int row = from; row < std::min(count, next) && ok; ++row) ok = write(runs[k].Row(row), GetLineLen(row));
     if (ahead.joinable()) ahead.join();
     if (!ok) return false;
+    if (next < count && !started) fillNext();
   }
   return true;
 }

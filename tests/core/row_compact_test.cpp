@@ -244,4 +244,35 @@ TEST(RowList, CompactingGivesTheSpaceBack) {
   }
 }
 
+
+TEST(RowList, WriteOutHandsOverEveryRowInOrderWithoutExpandingAndStopsWhenTold) {
+  // More rows than one run, half of them compact, with an empty row and a never-stored one.
+  constexpr int kRows = 70000;
+  const auto rowBytes = [](int i) {
+    if (i == 5) return Bytes{};
+    return Row().Narrow(1, std::to_string(i)).Wide(1, i % 3 ? u"東京都" : u"ｶﾌﾞｼｷ").End().b;
+  };
+  CRowList rows(4096, 10);
+  for (int i = 0; i < kRows; ++i) {
+    if (i == 7) continue;
+    const Bytes b = rowBytes(i);
+    ASSERT_TRUE(rows.SetLine(i, b.data(), int(b.size())));
+  }
+  rows.Compact(0, kRows / 2);
+  ASSERT_TRUE(rows.IsCompact(100));
+  int seen = 0, wrong = 0;
+  EXPECT_TRUE(rows.WriteOut([&](const uint8_t* p, int n) {
+    const Bytes want = seen == 7 ? Bytes{} : rowBytes(seen);
+    if (n != int(want.size()) || (n > 0 && Bytes(p, p + n) != want)) ++wrong;
+    ++seen;
+    return true;
+  }));
+  EXPECT_EQ(seen, kRows);
+  EXPECT_EQ(wrong, 0);
+  EXPECT_TRUE(rows.IsCompact(100));
+  seen = 0;
+  EXPECT_FALSE(rows.WriteOut([&](const uint8_t*, int) { return ++seen < 66000; }));
+  EXPECT_EQ(seen, 66000);
+}
+
 }  // namespace
