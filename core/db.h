@@ -188,7 +188,6 @@ class CMyDB {
   // Only for moments when nothing else holds a row's bytes: the window calls it when it is
   // idle. True when a whole pass found nothing more to do.
   bool CompactRows(int budget);
-  bool HasLooseRows() const { return m_records.HasLooseRows(); }
   // Whether the stored row is held in its compact form (for tests).
   bool IsRecordCompact(int row) const { return m_records.IsCompact(row); }
   int GetRecordSize(int row) const;

@@ -249,8 +249,8 @@ bool CMyDB::StoreNewRowCells(int row, const char16_t* texts, const size_t* start
   }
   for (int c = count; c < columns; ++c) writer.Empty(formatOf(c));
   const uint8_t header[3] = {0, 1, 0};
-  int compactLength = 0, storedLength = 0;
-  const uint8_t* compact = writer.Finish(header, &compactLength, &storedLength);
+  int compactLength = 0;
+  const uint8_t* compact = writer.Finish(header, &compactLength);
   if (!m_records.SetCompactForm(row, compact, compactLength)) return false;
   m_widest = std::max(m_widest, columns);
   m_cursorColumn = count - 1;

@@ -154,7 +154,7 @@ bool CMyDB::RecordHasFunction(int row) const {
   // may hold a function text.
   if (m_records.IsCompact(row)) {
     const LineSlot* slot = m_records.GetSlot(row);
-    if (!row_compact::MayHoldTextStartingWith(slot->Data(), slot->length, '=')) return false;
+    if (!row_compact::MayHoldTextStartingWith(slot->Data(), '=')) return false;
   }
   const uint8_t* record = m_records.GetData(row);
   const uint8_t* end = record + length;

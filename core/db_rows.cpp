@@ -401,7 +401,7 @@ bool CMyDB::RowMayContain(int row, const RowTextProbe& probe) const {
   if (m_records.IsCompact(row)) {
     const LineSlot* slot = m_records.GetSlot(row);
     return probe.FoundInCompact(slot->Data(), size_t(slot->length)) ||
-           row_compact::NeedsReading(slot->Data(), slot->length);
+           row_compact::NeedsReading(slot->Data());
   }
   const uint8_t* rec = m_records.GetData(row);
   const int length = m_records.GetLineLen(row);
@@ -458,7 +458,7 @@ int CMyDB::NextRowMayContain(int row, int last, int step, const RowTextProbe& pr
       if (slot->Marked()) {
         // A compact row is searched in its compact bytes; one that holds what that search can
         // miss is read whole, after the walks before it.
-        if (probe.FoundInCompact(rec, size_t(length)) || row_compact::NeedsReading(rec, length))
+        if (probe.FoundInCompact(rec, size_t(length)) || row_compact::NeedsReading(rec))
           sure = r;
         continue;
       }

@@ -188,8 +188,7 @@ int StoredLength(const uint8_t* compact) {
   return int(GetNumber(p));
 }
 
-void Decode(const uint8_t* compact, int length, uint8_t* out) {
-  (void)length;
+void Decode(const uint8_t* compact, uint8_t* out) {
   const uint8_t* p = compact;
   out[0] = *p++;
   GetNumber(p);
@@ -257,8 +256,7 @@ void Decode(const uint8_t* compact, int length, uint8_t* out) {
   }
 }
 
-bool NeedsReading(const uint8_t* compact, int length) {
-  (void)length;
+bool NeedsReading(const uint8_t* compact) {
   CellWalk walk(compact);
   while (walk.Next()) {
     if ((walk.tag & 0xC0) == kKindBytes) return true;
@@ -311,7 +309,7 @@ void RowWriter::Empty(int format) {
   m_stored += 3;
 }
 
-const uint8_t* RowWriter::Finish(const uint8_t header[3], int* compactLength, int* storedLength) {
+const uint8_t* RowWriter::Finish(const uint8_t header[3], int* compactLength) {
   *m_p++ = kEndPlain;
   uint8_t front[kHeaderRoom];
   uint8_t* f = front;
@@ -324,12 +322,10 @@ const uint8_t* RowWriter::Finish(const uint8_t header[3], int* compactLength, in
   uint8_t* start = m_start + kHeaderRoom - frontLength;
   std::memcpy(start, front, size_t(frontLength));
   *compactLength = int(m_p - start);
-  *storedLength = m_stored;
   return start;
 }
 
-bool MayHoldTextStartingWith(const uint8_t* compact, int length, char lead) {
-  (void)length;
+bool MayHoldTextStartingWith(const uint8_t* compact, char lead) {
   CellWalk walk(compact);
   while (walk.Next()) {
     // An ASCII character takes its own byte in a UTF-16 cell.

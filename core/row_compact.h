@@ -28,12 +28,13 @@ inline constexpr int kSmallestRow = 5;
 int Encode(const uint8_t* row, int length, std::vector<uint8_t>& out);
 // Length of the stored row a compact form stands for.
 int StoredLength(const uint8_t* compact);
-// Writes the stored row (StoredLength bytes) of a compact form of length bytes into out.
-void Decode(const uint8_t* compact, int length, uint8_t* out);
+// Writes the stored row (StoredLength bytes) of a compact form into out. (A compact form ends
+// with its own end tag, so no length is needed to read it.)
+void Decode(const uint8_t* compact, uint8_t* out);
 // Whether a compact row holds something a byte search of its compact form can miss: a
 // single-byte text that is not plain (read through the code page), or bytes kept as they are.
 // Such a row must be read to be searched, as a stored row with such an item is.
-bool NeedsReading(const uint8_t* compact, int length);
+bool NeedsReading(const uint8_t* compact);
 // Writes the compact form of a new row straight from its cells' texts, as an import makes rows,
 // without the stored form first. A text is kept single-byte when single is allowed and each of
 // its characters fits a single-byte text, as the stored form does.
@@ -43,8 +44,8 @@ class RowWriter {
   void Text(int format, const char16_t* text, size_t n, bool singleAllowed);
   void Empty(int format);
   // Ends the row behind header (flags and row format, no attributes); returns where the compact
-  // form starts, with its length and the stored row's.
-  const uint8_t* Finish(const uint8_t header[3], int* compactLength, int* storedLength);
+  // form starts, with its length.
+  const uint8_t* Finish(const uint8_t header[3], int* compactLength);
 
  private:
   uint8_t* m_start;
@@ -55,7 +56,7 @@ class RowWriter {
 
 // Whether a UTF-16 cell of a compact row begins with the character lead (a formula's "="), or
 // bytes are kept as they are: the rows worth expanding to look at their formulas.
-bool MayHoldTextStartingWith(const uint8_t* compact, int length, char lead);
+bool MayHoldTextStartingWith(const uint8_t* compact, char lead);
 
 // The bytes a UTF-16 text takes inside a compact UTF-16 cell.
 std::string EncodeText(std::u16string_view text);

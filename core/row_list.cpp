@@ -64,7 +64,7 @@ uint8_t* CRowList::Expand(int row) const {
   const LineSlot* slot = m_lines.GetSlot(row);
   thread_local std::vector<uint8_t> stored;
   stored.resize(size_t(row_compact::StoredLength(slot->Data())));
-  row_compact::Decode(slot->Data(), slot->length, stored.data());
+  row_compact::Decode(slot->Data(), stored.data());
   if (!m_lines.SetLine(row, stored.data(), int(stored.size()))) return nullptr;
   ++m_looseStamp;
   return m_lines.GetData(row);
@@ -74,7 +74,7 @@ const uint8_t* CRowList::CopyOut(int row, std::vector<uint8_t>& scratch) const {
   const LineSlot* slot = m_lines.GetSlot(row);
   if (!slot || !slot->Marked()) return m_lines.GetData(row);
   scratch.resize(size_t(row_compact::StoredLength(slot->Data())));
-  row_compact::Decode(slot->Data(), slot->length, scratch.data());
+  row_compact::Decode(slot->Data(), scratch.data());
   return scratch.data();
 }
 
@@ -84,7 +84,7 @@ int CRowList::SetCompactForm(int row, const uint8_t* compact, int length) {
     // Nothing gained (a row of a few short cells): kept in its stored form.
     thread_local std::vector<uint8_t> bytes;
     bytes.resize(size_t(stored));
-    row_compact::Decode(compact, length, bytes.data());
+    row_compact::Decode(compact, bytes.data());
     return SetLine(row, bytes.data(), stored);
   }
   if (!m_lines.SetLine(row, compact, length)) return 0;
@@ -134,7 +134,7 @@ class RowRun {
         const size_t offset = m_offsets[size_t(row - from)];
         if (offset == kLoose) continue;
         const LineSlot* slot = lines.GetSlot(row);
-        row_compact::Decode(slot->Data(), slot->length, m_bytes.data() + offset);
+        row_compact::Decode(slot->Data(), m_bytes.data() + offset);
       }
     });
   }

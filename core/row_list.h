@@ -2,7 +2,7 @@
 // nobody reads it and is expanded back into its stored bytes, in place, the first time anything
 // asks for them. Readers therefore see the stored bytes exactly as before, valid as long as they
 // always were: until the row is stored again, or until the owner compacts the list at a moment
-// when nothing holds a row's bytes (after a load or an import, and when the window is idle).
+// when nothing holds a row's bytes (when the window is idle). An import stores its rows compact.
 //
 // The list is read and written by one thread at a time, as the sheet is: expanding a row on a
 // read changes the list.
@@ -28,8 +28,8 @@ class CRowList {
   // The row's first byte, its flags, in either form, without expanding it; null when out of
   // range, never stored, or an empty row (GetLineLen <= kEmptyRecordBytes).
   uint8_t* Flags(int row) const;
-  // The stored bytes of a row for a reader that only copies them on (a file writer, the undo
-  // record): a compact row is written out into scratch instead of being expanded.
+  // The stored bytes of a row for a reader that only copies them on (the undo record): a compact
+  // row is written out into scratch instead of being expanded.
   const uint8_t* CopyOut(int row, std::vector<uint8_t>& scratch) const;
 
   // Stores a row in its stored form (as CMyLine::SetLine).

@@ -19,9 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> exact(compact.begin(), compact.begin() + n);
   if (row_compact::StoredLength(exact.data()) != length) fuzz::Fail("wrong stored length");
   std::vector<uint8_t> back(size);
-  row_compact::Decode(exact.data(), n, back.data());
+  row_compact::Decode(exact.data(), back.data());
   if (std::memcmp(back.data(), data, size) != 0) fuzz::Fail("a compact row decodes to other bytes");
-  row_compact::NeedsReading(exact.data(), n);
+  row_compact::NeedsReading(exact.data());
   // The same through the row list: stored, compacted, read back expanded.
   CRowList rows(64, 10);
   if (!rows.SetLine(3, data, length) || rows.Compact(0, 4) != 1) fuzz::Fail("the list did not compact the row");

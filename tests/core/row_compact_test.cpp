@@ -66,7 +66,7 @@ Bytes RoundTrip(const Bytes& row, Bytes* compactOut = nullptr) {
   if (compactOut) *compactOut = compact;
   EXPECT_EQ(row_compact::StoredLength(compact.data()), int(row.size()));
   Bytes back(row.size());
-  row_compact::Decode(compact.data(), n, back.data());
+  row_compact::Decode(compact.data(), back.data());
   return back;
 }
 
@@ -108,7 +108,7 @@ TEST(RowCompact, GivesBackTheSameBytes) {
     ASSERT_FALSE(back.empty()) << "kept as it is";
     EXPECT_EQ(back, c.row);
     EXPECT_EQ(compact[0], c.row[0]) << "the flags byte leads";
-    EXPECT_EQ(row_compact::NeedsReading(compact.data(), int(compact.size())), c.needsReading);
+    EXPECT_EQ(row_compact::NeedsReading(compact.data()), c.needsReading);
   }
   // Rows that gain nothing stay as they are: empty rows, a header and its end marker.
   EXPECT_TRUE(RoundTrip(Row().End().b).empty());
