@@ -100,6 +100,12 @@ __attribute__((always_inline)) inline int QuickCheckItem(const uint8_t* item) {
 #endif
 }
 
+// RowMayContain of a compact row, from its compact bytes: the text in its compact form, or
+// something that search can miss (then the row is read whole).
+bool CompactRowMayContain(const LineSlot& slot, const RowTextProbe& probe) {
+  return probe.FoundInCompact(slot.Data(), size_t(slot.length)) || row_compact::NeedsReading(slot.Data());
+}
+
 }  // namespace
 
 int CMyDB::RowAttrValueSize(int kind) { return kind == kRowAttrHeight ? 2 : 0; }
@@ -398,11 +404,7 @@ bool CMyDB::RowMayContain(int row, std::u16string_view pattern) const {
 
 bool CMyDB::RowMayContain(int row, const RowTextProbe& probe) const {
   if (probe.Empty() || m_cardMode || row < 0 || row == GetOpenRow()) return true;
-  if (m_records.IsCompact(row)) {
-    const LineSlot* slot = m_records.GetSlot(row);
-    return probe.FoundInCompact(slot->Data(), size_t(slot->length)) ||
-           row_compact::NeedsReading(slot->Data());
-  }
+  if (m_records.IsCompact(row)) return CompactRowMayContain(*m_records.GetSlot(row), probe);
   const uint8_t* rec = m_records.GetData(row);
   const int length = m_records.GetLineLen(row);
   if (!rec || length <= kEmptyRecordBytes) return false;  // every cell reads empty
@@ -456,10 +458,8 @@ int CMyDB::NextRowMayContain(int row, int last, int step, const RowTextProbe& pr
       }
       if (!stored) continue;
       if (slot->Marked()) {
-        // A compact row is searched in its compact bytes; one that holds what that search can
-        // miss is read whole, after the walks before it.
-        if (probe.FoundInCompact(rec, size_t(length)) || row_compact::NeedsReading(rec))
-          sure = r;
+        // Read whole after the walks before it, as a row with an old item is.
+        if (CompactRowMayContain(*slot, probe)) sure = r;
         continue;
       }
       if (probe.FoundIn(rec, size_t(length))) {

@@ -38,13 +38,16 @@ uint32_t GetNumber(const uint8_t*& p) {
 }
 
 // Two-byte codes cover U+3000..U+9FFF (codes 0..0x6FFF) and U+FF00..U+FFFF (0x7000..0x70FF).
-uint8_t* PutUnit(uint8_t* p, uint16_t u) {
-  if (u < 0x80) {
+// Kana and CJK come first: the common case of a Japanese table.
+inline uint8_t* PutUnit(uint8_t* p, uint16_t u) {
+  if (unsigned(u) - 0x3000u < 0x7000u) {
+    *p++ = static_cast<uint8_t>((u >> 8) + 0x50);  // 0x80 + (u - 0x3000) / 256
     *p++ = static_cast<uint8_t>(u);
-  } else if ((u >= 0x3000 && u <= 0x9FFF) || u >= 0xFF00) {
-    const unsigned code = u >= 0xFF00 ? 0x7000u + (u - 0xFF00u) : u - 0x3000u;
-    *p++ = static_cast<uint8_t>(0x80 + (code >> 8));
-    *p++ = static_cast<uint8_t>(code);
+  } else if (u < 0x80) {
+    *p++ = static_cast<uint8_t>(u);
+  } else if (u >= 0xFF00) {
+    *p++ = 0xF0;
+    *p++ = static_cast<uint8_t>(u);
   } else {
     *p++ = kWideEscape;
     *p++ = static_cast<uint8_t>(u);
@@ -67,24 +70,51 @@ uint8_t* PutTag(uint8_t* p, uint8_t kind, int format, int* previous, uint32_t co
   return p;
 }
 
-// The cells of a compact form one after another, for the walks that only look at them.
+// Where a UTF-16 cell's compact text goes while its length is not yet known: behind the tag's
+// form without a count number. TagInFront then writes the tag there (moving the text on in the
+// rare case of a count that needs a number) and returns the cell's end.
+uint8_t* TextAfterTag(uint8_t* p, int format, int previous) { return p + 1 + (format != previous ? 2 : 0); }
+uint8_t* TagInFront(uint8_t* p, uint8_t kind, int format, int* previous, uint8_t* text, uint32_t count) {
+  int extra = 0;
+  if (count >= kCountFollows) {
+    uint8_t number[8];
+    extra = int(PutNumber(number, count) - number);
+    std::memmove(text + extra, text, count);
+  }
+  PutTag(p, kind, format, previous, count);
+  return text + extra + count;
+}
+
+// The cells of a compact form one after another.
 struct CellWalk {
   const uint8_t* p;
+  int header = 0;                  // bytes of the stored header
+  const uint8_t* headerRest;       // its bytes after the flags byte
   uint8_t tag = 0;
-  const uint8_t* text = nullptr;
+  int format = 1;                  // the cell's format index
+  const uint8_t* text = nullptr;   // the cell's compact text (after kEndWithRest: the kept bytes)
   uint32_t count = 0;
 
   explicit CellWalk(const uint8_t* compact) : p(compact + 1) {
     GetNumber(p);
-    const int header = int(GetNumber(p));
+    header = int(GetNumber(p));
+    headerRest = p;
     if (header > 1) p += header - 1;
   }
   // Reads the next cell's tag and finds its text; false at the end of the cells (tag is then
   // the end tag).
   bool Next() {
     tag = *p++;
-    if (tag == kEndPlain || tag == kEndWithRest) return false;
-    if (tag & kFormatFollows) p += 2;
+    if (tag == kEndPlain) return false;
+    if (tag == kEndWithRest) {
+      count = GetNumber(p);
+      text = p;
+      return false;
+    }
+    if (tag & kFormatFollows) {
+      format = p[0] | (p[1] << 8);
+      p += 2;
+    }
     count = tag & kCountMask;
     if (count == kCountFollows) count = GetNumber(p);
     text = p;
@@ -123,37 +153,19 @@ int Encode(const uint8_t* row, int length, std::vector<uint8_t>& out) {
     const uint8_t* const text = q + 2;
     bool done = false;  // the item's terminator lies inside the row
     if (head & kWideFlag) {
-      // Units are written where an inline tag leaves them and moved on in the rare case of a
-      // count that needs a number of its own.
-      const int tagLength = 1 + (format != previous ? 2 : 0);
-      uint8_t* const units = p + tagLength;
+      uint8_t* const units = TextAfterTag(p, format, previous);
       uint8_t* o = units;
       const uint8_t* u = text;
       for (; u + 1 < end; u += 2) {
-        const unsigned unit = unsigned(u[0]) | unsigned(u[1]) << 8;
-        if (unit - 0x3000u < 0x7000u) {  // kana and CJK: the common case of a Japanese table
-          o[0] = uint8_t((unit >> 8) + 0x50);
-          o[1] = uint8_t(unit);
-          o += 2;
-        } else if (unit - 1u < 0x7Fu) {
-          *o++ = uint8_t(unit);
-        } else if (unit == 0) {
+        const uint16_t unit = uint16_t(u[0] | (u[1] << 8));
+        if (unit == 0) {
           done = true;
           break;
-        } else {
-          o = PutUnit(o, uint16_t(unit));
         }
+        o = PutUnit(o, unit);
       }
       if (done) {
-        const uint32_t count = uint32_t(o - units);
-        int extra = 0;
-        if (count >= kCountFollows) {
-          uint8_t number[8];
-          extra = int(PutNumber(number, count) - number);
-          std::memmove(units + extra, units, count);
-        }
-        PutTag(p, kKindWide, format, &previous, count);
-        p = units + extra + count;
+        p = TagInFront(p, kKindWide, format, &previous, units, uint32_t(o - units));
         q = u + 2;
         continue;
       }
@@ -189,39 +201,18 @@ int StoredLength(const uint8_t* compact) {
 }
 
 void Decode(const uint8_t* compact, uint8_t* out) {
-  const uint8_t* p = compact;
-  out[0] = *p++;
-  GetNumber(p);
-  const int header = int(GetNumber(p));
-  if (header > 1) {
-    std::memcpy(out + 1, p, size_t(header) - 1);
-    p += header - 1;
-  }
-  uint8_t* o = out + header;
-  int previous = 1;
-  for (;;) {
-    const uint8_t tag = *p++;
-    if (tag == kEndPlain) {
-      o[0] = o[1] = 0;
-      return;
-    }
-    if (tag == kEndWithRest) {
-      const uint32_t n = GetNumber(p);
-      std::memcpy(o, p, n);
-      return;
-    }
-    if (tag & kFormatFollows) {
-      previous = p[0] | (p[1] << 8);
-      p += 2;
-    }
-    uint32_t count = tag & kCountMask;
-    if (count == kCountFollows) count = GetNumber(p);
-    if ((tag & 0xC0) == kKindWide) {
-      const uint16_t head = uint16_t(previous | kWideFlag);
+  CellWalk walk(compact);
+  out[0] = compact[0];
+  if (walk.header > 1) std::memcpy(out + 1, walk.headerRest, size_t(walk.header) - 1);
+  uint8_t* o = out + walk.header;
+  while (walk.Next()) {
+    const uint8_t* p = walk.text;
+    const uint8_t* const end = p + walk.count;
+    if ((walk.tag & 0xC0) == kKindWide) {
+      const uint16_t head = uint16_t(walk.format | kWideFlag);
       o[0] = uint8_t(head);
       o[1] = uint8_t(head >> 8);
       o += 2;
-      const uint8_t* end = p + count;
       while (p < end) {
         const unsigned b = *p;
         if (b - 0x80u < 0x70u) {  // kana and CJK, the lead less 0x50 is the high byte
@@ -246,13 +237,17 @@ void Decode(const uint8_t* compact, uint8_t* out) {
       o[0] = o[1] = 0;
       o += 2;
     } else {
-      o[0] = uint8_t(previous);
-      o[1] = uint8_t(previous >> 8);
-      std::memcpy(o + 2, p, count);
-      p += count;
-      o += 2 + count;
+      o[0] = uint8_t(walk.format);
+      o[1] = uint8_t(walk.format >> 8);
+      std::memcpy(o + 2, p, walk.count);
+      o += 2 + walk.count;
       *o++ = 0;
     }
+  }
+  if (walk.tag == kEndPlain) {
+    o[0] = o[1] = 0;
+  } else {
+    std::memcpy(o, walk.text, walk.count);
   }
 }
 
@@ -275,33 +270,18 @@ RowWriter::RowWriter(std::vector<uint8_t>& out, int capacity) {
 }
 
 void RowWriter::Text(int format, const char16_t* text, size_t n, bool singleAllowed) {
-  const int tagLength = 1 + (format != m_previous ? 2 : 0);
-  uint8_t* const units = m_p + tagLength;
+  uint8_t* const units = TextAfterTag(m_p, format, m_previous);
   uint8_t* o = units;
   bool inRange = true;
   for (size_t i = 0; i < n; ++i) {
     const unsigned unit = text[i];
     inRange = inRange && unit - kSingleByteLow <= unsigned(kSingleByteHigh - kSingleByteLow);
-    if (unit - 0x3000u < 0x7000u) {
-      o[0] = uint8_t((unit >> 8) + 0x50);
-      o[1] = uint8_t(unit);
-      o += 2;
-    } else {
-      o = PutUnit(o, uint16_t(unit));
-    }
+    o = PutUnit(o, uint16_t(unit));
   }
   // Characters of a single-byte text are ASCII: the same compact bytes in either kind of cell.
   const bool single = singleAllowed && inRange;
   m_stored += single ? int(2 + n + 1) : int(2 + 2 * n + 2);
-  const uint32_t count = uint32_t(o - units);
-  int extra = 0;
-  if (count >= kCountFollows) {
-    uint8_t number[8];
-    extra = int(PutNumber(number, count) - number);
-    std::memmove(units + extra, units, count);
-  }
-  PutTag(m_p, single ? kKindPlain : kKindWide, format, &m_previous, count);
-  m_p = units + extra + count;
+  m_p = TagInFront(m_p, single ? kKindPlain : kKindWide, format, &m_previous, units, uint32_t(o - units));
 }
 
 void RowWriter::Empty(int format) {

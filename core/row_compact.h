@@ -18,10 +18,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/db_limits.h"
+
 namespace row_compact {
 
-// Rows this short are empty rows and stay as they are.
-inline constexpr int kSmallestRow = 5;
+// Rows shorter than this are empty rows and stay as they are.
+inline constexpr int kSmallestRow = kEmptyRecordBytes + 1;
 
 // Writes the compact form of a stored row of length bytes into out (resized as needed) and
 // returns its length; 0 when the row is kept as it is (too short, or no smaller compact).

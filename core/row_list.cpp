@@ -61,11 +61,9 @@ uint8_t* CRowList::Flags(int row) const {
 }
 
 uint8_t* CRowList::Expand(int row) const {
-  const LineSlot* slot = m_lines.GetSlot(row);
   thread_local std::vector<uint8_t> stored;
-  stored.resize(size_t(row_compact::StoredLength(slot->Data())));
-  row_compact::Decode(slot->Data(), stored.data());
-  if (!m_lines.SetLine(row, stored.data(), int(stored.size()))) return nullptr;
+  const int length = GetLineLen(row);
+  if (!m_lines.SetLine(row, CopyOut(row, stored), length)) return nullptr;
   ++m_looseStamp;
   return m_lines.GetData(row);
 }

@@ -1,7 +1,6 @@
 // A sheet's block in the book file: exact bytes, header packing, round trip and refusals.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -150,51 +149,29 @@ TEST_F(SheetFile, SaveThenLoadGivesAnEqualSheet) {
   ASSERT_TRUE(db.SetRecordHidden(2, true));
   ASSERT_TRUE(db.SetRecordFiltered(0, true));
   const std::string b = SaveBytes(db);
-  // Rows held compact (after an idle compaction, after a load) are written byte for byte as
-  // before, without being expanded for it.
-  while (!db.CompactRows(1)) {
-  }
-  int compact = 0;
-  for (int row = 0; row < db.GetStoredRowCount(); ++row) compact += db.IsRecordCompact(row);
-  EXPECT_GT(compact, 0);
-  EXPECT_EQ(SaveBytes(db), b);
-  for (int row = 0, after = 0; row < db.GetStoredRowCount(); ++row) {
-    after += db.IsRecordCompact(row);
-    if (row == db.GetStoredRowCount() - 1) EXPECT_EQ(after, compact);
-  }
-
-  CMyDB back;
-  ASSERT_EQ(LoadBytes(back, b), 0) << std::string(back.GetMessage(), back.GetMessage() + 0);
-  // Loaded rows are compacted when the window is idle; a recalculation then finds the function
-  // rows and expands none of the others.
-  while (!back.CompactRows(2)) {
-  }
   const auto compactRows = [](const CMyDB& sheet) {
     std::vector<int> rows;
     for (int row = 0; row < sheet.GetStoredRowCount(); ++row)
       if (sheet.IsRecordCompact(row)) rows.push_back(row);
     return rows;
   };
-  const std::vector<int> before = compactRows(back);
-  EXPECT_FALSE(before.empty());
-  back.RecalcAll();
-  EXPECT_EQ(back.GetRFuncCount(), 1);
-  std::vector<int> after = compactRows(back);
-  after.push_back(3);  // the function row, read by the recalculation
-  std::sort(after.begin(), after.end());
-  after.erase(std::unique(after.begin(), after.end()), after.end());
-  std::vector<int> expected = before;
-  expected.push_back(3);
-  std::sort(expected.begin(), expected.end());
-  expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
-  EXPECT_EQ(after, expected);
+  // Rows held compact (after an idle compaction) are written byte for byte as before, without
+  // being expanded for it.
+  while (!db.CompactRows(1)) {
+  }
+  const std::vector<int> compact = compactRows(db);
+  EXPECT_FALSE(compact.empty());
+  EXPECT_EQ(SaveBytes(db), b);
+  EXPECT_EQ(compactRows(db), compact);
+
+  CMyDB back;
+  ASSERT_EQ(LoadBytes(back, b), 0) << std::string(back.GetMessage(), back.GetMessage() + 0);
   EXPECT_EQ(std::u16string(back.GetName()), u"売上");
   EXPECT_EQ(back.GetStoredRowCount(), db.GetStoredRowCount());
   for (int row = 0; row < db.GetStoredRowCount(); ++row) {
     ASSERT_EQ(back.GetRecordSize(row), db.GetRecordSize(row)) << row;
   }
   EXPECT_EQ(back.GetRecordSize(1), 0);  // the empty row between stays empty
-  EXPECT_EQ(SaveBytes(back), SaveBytes(back)) << "a loaded sheet writes the same bytes each time";
   EXPECT_EQ(Cell(back, 1, 0), u"日本語");
   EXPECT_EQ(Cell(back, 0, 3), u"=R:SUM(1,3)\t5");
   EXPECT_TRUE(back.IsRecordHidden(2));
@@ -205,10 +182,39 @@ TEST_F(SheetFile, SaveThenLoadGivesAnEqualSheet) {
   EXPECT_EQ(back.GetFormatCount(), db.GetFormatCount());
   EXPECT_EQ(back.GetFormat(formatIndex).textColor, 0xFF);
   EXPECT_FALSE(back.IsModified());
+  // Loaded rows are compacted when the window is idle and still write the same bytes.
+  const std::string loaded = SaveBytes(back);
+  back.BeginRead(0, 1, 1);  // off the rows the reads above stood on
+  while (!back.CompactRows(2)) {
+  }
+  EXPECT_FALSE(compactRows(back).empty());
+  EXPECT_EQ(SaveBytes(back), loaded);
   // The "=R:" cell was listed while its row was read, so it follows a change at once.
   ASSERT_EQ(back.GetRFuncCount(), 1);
   ASSERT_EQ(back.SetCellText(0, 0, u"7", 1), 0);
   EXPECT_EQ(Cell(back, 0, 3), u"=R:SUM(1,3)\t12");
+}
+
+TEST_F(SheetFile, RecalculatingALoadedSheetExpandsOnlyItsFunctionRows) {
+  CMyDB db;
+  for (int row = 0; row < 30; ++row) {
+    ASSERT_EQ(db.SetCellText(0, row, u"東京都千代田区", 1), 0);
+    ASSERT_EQ(db.SetCellText(1, row, u"12345", 1), 0);
+  }
+  ASSERT_EQ(db.SetCellText(1, 20, u"=R:SUM(2,3)", 1), 0);  // rows 2 and 3 of its column
+  db.FlushRecord();
+  CMyDB back;
+  ASSERT_EQ(LoadBytes(back, SaveBytes(db)), 0);
+  back.BeginRead(0, 29, 1);
+  while (!back.CompactRows(4)) {
+  }
+  for (int row = 1; row < 29; ++row) ASSERT_TRUE(back.IsRecordCompact(row)) << "row " << row;
+  back.RecalcAll();
+  EXPECT_EQ(back.GetRFuncCount(), 1);
+  for (int row = 3; row < 29; ++row) {
+    if (row != 20) EXPECT_TRUE(back.IsRecordCompact(row)) << "row " << row;
+  }
+  EXPECT_EQ(Cell(back, 1, 20), u"=R:SUM(2,3)\t24690");
 }
 
 struct Refusal {

@@ -559,18 +559,24 @@ bool HasOldItemByByteLoop(const Bytes& record) {
   }
 }
 
-}  // namespace
-
-// With the text absent from a row's bytes, only an item in an old form keeps the row from being
-// passed over: each checked item first, between others, last and cut short, one row at a time
-// and through the walk that takes several rows at once, with hidden, empty and open rows between.
-TEST_F(Rows, RowsArePassedOverOnlyWithEveryItemPlain) {
+// Each checked item first in a row, between others, and last in a row cut short.
+std::vector<Bytes> RowsAroundEachItemToCheck() {
   std::vector<Bytes> records;
   for (const Bytes& item : ItemsToCheck()) {
     records.push_back(Concat({kPlainHeader, item, Utf16Cell(1, u"xyz"), kEnd}));
     records.push_back(Concat({kPlainHeader, SingleByteCell(1, "ab"), item, kEnd}));
     records.push_back(Concat({kPlainHeader, Utf16Cell(1, u"一二三四五六七八"), item}));
   }
+  return records;
+}
+
+}  // namespace
+
+// With the text absent from a row's bytes, only an item in an old form keeps the row from being
+// passed over: each checked item first, between others, last and cut short, one row at a time
+// and through the walk that takes several rows at once, with hidden, empty and open rows between.
+TEST_F(Rows, RowsArePassedOverOnlyWithEveryItemPlain) {
+  std::vector<Bytes> records = RowsAroundEachItemToCheck();
   const std::u16string absent = u"\u2603";
   for (size_t i = 0; i < records.size(); ++i) {
     sheet.PutRecord(0, records[i]);
@@ -605,12 +611,7 @@ TEST_F(Rows, RowsArePassedOverOnlyWithEveryItemPlain) {
 // The same rows held compact: a walk may read more rows than it must (a damaged row is read
 // whole), never fewer, and each row still gives back its bytes.
 TEST_F(Rows, CompactRowsAreNeverPassedOverWhenTheyMayHoldTheText) {
-  std::vector<Bytes> records;
-  for (const Bytes& item : ItemsToCheck()) {
-    records.push_back(Concat({kPlainHeader, item, Utf16Cell(1, u"xyz"), kEnd}));
-    records.push_back(Concat({kPlainHeader, SingleByteCell(1, "ab"), item, kEnd}));
-    records.push_back(Concat({kPlainHeader, Utf16Cell(1, u"一二三四五六七八"), item}));
-  }
+  std::vector<Bytes> records = RowsAroundEachItemToCheck();
   records.push_back(Concat({kPlainHeader, Utf16Cell(1, u"雪だるま☃です"), kEnd}));  // holds the text
   records.push_back(Concat({kPlainHeader, SingleByteCell(1, "plain"), Utf16Cell(1, u"東京"), kEnd}));
   const int rows = static_cast<int>(records.size());
