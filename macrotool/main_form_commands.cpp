@@ -167,9 +167,13 @@ void TfrmMain::cmd_FolderOpenClick() {
     Caution(u"ユーザー指定のマクロを選択してください。");
     return;
   }
+  // The desktop opener runs whatever it is handed (a launcher file starts its program), so only an
+  // existing folder named by an absolute path goes to it.
   const size_t slash = source.find_last_of(u"/\\");
-  const std::u16string folder = slash == std::u16string::npos ? std::u16string(u".") : source.substr(0, slash);
-  if (!m_openDocument(Q(folder.empty() ? u"/" : folder))) Caution(u"フォルダを開くのに失敗しました。");
+  const std::u16string folder =
+      slash == std::u16string::npos ? std::u16string() : slash == 0 ? std::u16string(u"/") : source.substr(0, slash);
+  if (folder.empty() || folder[0] != u'/' || !plat::FolderExists(folder) || !m_openDocument(Q(folder)))
+    Caution(u"フォルダを開くのに失敗しました。");
 }
 
 void TfrmMain::cmd_ConsoleCopyClick() {

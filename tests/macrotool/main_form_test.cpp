@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "core/line.h"
@@ -396,6 +397,36 @@ TEST_F(RegistrationWindow, FolderCommandOpensTheFolderOfAUserSource) {
   f.lst_Main->setCurrentRow(1);
   f.cmd_FolderOpenClick();
   EXPECT_EQ(Texts(), std::vector<std::u16string>{u"ユーザー指定のマクロを選択してください。"});
+}
+
+// The opener runs a launcher file it is handed, so a folder part that is a file (a name holding a
+// backslash) or a folder gone since the compile never reaches it.
+TEST_F(RegistrationWindow, FolderCommandOpensOnlyAnExistingFolder) {
+  struct Case {
+    const char* source;
+    const char* replaceFolderWithFile;  // the source's folder, turned into a file after the compile
+    const char16_t* name;
+  };
+  const Case cases[] = {{"src/launch.desktop\\good.ksc", nullptr, u"one"}, {"gone/good.ksc", "gone", u"two"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    dir.Write("src/launch.desktop", "[Desktop Entry]\nExec=false\n");
+    const std::u16string source = dir.Write(c.source, kGoodSource);
+    TfrmMain& f = Open();
+    ASSERT_EQ(CompileUser(source, c.name), 0);
+    if (c.replaceFolderWithFile) {
+      const std::u16string folder = dir.Path(c.replaceFolderWithFile);
+      ASSERT_TRUE(std::filesystem::remove_all(plat::ToUtf8(folder)));
+      dir.Write(c.replaceFolderWithFile, "[Desktop Entry]\nExec=false\n");
+    }
+    bool opened = false;
+    f.m_openDocument = [&](const QString&) { return opened = true; };
+    prompt.ClearRequests();
+    f.lst_Main->setCurrentRow(f.lst_Main->count() - 1);
+    f.cmd_FolderOpenClick();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(Texts(), std::vector<std::u16string>{u"フォルダを開くのに失敗しました。"});
+  }
 }
 
 TEST_F(RegistrationWindow, EditorCommands) {
