@@ -12,6 +12,7 @@
 namespace {
 
 KavMacroStarter g_starter;
+int g_waitLimitMs = 30000;
 
 void Failure(const char* format, int code) {
   char text[64];
@@ -34,9 +35,20 @@ int StartAndWait(const std::u16string& program, const std::vector<std::u16string
     Failure("CreateProcess failed (%d)", static_cast<int>(process.error()));
     return -1;
   }
-  if (!process.waitForFinished(-1)) {
-    Failure("WaitForSingleObject failed (%d)", static_cast<int>(process.error()));
-    return -1;
+  // A tool that does not end (a hung compile, a stopped process) must not hold the window for good:
+  // after each period the user chooses between waiting again and giving up on the compile.
+  while (!process.waitForFinished(g_waitLimitMs)) {
+    if (process.error() != QProcess::Timedout) {
+      Failure("WaitForSingleObject failed (%d)", static_cast<int>(process.error()));
+      return -1;
+    }
+    if (plat::ShowMessage(u"KavMacroが終了しません。\n待ち続けますか？（「いいえ」でコンパイルを中止します）",
+                          plat::kCaptionConfirm, plat::PromptIcon::Question, plat::PromptButtons::YesNo,
+                          plat::IDYES) != plat::IDYES) {
+      process.kill();
+      process.waitForFinished(5000);
+      return -1;
+    }
   }
   if (process.exitStatus() != QProcess::NormalExit) {
     // A crashed tool compiled nothing: a failed compile, not a success.
@@ -52,6 +64,8 @@ int StartAndWait(const std::u16string& program, const std::vector<std::u16string
 std::u16string KavMacroPath() { return AppFilePath(u"KavMacro"); }
 
 void SetKavMacroStarter(KavMacroStarter starter) { g_starter = std::move(starter); }
+
+void SetKavMacroWaitLimit(int milliseconds) { g_waitLimitMs = milliseconds > 0 ? milliseconds : 30000; }
 
 int RunKavMacro(const std::vector<std::u16string>& args, int* exitCode) {
   *exitCode = -1;

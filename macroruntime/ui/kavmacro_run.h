@@ -12,7 +12,9 @@ std::u16string KavMacroPath();
 
 // Runs the tool with the arguments and waits for it: 0 with *exitCode, or -1 after the box of the
 // failure ("CreateProcess failed (%d)", "WaitForSingleObject failed (%d)",
-// "GetExitCodeProcess failed (%d)"). The caller checks first that the tool exists.
+// "GetExitCodeProcess failed (%d)"). The caller checks first that the tool exists. A tool still
+// running after the wait limit (30 s) makes the user choose between waiting another period and
+// cancelling, which ends the tool and returns -1.
 int RunKavMacro(const std::vector<std::u16string>& args, int* exitCode);
 
 // Writes a book macro's lines to this process's hand-over file (making the folder "build") and
@@ -27,3 +29,5 @@ bool StartKavMacroDetached();
 using KavMacroStarter = std::function<int(const std::u16string& program, const std::vector<std::u16string>& args,
                                           int* exitCode)>;
 void SetKavMacroStarter(KavMacroStarter starter);
+// Tests shorten the period after which the user is asked (0 restores 30 s).
+void SetKavMacroWaitLimit(int milliseconds);
