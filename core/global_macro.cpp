@@ -6,6 +6,7 @@
 #include "core/line.h"
 #include "core/macro_keyword.h"
 #include "core/paths.h"
+#include "platform/base/prompt.h"
 #include "platform/base/text.h"
 
 namespace {
@@ -94,6 +95,8 @@ int32_t CMyGlobal::RegisterUserKeyMacro(const char16_t* name, const char16_t* ne
     last = list.GetCount();
     list.SetString(last, name);
   }
-  list.SaveToFile(ProgramFile(kUserKeyListFile));
+  // The ids live on in the keys of the options: a list that did not reach the disk must be said.
+  if (list.SaveToFile(ProgramFile(kUserKeyListFile)) < 0)
+    plat::ShowMessage(u"書き込みに失敗しました。", plat::kCaptionWarning, plat::PromptIcon::Warning);
   return last < 0 ? -1 : 1000 + last;
 }

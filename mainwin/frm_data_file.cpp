@@ -280,7 +280,7 @@ void TfrmData::FormClose() {
     }
     g->SetRetDir(tb_Ret->isChecked());
     g->SetToolView(m_toolShown);
-    g->SaveIni();
+    if (g->SaveIni() < 0) Warn(u"書き込みに失敗しました。");
   }
   int other = OtherSlotBook();
   if (CMyGlobal* g = m_main->Global()) g->SetFormBookNo(m_slot, -1);

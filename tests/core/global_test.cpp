@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "core/line.h"
@@ -198,6 +199,23 @@ TEST_F(GlobalFiles, UserKeyMacros) {
   ASSERT_EQ(saved.LoadFromFile(dir + u"UserKeyMcList.dat"), 3);
   EXPECT_EQ(S(saved.GetString(0)), u"delta");
   EXPECT_EQ(S(saved.GetString(2)), u"gamma");
+}
+
+// The keys of the options keep the ids, so a list that cannot be written is said, for a new name
+// and for a rename alike; a name already listed writes nothing and says nothing.
+TEST_F(GlobalFiles, UserKeyListThatCannotBeWrittenIsReported) {
+  WriteList(u"UserKeyMcList.dat", u"alpha\r\n");
+  CMyGlobal g;
+  ASSERT_EQ(S(g.GetUserKeyMacroName(1000)), u"alpha");  // the list is read before its file goes
+  std::filesystem::remove(plat::ToUtf8(dir + u"UserKeyMcList.dat"));
+  std::filesystem::create_directory(plat::ToUtf8(dir + u"UserKeyMcList.dat"));  // no file can replace it
+  plat::ScriptedPrompt prompt;
+  EXPECT_EQ(g.RegisterUserKeyMacro(u"ALPHA", nullptr), 1000);
+  EXPECT_TRUE(prompt.Requests().empty());
+  EXPECT_EQ(g.RegisterUserKeyMacro(u"beta", nullptr), 1001);
+  EXPECT_EQ(g.RegisterUserKeyMacro(u"beta", u"gamma"), 1001);
+  ASSERT_EQ(prompt.Requests().size(), 2u);
+  for (const plat::PromptRequest& r : prompt.Requests()) EXPECT_EQ(r.text, u"書き込みに失敗しました。");
 }
 
 TEST(GlobalFind, ConditionAndMessages) {

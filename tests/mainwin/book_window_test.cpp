@@ -190,6 +190,15 @@ TEST_F(Window, ClosingAModifiedBookAsksAndAFailedSaveKeepsTheWindow) {
   EXPECT_EQ(m_main->Window(0), nullptr);
 }
 
+TEST_F(Window, ClosingSaysWhenTheOptionsCannotBeWritten) {
+  std::filesystem::remove(m_dir / "KavEd.ini");
+  std::filesystem::create_directory(m_dir / "KavEd.ini");  // no file can replace it
+  m_prompt->ClearRequests();
+  EXPECT_TRUE(m_form->close());
+  ASSERT_EQ(m_prompt->Requests().size(), 1u);
+  EXPECT_EQ(m_prompt->Requests()[0].text, u"書き込みに失敗しました。");
+}
+
 TEST_F(Window, ClosingTheOnlyWindowAsksForItsOwnBookFirstThenTheOthers) {
   int own = m_form->GetBookNo();
   m_form->SetModifiedMark(1);
