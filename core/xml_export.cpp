@@ -82,6 +82,12 @@ namespace {
 
 constexpr size_t kOutFlush = size_t(1) << 20;
 
+// Units with no form an XML 1.0 file may hold, not even as a character reference: the control
+// characters but TAB, LF and CR, and U+FFFE and U+FFFF. Surrogates count only in pairs.
+bool IsForbiddenUnit(char16_t c) { return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c >= 0xFFFE; }
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
 char* PutUtf8(char* out, char32_t c) {
   if (c < 0x80) {
     *out++ = char(c);
@@ -151,9 +157,12 @@ void CMyXml::PutInt(int value) {
 char* CMyXml::EscapeUtf8(char* out, std::u16string_view text) {
   // A high surrogate waits for the next unit that is kept: the units left out between the two
   // halves of a pair do not part them, as they did not when the escaped text was converted whole.
+  // A half without its other half is left out like every other unit XML forbids.
   char16_t high = 0;
   for (const char16_t c : text) {
+    if (c == u'\r' || IsForbiddenUnit(c)) continue;  // left out, as AppendEscaped leaves them out
     if (c < 0x80) {
+      high = 0;
       const char* entity = nullptr;
       switch (c) {
         case u'"': entity = "&quot;"; break;
@@ -161,13 +170,7 @@ char* CMyXml::EscapeUtf8(char* out, std::u16string_view text) {
         case u'>': entity = "&gt;"; break;
         case u'&': entity = "&amp;"; break;
         case u'\n': entity = "&#10;"; break;
-        default:
-          if (c < 0x20 && c != u'\t') continue;  // left out, as AppendEscaped leaves them out
-          break;
-      }
-      if (high) {
-        out = PutUtf8(out, 0xFFFD);
-        high = 0;
+        default: break;
       }
       if (entity) {
         const size_t n = std::strlen(entity);
@@ -178,20 +181,16 @@ char* CMyXml::EscapeUtf8(char* out, std::u16string_view text) {
       }
       continue;
     }
-    if (c >= 0xD800 && c <= 0xDBFF) {
-      if (high) out = PutUtf8(out, 0xFFFD);
+    if (IsHighSurrogate(c)) {
       high = c;
       continue;
     }
-    if (c >= 0xDC00 && c <= 0xDFFF) {
-      out = PutUtf8(out, high ? 0x10000 + ((char32_t(high) - 0xD800) << 10) + (c - 0xDC00) : 0xFFFD);
+    if (IsLowSurrogate(c)) {
+      if (high) out = PutUtf8(out, 0x10000 + ((char32_t(high) - 0xD800) << 10) + (c - 0xDC00));
       high = 0;
       continue;
     }
-    if (high) {
-      out = PutUtf8(out, 0xFFFD);
-      high = 0;
-    }
+    high = 0;
     if (c >= 0x800) {  // most Japanese text: three bytes
       out[0] = char(0xE0 | (c >> 12));
       out[1] = char(0x80 | ((c >> 6) & 0x3F));
@@ -201,7 +200,6 @@ char* CMyXml::EscapeUtf8(char* out, std::u16string_view text) {
       out = PutUtf8(out, c);
     }
   }
-  if (high) out = PutUtf8(out, 0xFFFD);
   return out;
 }
 
@@ -233,6 +231,7 @@ void CMyXml::CloseStyles() { Put(u" </Styles>\r\n"); }
 void CMyXml::CloseWorkbook() { Put(u"</Workbook>\r\n"); }
 
 void CMyXml::AppendEscaped(std::u16string& out, std::u16string_view text) {
+  const size_t start = out.size();
   for (char16_t c : text) {
     switch (c) {
       case u'"': out += u"&quot;"; break;
@@ -242,11 +241,24 @@ void CMyXml::AppendEscaped(std::u16string& out, std::u16string_view text) {
       case u'\n': out += u"&#10;"; break;
       case u'\r': break;
       default:
-        // Other control characters have no form an XML 1.0 file may hold, not even as a
-        // character reference: they are left out so the workbook always parses.
-        if (c < 0x20 && c != u'\t') break;
-        out += c;
+        // Units XML 1.0 forbids are left out so the workbook always parses.
+        if (!IsForbiddenUnit(c)) out += c;
         break;
     }
   }
+  // Halves of surrogate pairs that found no other half go too: a file holds no lone half.
+  size_t kept = start;
+  for (size_t i = start; i < out.size(); ++i) {
+    const char16_t c = out[i];
+    if (IsHighSurrogate(c)) {
+      if (i + 1 < out.size() && IsLowSurrogate(out[i + 1])) {
+        out[kept++] = c;
+        out[kept++] = out[++i];
+      }
+      continue;
+    }
+    if (IsLowSurrogate(c)) continue;
+    out[kept++] = c;
+  }
+  out.resize(kept);
 }

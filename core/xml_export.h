@@ -49,8 +49,9 @@ class CMyXml {
 
   // "rrggbb" in lower-case hex of a COLORREF (0x00BBGGRR).
   static std::u16string ColorText(int32_t color);
-  // Text with the five characters XML reserves replaced, a line feed as "&#10;", CRs and the
-  // other control characters but TAB left out.
+  // Text with the five characters XML reserves replaced, a line feed as "&#10;", and every unit
+  // XML 1.0 forbids left out: CRs and the other control characters but TAB, U+FFFE, U+FFFF and
+  // halves of surrogate pairs without their other half.
   static void AppendEscaped(std::u16string& out, std::u16string_view text);
   // The same text in UTF-8, as the workbook holds it, written in one pass from the UTF-16 units:
   // at most six bytes a unit go to out; the end of what was written.

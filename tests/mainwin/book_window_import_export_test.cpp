@@ -2,7 +2,10 @@
 // SpreadsheetML: character codes, byte-order marks and line ends byte for byte, the dialogs'
 // titles and filters, the questions before writing and the messages, and damaged input files.
 #include <QTabBar>
+#include <QXmlStreamReader>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -461,6 +464,52 @@ TEST_F(ImportExport, ExportsXmlOfTheSheetOrOfAllSheets) {
   EXPECT_EQ(count(one, "<Worksheet "), 1);
   EXPECT_NE(one.find(">two</Data>"), std::string::npos);
   EXPECT_EQ(one.rfind("</Workbook>\r\n"), one.size() - 13);
+  EXPECT_TRUE(Texts().empty());
+}
+
+// Every class of character in a cell and in the sheet's name: the written workbook parses as XML,
+// and what it holds is the text without the units XML 1.0 forbids (controls but TAB and LF, CR,
+// U+FFFE, U+FFFF, halves of surrogate pairs alone).
+TEST_F(ImportExport, XmlExportHoldsOnlyWhatXmlAllows) {
+  struct Case {
+    const char* what;
+    std::u16string text;
+    std::u16string kept;
+  };
+  const Case cases[] = {
+      {"controls", u"a\x01" u"b\x08\x0B\x0C\x1F" u"c", u"abc"},
+      {"tab, LF, CR", u"a\tb\nc\r\nd", u"a\tb\nc\nd"},
+      {"lone surrogates", u"a" + std::u16string(1, char16_t(0xD800)) + u"b" + std::u16string(1, char16_t(0xDC00)) +
+                              u"c" + std::u16string(1, char16_t(0xDBFF)),
+       u"abc"},
+      {"U+FFFE and U+FFFF", u"a\xFFFE" u"b\xFFFF" u"c", u"abc"},
+      {"astral pairs", u"\U0001F600x\U00010000\U0010FFFD", u"\U0001F600x\U00010000\U0010FFFD"},
+      {"BMP ordinary", u"表\x7F\x80\xFFFD<&>\"'", u"表\x7F\x80\xFFFD<&>\"'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put(0, 0, c.text.c_str());
+    const int tab = m_form->Tabs()->currentIndex();
+    SheetInfo info = *CurrentInfo();
+    plat::StrCopy(info.name, std::size(info.name), c.text.c_str());
+    m_form->Book()->sheets->SetLine(tab, &info, sizeof info);
+    const std::u16string path = Path("chars.xml");
+    ASSERT_EQ(m_form->ExportXml(path.c_str(), 0), 0);
+    const std::string bytes = Read(path);
+    QXmlStreamReader reader(QByteArray::fromStdString(bytes));
+    QString name, cell;
+    while (!reader.atEnd()) {
+      if (reader.readNext() != QXmlStreamReader::StartElement) continue;
+      if (reader.name() == u"Worksheet") name = reader.attributes().value(QStringLiteral("ss:Name")).toString();
+      if (reader.name() == u"Data") cell = reader.readElementText();
+    }
+    ASSERT_FALSE(reader.hasError()) << reader.errorString().toStdString() << " at line " << reader.lineNumber();
+    EXPECT_EQ(cell.toStdU16String(), c.kept);
+    // A TAB in an attribute reads as a blank.
+    std::u16string keptName = c.kept;
+    std::replace(keptName.begin(), keptName.end(), u'\t', u' ');
+    EXPECT_EQ(name.toStdU16String(), keptName);
+  }
   EXPECT_TRUE(Texts().empty());
 }
 
