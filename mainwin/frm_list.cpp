@@ -357,9 +357,12 @@ void TfrmList::FormResize() {
 
 // ---- buttons ----
 
-void TfrmList::cmd_CloseClick() {
+void TfrmList::cmd_CloseClick() { reject(); }
+
+void TfrmList::reject() {
+  // Escape and the window's close box cancel like "閉じる": the opener reads no choice.
   m_nSelected = -1;
-  reject();
+  QDialog::reject();
 }
 
 void TfrmList::FormClose() {

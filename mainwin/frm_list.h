@@ -101,6 +101,9 @@ class TfrmList : public QDialog {
   QPushButton* cmd_Ok;
   QPushButton* cmd_Close;
 
+ public slots:
+  void reject() override;
+
  protected:
   void done(int r) override;
   bool eventFilter(QObject* watched, QEvent* e) override;

@@ -2,6 +2,7 @@
 // keywords (from the keyword file) say what: go to a sheet, to a column and row, set the cursor
 // cell's text, copy a text; a line-break marker becomes CR LF first.
 
+#include "core/db_limits.h"
 #include "core/global.h"
 #include "mainwin/frm_data.h"
 #include "mainwin/frm_list.h"
@@ -14,15 +15,21 @@ namespace {
 // Keyword kinds of the keyword file this dialog reads.
 enum { kKeySheet = 0, kKeyColumn = 1, kKeyRow = 2, kKeySet = 3, kKeyCopy = 4, kKeyLineBreak = 7 };
 
-// A decimal number after leading white space, less 1; 0 for none.
-int NumberLessOne(const std::u16string& text, size_t from) {
+// The place a column or row keyword names: its decimal number (after leading white space) less 1,
+// or -1 when the value is no number or lies outside the sheet (1 to count).
+int PlaceOfValue(const std::u16string& text, size_t from, int count) {
   size_t i = from;
   while (i < text.size() && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\r' || text[i] == u'\n')) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
   long long n = 0;
-  for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9' && n < 100000000; ++i) n = n * 10 + (text[i] - u'0');
-  return static_cast<int>(negative ? -n : n) - 1;
+  bool digit = false;
+  for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+    digit = true;
+    if (n <= count) n = n * 10 + (text[i] - u'0');
+  }
+  if (!digit || negative || n < 1 || n > count) return -1;
+  return static_cast<int>(n) - 1;
 }
 
 }  // namespace
@@ -40,6 +47,16 @@ void TfrmList::RunAction(const std::u16string& chosen) {
 
   std::u16string item = chosen;
   int actions = 0;
+  // A place outside the sheet would put the cursor where no typed text can go: such an item is
+  // refused before anything of it is done.
+  const size_t col = find(item, keyword(kKeyColumn));
+  const size_t row = find(item, keyword(kKeyRow));
+  const int colPlace = col == std::u16string::npos ? 0 : PlaceOfValue(item, col, kMaxColumns);
+  const int rowPlace = row == std::u16string::npos ? 0 : PlaceOfValue(item, row, kMaxRows);
+  if (colPlace < 0 || rowPlace < 0) {
+    Warn(colPlace < 0 ? u"不正な列です。" : u"不正な行です。");
+    return;
+  }
   if (const size_t v = find(item, keyword(kKeySheet)); v != std::u16string::npos) {
     std::u16string name;
     if (v < item.size() && item[v] == u'"') {
@@ -59,11 +76,8 @@ void TfrmList::RunAction(const std::u16string& chosen) {
     }
     ++actions;
   }
-  const size_t col = find(item, keyword(kKeyColumn));
-  const size_t row = find(item, keyword(kKeyRow));
   if (col != std::u16string::npos || row != std::u16string::npos) {
-    book->MoveCursor(col == std::u16string::npos ? 0 : NumberLessOne(item, col),
-                     row == std::u16string::npos ? 0 : NumberLessOne(item, row));
+    book->MoveCursor(colPlace, rowPlace);
     ++actions;
   }
   const std::u16string marker = keyword(kKeyLineBreak);

@@ -5,9 +5,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTest>
 #include <filesystem>
 
 #include "dialogs/input_dialog.h"
@@ -290,6 +292,73 @@ TEST_F(ListDialog, ActionModeGoesToSheetAndCellAndSetsAndCopies) {
   plat::SetClipboard(old);
   EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"処理はありません。", u"シート移動に失敗しました。"}));
   EXPECT_TRUE(d->isVisible() || d->result() == 0);  // the dialog stays in action mode
+}
+
+// Escape and the window's close box cancel like "閉じる": an opener (a macro's list pick) reads no
+// choice, whatever row was highlighted.
+TEST_F(ListDialog, EscapeAndTheCloseBoxCancelLikeTheCloseButton) {
+  Write("l.lst", Units(u"a\r\nb\r\nc\r\n"));
+  for (const char* how : {"escape", "close box", "閉じる"}) {
+    SCOPED_TRACE(how);
+    auto d = Open("l.lst");
+    d->show();
+    d->SelectRow(1, 1);
+    ASSERT_EQ(d->GetSelectedIndex(), 1);
+    if (std::string(how) == "escape") {
+      d->lst_File->setFocus();
+      QTest::keyClick(d->lst_File, Qt::Key_Escape);
+    } else if (std::string(how) == "close box") {
+      d->close();
+    } else {
+      d->cmd_Close->click();
+    }
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(d->result(), QDialog::Rejected);
+    EXPECT_EQ(d->GetSelectedIndex(), -1);
+    EXPECT_EQ(d->GetSelectedText(), u"");
+  }
+}
+
+// A column or row that is no place of the sheet is refused with a message before anything of the
+// item is done: the sheet, the cursor and the cell stay; the sheet's last row and column are places.
+TEST_F(ListDialog, ActionModeRefusesPlacesOutsideTheSheet) {
+  m_form->AddSheet(u"月別表", 0);
+  m_form->SelectSheetByIndex(0);
+  struct Case {
+    std::u16string item;
+    const char16_t* message;
+  };
+  const Case cases[] = {
+      {u"列:0 行:0", u"不正な列です。"},          {u"列:-7 行:-9", u"不正な列です。"},
+      {u"行:999999999", u"不正な行です。"},       {u"列:abc", u"不正な列です。"},
+      {u"列:2 行:x SET:z", u"不正な行です。"},    {u"列:1001", u"不正な列です。"},
+      {u"行:500001", u"不正な行です。"},          {u"列:+0", u"不正な列です。"},
+      {u"シート:\"月別表\"列:0", u"不正な列です。"}, {u"列:99999999999999999999", u"不正な列です。"},
+  };
+  std::u16string lines;
+  for (const Case& c : cases) lines += c.item + u"\r\n";
+  lines += u"列:1000 行:500000\r\n";
+  Write("act.lst", Units(lines));
+  auto d = Open("act.lst", m_form);
+  d->SetButtonMode(0, 0, 1);
+  m_form->MoveCursor(3, 5);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(plat::ToUtf8(cases[i].item));
+    m_prompt->ClearRequests();
+    d->SelectRow(int(i), 1);
+    d->cmd_OkClick();
+    EXPECT_EQ(Texts(), std::vector<std::u16string>{cases[i].message});
+    EXPECT_EQ(m_form->Tabs()->currentIndex(), 0);
+    EXPECT_EQ(m_form->Grid()->GetCursorCol(), 3);
+    EXPECT_EQ(m_form->Grid()->GetCursorRow(), 5);
+  }
+  EXPECT_EQ(sheet_test::ReadCell(*m_form->CurrentDB(), 3, 5), u"");
+  m_prompt->ClearRequests();
+  d->SelectRow(int(std::size(cases)), 1);
+  d->cmd_OkClick();
+  EXPECT_TRUE(Texts().empty());
+  EXPECT_EQ(m_form->Grid()->GetCursorCol(), 999);
+  EXPECT_EQ(m_form->Grid()->GetCursorRow(), 499999);
 }
 
 }  // namespace
