@@ -145,6 +145,12 @@ class CMyFile {
   const char16_t* ReadField(int& status);
   // Units of the text ReadField returned last.
   size_t FieldLength() const { return m_field.size(); }
+  // The next piece of the text decoded by the file's code, from at most 1000 bytes of the file
+  // (filelimits::kTextChunkBytes). A piece never ends inside a CR LF pair or a character, and a double quote at its
+  // very end waits for the next piece. Bytes UTF-8 cannot start a character with become spaces,
+  // Shift-JIS control characters other than TAB, LF and CR become "?". Empty at the end of the
+  // file, null when the file cannot be read (code -50).
+  const char16_t* ReadTextChunk();
   // Fields of the next line of an options file (0 at the end, -1 no memory); split 1 splits at TAB.
   int ReadLine(int split);
   // Tests compare the decoders' plain-character paths with the general ones: off sends every
@@ -180,7 +186,9 @@ class CMyFile {
   bool Encode(std::u16string_view text, std::string& out);
   // Text reader window: makes sure at least `need` units wait from m_pos; the units available.
   size_t Available(size_t need);
-  bool Refill();
+  // Decodes up to `bytes` more raw bytes of the file (no more than the raw buffer holds) into the
+  // window; false at the end or on a failure (then m_readFailed).
+  bool Refill(size_t bytes = ~size_t(0));
   size_t DecodeAnsi(const uint8_t* b, size_t n, bool last);
   size_t DecodeUtf8(const uint8_t* b, size_t n, bool last);
   size_t DecodeUtf16(const uint8_t* b, size_t n, bool last);
@@ -235,6 +243,7 @@ class CMyFile {
   std::u16string m_decoded;  // conversion scratch of one refill
   std::string m_bytes;       // cleaned bytes of one refill
   std::u16string m_field;
+  std::u16string m_chunk;  // the piece ReadTextChunk returned last
   std::vector<uint32_t> m_lineStarts;
   bool m_lineRead = false;
   int32_t m_fieldsInLine = 0;

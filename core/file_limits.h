@@ -25,6 +25,8 @@ inline constexpr size_t kRawChunk = 64 * 1024;
 inline constexpr size_t kStopAnsi = kRawChunk - 4;
 inline constexpr size_t kStopUtf8 = kRawChunk - 15;
 inline constexpr size_t kStopUtf16 = kRawChunk - 4;
+// Raw bytes read for one piece of CMyFile::ReadTextChunk.
+inline constexpr size_t kTextChunkBytes = 1000;
 // A field holds at most 5000 characters (a line break counts two).
 inline constexpr size_t kMaxField = 5000;
 // A quoted TSV field is recognised by looking at most this far ahead.

@@ -1,6 +1,7 @@
-// CMyFile: the text reader's window. A refill reads up to kRawChunk raw bytes, decodes them by the
-// file's code and appends the units to the window; a character or a CR LF pair that would be split
-// is carried to the next refill, so the parsers never see half of one.
+// CMyFile: the text reader's window. A refill reads up to kRawChunk raw bytes (the pieces of
+// ReadTextChunk fewer), decodes them by the file's code and appends the units to the window; a
+// character or a CR LF pair that would be split is carried to the next refill, so the parsers
+// never see half of one.
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -298,7 +299,7 @@ size_t CMyFile::DecodeUtf16(const uint8_t* b, size_t n, bool last) {
 
 void CMyFile::SetFastDecodingForTests(bool on) { g_fastDecoding = on; }
 
-bool CMyFile::Refill() {
+bool CMyFile::Refill(size_t bytes) {
   if (m_pos >= m_window.size()) {
     m_window.clear();
     m_pos = 0;
@@ -311,7 +312,7 @@ bool CMyFile::Refill() {
   if (m_raw.size() < kRawChunk) m_raw.resize(kRawChunk);
   size_t n = m_carry;
   if (!m_eof) {
-    size_t want = kRawChunk - m_carry;
+    size_t want = std::min(bytes, kRawChunk - m_carry);
     long long r = RawRead(m_raw.data() + m_carry, want);
     if (r < 0) {
       Fail(-50);
@@ -346,4 +347,34 @@ size_t CMyFile::Available(size_t need) {
   while (m_window.size() - m_pos < need && Refill()) {
   }
   return m_window.size() - m_pos;
+}
+
+const char16_t* CMyFile::ReadTextChunk() {
+  if (!m_file.IsOpen()) {
+    Fail(-50);
+    return nullptr;
+  }
+  // A double quote held back by the last piece starts this one.
+  m_chunk.assign(m_window, std::min(m_pos, m_window.size()));
+  m_window.clear();
+  m_pos = 0;
+  for (;;) {
+    const bool more = Refill(kTextChunkBytes);
+    if (m_readFailed) {
+      m_window.clear();
+      return nullptr;
+    }
+    m_chunk += m_window;
+    m_window.clear();
+    m_pos = 0;
+    const bool atEnd = !more || (m_eof && m_carry == 0);
+    if (atEnd || m_chunk.empty() || m_chunk.back() != u'"') break;
+    if (m_chunk.size() > 1) {
+      m_window = u"\"";
+      m_chunk.pop_back();
+      break;
+    }
+    // A lone quote would leave an empty piece, which means the end: read on.
+  }
+  return m_chunk.c_str();
 }

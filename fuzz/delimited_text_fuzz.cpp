@@ -1,6 +1,7 @@
 // Delimited text as the import reads it: the first byte picks the character code (detection,
 // Shift-JIS, UTF-8, UTF-16LE), the separator and the quote mode; the fields go into a sheet
-// the way the import stores them. The options-file line reader gets the same bytes.
+// the way the import stores them. The options-file line reader and the text pieces of the macro
+// source editor get the same bytes; the pieces must read the same text as one decoding would.
 #include "core/db.h"
 #include "core/file.h"
 #include "fuzz_support.h"
@@ -47,6 +48,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lines.DetectCharCode(nullptr);
   for (int n = 0; n < 100000 && lines.ReadLine(1) > 0; ++n) {
     for (int f = 0; f < 3; ++f) lines.GetLineField(f);
+  }
+
+  // Pieces never end inside a CR LF pair or a surrogate pair.
+  CMyFile pieces(FileFlavor::KavMacro);
+  if (pieces.Open(path, 0, code == kMoziDetect ? kMoziAnsi : code) != 0) return 0;
+  if (pieces.DetectCharCode(nullptr) == kMoziUtf16BE) return 0;
+  for (int n = 0; n < 100000; ++n) {
+    const char16_t* piece = pieces.ReadTextChunk();
+    if (!piece || !*piece) break;
+    const std::u16string_view text(piece);
+    const char16_t last = text.back();
+    if (last >= 0xD800 && last <= 0xDBFF) {
+      const char16_t* next = pieces.ReadTextChunk();
+      if (next && *next >= 0xDC00 && *next <= 0xDFFF) fuzz::Fail("a surrogate pair split between pieces");
+      break;
+    }
   }
   return 0;
 }

@@ -13,22 +13,6 @@ constexpr size_t kPathMax = 260;
 
 void Caution(const char16_t* text) { plat::ShowMessage(text, plat::kCaptionWarning, plat::PromptIcon::Warning); }
 
-size_t BomLength(int code) {
-  if (code == kMoziUtf8) return 3;
-  if (code == kMoziUtf16LE || code == kMoziUtf16BE) return 2;
-  return 0;
-}
-
-std::u16string Decode(std::string_view bytes, int code) {
-  std::u16string text;
-  switch (code) {
-    case kMoziUtf16LE: return DecodeUtf16Bytes(bytes, false);
-    case kMoziUtf16BE: return DecodeUtf16Bytes(bytes, true);
-    case kMoziUtf8: return plat::FromUtf8(bytes);
-    default: plat::FromCp932(bytes, text); return text;
-  }
-}
-
 void Encode(std::string& out, std::u16string_view text, int code) {
   switch (code) {
     case kMoziUtf16LE: AppendUtf16Bytes(out, text, false); return;
@@ -49,45 +33,52 @@ int CMyPrgEdit::LoadFile(const std::u16string& path, int moziCode) {
     Caution(u"ファイル名が長いです。");
     return -1;
   }
+  CMyFile file(FileFlavor::KavMacro);
+  if (file.Open(path, 0, moziCode) != 0) {
+    Caution(u"読み込みに失敗しました。");
+    return -1;
+  }
   int code = moziCode;
-  bool bom = false;
-  {
-    CMyFile file(FileFlavor::KavMacro);
-    if (file.Open(path, 0, moziCode) != 0) {
-      Caution(u"読み込みに失敗しました。");
-      return -1;
-    }
-    int guessed = 0;
-    const int detected = file.DetectCharCode(&guessed);
-    if (detected >= 0) code = detected;
-    bom = file.BomDetected();
+  int guessed = 0;
+  const int detected = file.DetectCharCode(&guessed);
+  // The file layer has no decoder for big-endian UTF-16: read as another code the text would be
+  // garbled, and saved back in its own code, the source destroyed. It is refused instead.
+  if (detected == kMoziUtf16BE) {
+    Caution(u"読み込みに失敗しました。");
+    return -1;
+  }
+  if (detected >= 0) {
+    file.SetCharCode(detected);
+    code = detected;
   }
   m_path = path;
-  m_bom = bom;
+  m_bom = file.BomDetected();
   m_moziCode = code;
 
-  std::string bytes;
-  if (!plat::ReadWholeFile(path, bytes)) {
-    Caution(u"読み込みに失敗しました。");
-    bytes.clear();
-  }
-  const std::u16string text = Decode(std::string_view(bytes).substr(bom ? std::min(BomLength(code), bytes.size()) : 0), code);
-
-  // Lines keep their line ends; a line is cut after 250 units and continues in the next one.
+  // Lines keep their line ends; a line is cut after 250 units and continues in the next one. A
+  // piece of text never ends between a CR and its LF.
   m_lines.clear();
   std::u16string line;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    line += c;
-    if (c == u'\r' || c == u'\n') {
-      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') line += text[++i];
-      m_lines.push_back(std::move(line));
-      line.clear();
-    } else if (static_cast<int>(line.size()) >= kLineMax) {
-      m_lines.push_back(std::move(line));
-      line.clear();
+  for (;;) {
+    const char16_t* piece = file.ReadTextChunk();
+    if (!piece) {
+      Caution(u"読み込みに失敗しました。");
+      break;
+    }
+    if (!*piece) break;
+    for (const char16_t* p = piece; *p; ++p) {
+      line += *p;
+      if (*p == u'\r' || *p == u'\n') {
+        if (*p == u'\r' && p[1] == u'\n') line += *++p;
+        m_lines.push_back(std::move(line));
+        line.clear();
+      } else if (static_cast<int>(line.size()) >= kLineMax) {
+        m_lines.push_back(std::move(line));
+        line.clear();
+      }
     }
   }
+  file.Close();
   m_lines.push_back(std::move(line));
   m_cur = 0;
   m_top = 0;

@@ -141,18 +141,19 @@ void TfrmList::LoadListFile(const std::u16string& path, int loader) {
   m_path = path.size() < kPathMax ? path : std::u16string();
   if (!m_path.empty() && plat::FileExists(m_path)) {
     if (m_loader == 1) {
-      std::vector<std::u16string> lines;
-      if (ReadListText(m_path, &lines, &m_encoding) < 0) {
+      MacroNameList names;
+      if (LoadMacroList(m_path, names) != 0) {
         m_path.clear();
       } else {
-        for (const std::u16string& line : lines) m_list->SetString(m_list->GetCount(), line.c_str());
+        m_encoding = names.encoding;
+        for (const std::u16string& name : names.names) m_list->SetString(m_list->GetCount(), name.c_str());
       }
     } else if (m_list->LoadFromFile(m_path) < 0) {
       m_list->Clear();
       m_path.clear();
     }
   } else if (m_loader == 1) {
-    m_encoding = ListTextEncoding::Utf16LeBom;  // a new file gets the form its reader prefers
+    m_encoding = MacroNameList{}.encoding;  // a new file gets the form the macro tool writes
   }
   m_modified = 0;
   QString message = lbl_Msg->text();
@@ -520,9 +521,10 @@ void TfrmList::SaveList() {
   if (m_list && !m_path.empty()) {
     int r;
     if (m_loader == 1) {
-      std::vector<std::u16string> lines;
-      for (int i = 0; i < m_list->GetCount(); ++i) lines.emplace_back(plat::View(m_list->GetString(i)));
-      r = WriteListText(m_path, lines, m_encoding);
+      MacroNameList names;
+      names.encoding = m_encoding;
+      for (int i = 0; i < m_list->GetCount(); ++i) names.names.emplace_back(plat::View(m_list->GetString(i)));
+      r = SaveMacroList(m_path, names);
     } else {
       r = m_list->SaveToFile(m_path);
     }

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "mainwin/core/list_text_file.h"
+#include "macrocommon/macro_list.h"
 
 class CMyLine;
 class QLabel;
@@ -32,9 +32,9 @@ class TfrmList : public QDialog {
   // ---- set-up, before the dialog is shown ----
   // Caption and message are set when given; the second message is cleared when none is given.
   void SetTexts(const char16_t* caption, const char16_t* message, const char16_t* second);
-  // Shows the items of a list file, owned by the dialog. Loader 1 reads UTF-16 (with or without
-  // a byte-order mark), UTF-8 or Shift-JIS and writes back in what it read; any other loader reads
-  // the UTF-16LE list-file form. A missing file gives an empty list that is created on the first
+  // Shows the items of a list file, owned by the dialog. Loader 1 reads the registered-macro
+  // list's form (macro_list.h: a byte-order mark picks UTF-8 or UTF-16, else Shift-JIS) and
+  // writes back in what it read; any other loader reads the UTF-16LE list-file form. A missing file gives an empty list that is created on the first
   // save; an unreadable one an empty list without a path. "$F" in the message becomes the file
   // name.
   void LoadListFile(const std::u16string& path, int loader);
@@ -140,6 +140,6 @@ class TfrmList : public QDialog {
   int32_t m_nSelected = -1;
   uint8_t m_scrollUpdate = 0;
   std::u16string m_path;
-  ListTextEncoding m_encoding = ListTextEncoding::Utf16Le;  // how a loader-1 file was read
+  MacroListEncoding m_encoding = MacroListEncoding::Ansi;  // how a loader-1 file was read
   std::function<void(QDialog&)> m_runner;
 };

@@ -3,6 +3,9 @@
 // the tools.
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
+#include <initializer_list>
+#include <vector>
 
 #include "mainwin/colour_presets.h"
 #include "mainwin/tool_palette.h"
@@ -122,28 +125,57 @@ const QColor kObjPen(0x00, 0x40, 0x7C);
 const QColor kObjFill(0xE1, 0xF0, 0xFF);
 const QColor kObjFrameOnly(0xFF, 0x00, 0x00);
 
-// A filled arrow pointing right (the block arrow).
-void BlockArrowIcon(QPainter& p, int col, int row) {
+// A filled arrow pointing right (the block arrow), or without its head a plain band.
+void BlockArrowIcon(QPainter& p, int col, int row, bool head = true) {
   Face(p, col, row);
   const QPoint o = Cell(col, row).topLeft();
-  const QPoint points[] = {o + QPoint(3, 8), o + QPoint(11, 8), o + QPoint(11, 4), o + QPoint(17, 10),
-                           o + QPoint(11, 16), o + QPoint(11, 12), o + QPoint(3, 12)};
   p.setPen(Qt::NoPen);
   p.setBrush(kObjPen);
-  p.drawPolygon(points, 7);
+  if (head) {
+    const QPoint points[] = {o + QPoint(3, 8), o + QPoint(11, 8), o + QPoint(11, 4), o + QPoint(17, 10),
+                             o + QPoint(11, 16), o + QPoint(11, 12), o + QPoint(3, 12)};
+    p.drawPolygon(points, 7);
+  } else {
+    p.drawRect(QRect(o + QPoint(4, 8), QSize(13, 4)));
+  }
   p.setBrush(Qt::NoBrush);
 }
 
-// A line ending in an arrow head (the connector).
-void ArrowLineIcon(QPainter& p, int col, int row) {
+// The filled head of a line or connector at tip, pointing away from the point `from`.
+void ArrowHead(QPainter& p, QPointF tip, QPointF from) {
+  const QPointF d = tip - from;
+  const double length = std::hypot(d.x(), d.y());
+  if (length == 0) return;
+  const QPointF along = d / length * 6.0, across(-along.y() / 2, along.x() / 2);
+  const QPointF head[] = {tip, tip - along + across, tip - along - across};
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::black);
+  p.drawPolygon(head, 3);
+  p.setBrush(Qt::NoBrush);
+  p.setRenderHint(QPainter::Antialiasing, false);
+}
+
+// A diagonal line, with or without the arrow head at its end.
+void LineIcon(QPainter& p, int col, int row, bool head) {
   Face(p, col, row);
   const QPoint o = Cell(col, row).topLeft();
   p.setPen(QPen(Qt::black, 1));
   p.drawLine(o + QPoint(4, 16), o + QPoint(15, 5));
-  const QPoint head[] = {o + QPoint(16, 4), o + QPoint(10, 6), o + QPoint(14, 10)};
-  p.setBrush(Qt::black);
-  p.drawPolygon(head, 3);
-  p.setBrush(Qt::NoBrush);
+  if (head) ArrowHead(p, o + QPoint(16, 4), o + QPoint(4, 16));
+}
+
+// A line ending in an arrow head (the connector).
+void ArrowLineIcon(QPainter& p, int col, int row) { LineIcon(p, col, row, true); }
+
+// A connector along its route (points within the cell), its arrow head on the last point.
+void ConnectorIcon(QPainter& p, int col, int row, std::initializer_list<QPoint> route) {
+  Face(p, col, row);
+  const QPoint o = Cell(col, row).topLeft();
+  const std::vector<QPoint> points(route);
+  p.setPen(QPen(Qt::black, 1));
+  for (size_t i = 1; i < points.size(); ++i) p.drawLine(o + points[i - 1], o + points[i]);
+  ArrowHead(p, o + points.back(), o + points[points.size() - 2]);
 }
 
 // A rounded box with a tail (the shape with text).
@@ -197,6 +229,24 @@ void TextBoxIcon(QPainter& p, int col, int row, bool ellipse, bool frameOnly) {
   p.setBrush(Qt::NoBrush);
   p.setRenderHint(QPainter::Antialiasing, false);
   if (!frameOnly) Label(p, r.adjusted(0, 1, 1, 1), QStringLiteral("A"), 8, kObjPen);
+}
+
+// A page with lines of text under a magnifying glass (the print preview).
+void PreviewIcon(QPainter& p, int col, int row) {
+  Face(p, col, row);
+  const QPoint o = Cell(col, row).topLeft();
+  const QRect page(o + QPoint(4, 3), QSize(10, 13));
+  p.fillRect(page, Qt::white);
+  p.setPen(QColor(0x60, 0x60, 0x60));
+  p.drawRect(page);
+  p.setPen(QColor(0x90, 0x90, 0x90));
+  for (int y = 6; y <= 12; y += 3) p.drawLine(o + QPoint(6, y), o + QPoint(11, y));
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(QPen(kObjPen, 1.5));
+  p.drawEllipse(QPointF(o.x() + 12.5, o.y() + 11.5), 3.5, 3.5);
+  p.setPen(QPen(kObjPen, 2.5, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(o.x() + 15.0, o.y() + 14.0), QPointF(o.x() + 17.5, o.y() + 16.5));
+  p.setRenderHint(QPainter::Antialiasing, false);
 }
 
 void Caption(QPainter& p, int row, const QString& text) {
@@ -302,14 +352,21 @@ void ToolPalette::PaintObjectPicture(QPainter& p) {
   p.drawRect(QRect(2 * C, 0, 2 * C - 1, C - 1));
   Label(p, QRect(2 * C, 0, 2 * C, C), QStringLiteral("図形"), 11);
   Caption(p, 1, QStringLiteral("オブジェクト"));
-  // Rows 2-5: the kinds the window arms, in the cells its click handler gives them.
-  static const char* const kLabels[4][4] = {{"A", "吹", "ボ", "画"},
-                                            {"□", "▢", "■", "▣"},
-                                            {"└→", "└", "┐→", "┐"},
-                                            {"⇒", "⇔", "→", "─"}};
-  for (int row = 0; row < 4; ++row) {
+  // Rows 2-3: the boxes the window arms, in the cells its click handler gives them.
+  static const char* const kLabels[2][4] = {{"A", "吹", "ボ", "画"}, {"□", "▢", "■", "▣"}};
+  for (int row = 0; row < 2; ++row) {
     for (int col = 0; col < 4; ++col) TextButton(p, col, row + 2, QString::fromUtf8(kLabels[row][col]), 10);
   }
+  // Row 4: the elbow connectors, each drawn along its own route with the head it gets.
+  ConnectorIcon(p, 0, 4, {{5, 4}, {5, 15}, {16, 15}});
+  ConnectorIcon(p, 1, 4, {{4, 5}, {15, 5}, {15, 16}});
+  ConnectorIcon(p, 2, 4, {{4, 5}, {15, 5}, {15, 15}, {8, 15}});
+  ConnectorIcon(p, 3, 4, {{5, 4}, {5, 15}, {16, 15}, {16, 9}});
+  // Row 5: the band, the block arrow, the plain line and the line with an arrow head.
+  BlockArrowIcon(p, 0, 5, false);
+  BlockArrowIcon(p, 1, 5, true);
+  LineIcon(p, 2, 5, false);
+  LineIcon(p, 3, 5, true);
   SymbolChooserIcon(p);
   // Rows 7-17: the well the window paints the symbol set's figures into.
   const QRect well(0, 7 * C, kWidth, 11 * C);
@@ -335,6 +392,7 @@ void ToolPalette::PaintCardPicture(QPainter& p) {
   // Row 4: first card, previous record, next record, last card.
   const char* records[4] = {"|◀", "◁", "▷", "▶|"};
   for (int col = 0; col < 4; ++col) TextButton(p, col, 4, QString::fromUtf8(records[col]), 10);
-  // Row 6: the card after the last.
+  // Row 6: the card after the last; the print preview of the card at column 3.
   TextButton(p, 0, 6, QStringLiteral("新"), 11);
+  PreviewIcon(p, 3, 6);
 }

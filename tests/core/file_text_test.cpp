@@ -406,6 +406,113 @@ TEST_F(TextFile, SettingsAndPlainText) {
   EXPECT_EQ(f.ErrorCode(), -16);
 }
 
+// Every piece of a file until the empty one (or a null, recorded as "<null>").
+std::vector<std::u16string> Pieces(CMyFile& f) {
+  std::vector<std::u16string> pieces;
+  for (int guard = 0; guard < 1000; ++guard) {
+    const char16_t* t = f.ReadTextChunk();
+    if (!t) {
+      pieces.push_back(u"<null>");
+      break;
+    }
+    if (!*t) break;
+    pieces.emplace_back(t);
+  }
+  return pieces;
+}
+
+// Pieces of about 1000 bytes: whatever stands across a piece's end (a CR LF pair, a surrogate
+// pair, a character of several bytes, a double quote), every alignment of it is tried.
+TEST_F(TextFile, TextChunksNeverSplitWhatBelongsTogether) {
+  // unit: bytes of the padding character, so that the first special lands on the first piece's
+  // end at every offset of a few units around it.
+  struct Code {
+    int code;
+    int unit;
+    std::string (*encode)(std::u16string_view);
+  } codes[] = {
+      {kMoziUtf16LE, 2, [](std::u16string_view t) { return Utf16Bytes(t); }},
+      {kMoziUtf8, 1, [](std::u16string_view t) { return plat::ToUtf8(t); }},
+      {kMoziAnsi, 1, [](std::u16string_view t) {
+         std::string out;
+         EXPECT_TRUE(plat::ToCp932(t, out));
+         return out;
+       }},
+  };
+  for (const Code& c : codes) {
+    for (std::u16string special : {u"\r\n", u"\U0001F600", u"表", u"\"x", u"\"\""}) {
+      if (c.code == kMoziAnsi && special == u"\U0001F600") special = u"ｱ表";
+      const int end = 1000 / c.unit;
+      for (int pad = end - 8; pad <= end + 1; ++pad) {
+        SCOPED_TRACE(testing::Message() << "code " << c.code << " padding " << pad << " special "
+                                        << plat::ToUtf8(special));
+        std::u16string text(size_t(pad), u'a');
+        text += special + std::u16string(1500, u'b') + special + u"z";
+        WriteBytes(path, c.encode(text));
+        CMyFile f(FileFlavor::KavMacro);
+        ASSERT_EQ(f.Open(path, 0, c.code), 0);
+        const std::vector<std::u16string> pieces = Pieces(f);
+        std::u16string joined;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+          joined += pieces[i];
+          EXPECT_LE(pieces[i].size(), 1006u);
+          if (i + 1 == pieces.size()) continue;
+          // A quote at a piece's end was one of a pair: the piece held back the second.
+          const char16_t last = pieces[i].back();
+          EXPECT_FALSE(last == u'\r' || (last >= 0xD800 && last <= 0xDBFF)) << i;
+          if (last == u'"') EXPECT_EQ(pieces[i + 1][0], u'"') << i;
+        }
+        ASSERT_EQ(joined, text);
+        if (HasFailure()) return;
+      }
+    }
+  }
+}
+
+// Bytes that are no character are replaced, never dropped; a cut-off end is read as far as it
+// goes; a file that cannot be read gives null and code -50.
+TEST_F(TextFile, TextChunksOfDamagedFiles) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int code;
+    std::u16string text;
+  } cases[] = {
+      {"UTF-8 bytes that start no character", "a\xFF" "b\x80" "c\x00" "d\xC1" "e"s, kMoziUtf8, u"a b c d e"},
+      {"UTF-8 cut inside a character", "ab\xE8\xA1", kMoziUtf8, u"ab\uFFFD\uFFFD"},
+      {"Shift-JIS control characters", "a\x01" "b\tc\x7F" "d\x00" "e\r\n"s, kMoziAnsi, u"a?b\tc\x7F" u"d?e\r\n"},
+      {"Shift-JIS cut after a lead byte", "ab\x95", kMoziAnsi, u"ab\uFFFD"},
+      {"UTF-16 with an odd byte at the end", Utf16Bytes(u"ab") + "c", kMoziUtf16LE, u"ab\uFFFD"},
+      {"UTF-16 with a high surrogate at the end", Utf16Bytes(u"ab\xD83D"), kMoziUtf16LE, u"ab\xD83D"},
+      {"UTF-16 ends at a zero unit", Utf16Bytes(u"ab") + std::string(2, '\0') + Utf16Bytes(u"cd"), kMoziUtf16LE, u"ab"},
+      {"a lone quote", "\"", kMoziUtf8, u"\""},
+      {"empty", "", kMoziUtf8, u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(path, c.bytes);
+    CMyFile f;
+    ASSERT_EQ(f.Open(path, 0, c.code), 0);
+    std::u16string joined;
+    for (const std::u16string& piece : Pieces(f)) joined += piece;
+    EXPECT_EQ(joined, c.text);
+    EXPECT_EQ(f.ErrorCode(), 0);
+    // After the end it stays at the end.
+    ASSERT_NE(f.ReadTextChunk(), nullptr);
+    EXPECT_EQ(std::u16string(f.ReadTextChunk()), u"");
+  }
+
+  CMyFile closed;
+  EXPECT_EQ(closed.ReadTextChunk(), nullptr);
+  EXPECT_EQ(closed.ErrorCode(), -50);
+  // The process's memory file answers a read at its start with an error.
+  CMyFile unreadable;
+  ASSERT_EQ(unreadable.Open(u"/proc/self/mem", 0, kMoziUtf8), 0);
+  EXPECT_EQ(unreadable.ReadTextChunk(), nullptr);
+  EXPECT_EQ(unreadable.ErrorCode(), -50);
+}
+
 TEST_F(TextFile, LineReaderOfTheOptionsFile) {
   WriteBytes(path, Utf16Bytes(u"a\tb\r\n\r\nc\nd\te\tf\rlast"));
   CMyFile f;

@@ -100,6 +100,60 @@ TEST_F(PrgEditTest, ByteOrderMarkIsDetectedAndWrittenByTheFlag) {
   EXPECT_EQ(e.LoadFile(dir.Path("none.ksc"), 2), -1);
 }
 
+// Sources are read in pieces of the file layer: what no character is becomes a space (UTF-8) or
+// "?" (Shift-JIS control characters); a cut-off end is read as far as it goes; lines of a long
+// file come out whole whichever piece their parts arrived in.
+TEST_F(PrgEditTest, DamagedAndLongSourcesAreReadPieceByPiece) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int code;
+    Lines lines;
+  } cases[] = {
+      {"UTF-8 bytes that start no character", "\xEF\xBB\xBF" "a\xFF" "b\x00" "c\r\n"s, 2, {u"a b c\r\n", u""}},
+      {"UTF-8 cut inside a character", "ab\xE8\xA1"s, 2, {u"ab\uFFFD\uFFFD"}},
+      {"Shift-JIS control characters", "\x95\x5C\x01" "x\x00" "y\r\n"s, 10, {u"表?x?y\r\n", u""}},
+      {"UTF-16 with an odd byte at the end", "\xFF\xFE" + filetest::Utf16Bytes(u"ab") + "c", 2, {u"ab\uFFFD"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CMyPrgEdit& e = Open("");
+    path = dir.Write("damaged.ksc", c.bytes);
+    prompt.ClearRequests();
+    ASSERT_EQ(e.LoadFile(path, c.code), 0);
+    EXPECT_EQ(All(), c.lines);
+    EXPECT_TRUE(prompt.Requests().empty());
+  }
+
+  // Several pieces: CR LF pairs and characters of three bytes at every offset of the pieces.
+  std::string longSource;
+  Lines expected;
+  for (int i = 0; i < 400; ++i) {
+    const std::string line = std::string(size_t(i % 7), 'x') + "表" + std::to_string(i);
+    longSource += line + "\r\n";
+    expected.push_back(plat::FromUtf8(line) + u"\r\n");
+  }
+  expected.push_back(u"");
+  Open(longSource);
+  EXPECT_EQ(All(), expected);
+  EXPECT_EQ(Saved(), longSource);
+
+  // Big-endian UTF-16 has no decoder: refused rather than garbled (and saved back garbled).
+  CMyPrgEdit& e = Open("keep\r\n");
+  prompt.ClearRequests();
+  EXPECT_EQ(e.LoadFile(dir.Write("be.ksc", "\xFE\xFF\x00" "a\x00" "b"s), 2), -1);
+  ASSERT_EQ(prompt.Requests().size(), 1u);
+  EXPECT_EQ(prompt.Requests()[0].text, u"読み込みに失敗しました。");
+  EXPECT_EQ(All(), (Lines{u"keep\r\n", u""}));
+  // A file that opens but cannot be read says so and keeps what was read (nothing).
+  prompt.ClearRequests();
+  EXPECT_EQ(e.LoadFile(u"/proc/self/mem", 2), 0);
+  ASSERT_EQ(prompt.Requests().size(), 1u);
+  EXPECT_EQ(prompt.Requests()[0].text, u"読み込みに失敗しました。");
+  EXPECT_EQ(e.GetLineCount(), 0);
+}
+
 TEST_F(PrgEditTest, ReturnKeepsTheIndentation) {
   CMyPrgEdit& e = Open("  if x");
   e.MoveCaret(0, 4, false);

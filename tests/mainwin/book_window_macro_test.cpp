@@ -262,6 +262,33 @@ TEST_F(MacroRun, ListDataFilesAreMadeEditedAndDeleted) {
   EXPECT_FALSE(fs::exists(m_dir / "list_data" / "names.lst"));
 }
 
+// The menu's run-list editor picks from the registered list as the macro tool wrote it: a
+// Shift-JIS name whose bytes are also valid UTF-8 ("ﾃｱ" is C3 B1) stays that name.
+TEST_F(MacroRun, RunListEditorOfTheMenuPicksRegisteredNames) {
+  std::ofstream(m_dir / "build" / "KavMcList.dat", std::ios::binary) << "one\r\n\xC3\xB1\r\n";
+  int shown = 0;
+  m_runner = [&](QDialog& d) {
+    auto& list = dynamic_cast<TfrmList&>(d);
+    if (++shown == 1) {  // where the list goes: メインメニュー（編集）
+      list.SelectRow(0, 1);
+      list.cmd_OkClick();
+      return;
+    }
+    list.SetDialogRunner([](QDialog& p) {
+      auto& pick = dynamic_cast<TfrmList&>(p);
+      ASSERT_EQ(pick.GetItemCount(), 2);
+      pick.SelectRow(1, 1);
+      pick.cmd_OkClick();
+    });
+    list.cmd_AddClick();
+    list.cmd_CloseClick();
+  };
+  m_form->mnuMacroListEditClick();
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(ReadListFile(m_dir / "McListMenuEdit.dat"), Strs{u"ﾃｱ"});
+  EXPECT_TRUE(Texts().empty());
+}
+
 TEST_F(MacroRun, FrozenAreaFollowsWidthsTheMacroChanged) {
   Compile("wide", u"col_width(1) = 200;\r\n");
   m_form->MoveCursor(1, 1);

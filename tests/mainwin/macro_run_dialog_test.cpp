@@ -259,25 +259,39 @@ TEST_F(RunDialog, RunListsFilterAndTheF5Macro) {
   EXPECT_EQ(std::u16string(G().GetStMacroName()), u"");
 }
 
+// The registered list is read as the macro tool writes it: Shift-JIS unless a byte-order mark
+// says otherwise, also where its bytes happen to be valid UTF-8 ("ﾃｱ" is C3 B1, "ñ" in UTF-8).
 TEST_F(RunDialog, RunListEditorAddsFromTheRegisteredList) {
-  Register("one\r\ntwo\r\n");
-  auto d = Open();
-  d->cmd_SelRunList->setCurrentIndex(2);  // メニュー(編集): slot 5
-  m_runner = [&](QDialog& w) {
-    auto& list = dynamic_cast<TfrmList&>(w);
-    EXPECT_EQ(list.lbl_Msg->text(), QStringLiteral("『メインメニュー（編集）』のマクロ実行リストを編集します。"));
-    list.SetDialogRunner([](QDialog& p) {
-      auto& pick = dynamic_cast<TfrmList&>(p);
-      pick.SelectRow(1, 1);
-      pick.cmd_OkClick();
-    });
-    list.cmd_AddClick();
-    list.cmd_CloseClick();
+  struct Case {
+    std::string registered;
+    std::u16string picked;
+  } cases[] = {
+      {"one\r\ntwo\r\n", u"two"},
+      {"one\r\n\xC3\xB1\r\n", u"ﾃｱ"},
+      {"\xEF\xBB\xBF" "one\r\n\xE8\xA1\xA8\r\n", u"表"},
   };
-  d->cmd_RunListEditClick();
-  EXPECT_EQ(FileBytes(m_dir / "McListMenuEdit.dat"), Units(u"two\r\n"));
-  EXPECT_EQ(Rows(*d), Strs{u"two"});
-  EXPECT_EQ(d->GetListsChanged(), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(plat::ToUtf8(c.picked));
+    fs::remove(m_dir / "McListMenuEdit.dat");
+    Register(c.registered);
+    auto d = Open();
+    d->cmd_SelRunList->setCurrentIndex(2);  // メニュー(編集): slot 5
+    m_runner = [&](QDialog& w) {
+      auto& list = dynamic_cast<TfrmList&>(w);
+      EXPECT_EQ(list.lbl_Msg->text(), QStringLiteral("『メインメニュー（編集）』のマクロ実行リストを編集します。"));
+      list.SetDialogRunner([](QDialog& p) {
+        auto& pick = dynamic_cast<TfrmList&>(p);
+        pick.SelectRow(1, 1);
+        pick.cmd_OkClick();
+      });
+      list.cmd_AddClick();
+      list.cmd_CloseClick();
+    };
+    d->cmd_RunListEditClick();
+    EXPECT_EQ(FileBytes(m_dir / "McListMenuEdit.dat"), Units(c.picked + u"\r\n"));
+    EXPECT_EQ(Rows(*d), Strs{c.picked});
+    EXPECT_EQ(d->GetListsChanged(), 1);
+  }
 }
 
 TEST_F(RunDialog, AddOnSourceIsCompiledUnderItsNewName) {

@@ -255,6 +255,49 @@ TEST_F(PaletteObjects, SelectedObjectsTakeAlignmentAndColoursInsteadOfTheCells) 
   EXPECT_EQ(Object(0)->GetBackColor(), 0x336699u);
 }
 
+// Dark pixels inside palette cell (col, row), its raised edge left out.
+int InkInCell(const QImage& image, int col, int row) {
+  int ink = 0;
+  for (int y = 2; y < ToolPalette::kCell - 2; ++y) {
+    for (int x = 2; x < ToolPalette::kCell - 2; ++x) {
+      if (qGray(image.pixel(col * ToolPalette::kCell + x, row * ToolPalette::kCell + y)) < 0x90) ++ink;
+    }
+  }
+  return ink;
+}
+
+// The object palette's lines and block arrows: each cell draws the object it arms, so of each
+// pair the cell whose object has a head shows more ink than its partner without one.
+TEST_F(PaletteObjects, LineAndArrowCellsShowTheHeadTheirObjectGets) {
+  struct Case {
+    int col;
+    int kind;
+    bool head;
+  } cases[] = {
+      {0, kObjBlockArrow, false},
+      {1, kObjBlockArrow, true},
+      {2, kObjLine, false},
+      {3, kObjLine, true},
+  };
+  Palette(2, 0);
+  const QImage image = PaletteImage();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row 5 column " << c.col);
+    Palette(c.col, 5);
+    const int before = List() ? List()->CountLive() : 0;
+    Drag(Centre(1, 1), Centre(3, 3));
+    ASSERT_EQ(List()->CountLive(), before + 1);
+    const CMyObj& o = *List()->GetAt(List()->GetCount() - 1);
+    EXPECT_EQ(o.GetKind(), c.kind);
+    const bool head = c.kind == kObjLine ? o.GetEndHead() != kHeadNone : o.GetArrowShape() == 0;
+    EXPECT_EQ(head, c.head);
+  }
+  EXPECT_GT(InkInCell(image, 1, 5), InkInCell(image, 0, 5) + 8);
+  EXPECT_GT(InkInCell(image, 3, 5), InkInCell(image, 2, 5) + 8);
+  // The elbow connectors all end in a head: none of them is drawn as a plain line.
+  for (int col = 0; col < 4; ++col) EXPECT_GT(InkInCell(image, col, 4), InkInCell(image, 2, 5) + 8) << col;
+}
+
 TEST_F(PaletteObjects, ObjectFontStartsFromTheFirstAndGoesToEverySelected) {
   TwoSelectedBoxes();
   plat::LogFontW first = Object(0)->GetFont();

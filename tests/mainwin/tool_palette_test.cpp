@@ -2,6 +2,7 @@
 // colours, fonts and decimals of the selected cells, each undone in one step; the line style and
 // its marks; collapsing and expanding the panel; and its painted swatches.
 #include <QLabel>
+#include <QPainter>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTabBar>
@@ -282,6 +283,28 @@ TEST_F(Palette, PictureShowsTheSwatchesInTheirCells) {
   EXPECT_EQ(centre(3, 14), QColor(0xEB, 0xF9, 0xC1));
   EXPECT_EQ(centre(3, 11), QColor(0x53, 0xB5, 0xDF));
   EXPECT_EQ(centre(2, 12), QColor(0xF4, 0xBE, 0x6C));
+}
+
+// The card palette's print-preview cell (row 6, column 3) works, so it must be seen: a raised
+// face with a picture, where the empty cells beside it show only the panel.
+TEST(CardPalettePicture, PreviewCellIsDrawn) {
+  QImage image(ToolPalette::kWidth, ToolPalette::kCardHeight, QImage::Format_RGB32);
+  const QColor ground(0x11, 0x22, 0x33);
+  image.fill(ground);
+  {
+    QPainter p(&image);
+    ToolPalette::PaintCardPicture(p);
+  }
+  auto inked = [&](int col, int row) {
+    int changed = 0;
+    for (int y = 0; y < ToolPalette::kCell; ++y)
+      for (int x = 0; x < ToolPalette::kCell; ++x)
+        if (image.pixelColor(col * ToolPalette::kCell + x, row * ToolPalette::kCell + y) != ground) ++changed;
+    return changed;
+  };
+  EXPECT_EQ(inked(2, 6), 0);
+  EXPECT_GT(inked(3, 6), ToolPalette::kCell * ToolPalette::kCell * 3 / 4);
+  EXPECT_GT(inked(0, 6), 0);  // the new-card cell beside it, drawn as before
 }
 
 }  // namespace
