@@ -1,24 +1,30 @@
 #include "platform/ui/single_instance.h"
 
-#include <unistd.h>
-
 #include <QDataStream>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
+
+#include "platform/base/instance_channel.h"
 
 namespace plat {
 
 namespace {
 // Longest text accepted over the channel; a book path is far shorter.
 constexpr qint32 kMaxHandOverUnits = 4096;
-}
+constexpr int kConnectMs = 2000;
+// A sender that stopped midway is let go after this long.
+constexpr int kIncompleteDropMs = 10000;
+constexpr char kAck = '\1';
+}  // namespace
 
 SingleInstance::SingleInstance(const QString& name, QObject* parent)
-    : QObject(parent), m_socketName(name + QStringLiteral("-") + QString::number(::getuid())) {}
+    : QObject(parent), m_socketName(QString::fromStdString(InstanceChannelPath(name.toStdString()))) {}
 
 SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::OtherIsRunning() const {
+  if (m_socketName.isEmpty()) return false;
   QLocalSocket s;
   s.connectToServer(m_socketName);
   bool ok = s.waitForConnected(1000);
@@ -26,29 +32,43 @@ bool SingleInstance::OtherIsRunning() const {
   return ok;
 }
 
-bool SingleInstance::SendToOther(const QString& text, int timeoutMs) const {
+bool SingleInstance::SendToOther(const QString& text, int timeoutMs,
+                                 const std::function<void(Step)>& onStep) const {
+  if (m_socketName.isEmpty()) return false;
+  auto done = [&](Step step) {
+    if (onStep) onStep(step);
+  };
   QLocalSocket s;
   s.connectToServer(m_socketName);
-  if (!s.waitForConnected(2000)) return false;
-  QByteArray payload;
+  if (!s.waitForConnected(kConnectMs)) return false;
+  done(Step::Connected);
+  QByteArray head;
   {
-    QDataStream out(&payload, QIODevice::WriteOnly);
+    QDataStream out(&head, QIODevice::WriteOnly);
     out << qint32(text.size());
-    out.writeRawData(reinterpret_cast<const char*>(text.utf16()), int(text.size() * 2));
   }
-  s.write(payload);
-  if (!s.waitForBytesWritten(2000)) return false;
-  // The receiver answers one byte once its handler has returned.
-  if (!s.waitForReadyRead(timeoutMs)) return false;
-  s.read(1);
+  s.write(head);
+  if (!s.waitForBytesWritten(kConnectMs)) return false;
+  done(Step::HeadWritten);
+  if (!text.isEmpty()) {
+    s.write(reinterpret_cast<const char*>(text.utf16()), qint64(text.size()) * 2);
+    if (!s.waitForBytesWritten(kConnectMs)) return false;
+  }
+  done(Step::TextWritten);
+  if (!s.bytesAvailable() && !s.waitForReadyRead(timeoutMs)) return false;
+  char ack = 0;
+  if (s.read(&ack, 1) != 1 || ack != kAck) return false;
+  done(Step::Acknowledged);
   s.disconnectFromServer();
   return true;
 }
 
 bool SingleInstance::Listen() {
   if (m_server) return true;
+  if (m_socketName.isEmpty()) return false;
   m_server = new QLocalServer(this);
-  m_server->setSocketOptions(QLocalServer::UserAccessOption);
+  // The folder is this user's alone, so the socket needs no access options of its own (those make
+  // the server bind elsewhere and rename over the path, replacing a running copy's socket).
   if (!m_server->listen(m_socketName)) {
     // A socket file left by a crashed run blocks the name: nobody answers on it, so remove it.
     if (OtherIsRunning()) return false;
@@ -62,25 +82,34 @@ bool SingleInstance::Listen() {
 void SingleInstance::OnNewConnection() {
   while (QLocalSocket* s = m_server->nextPendingConnection()) {
     connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-    connect(s, &QLocalSocket::readyRead, this, [this, s] {
-      if (s->bytesAvailable() < 4) return;
-      QByteArray head = s->peek(4);
-      QDataStream in(head);
-      qint32 units = 0;
-      in >> units;
-      if (units < 0 || units > kMaxHandOverUnits) {
-        s->abort();
-        return;
-      }
-      if (s->bytesAvailable() < 4 + qint64(units) * 2) return;
-      s->read(4);
-      QByteArray body = s->read(qint64(units) * 2);
-      QString text(reinterpret_cast<const QChar*>(body.constData()), units);
-      emit TextReceived(text);
-      s->write("\1", 1);
-      s->flush();
-    });
+    connect(s, &QLocalSocket::readyRead, this, [this, s] { ReadHandOver(s); });
+    QTimer::singleShot(kIncompleteDropMs, s, [s] { s->abort(); });
   }
+}
+
+void SingleInstance::ReadHandOver(QLocalSocket* s) {
+  // Runs from the socket's own notification, so s lives throughout; nothing here opens a loop.
+  if (s->bytesAvailable() < 4) return;
+  QByteArray head = s->peek(4);
+  QDataStream in(head);
+  qint32 units = 0;
+  in >> units;
+  if (units < 0 || units > kMaxHandOverUnits) {
+    s->abort();
+    return;
+  }
+  if (s->bytesAvailable() < 4 + qint64(units) * 2) return;
+  s->read(4);
+  QByteArray body = s->read(qint64(units) * 2);
+  const QString text(reinterpret_cast<const QChar*>(body.constData()), units);
+  // The sender is acknowledged and let go before anything is done with the text: whatever the
+  // handler shows, and however long the user takes, the connection is never touched again (the
+  // sender may be gone by then, and with it the socket object).
+  disconnect(s, &QLocalSocket::readyRead, this, nullptr);
+  s->write(&kAck, 1);
+  s->flush();
+  s->disconnectFromServer();
+  QMetaObject::invokeMethod(this, [this, text] { emit TextReceived(text); }, Qt::QueuedConnection);
 }
 
 }  // namespace plat

@@ -1,39 +1,50 @@
-// One running copy per user and name: the first process listens on a per-user local socket named
-// after the instance name; a later process finds it there, hands over its text and ends. This is
-// the program's single-instance marker and its hand-over channel in one.
+// One running copy per user, session and name: the first process listens on a local socket in the
+// user's private runtime folder (see platform/base/instance_channel.h); a later process finds it
+// there, hands over its text, gets an acknowledgement and ends. This is the program's
+// single-instance marker and its hand-over channel in one.
 #pragma once
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class QLocalServer;
+class QLocalSocket;
 
 namespace plat {
 
 class SingleInstance : public QObject {
   Q_OBJECT
  public:
-  // name: the instance name ("KavED1"); the socket name adds the user id so users never meet.
+  // The steps of a hand-over on the sending side, in their order.
+  enum class Step { Connected, HeadWritten, TextWritten, Acknowledged };
+  // How long a sender waits for the running copy's acknowledgement.
+  static constexpr int kAckWaitMs = 10000;
+
+  // name: the instance name ("KavED1"); the socket path adds the session.
   explicit SingleInstance(const QString& name, QObject* parent = nullptr);
   ~SingleInstance() override;
 
   // True when another process already listens under this name.
   bool OtherIsRunning() const;
-  // Sends a text to the running instance and waits until it has handled it; false when no
-  // instance answered.
-  bool SendToOther(const QString& text, int timeoutMs = 30000) const;
+  // Sends a text to the running instance and waits for its acknowledgement, which comes as soon as
+  // the text has arrived, never after what the running copy does with it; false when no instance
+  // answered. onStep, when given, is told each step that was done (tests stop the sender there).
+  bool SendToOther(const QString& text, int timeoutMs = kAckWaitMs,
+                   const std::function<void(Step)>& onStep = {}) const;
   // Starts listening (removing a socket left behind by a crashed run); false when that failed, in
   // which case the program runs without the guard.
   bool Listen();
-  // The full socket name.
+  // The full socket path; empty when no private folder could be had (then there is no guard).
   QString SocketName() const { return m_socketName; }
 
  signals:
-  // A text handed over by another process; the handler runs on the user-interface thread and the
-  // sender waits until it returns.
+  // A text handed over by another process. It is emitted from the event loop after the sender
+  // was acknowledged and the connection let go, so the handler may open dialogs freely.
   void TextReceived(const QString& text);
 
  private:
   void OnNewConnection();
+  void ReadHandOver(QLocalSocket* s);
   QString m_socketName;
   QLocalServer* m_server = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "core/file.h"
 #include "macrocommon/macro_file_reader.h"
 #include "macroruntime/macro.h"
+#include "platform/base/instance_channel.h"
 #include "temp_dir.h"
 
 extern char** environ;
@@ -29,6 +30,12 @@ class KavMacroProcess : public ::testing::Test {
     prog = plat::ToUtf8(dir.Path("prog/"));
     std::filesystem::create_directories(prog);
     std::filesystem::copy_file(exe, prog + "KavMacro");
+    // Its own runtime folder (inherited by the runs) keeps the single-instance socket away from
+    // any real instance.
+    const std::string run = plat::ToUtf8(dir.Path("run"));
+    std::filesystem::create_directories(run);
+    std::filesystem::permissions(run, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
   }
 
   // Runs the copy with the arguments; returns the exit code (-1 when it did not exit normally).
@@ -37,7 +44,6 @@ class KavMacroProcess : public ::testing::Test {
     for (char** e = environ; *e; ++e) {
       if (std::strncmp(*e, "TMPDIR=", 7) != 0 && std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0) env.push_back(*e);
     }
-    // Its own temporary folder keeps the single-instance socket away from any real instance.
     env.push_back("TMPDIR=" + plat::ToUtf8(dir.Path("tmp")));
     env.push_back("QT_QPA_PLATFORM=offscreen");
     std::filesystem::create_directories(plat::ToUtf8(dir.Path("tmp")));
@@ -201,9 +207,9 @@ TEST_F(KavMacroProcess, StartWithoutArgumentsIsSingleInstance) {
   ASSERT_GE(s, 0);
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
-  std::string name = plat::ToUtf8(dir.Path("tmp/")) + "KavEDMc-" + std::to_string(::getuid());
+  const std::string name = plat::InstanceChannelPath("KavEDMc");
+  ASSERT_EQ(name.rfind(plat::ToUtf8(dir.Path("run/")), 0), 0u) << name;
   ASSERT_LT(name.size(), sizeof addr.sun_path);
-  std::filesystem::create_directories(plat::ToUtf8(dir.Path("tmp")));
   std::strcpy(addr.sun_path, name.c_str());
   ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
   ASSERT_EQ(::listen(s, 4), 0);

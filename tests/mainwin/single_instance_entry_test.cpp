@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTabBar>
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include "core/global.h"
@@ -43,7 +44,27 @@ TEST(Entry, InstanceNameAndPathArgument) {
   }
 }
 
-using SingleInstanceTest = MainWinTest;
+// Each test has a runtime folder of its own, so its channel never meets a real running copy.
+class SingleInstanceTest : public MainWinTest {
+ protected:
+  void SetUp() override {
+    MainWinTest::SetUp();
+    char folder[] = "/tmp/kavsiXXXXXX";  // short: the socket path must fit a socket address
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    m_runtime = folder;
+    const char* old = std::getenv("XDG_RUNTIME_DIR");
+    m_oldRuntime = old ? std::optional<std::string>(old) : std::nullopt;
+    ::setenv("XDG_RUNTIME_DIR", folder, 1);
+  }
+  void TearDown() override {
+    if (m_oldRuntime) ::setenv("XDG_RUNTIME_DIR", m_oldRuntime->c_str(), 1);
+    else ::unsetenv("XDG_RUNTIME_DIR");
+    std::filesystem::remove_all(m_runtime);
+    MainWinTest::TearDown();
+  }
+  std::string m_runtime;
+  std::optional<std::string> m_oldRuntime;
+};
 
 // Runs work on another thread while this one handles events (the running copy's side).
 template <typename Work>
@@ -57,6 +78,7 @@ void RunBesideEventLoop(Work work) {
   timer.start();
   while (!done && timer.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   t.join();
+  QCoreApplication::processEvents();  // a received text is handed on from the event loop
 }
 
 TEST_F(SingleInstanceTest, SecondStartHandsOverItsPathOrSaysTheProgramRuns) {
@@ -106,6 +128,7 @@ TEST_F(SingleInstanceTest, SecondStartHandsOverItsPathOrSaysTheProgramRuns) {
     process.waitForFinished(10);
   }
   ASSERT_EQ(process.state(), QProcess::NotRunning);
+  QCoreApplication::processEvents();
   EXPECT_EQ(process.exitCode(), 1);
   EXPECT_EQ(std::u16string(m_form->Book()->path), Path("process.kav"));
 }
