@@ -342,9 +342,13 @@ void TfrmEdit::tb_SaveCmpClick() {
   const bool bom = kavmacro::g_pGlobal ? kavmacro::g_pGlobal->GetBom() != 0 : true;
   if (m_editor->SaveFile(m_path, m_editor->GetMoziCode(), bom) != 0) return;
   m_main->SetEditorSourcePath(m_path);
-  m_main->CompileMacro(1);
+  // A compile refused before it ran (its box already said why) or whose file was not written
+  // leaves no result to show: the status says the compile failed, never that it ended well.
+  const int compiled = m_main->CompileMacro(1);
   const kavmacro::MacroCompileResult& result = m_main->GetCompileResult();
-  if (result.result != 0) {
+  if (compiled != 0 && result.result == 0) {
+    SetStatus(3, Q(u"コンパイルに失敗しました。"));
+  } else if (result.result != 0) {
     const int line = m_editor->FindSourceLine(result.errorLine);
     if (line == result.errorLine - 1) {
       SetStatus(3, Q(result.message));

@@ -16,6 +16,7 @@
 #include "core/global.h"
 #include "core/line.h"
 #include "core/paths.h"
+#include "macroruntime/book_macro_file.h"
 #include "mainwin/book_grid.h"
 #include "mainwin/core/book_file.h"
 #include "mainwin/core/core_util.h"
@@ -282,6 +283,9 @@ void TfrmData::FormClose() {
     g->SetToolView(m_toolShown);
     if (g->SaveIni() < 0) Warn(u"書き込みに失敗しました。");
   }
+  // Every run of the book macro writes and compiles it again: nothing of it needs to outlive the
+  // window.
+  RemoveBookMacroFiles();
   int other = OtherSlotBook();
   if (CMyGlobal* g = m_main->Global()) g->SetFormBookNo(m_slot, -1);
   hide();

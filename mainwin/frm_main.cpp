@@ -10,6 +10,7 @@
 #include "core/global.h"
 #include "core/paths.h"
 #include "core/public.h"
+#include "macroruntime/book_macro_file.h"
 #include "mainwin/frm_data.h"
 #include "platform/base/prompt.h"
 
@@ -36,6 +37,7 @@ TfrmMainKavEdit::~TfrmMainKavEdit() { FormClose(); }
 void TfrmMainKavEdit::FormCreate() {
   m_global = std::make_unique<CMyGlobal>();
   InitAppPath(AppKind::KavEd);
+  RemoveStaleBookMacroFiles();
   m_global->LoadIni();
   m_public = std::make_unique<CMyPublic>();
   m_core = std::make_unique<CMyMainCore>(m_global.get());

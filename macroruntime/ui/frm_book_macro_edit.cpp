@@ -247,6 +247,8 @@ void TfrmBookMacroEdit::closeEvent(QCloseEvent* e) {
     return;
   }
   FormClose();
+  // What the editor compiled is written and compiled again before every run.
+  RemoveBookMacroFiles();
   QDialog::closeEvent(e);
 }
 

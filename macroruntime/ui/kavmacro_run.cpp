@@ -93,5 +93,6 @@ int CompileBookMacro(const CMyLine* lines, int* exitCode) {
     plat::ShowMessage(u"ファイルが見付かりません。", plat::kCaptionWarning, plat::PromptIcon::Warning);
     return -1;
   }
-  return RunKavMacro({BookMacroSourcePath(), BookMacroName()}, exitCode);
+  // Named so that two copies of KavEd never share it, compiled as an unnamed source is.
+  return RunKavMacro({BookMacroSourcePath(), BookMacroName(), u"-S"}, exitCode);
 }

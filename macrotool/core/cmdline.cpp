@@ -58,6 +58,8 @@ int TfrmOpen::CheckArgs(const std::vector<std::u16string>& args, std::u16string&
   }
   if (args.size() == 1) {
     mode = MacroCompileMode_SourceOnly;
+  } else if (args.size() == 3 && args[2] == kSourceOnlyOption) {
+    mode = MacroCompileMode_SourceOnly;
   } else if (args.size() == 3 && args[2] == u"-R") {
     mode = MacroCompileMode_Keep;
   } else {

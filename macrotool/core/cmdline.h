@@ -18,10 +18,14 @@ class CMyPublic;
 
 // The kind of a command-line compile, chosen by the argument count.
 enum MacroCompileMode : int {
-  MacroCompileMode_SourceOnly = 0,  // one argument: no description, header flag 1
+  MacroCompileMode_SourceOnly = 0,  // one argument, or a name and "-S": no description, header flag 1
   MacroCompileMode_Describe = 1,    // a name: the description is read from the source, header flag 2
   MacroCompileMode_Keep = 2,        // a name and "-R": the description of the existing file is kept
 };
+
+// Third argument that compiles under the given name as one argument compiles: KavEd's book macro,
+// which each KavEd process compiles under a name of its own.
+inline constexpr char16_t kSourceOnlyOption[] = u"-S";
 
 // Exit codes of the process.
 enum KavMacroExit : int {

@@ -35,8 +35,9 @@ struct MacroConsole {
 };
 
 // Post-checks every compiled code line and hands one "%4d行目:%s" line per failure to add;
-// returns the number of failures.
-int CheckCompiledLines(CMyCompile& compiler, const std::function<void(std::u16string)>& add);
+// returns the number of failures, with the source line of the first in *firstLine when given.
+int CheckCompiledLines(CMyCompile& compiler, const std::function<void(std::u16string)>& add,
+                       int* firstLine = nullptr);
 
 // The console line of a failed compile pass: "%d行目:%s", or "%d行目:システムエラー(%d)" when the
 // compiler gave no text.
@@ -44,7 +45,8 @@ std::u16string CompileErrorLine(const CMyCompile& compiler);
 
 // The compile pass and the post-check of a loaded source with their console lines. A failed pass
 // fills result (when given) with its code, line and message; a post-check failure sets the
-// compiler's error code to -1 so the written file is marked. Returns 0 when both passed.
+// compiler's error code to -1 so the written file is marked, and fills result with -1, the first
+// refused line and its console line. Returns 0 when both passed.
 int CompileWithConsole(CMyCompile& compiler, MacroConsole& console, MacroCompileResult* result);
 
 // The token dump of the debug mode: one "%4d : %s" line per token between the two markers.

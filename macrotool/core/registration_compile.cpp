@@ -9,11 +9,12 @@
 
 namespace kavmacro {
 
-int CheckCompiledLines(CMyCompile& compiler, const std::function<void(std::u16string)>& add) {
+int CheckCompiledLines(CMyCompile& compiler, const std::function<void(std::u16string)>& add, int* firstLine) {
   int failures = 0;
   for (const MacroCodeLine& line : compiler.GetCodeLines()) {
     if (line.words.empty()) continue;
     if (compiler.CheckCodeLine(line.words.data() + 1, static_cast<int>(line.words.size()) - 1) == 0) continue;
+    if (failures == 0 && firstLine) *firstLine = static_cast<int>(line.words[0]);
     ++failures;
     add(plat::Format("%4d", static_cast<int>(line.words[0])) + u"行目:" + compiler.GetErrorText());
   }
@@ -44,10 +45,28 @@ int CompileWithConsole(CMyCompile& compiler, MacroConsole& console, MacroCompile
     }
     return rc;
   }
-  if (CheckCompiledLines(compiler, [&](std::u16string l) { console.Add(std::move(l)); }) > 0) {
+  // A failed post-check fails the compile as a failed pass does: the caller's result says so, with
+  // the first refused line, so that no window reports success.
+  std::u16string first;
+  int firstLine = 0;
+  const int failures = CheckCompiledLines(
+      compiler,
+      [&](std::u16string l) {
+        if (first.empty()) first = l;
+        console.Add(std::move(l));
+      },
+      &firstLine);
+  if (failures > 0) {
     compiler.SetErrorCode(-1);
     console.Add(u"コンパイルに失敗しました。");
     console.red = true;
+    if (result) {
+      result->result = -1;
+      result->errorCode = -1;
+      result->errorLine = firstLine;
+      const size_t text = first.find_first_not_of(u' ');
+      result->message = first.substr(text == std::u16string::npos ? 0 : text, kCompileResultMessageMax);
+    }
     return -1;
   }
   console.Add(u"コンパイルに成功しました。");

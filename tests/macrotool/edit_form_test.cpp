@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/file_test_util.h"
 #include "core/paths.h"
@@ -90,6 +92,41 @@ TEST_F(EditorWindow, SaveAndCompilePutsTheCaretOnTheErrorLine) {
   EXPECT_FALSE(e.StatusText(3).isEmpty());
   e.UpdateStatus();
   EXPECT_TRUE(e.StatusText(3).isEmpty());
+}
+
+// Save and compile never says "正常終了しました" when the compile failed: a post-check that refuses
+// a line fails it as a failed pass does (with the line), and so does a compile refused before it ran.
+TEST_F(EditorWindow, SaveAndCompileShowsAFailedPostCheckOrARefusedCompile) {
+  struct Case {
+    const char* what;
+    std::string source;
+    std::u16string name;
+    std::u16string status;  // what the status bar begins with
+    int caretLine;          // -1: the caret stays
+    std::vector<std::u16string> boxes;
+  };
+  const Case cases[] = {
+      {"post-check", "int a;\r\nins_row(0);\r\n", u"mac", u"2行目:", 1,
+       {u"正常に保存しました。\n発生したコンパイルエラーについてはステータスバー参照ください。"}},
+      {"refused", "int a;\r\n", u"", u"コンパイルに失敗しました。", -1, {u"マクロ名を入力してください。"}},
+  };
+  kavmacro::g_pGlobal->SetEditShowErr(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    prompt.ClearRequests();
+    TfrmEdit& e = Open(c.source, c.name);
+    e.tb_SaveCmpClick();
+    const std::u16string status = e.StatusText(3).toStdU16String();
+    EXPECT_EQ(status.substr(0, c.status.size()), c.status) << plat::ToUtf8(status);
+    if (c.caretLine >= 0) {
+      EXPECT_EQ(main->GetCompileResult().result, -1);
+      EXPECT_EQ(main->GetCompileResult().errorLine, 2);
+      EXPECT_EQ(e.Editor().GetCurrentLine(), c.caretLine);
+    }
+    std::vector<std::u16string> boxes;
+    for (const plat::PromptRequest& r : prompt.Requests()) boxes.push_back(r.text);
+    EXPECT_EQ(boxes, c.boxes);
+  }
 }
 
 TEST_F(EditorWindow, SavesInTheCodeItReadWithTheMarkByTheOption) {

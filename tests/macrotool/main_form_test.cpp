@@ -154,12 +154,14 @@ TEST_F(RegistrationWindow, CompileRegistersANewNameAlsoAfterErrors) {
   EXPECT_EQ(f.GetCompileResult().errorLine, 1);
   EXPECT_EQ(f.GetCompileResult().message, u"1行目:終端文字を指定してください。(-1044)");
 
-  // A post-check failure: marked in the file, but the result block stays as for a success.
+  // A post-check failure: marked in the file, and the result block says the compile failed, at
+  // the first refused line.
   f.cmd_ClearClick(false);
   ASSERT_EQ(CompileUser(checked, u"checked"), 0);
   EXPECT_EQ(Info("checked").errorFlag, -1);
-  EXPECT_EQ(f.GetCompileResult().result, 0);
-  EXPECT_TRUE(f.GetCompileResult().message.empty());
+  EXPECT_EQ(f.GetCompileResult().result, -1);
+  EXPECT_EQ(f.GetCompileResult().errorLine, 2);
+  EXPECT_EQ(f.GetCompileResult().message.substr(0, 4), u"2行目:");
   EXPECT_TRUE(f.Console().red);
 }
 

@@ -34,6 +34,8 @@ TEST(CmdLineArgs, LengthsNamesAndModes) {
       {{Repeat(u'p', 257), Repeat(u'n', 16)}, -1, "パスが長すぎます。", 0, u""},  // the first refusal wins
       {{p, u"m", u"-R"}, 0, "", 2, u"m"},
       {{p, u"m", u"-r"}, 0, "", 1, u"m"},
+      {{p, u"m", u"-S"}, 0, "", 0, u"m"},  // a name compiled as the unnamed source is
+      {{p, u"m", u"-s"}, 0, "", 1, u"m"},
       {{p, u"m"}, 0, "", 1, u"m"},
       // The name becomes a file under "build": it must stay a plain name there.
       {{p, u""}, -1, "マクロ名が正しくありません。", 0, u""},

@@ -78,6 +78,12 @@ TEST_F(BookMacroEditor, CompileShowsTheLogRedOnFailure) {
   EXPECT_TRUE(e.mem_Console->toPlainText().contains(QStringLiteral("コンパイルに成功しました。")));
   EXPECT_EQ(FileBytes(plat::ToUtf8(BookMacroSourcePath())), Units(u"\uFEFFint a;\r\n\r\n"));
   EXPECT_TRUE(fs::exists(m_dir / "build" / (plat::ToUtf8(BookMacroName()) + ".kmc")));
+  // Neither file outlives the editor that made them.
+  e.show();
+  m_prompt->Push(plat::IDYES);  // drop the unsaved text
+  EXPECT_TRUE(e.close());
+  EXPECT_FALSE(fs::exists(plat::ToUtf8(BookMacroSourcePath())));
+  EXPECT_FALSE(fs::exists(m_dir / "build" / (plat::ToUtf8(BookMacroName()) + ".kmc")));
 }
 
 TEST_F(BookMacroEditor, EnterKeepsTheIndentationAndTabsFollowTheSelection) {

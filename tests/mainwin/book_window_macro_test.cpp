@@ -7,11 +7,17 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabBar>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 #include "core/global.h"
 #include "dialogs/data_detail_dialog.h"
 #include "dialogs/input_dialog.h"
 #include "macro_fixture.h"
+#include "macrocommon/macro_file_format.h"
 #include "macroruntime/book_macro_file.h"
 #include "gridview/kav_draw.h"
 #include "mainwin/book_grid.h"
@@ -182,6 +188,61 @@ TEST_F(MacroRun, BookMacroIsHandedOverCompiledAndRun) {
   // Each process has its own hand-over name, short enough for the tool.
   EXPECT_LE(BookMacroName().size(), 15u);
   EXPECT_NE(BookMacroName().find(plat::FromUtf8(std::to_string(::getpid()))), std::u16string::npos);
+}
+
+// The book macro compiles under this process's name into what the unnamed one-argument compile
+// gives (no description from its // lines, the unnamed flags), and neither file outlives the
+// window that made them.
+TEST_F(MacroRun, BookMacroCompilesAsAnUnnamedSourceAndGoesWithItsWindow) {
+  BookInfo* book = m_form->Book();
+  book->macroLines = new CMyLine(2048);
+  for (const char16_t* line : {u"//<処理説明>", u"// 説明の行", u"int a;", u"cell(1, 1) = \"b\";"})
+    book->macroLines->SetString(book->macroLines->GetCount(), line);
+  ASSERT_EQ(m_form->RunBookMacro(5), 0);
+  EXPECT_EQ(Cell(0, 0), u"b");
+  const fs::path source = plat::ToUtf8(BookMacroSourcePath());
+  const fs::path compiled = m_dir / "build" / (plat::ToUtf8(BookMacroName()) + ".kmc");
+  ASSERT_TRUE(fs::exists(compiled));
+  // The same source compiled with one argument, as an unnamed source.
+  int exitCode = -1;
+  ASSERT_EQ(RunKavMacro({BookMacroSourcePath()}, &exitCode), 0);
+  ASSERT_EQ(exitCode, 0);
+  std::string mine = FileBytes(compiled), one = FileBytes(m_dir / "build" / "KavEDSheetMacro00001.kmc");
+  ASSERT_GE(mine.size(), 76u);
+  ASSERT_GE(one.size(), 76u);
+  // The source's time may differ by a second: the rest is byte for byte the same.
+  std::fill(mine.begin() + 32, mine.begin() + 76, '\0');
+  std::fill(one.begin() + 32, one.begin() + 76, '\0');
+  EXPECT_EQ(mine, one);
+  MacroCompileInfo info{};
+  std::memcpy(&info, mine.data() + 20, sizeof info);
+  EXPECT_EQ(info.flags, 1);
+  m_form->SetModifiedMark(0);  // nothing to save on closing
+  m_prompt->Push(plat::IDNO);
+  EXPECT_TRUE(m_form->close());
+  EXPECT_FALSE(fs::exists(source));
+  EXPECT_FALSE(fs::exists(compiled));
+}
+
+// At start the hand-over files of processes that no longer run are removed; those of running
+// processes and other files stay.
+TEST_F(MacroRun, StaleBookMacroFilesOfEndedProcessesAreRemovedAtStart) {
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_GT(ended, 0);
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%08ld", long(ended));
+  const std::string dead = std::string("KavEDSM") + digits;
+  std::snprintf(digits, sizeof digits, "%08ld", long(::getppid()));
+  const std::string running = std::string("KavEDSM") + digits;
+  const std::vector<std::string> kept = {running + ".kst", running + ".kmc", "KavEDSMabcdefgh.kst", dead + ".ksc",
+                                         "mine.kmc"};
+  for (const std::string& name : kept) std::ofstream(m_dir / "build" / name) << "x";
+  for (const char* ext : {".kst", ".kmc"}) std::ofstream(m_dir / "build" / (dead + ext)) << "x";
+  Restart();
+  for (const char* ext : {".kst", ".kmc"}) EXPECT_FALSE(fs::exists(m_dir / "build" / (dead + ext))) << ext;
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(m_dir / "build" / name)) << name;
 }
 
 TEST_F(MacroRun, ForeignBookMacroRunsOnlyAfterPermission) {
