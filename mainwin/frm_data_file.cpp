@@ -200,7 +200,7 @@ int TfrmData::SaveBook(int saveAs) {
     WaitCursor wait;
     result = SaveBookFile(core, m_bookNo, path);
   }
-  if (result == kSaveNotOpened) return -1;  // its message is shown
+  if (result == kSaveNotOpened || result == kSavePictureUnreadable) return -1;  // its message is shown
   if (result != 0) {
     Warn(u"保存に失敗しました。(" + plat::FromUtf8(std::to_string(result)) + u")");
     return result;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "mainwin/frm_main.h"
+#include "objects/core/obj_temp.h"
 #include "platform/base/prompt.h"
 #include "platform/ui/qt_start.h"
 #include "platform/ui/single_instance.h"
@@ -50,6 +51,8 @@ int KavEdMain(int argc, char** argv) {
   if (instance.OtherIsRunning()) return HandOverToRunning(instance, arguments);
   // Without the guard the program still runs.
   instance.Listen();
+  // Picture folders left by copies that were killed would otherwise stay for ever.
+  objtemp::RemoveAbandonedFolders();
   app.setQuitOnLastWindowClosed(false);
   TfrmMainKavEdit form(arguments);
   QObject::connect(&instance, &plat::SingleInstance::TextReceived, &form,

@@ -1,10 +1,12 @@
 // CMyObj: the pictures of image objects: loading through a BMP display copy, fitting, drawing.
+#include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 
 #include "core/paths.h"
 #include "objects/core/obj.h"
 #include "objects/core/obj_math.h"
+#include "objects/core/obj_temp.h"
 #include "objects/dib_image.h"
 #include "objects/draw_util.h"
 #include "platform/base/files.h"
@@ -15,6 +17,16 @@ using objmath::Trunc;
 
 namespace {
 enum class PictureFormat { Unknown, Bmp, Jpeg };
+
+// The largest JPEG file decoded: larger ones are no sheet's picture.
+constexpr long long kMaxJpegBytes = 64ll << 20;
+
+// The grey box that stands for a picture not shown.
+void PlaceholderBox(plat::Canvas& dc, int x, int y, int width, int height) {
+  dc.SelectPen(plat::PenStyle::Solid, 1, 0xC8C8C8);
+  dc.SelectBrush(0xFFFFFF);
+  dc.Rectangle({x, y, x + width, y + height});
+}
 
 // The format by the file's first bytes, whatever its name says.
 PictureFormat SniffFormat(const std::u16string& path) {
@@ -28,7 +40,14 @@ PictureFormat SniffFormat(const std::u16string& path) {
 }  // namespace
 
 int CMyObj::ConvertJpeg(const std::u16string& source, const std::u16string& target, int maxSide) {
-  QImageReader reader(QString::fromStdU16String(source), "jpeg");
+  // Read through the platform's reader, which opens nothing but a regular file and never waits
+  // on a FIFO or a device a book may name.
+  std::string bytes;
+  if (!plat::ReadWholeFile(source, bytes, kMaxJpegBytes)) return -1;
+  QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "jpeg");
   reader.setDecideFormatFromContent(true);
   QImage image = reader.read();
   if (image.isNull()) return -1;
@@ -61,16 +80,17 @@ int CMyObj::LoadPicture(int maxSide, int fit) {
     m_picture = std::make_unique<CMyBitmap>();
   }
   m_imageSerial = ++s.pictureCounter;
+  // A copy of ours that a cleaner of the temporary folder took is written again from its bytes.
+  RestorePictureCopy();
   int result = -1;
   if (path.size() >= 5) {
     switch (SniffFormat(path)) {
       case PictureFormat::Bmp: result = m_picture->LoadFile(path); break;
       case PictureFormat::Jpeg: {
-        // The display copy goes to "tmp" of the program folder (or the per-user folder when that
-        // cannot be written) and is removed once its pixels are held in memory.
-        std::u16string name = u"tmp/img" + plat::Format("%03d", m_imageSerial) + u".bmp";
-        std::u16string copy = AppFilePathForWrite(name);
-        if (copy.empty()) break;
+        // The display copy goes to this process's private picture folder, so two copies of the
+        // program never decode into each other's files; it is removed once its pixels are held.
+        if (!objtemp::RemakePictureFolder()) break;
+        std::u16string copy = objtemp::PictureFolder() + u"img" + plat::Format("%03d", m_imageSerial) + u".bmp";
         if (MakeDisplayCopy(path, copy, maxSide) == 0) result = m_picture->LoadFile(copy);
         plat::DeleteFile(copy);
         break;
@@ -78,11 +98,13 @@ int CMyObj::LoadPicture(int maxSide, int fit) {
       case PictureFormat::Unknown: break;
     }
   }
+  m_pictureFailed = result != 0;
   if (result != 0) {
-    // The path stays with the object, so the next save still carries the picture.
+    // The object stays without a picture (and keeps its path, so the next save still carries
+    // the picture); it is drawn as a placeholder, in its frame, until its path changes.
     m_imageSerial = 0;
     m_picture->Clear();
-    return -2;
+    return 0;
   }
   if (fit == 1) {
     int w = GetDeviceWidth(), h = GetDeviceHeight();
@@ -98,8 +120,14 @@ int CMyObj::LoadPicture(int maxSide, int fit) {
 }
 
 void CMyObj::DrawImage(plat::Canvas& dc, int x, int y, int width, int height) {
-  if ((!m_picture || m_imageSerial == 0) && LoadPicture(0, 1) != 0) return;
-  m_picture->Draw(dc, x, y, width, height);
+  // A picture that failed was reported when it failed; later drawings neither try again nor
+  // report it again.
+  if ((!m_picture || m_imageSerial == 0) && !m_pictureFailed && LoadPicture(0, 1) != 0) return;
+  if (m_imageSerial != 0) {
+    m_picture->Draw(dc, x, y, width, height);
+  } else {
+    PlaceholderBox(dc, x, y, width, height);
+  }
   if (a.frameStyle == 1) {
     dc.SelectPen(plat::PenStyle::Solid, GetPenPixels(), a.penColor);
     objdraw::DrawFrame(dc, x, y, x + width, y + height);
@@ -108,8 +136,6 @@ void CMyObj::DrawImage(plat::Canvas& dc, int x, int y, int width, int height) {
 }
 
 void CMyObj::DrawImagePlaceholder(plat::Canvas& dc, int x, int y, int width, int height) {
-  dc.SelectPen(plat::PenStyle::Solid, 1, 0xC8C8C8);
-  dc.SelectBrush(0xFFFFFF);
-  dc.Rectangle({x, y, x + width, y + height});
+  PlaceholderBox(dc, x, y, width, height);
   m_placeholderDrawn = 1;
 }

@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "objects/core/obj_math.h"
-#include "objects/core/obj_temp.h"
 #include "objects/core/obj_texts.h"
 #include "platform/base/prompt.h"
 #include "platform/ui/canvas.h"
@@ -145,7 +144,7 @@ int CMyObjSyori::AddImage(const std::u16string& path, int x, int y) {
   m_current = index;
   o->SetText(path);
   // Only a copy made in the program's own picture folder is the object's to delete or copy.
-  o->SetOwnsPictureFile(objtemp::InPictureFolder(path));
+  o->SetOwnsPictureFile(true);
   o->LoadPicture(0, 0);
   o->MoveTo(x, y);
   return 0;

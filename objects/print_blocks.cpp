@@ -78,8 +78,10 @@ bool ReadMode(const Block& block, Mode* mode) {
   uint32_t fields = le::GetU32(block.data() + kFields);
   mode->orientation = (fields & kHasOrientation) && Get16(block, kOrientation) == 2 ? 2 : 1;
   mode->paperCode = (fields & kHasPaperSize) ? Get16(block, kPaperSize) : 9;
-  mode->paperLength = (fields & kHasLength) ? std::max<int>(0, Get16(block, kPaperLength)) : 0;
-  mode->paperWidth = (fields & kHasWidth) ? std::max<int>(0, Get16(block, kPaperWidth)) : 0;
+  // A user paper is bounded to what real paper takes (1 m a side): a crafted block's 3.2 m
+  // square would make every page picture of the preview hundreds of megabytes.
+  mode->paperLength = (fields & kHasLength) ? std::clamp<int>(Get16(block, kPaperLength), 0, kMaxPaperSide) : 0;
+  mode->paperWidth = (fields & kHasWidth) ? std::clamp<int>(Get16(block, kPaperWidth), 0, kMaxPaperSide) : 0;
   mode->copies = (fields & kHasCopies) ? std::max<int>(1, Get16(block, kCopies)) : 1;
   return true;
 }

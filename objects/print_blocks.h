@@ -15,6 +15,8 @@ namespace prnblock {
 using Block = std::vector<uint8_t>;
 
 inline constexpr int kModeBytes = 220;
+// The longest side of a user paper read, in 1/10 mm.
+inline constexpr int kMaxPaperSide = 10000;
 inline constexpr int kMaxDriverChars = 60;
 inline constexpr int kMaxDeviceChars = 60;
 inline constexpr int kMaxPortChars = 300;

@@ -82,4 +82,7 @@ int CheckSheetsLimits(CMyMainCore& core, int book);
 // file could not be opened for the save (held by another writer, no temporary name, refused);
 // the old file stays untouched on every failure.
 constexpr int kSaveNotOpened = -100;
+// The save was refused after its message: a picture the book holds could not be read, and a
+// book written without it would lose it.
+constexpr int kSavePictureUnreadable = -101;
 int SaveBookFile(CMyMainCore& core, int book, const std::u16string& path);

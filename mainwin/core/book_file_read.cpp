@@ -251,7 +251,8 @@ int CMyMainCore::ReadBookFile(CMyFile& file, int book) {
         info->objects = list;
         int r = list->Load(file);
         if (r < 0) {
-          Warn(objmsg::BadObjectsPart(r));
+          Warn(r == CMyObjList::kPicturesNotWritten ? std::u16string(objmsg::kPicturesNotWritten)
+                                                    : objmsg::BadObjectsPart(r));
           return -1;
         }
         if (list->GetLoadedBytes() != length) return kReadObjectsLength;

@@ -9,6 +9,7 @@
 #include "mainwin/core/book_file.h"
 #include "mainwin/core/main_core.h"
 #include "objects/core/obj_list.h"
+#include "objects/core/obj_texts.h"
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
@@ -137,6 +138,10 @@ int WriteBookFile(CMyFile& file, CMyMainCore& core, int book) {
     if (info->objects && info->objects->CountLive() > 0) {
       if (file.BeginSection(kTagObjects, offset) == 0) return -1;
       int objects = info->objects->Save(file);
+      if (objects == CMyObj::kPictureUnreadable) {
+        Warn(objmsg::kPictureUnreadable);
+        return kSavePictureUnreadable;
+      }
       if (objects < 0) return objects;
       if (file.EndSection(kTagObjects, uint32_t(objects), offset) == 0) return -1;
     }

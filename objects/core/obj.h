@@ -168,6 +168,11 @@ class CMyObj {
   static int FirstLineLength(std::u16string_view text);
 
   // --- the book-file block (obj_file.cpp) ---
+  // Save's code for a picture the object owns whose bytes can no longer be had: the book must
+  // not be written without it.
+  static constexpr int kPictureUnreadable = -7;
+  // Load's code for a picture copy that could not be written (a full disk), not a damaged book.
+  static constexpr int kPictureCopyFailed = -303;
   // Bytes written, or -1..-11 (see the objects part of the book file).
   int Save(CMyFile& file);
   // 0, or a negative code; the object is usable only after 0. consumed grows by the bytes read.
@@ -176,10 +181,19 @@ class CMyObj {
   // The 564-byte object record of the attributes.
   void EncodeRecord(uint8_t* out) const;
   void DecodeRecord(const uint8_t* in);
-  // True when this object's picture file was made by this program (read from a book, copied or
-  // added), so that it may be deleted and copied; paths taken from elsewhere are never touched.
-  bool OwnsPictureFile() const { return m_ownsPicture; }
-  void SetOwnsPictureFile(bool owns) { m_ownsPicture = owns; }
+  // True when this image object's path is a copy this program made in its private picture
+  // folder (read from a book, copied or added), so that it may be deleted and copied into a book;
+  // any other path (one a book names, or a text that replaced the copy) is never touched.
+  bool OwnsPictureFile() const;
+  // owns: the object's current path is such a copy (refused for any other path); its bytes are
+  // kept in memory from now on, so a cleaner of the temporary folder cannot take the picture.
+  void SetOwnsPictureFile(bool owns);
+  // Makes this object's own copy of source's picture (sharing its bytes); false when it has none
+  // or the copy cannot be written.
+  bool CopyPictureFrom(const CMyObj& source);
+  // Writes the owned copy again from the kept bytes when something removed it; false when it is
+  // still missing.
+  bool RestorePictureCopy();
 
   // --- hit test and handles (obj_hit.cpp; DrawSelection in objects/) ---
   int HitTest(int x, int y, int mode);
@@ -230,7 +244,10 @@ class CMyObj {
   // The text inside a box less the object's text margins.
   void DrawInside(plat::Canvas& dc, int left, int top, int width, int height);
   plat::LogFontW ScaledFont() const;
-  int AppendFileBytes(CMyFile& file, const std::u16string& path, int32_t size);
+  int ReadPictureRecord(CMyFile& file, int32_t length, int64_t& consumed);
+  // The owned picture's bytes: those kept, else read from the copy; null when too large (*code
+  // -6) or unreadable (*code kPictureUnreadable).
+  std::shared_ptr<const std::vector<uint8_t>> OwnedPictureBytes(int* code) const;
   void MoveBy(int dx, int dy, bool keepPositive);
   int PenPixels() const;
 
@@ -265,5 +282,9 @@ class CMyObj {
   uint8_t m_paneFlags = 0;
   int32_t m_pathState = 0;
   uint8_t m_placeholderDrawn = 0;
-  bool m_ownsPicture = false;
+  // The picture copy this object made and owns, and its bytes (shared with pasted copies).
+  std::u16string m_ownedCopy;
+  std::shared_ptr<const std::vector<uint8_t>> m_pictureBytes;
+  // The picture failed to load: reported once, then drawn as a placeholder without retrying.
+  bool m_pictureFailed = false;
 };

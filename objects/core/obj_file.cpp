@@ -1,6 +1,7 @@
 // CMyObj: the "OJ" block of one object in the objects part of the book file.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -50,20 +51,59 @@ void CMyObj::DecodeRecord(const uint8_t* in) {
   m_group = le::GetI32(in + 304);
 }
 
-int CMyObj::AppendFileBytes(CMyFile& file, const std::u16string& path, int32_t size) {
-  CMyFile source;
-  if (source.Open(path, 0) != 0) return -4;
-  uint8_t block[1000];
-  int32_t written = 0;
-  while (written < size) {
-    uint32_t n = uint32_t(std::min<int32_t>(size - written, int32_t(sizeof block)));
-    uint32_t got = source.Read(block, n);
-    if (got == 0) break;
-    if (file.Write(block, got) != got) return written == 0 ? -4 : -5;
-    written += int32_t(got);
+bool CMyObj::OwnsPictureFile() const {
+  return a.kind == kObjImage && !m_ownedCopy.empty() && GetText() == m_ownedCopy &&
+         objtemp::InPictureFolder(m_ownedCopy);
+}
+
+void CMyObj::SetOwnsPictureFile(bool owns) {
+  m_ownedCopy.clear();
+  m_pictureBytes.reset();
+  std::u16string path = GetText();
+  if (!owns || a.kind != kObjImage || !objtemp::InPictureFolder(path)) return;
+  m_ownedCopy = path;
+  std::string bytes;
+  if (plat::ReadWholeFile(path, bytes, kMaxPictureBytes))
+    m_pictureBytes = std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end());
+}
+
+std::shared_ptr<const std::vector<uint8_t>> CMyObj::OwnedPictureBytes(int* code) const {
+  *code = 0;
+  if (m_pictureBytes) return m_pictureBytes;
+  if (FileSizeByName(m_ownedCopy) > kMaxPictureBytes) {
+    *code = -6;
+    return nullptr;
   }
-  if (written == 0) return -4;
-  return written < size ? -5 : written;
+  std::string bytes;
+  if (!plat::ReadWholeFile(m_ownedCopy, bytes, kMaxPictureBytes)) {
+    *code = kPictureUnreadable;
+    return nullptr;
+  }
+  return std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end());
+}
+
+bool CMyObj::CopyPictureFrom(const CMyObj& source) {
+  if (a.kind != kObjImage || !source.OwnsPictureFile()) return false;
+  int code = 0;
+  std::shared_ptr<const std::vector<uint8_t>> bytes = source.OwnedPictureBytes(&code);
+  if (!bytes) return false;
+  std::u16string path = objtemp::MakePictureFileName();
+  if (path.empty()) return false;
+  if (!plat::WriteFileAtomic(path, bytes->data(), bytes->size())) {
+    plat::DeleteFile(path);
+    return false;
+  }
+  SetText(path);
+  m_ownedCopy = path;
+  m_pictureBytes = bytes;
+  return true;
+}
+
+bool CMyObj::RestorePictureCopy() {
+  if (!OwnsPictureFile()) return false;
+  if (!m_pictureBytes || FileSizeByName(m_ownedCopy) == int64_t(m_pictureBytes->size())) return true;
+  return objtemp::RemakePictureFolder() &&
+         plat::WriteFileAtomic(m_ownedCopy, m_pictureBytes->data(), m_pictureBytes->size());
 }
 
 int CMyObj::Save(CMyFile& file) {
@@ -79,19 +119,19 @@ int CMyObj::Save(CMyFile& file) {
     if (n == 0) return -2;
     total += n;
   }
-  // Picture bytes travel only with files this program made; a path that came from elsewhere is
-  // written as a path and its file is never copied into the book.
-  if (a.kind == kObjImage && !text.empty() && m_ownsPicture) {
-    long long size = FileSizeByName(text);
-    if (size > kMaxPictureBytes) return -6;
-    if (size >= 1) {
+  // Picture bytes travel only with copies this program made; a path that came from elsewhere is
+  // written as a path and its file is never copied into the book. An owned picture that can no
+  // longer be had refuses the save rather than drop out of the book unnoticed.
+  if (OwnsPictureFile()) {
+    int code = 0;
+    std::shared_ptr<const std::vector<uint8_t>> bytes = OwnedPictureBytes(&code);
+    if (!bytes) return code;
+    if (!bytes->empty()) {
       uint8_t head[8];
       le::PutI32(head, kTagObjPicture);
-      le::PutI32(head + 4, int32_t(size));
-      if (file.Write(head, 8) != 8) return -3;
-      int r = AppendFileBytes(file, text, int32_t(size));
-      if (r < 0) return r;
-      total += 8 + r;
+      le::PutI32(head + 4, int32_t(bytes->size()));
+      if (file.Write(head, 8) != 8 || file.Write(bytes->data(), uint32_t(bytes->size())) != bytes->size()) return -3;
+      total += 8 + int64_t(bytes->size());
     }
   }
   if (a.kind == kObjFigure && m_figureIndex != -1) {
@@ -169,7 +209,8 @@ int CMyObj::Load(CMyFile& file, int64_t& consumed) {
           text += c;
         }
         haveText = true;
-        SetText(text);
+        // An image's picture copy, once read, stays its path whatever text follows it.
+        if (!(havePicture && a.kind == kObjImage)) SetText(text);
         break;
       }
       case kTagObjPicture: {
@@ -179,38 +220,7 @@ int CMyObj::Load(CMyFile& file, int64_t& consumed) {
           return -304;
         }
         havePicture = true;
-        m_picture.reset();
-        m_imageSerial = 0;
-        std::u16string path = objtemp::MakePictureFileName();
-        // The copy is written beside its reserved name and put in place only when complete.
-        plat::File out;
-        if (path.empty() || !out.Open(path, plat::File::Replace)) {
-          if (!path.empty()) plat::DeleteFile(path);
-          return -303;
-        }
-        uint8_t block[5000];
-        int32_t left = length;
-        int code = 0;
-        while (left > 0 && code == 0) {
-          uint32_t n = uint32_t(std::min<int32_t>(left, int32_t(sizeof block)));
-          uint32_t r = file.Read(block, n);
-          consumed += r;
-          if (r != n) {
-            code = -302;
-          } else if (!out.Write(block, n)) {
-            code = -303;
-          }
-          left -= int32_t(n);
-        }
-        if (code == 0 && !out.Commit()) code = -303;
-        out.Close();
-        if (code != 0) {
-          plat::DeleteFile(path);
-          return code;
-        }
-        a.textIndex = 0;
-        SetText(path);
-        m_ownsPicture = true;
+        if (int code = ReadPictureRecord(file, length, consumed); code != 0) return code;
         break;
       }
       case kTagFigureHeader: {
@@ -245,4 +255,26 @@ int CMyObj::Load(CMyFile& file, int64_t& consumed) {
       default: return -999;
     }
   }
+}
+
+int CMyObj::ReadPictureRecord(CMyFile& file, int32_t length, int64_t& consumed) {
+  const uint8_t* d = file.ReadBlock(uint32_t(length));
+  if (!d && length > 0) return -302;
+  consumed += length;
+  // A picture belongs only to an image object: any other kind passes its bytes over, keeps its
+  // own text and gets no copy.
+  if (a.kind != kObjImage) return 0;
+  auto bytes = std::make_shared<const std::vector<uint8_t>>(d, d + length);
+  std::u16string path = objtemp::MakePictureFileName();
+  if (path.empty()) return kPictureCopyFailed;
+  if (!plat::WriteFileAtomic(path, bytes->data(), bytes->size())) {
+    plat::DeleteFile(path);
+    return kPictureCopyFailed;
+  }
+  m_picture.reset();
+  m_imageSerial = 0;
+  SetText(path);
+  m_ownedCopy = path;
+  m_pictureBytes = std::move(bytes);
+  return 0;
 }

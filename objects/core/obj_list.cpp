@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <new>
 
-#include "objects/core/obj_temp.h"
 #include "objects/core/obj_texts.h"
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
@@ -104,18 +103,7 @@ int CMyObjList::PasteCopy(CMyObj* source, int x, int y, int clear) {
   copy->CopyFrom(block);
   std::u16string text = source->GetText();
   if (!text.empty()) {
-    if (source->GetKind() == kObjImage && source->OwnsPictureFile()) {
-      std::u16string path = objtemp::MakePictureFileName();
-      if (!path.empty() && plat::CopyFile(text, path, false)) {
-        copy->SetText(path);
-        copy->SetOwnsPictureFile(true);
-      } else {
-        if (!path.empty()) plat::DeleteFile(path);
-        copy->SetText(text);
-      }
-    } else {
-      copy->SetText(text);
-    }
+    if (!copy->CopyPictureFrom(*source)) copy->SetText(text);
   }
   if (source->GetKind() == kObjFigure) {
     if (source->GetFigureIndex() < 0) return -30;

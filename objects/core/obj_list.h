@@ -80,7 +80,9 @@ class CMyObjList {
   void DeleteImageFiles();
   // Bytes written, or -1 / the negative code of CMyObj::Save.
   int Save(CMyFile& file);
-  // 0, or -1000..-1004, -1010.
+  // 0, or -1000..-1004, -1010 (a damaged part), kPicturesNotWritten (a picture copy could not
+  // be written: a full disk, not a damaged book).
+  static constexpr int kPicturesNotWritten = -1011;
   int Load(CMyFile& file);
   int ReadObject(CMyFile& file);
   // Bytes the last Load read, so the book reader can check them against its record.

@@ -12,11 +12,9 @@ using namespace objlimits;
 void CMyObjList::DeleteImageFiles() {
   for (int i = 0; i < GetCount(); ++i) {
     CMyObj* o = GetAt(i);
-    // Only copies this program made are removed; a path that came from a file is left alone.
-    if (o && o->GetKind() == kObjImage && o->OwnsPictureFile()) {
-      std::u16string path = o->GetText();
-      if (!path.empty()) plat::DeleteFile(path);
-    }
+    // Only copies this program made in its own folder are removed; a path that came from a
+    // file is left alone.
+    if (o && o->OwnsPictureFile()) plat::DeleteFile(o->GetText());
   }
 }
 
@@ -66,8 +64,11 @@ int CMyObjList::Load(CMyFile& file) {
   int32_t live = le::GetI32(header + 4);
   if (live > kMaxLiveObjects) return -1004;
   m_picturesRead = 0;
-  for (int32_t i = 0; i < live; ++i)
-    if (ReadObject(file) < 0) return -1010;
+  for (int32_t i = 0; i < live; ++i) {
+    int r = ReadObject(file);
+    if (r == CMyObj::kPictureCopyFailed) return kPicturesNotWritten;
+    if (r < 0) return -1010;
+  }
   return 0;
 }
 
@@ -78,7 +79,7 @@ int CMyObjList::ReadObject(CMyFile& file) {
   if (r == 0 && o->GetKind() == kObjImage && ++m_picturesRead > kMaxImages) r = -1;
   if (r != 0) {
     // A discarded object takes its picture copy with it.
-    if (o->OwnsPictureFile() && !o->GetText().empty()) plat::DeleteFile(o->GetText());
+    if (o->OwnsPictureFile()) plat::DeleteFile(o->GetText());
     delete o;
     return r < 0 ? r : -1;
   }

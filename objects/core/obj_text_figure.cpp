@@ -18,6 +18,7 @@ void CMyObj::SetText(std::u16string_view text) {
   int index = a.textIndex > 0 ? a.textIndex : (list.GetCount() == 0 ? 1 : list.GetCount());
   const char16_t zero = 0;
   if (list.SetLineParts(index, text.data(), int(text.size() * 2), &zero, 2)) a.textIndex = index;
+  m_pictureFailed = false;  // a new path is a new picture to try
 }
 
 std::u16string CMyObj::GetText() const {

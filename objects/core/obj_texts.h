@@ -16,6 +16,10 @@ inline constexpr const char16_t* kClipNoMemory = u"メッセージ不足です�
 inline constexpr const char16_t* kChooseOne = u"選択してください。";
 // Objects part of the book file.
 inline constexpr const char16_t* kBadObjectCount = u"P)書き込むオブジェクトの数がおかしい";
+// A book whose picture copies could not be written while it was read (a full disk).
+inline constexpr const char16_t* kPicturesNotWritten = u"画像ファイルを書き込めませんでした。";
+// A save refused because a picture the book holds can no longer be read.
+inline constexpr const char16_t* kPictureUnreadable = u"画像ファイルを読み込めないため保存できません。";
 // "不正なファイルです。(obj:%d)" with the reader's code.
 inline std::u16string BadObjectsPart(int code) {
   std::string digits = std::to_string(code);

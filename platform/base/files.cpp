@@ -186,10 +186,13 @@ bool File::Open(const std::u16string& path, Mode mode) {
     case ReadWrite: flags |= O_RDWR; break;
     case OpenOrCreate: flags |= O_RDWR | O_CREAT; break;
   }
-  int fd = ::open(p.c_str(), flags, 0644);
+  // Paths come from books and lists too: a FIFO or a device named there would block in open()
+  // (or read forever), so the name is opened without waiting, and anything but a regular file is
+  // refused before a byte is read.
+  int fd = ::open(p.c_str(), flags | O_NONBLOCK | O_NOCTTY, 0644);
   if (fd < 0) return false;
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return false;
   }
@@ -367,11 +370,11 @@ bool WriteFileAtomic(const std::u16string& path, const void* data, size_t n, Rep
   return ok;
 }
 
-bool ReadWholeFile(const std::u16string& path, std::string& out) {
+bool ReadWholeFile(const std::u16string& path, std::string& out, long long maxBytes) {
   File f;
   if (!f.Open(path, File::ForRead)) return false;
   long long size = f.Size();
-  if (size < 0) return false;
+  if (size < 0 || (maxBytes >= 0 && size > maxBytes)) return false;
   out.resize(size_t(size));
   long long r = f.Read(out.data(), out.size());
   if (r < 0) return false;

@@ -32,6 +32,8 @@ class File {
   File& operator=(const File&) = delete;
 
   // Opens the file; false when it cannot be opened (missing, no permission, locked, a folder).
+  // Only a regular file opens: a FIFO, a device or a socket is refused at once, never waited on,
+  // so every reader of a path taken from a book or a list goes through here.
   bool Open(const std::u16string& path, Mode mode);
   void Close();
   bool IsOpen() const { return m_fd >= 0; }
@@ -96,8 +98,8 @@ bool FolderWritable(const std::u16string& path);
 // (File::Replace): every file the programs write goes through this or File::Replace.
 bool WriteFileAtomic(const std::u16string& path, const void* data, size_t n,
                      ReplaceError* why = nullptr);
-// Reads a whole (small) file; false when it cannot be read.
-bool ReadWholeFile(const std::u16string& path, std::string& out);
+// Reads a whole (small) file; false when it cannot be read or holds more than maxBytes.
+bool ReadWholeFile(const std::u16string& path, std::string& out, long long maxBytes = -1);
 
 // The folder of the running executable, with a trailing "/".
 std::u16string ProgramFolder();

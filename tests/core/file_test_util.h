@@ -1,6 +1,7 @@
 // Helpers of the file-layer tests: a fresh temporary folder and whole-file bytes.
 #pragma once
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +57,23 @@ bool UnderFileSizeLimit(rlim_t limit, Run run) {
   const int status = RunUnderFileSizeLimit(limit, run);
   return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+
+// Runs run() in a child process that is killed after seconds; true when it returned true in
+// time. A read that waits on a FIFO or a device fails the test instead of hanging it.
+template <class Run>
+bool FinishesWithin(unsigned seconds, Run run) {
+  pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    ::alarm(seconds);
+    ::_exit(run() ? 0 : 1);
+  }
+  int status = 0;
+  return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A FIFO at path (nobody writes to it: opening it for reading in the ordinary way waits forever).
+inline bool MakeFifo(const std::u16string& path) { return ::mkfifo(plat::ToUtf8(path).c_str(), 0600) == 0; }
 
 // UTF-16LE bytes of a text.
 inline std::string Utf16Bytes(std::u16string_view s) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/file_test_util.h"
 #include "core/global.h"
 #include "core/line.h"
 #include "mainwin/core/book_file.h"
@@ -128,6 +129,44 @@ TEST_F(BookObjectsTest, BrokenObjectsPartIsRefusedWithItsCode) {
   ASSERT_TRUE(plat::WriteFileAtomic(Path("longer.kav"), longer.data(), longer.size()));
   prompt.ClearRequests();
   EXPECT_EQ(core.OpenBookFile(Path("longer.kav").c_str()), kReadObjectsLength);
+}
+
+// A picture the book holds never leaves it unnoticed: its copy may go (a cleaner of the temporary
+// folder) and the save still carries it; when its bytes cannot be had at all, the save is refused
+// with a message and the old book stays as it was.
+TEST_F(BookObjectsTest, APictureThatCannotBeReadRefusesTheSave) {
+  std::u16string picture;
+  int book = BookWithObjects(&picture);
+  ASSERT_EQ(SaveBookFile(core, book, Path("a.kav")), 0);
+  int opened = core.OpenBookFile(Path("a.kav").c_str());
+  ASSERT_GE(opened, 0);
+  ASSERT_TRUE(plat::DeleteFile(Sheet(opened, 0)->objects->GetAt(1)->GetText()));
+  ASSERT_EQ(SaveBookFile(core, opened, Path("b.kav")), 0);
+  EXPECT_NE(Bytes(Path("b.kav")).find("JPEGDATA"), std::string::npos);
+
+  // An owned copy gone before its bytes were kept.
+  const std::string old = Bytes(Path("a.kav"));
+  CMyObj* image = Sheet(book, 0)->objects->GetAt(1);
+  ASSERT_TRUE(plat::DeleteFile(picture));
+  image->SetOwnsPictureFile(true);
+  prompt.ClearRequests();
+  EXPECT_EQ(SaveBookFile(core, book, Path("a.kav")), kSavePictureUnreadable);
+  ASSERT_EQ(prompt.Requests().size(), 1u);
+  EXPECT_EQ(prompt.Requests()[0].text, u"画像ファイルを読み込めないため保存できません。");
+  EXPECT_EQ(Bytes(Path("a.kav")), old);
+  core.CloseBook(opened);
+}
+
+// A book opened on a full disk, whose picture copies cannot be written, is not called damaged.
+TEST_F(BookObjectsTest, PicturesThatCannotBeWrittenAreSaidSo) {
+  std::u16string picture;
+  int book = BookWithObjects(&picture);
+  ASSERT_EQ(SaveBookFile(core, book, Path("a.kav")), 0);
+  EXPECT_TRUE(filetest::UnderFileSizeLimit(4, [&] {
+    prompt.ClearRequests();
+    return core.OpenBookFile(Path("a.kav").c_str()) < 0 && !prompt.Requests().empty() &&
+           prompt.Requests().back().text == u"画像ファイルを書き込めませんでした。";
+  }));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_test_util.h"
 #include "mainwin/core/list_text_file.h"
 #include "platform/base/text.h"
 
@@ -57,6 +58,10 @@ TEST(ListTextFile, EachEncodingIsReadAndWrittenBackAsItCame) {
   EXPECT_EQ(ReadListText(path, &lines, &enc), -2);
   fs::create_directories(dir / "folder");
   EXPECT_EQ(WriteListText(plat::FromUtf8((dir / "folder").string()), {u"a"}, ListTextEncoding::Utf8), -1);
+  // A list path naming a FIFO fails at once instead of waiting for a writer.
+  const std::u16string fifo = plat::FromUtf8((dir / "pipe.txt").string());
+  ASSERT_TRUE(filetest::MakeFifo(fifo));
+  EXPECT_TRUE(filetest::FinishesWithin(5, [&] { return ReadListText(fifo, &lines, &enc) == -1; }));
   fs::remove_all(dir);
 }
 

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QImage>
+#include <algorithm>
 #include <cstring>
 
 #include "core/file.h"
@@ -354,13 +359,106 @@ TEST_F(ObjFileTest, PictureSizeLimitOnBothSides) {
   ASSERT_EQ(Loaded(bytes, back), 0);
   EXPECT_EQ(plat::FileSize(back.GetAt(0)->GetText()), 4000000);
   back.DeleteImageFiles();
+  // The bytes an object owns are taken when it takes the copy; a copy that is too large is
+  // refused, and one gone before its bytes were taken refuses the save rather than vanish.
   WriteFile(path, Bytes(4000001, 9));
+  list.GetAt(i)->SetOwnsPictureFile(true);
   Saved(list, &result);
   EXPECT_EQ(result, -6);
-  // A picture that disappeared is saved as its path alone.
   plat::DeleteFile(path);
+  list.GetAt(i)->SetOwnsPictureFile(true);
   Saved(list, &result);
-  EXPECT_GT(result, 0);
+  EXPECT_EQ(result, CMyObj::kPictureUnreadable);
+}
+
+// A part of one object of the kind, whose block carries the records given after its record 1.
+Bytes OnePart(int kind, const Bytes& records) {
+  Bytes header(160, 0);
+  Set32(header, 4, 1);
+  Bytes part = Join({Record(1, header), TextBoxBlock(), records, End()});
+  Set32(part, 168 + 20, uint32_t(kind));
+  return part;
+}
+
+// A picture record makes a copy only for an image object, and an object owns a file only when
+// the program made it in its own picture folder, whatever order the records come in: a text
+// naming another file never becomes a path that closing the book deletes or a save copies.
+TEST_F(ObjFileTest, PictureRecordsGiveCopiesOnlyToImagesAndNeverAdoptAForeignPath) {
+  WriteFile(dir + u"victim.txt", Bytes{'S', 'E', 'C', 'R', 'E', 'T'});
+  const Bytes picture = Record(11, Bytes{'P', 'I', 'C', 'T'});
+  const Bytes victim = Record(10, Wide(dir + u"victim.txt"));
+  const Bytes label = Record(10, Wide(u"見出し"));
+  struct Case {
+    const char* name;
+    int kind;
+    Bytes records;
+    bool copy;           // a private copy holds the picture
+    std::u16string text;  // else the text the object keeps
+  } cases[] = {
+      {"image, picture then text", 55, Join({picture, victim}), true, {}},
+      {"image, text then picture", 55, Join({victim, picture}), true, {}},
+      {"box, text then picture", 56, Join({label, picture}), false, u"見出し"},
+      {"box, picture then text", 56, Join({picture, label}), false, u"見出し"},
+      {"line with a picture", 53, picture, false, u""},
+      {"button with a picture", 58, Join({picture, label}), false, u"見出し"},
+  };
+  const size_t filesBefore = plat::ListFolder(objtemp::PictureFolder()).size();
+  for (const Case& c : cases) {
+    CMyObjList list;
+    ASSERT_EQ(Loaded(OnePart(c.kind, c.records), list), 0) << c.name;
+    CMyObj* o = list.GetAt(0);
+    EXPECT_EQ(o->OwnsPictureFile(), c.copy) << c.name;
+    EXPECT_EQ(plat::ListFolder(objtemp::PictureFolder()).size(), filesBefore + (c.copy ? 1 : 0)) << c.name;
+    if (c.copy) {
+      EXPECT_TRUE(objtemp::InPictureFolder(o->GetText())) << c.name;
+      EXPECT_EQ(ReadFile(o->GetText()), (Bytes{'P', 'I', 'C', 'T'})) << c.name;
+    } else {
+      EXPECT_EQ(o->GetText(), c.text) << c.name;
+    }
+    Bytes saved = Saved(list);
+    EXPECT_EQ(std::search(saved.begin(), saved.end(), std::begin("SECRET"), std::end("SECRET") - 1), saved.end())
+        << c.name;
+    list.DeleteImageFiles();
+    EXPECT_TRUE(plat::FileExists(dir + u"victim.txt")) << c.name;
+    EXPECT_EQ(plat::ListFolder(objtemp::PictureFolder()).size(), filesBefore) << c.name;
+  }
+  // A copy whose path was replaced by another text is no longer the object's.
+  CMyObjList list;
+  ASSERT_EQ(Loaded(OnePart(55, picture), list), 0);
+  const std::u16string copy = list.GetAt(0)->GetText();
+  list.GetAt(0)->SetText(dir + u"victim.txt");
+  EXPECT_FALSE(list.GetAt(0)->OwnsPictureFile());
+  list.DeleteImageFiles();
+  EXPECT_TRUE(plat::FileExists(dir + u"victim.txt"));
+  plat::DeleteFile(copy);
+}
+
+// A picture read from a book is kept whole while the book is open: a cleaner of the temporary
+// folder that takes its copy loses nothing at the next save, and the copy is written again for
+// drawing.
+TEST_F(ObjFileTest, PicturesOutliveTheirCopies) {
+  CMyObjList list;
+  ASSERT_EQ(Loaded(OnePart(55, Record(11, Bytes{'P', 'I', 'C', 'T'})), list), 0);
+  CMyObj* o = list.GetAt(0);
+  const std::u16string copy = o->GetText();
+  ASSERT_TRUE(plat::DeleteFile(copy));
+  int result = 0;
+  Bytes saved = Saved(list, &result);
+  ASSERT_GT(result, 0);
+  CMyObjList back;
+  ASSERT_EQ(Loaded(saved, back), 0);
+  EXPECT_EQ(ReadFile(back.GetAt(0)->GetText()), (Bytes{'P', 'I', 'C', 'T'}));
+  EXPECT_TRUE(o->RestorePictureCopy());
+  EXPECT_EQ(ReadFile(copy), (Bytes{'P', 'I', 'C', 'T'}));
+  // A pasted copy shares the bytes and has a file of its own.
+  int pasted = list.PasteCopy(o, 5, 5, 1);
+  ASSERT_GE(pasted, 0);
+  CMyObj* twin = list.GetAt(pasted);
+  EXPECT_TRUE(twin->OwnsPictureFile());
+  EXPECT_NE(twin->GetText(), copy);
+  EXPECT_EQ(ReadFile(twin->GetText()), (Bytes{'P', 'I', 'C', 'T'}));
+  list.DeleteImageFiles();
+  back.DeleteImageFiles();
 }
 
 TEST_F(ObjFileTest, ImageCountsAgreeBetweenSavingAndReading) {
@@ -384,6 +482,32 @@ TEST_F(ObjFileTest, ImageCountsAgreeBetweenSavingAndReading) {
   more.insert(more.end(), block.begin(), block.end());
   CMyObjList refused;
   EXPECT_EQ(Loaded(more, refused), -1010);
+}
+
+// At start the picture folders of copies of the program that no longer run are removed; those of
+// running ones, other folders and links are left alone.
+TEST_F(ObjFileTest, PictureFoldersOfEndedProcessesAreRemoved) {
+  pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_GT(ended, 0);
+  ::waitpid(ended, nullptr, 0);
+  const std::string base = plat::ToUtf8(dir);
+  const std::string dead = "kaved-pictures-" + std::to_string(ended) + "-aB3dEf";
+  const std::string alive = "kaved-pictures-" + std::to_string(::getpid()) + "-xY9zZz";
+  for (const std::string& name : {dead, alive, std::string("kaved-pictures-x"), std::string("other")}) {
+    ASSERT_EQ(::mkdir((base + name).c_str(), 0700), 0);
+    WriteFile(plat::FromUtf8(base + name + "/kav1.jpg"), Bytes(10, 1));
+  }
+  // A link under a dead process's name leads elsewhere: nothing behind it is touched.
+  const std::string link = "kaved-pictures-" + std::to_string(ended) + "-link00";
+  ASSERT_EQ(::symlink((base + "other").c_str(), (base + link).c_str()), 0);
+  EXPECT_EQ(objtemp::RemoveAbandonedFolders(dir), 1);
+  EXPECT_FALSE(plat::FolderExists(plat::FromUtf8(base + dead)));
+  for (const std::string& kept : {alive, std::string("kaved-pictures-x"), std::string("other")})
+    EXPECT_TRUE(plat::FileExists(plat::FromUtf8(base + kept + "/kav1.jpg"))) << kept;
+  // The folder this process draws its copies in carries its process id.
+  const std::string own = plat::ToUtf8(objtemp::PictureFolder());
+  EXPECT_NE(own.find("kaved-pictures-" + std::to_string(::getpid()) + "-"), std::string::npos);
 }
 
 }  // namespace

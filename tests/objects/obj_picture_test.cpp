@@ -4,7 +4,10 @@
 
 #include "obj_fixture.h"
 #include "obj_test_util.h"
+#include "objects/core/path_data.h"
+#include "core/file_test_util.h"
 #include "platform/base/files.h"
+#include "platform/base/number.h"
 #include "platform/ui/canvas.h"
 
 using namespace objtest;
@@ -63,17 +66,18 @@ TEST_F(ObjPictureTest, PicturesLoadByTheirContent) {
     int result;
   } cases[] = {
       {Jpeg(u"PHOTO.JPEG", 64, 48), 0},
+      {Jpeg(u"second.jpg", 64, 48), 0},
       {BmpFile(u"plain.bmp", 64, 48), 0},
       {Jpeg(u"named.bmp", 64, 48), 0},     // a JPEG named as a bitmap is still decoded
       {BmpFile(u"named.jpg", 64, 48), 0},  // and a bitmap named as a JPEG is read as one
-      {u"a.jp", -2},
-      {dir + u"missing.jpg", -2},
+      {u"a.jp", 0},  // a picture that does not load leaves the object without one
+      {dir + u"missing.jpg", 0},
   };
   WriteFile(dir + u"text.jpg", Bytes{'h', 'e', 'l', 'l', 'o'});
   for (const Case& c : cases) {
     auto o = Image(c.path);
     EXPECT_EQ(o->LoadPicture(0, 1), c.result) << plat::ToUtf8(c.path);
-    if (c.result == 0) {
+    if (o->GetImageSerial() != 0) {
       EXPECT_GT(o->GetImageSerial(), 0);
       EXPECT_EQ(o->GetNaturalWidth(), 64);
       EXPECT_EQ(o->GetPicture()->GetWidth(), 40);  // fitted to the object's 40 x 30 pixels
@@ -84,7 +88,8 @@ TEST_F(ObjPictureTest, PicturesLoadByTheirContent) {
     }
   }
   auto text = Image(dir + u"text.jpg");
-  EXPECT_EQ(text->LoadPicture(0, 1), -2);
+  EXPECT_EQ(text->LoadPicture(0, 1), 0);
+  EXPECT_EQ(text->GetImageSerial(), 0);
   EXPECT_EQ(Make(55, 0, 0, 10, 10, 50, 40)->LoadPicture(0, 1), -1);
   // Display copies do not outlive the load.
   for (const std::u16string& name : plat::ListFolder(dir + u"tmp")) ADD_FAILURE() << plat::ToUtf8(name);
@@ -133,6 +138,60 @@ TEST_F(ObjPictureTest, DrawingLoadsFitsFramesOrShowsAPlaceholder) {
   o->SetDeviceSize(20, 20);
   EXPECT_EQ(o->FitPicture(), 0);
   EXPECT_EQ(o->GetPicture()->GetWidth(), 20);
+}
+
+// The display copies of JPEG pictures are this process's own: files of another copy of the
+// program (here names taken in the program folder's "tmp") are never in the way.
+TEST_F(ObjPictureTest, DisplayCopiesArePrivateToTheProcess) {
+  for (int serial = 1; serial <= 9; ++serial)
+    ASSERT_TRUE(plat::MakeFolders(dir + u"tmp/img00" + plat::IntToText(serial) + u".bmp"));
+  auto o = Image(Jpeg(u"p.jpg", 64, 48));
+  ASSERT_EQ(o->LoadPicture(0, 1), 0);
+  EXPECT_GT(o->GetImageSerial(), 0);
+  EXPECT_EQ(o->GetNaturalWidth(), 64);
+}
+
+// A picture that cannot be read is reported once for its object, then drawn as a placeholder
+// in its frame at every later drawing, without a word.
+TEST_F(ObjPictureTest, AFailedPictureIsReportedOnceAndDrawnInItsFrame) {
+  WriteFile(dir + u"broken.bmp", Bytes{'B', 'M', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
+                                       19, 20, 21, 22, 23, 24, 25, 26, 27, 28});
+  struct Case {
+    std::u16string path;
+    size_t messages;
+  } cases[] = {{dir + u"broken.bmp", 1}, {dir + u"missing.jpg", 0}};
+  for (const Case& c : cases) {
+    prompt.ClearRequests();
+    auto o = Image(c.path);
+    o->SetFrameStyle(1);
+    o->SetPenColor(0x00FF00);
+    o->SetPenWidth(1, 0);
+    QImage image = plat::MakeBackBuffer(100, 100);
+    for (int redraw = 0; redraw < 5; ++redraw) {
+      image.fill(Qt::black);
+      plat::Canvas dc(image);
+      EXPECT_EQ(o->Draw(dc, 0, kMaskAllPanes), 1);
+    }
+    EXPECT_EQ(prompt.Requests().size(), c.messages) << plat::ToUtf8(c.path);
+    EXPECT_EQ(Pixel(image, 10, 10), 0x00FF00u) << plat::ToUtf8(c.path);  // the frame
+    EXPECT_EQ(Pixel(image, 30, 25), 0xFFFFFFu) << plat::ToUtf8(c.path);  // the placeholder
+    EXPECT_FALSE(o->WasPlaceholder());  // no reload is asked for
+  }
+}
+
+// A picture or symbol-set path naming a FIFO fails at once instead of hanging the window.
+TEST_F(ObjPictureTest, APathNamingAFifoDoesNotHang) {
+  ASSERT_TRUE(filetest::MakeFifo(dir + u"pipe.jpg"));
+  auto o = Image(dir + u"pipe.jpg");
+  EXPECT_TRUE(filetest::FinishesWithin(5, [&] {
+    QImage image = plat::MakeBackBuffer(100, 100);
+    plat::Canvas dc(image);
+    o->Draw(dc, 0, kMaskAllPanes);
+    CMyPathData set;
+    CMyBitmap bitmap;
+    return o->GetImageSerial() == 0 && CMyObj::ConvertJpeg(dir + u"pipe.jpg", dir + u"c.bmp", 100) == -1 &&
+           bitmap.LoadFile(dir + u"pipe.jpg") == -1 && set.Load(dir + u"pipe.jpg") != 0;
+  }));
 }
 
 }  // namespace

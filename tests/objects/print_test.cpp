@@ -104,6 +104,7 @@ TEST(CMyPrint, PaperSizes) {
       {9, 1, 0, 0, 21000, 29700},   {9, 2, 0, 0, 29700, 21000},  {8, 1, 0, 0, 29700, 42000},
       {13, 1, 0, 0, 18200, 25700},  {11, 1, 0, 0, 14800, 21000}, {11, 2, 0, 0, 21000, 14800},
       {256, 1, 1004, 1496, 10000, 15000},  // user paper, rounded to whole millimetres
+      {256, 1, 32767, 32767, 100000, 100000},  // a crafted user paper is bounded to 1 m a side
   };
   plat::ScriptedPrompt prompt;
   CMyLine list(256);

@@ -174,6 +174,28 @@ TEST(Files, AFailedOrAbandonedReplaceKeepsTheOldFile) {
   EXPECT_EQ(ListFolder(dir), (std::vector<std::u16string>{u"a.txt", u"b.txt"}));
 }
 
+// Paths from books and lists may name a FIFO or a device: every way of reading a named file
+// refuses it at once instead of waiting for a writer (or reading without end); a regular file
+// still reads, and a size cap refuses a larger file.
+TEST(Files, OnlyRegularFilesAreReadAndNothingWaits) {
+  std::u16string dir = MakeTempDir();
+  const std::u16string fifo = dir + u"pipe";
+  ASSERT_TRUE(filetest::MakeFifo(fifo));
+  ASSERT_TRUE(WriteFileAtomic(dir + u"plain", "abc", 3));
+  for (const std::u16string& path : {fifo, std::u16string(u"/dev/zero"), std::u16string(u"/dev/tty")}) {
+    EXPECT_TRUE(filetest::FinishesWithin(5, [&] {
+      File f;
+      std::string bytes;
+      return !f.Open(path, File::ForRead) && !ReadWholeFile(path, bytes) && !CopyFile(path, dir + u"copy");
+    })) << ToUtf8(path);
+  }
+  std::string bytes;
+  EXPECT_TRUE(ReadWholeFile(dir + u"plain", bytes));
+  EXPECT_EQ(bytes, "abc");
+  EXPECT_TRUE(ReadWholeFile(dir + u"plain", bytes, 3));
+  EXPECT_FALSE(ReadWholeFile(dir + u"plain", bytes, 2));
+}
+
 TEST(Prompt, ScriptedAnswersThenDefault) {
   ScriptedPrompt p;
   p.Push(IDNO);
