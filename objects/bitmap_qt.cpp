@@ -15,10 +15,15 @@ void CMyBitmap::Draw(plat::Canvas& dc, int x, int y, int width, int height) cons
   // Only the part of the rectangle that lies on the image is stretched: a huge rectangle costs
   // no more than the image itself.
   QRect target(x, y, width, height);
-  QRect visible = target.intersected(dc.Image().rect());
+  QRect visible = target.intersected(dc.Bounds());
   if (visible.isEmpty()) return;
   QImage image = objdib::ToImage(m_picture);
   if (image.isNull()) return;
+  if (!dc.IsRaster()) {
+    // A printer gets the picture once at its own size and scales it itself.
+    dc.StretchImage(plat::Rect{x, y, x + width, y + height}, image);
+    return;
+  }
   double fx = double(image.width()) / width, fy = double(image.height()) / height;
   QRect source(int((visible.left() - x) * fx), int((visible.top() - y) * fy),
                std::max(1, int(visible.width() * fx + 0.999)), std::max(1, int(visible.height() * fy + 0.999)));

@@ -107,7 +107,7 @@ TfrmPrintOption::TfrmPrintOption(QWidget* owner) : QDialog(owner) {
     f->installEventFilter(this);
   }
   top->addWidget(new QLabel(QStringLiteral("拡大/縮小"), this), 2, 0);
-  top->addWidget(spin_Ritu = new QSpinBox(this), 2, 1);
+  top->addWidget(spin_Ritu = new TScaleSpin(this), 2, 1);
   spin_Ritu->setRange(30, 100);
   spin_Ritu->setSingleStep(5);
   spin_Ritu->setValue(100);
@@ -256,6 +256,12 @@ int TfrmPrintOption::CheckHeight(const QString& text) {
 }
 
 void TfrmPrintOption::cmd_OkClick() {
+  // A scale typed out of range (corrected with its message as the field was left) stops this Ok.
+  spin_Ritu->interpretText();
+  if (spin_Ritu->TakeCorrected()) {
+    spin_Ritu->setFocus();
+    return;
+  }
   if (CheckHeight(txt_HeaderHeight->text()) < 0) return;
   int first = 0, last = 0;
   if (!ToInt(txt_FixRowStart, &first) || first <= 0) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <QDialog>
 
+#include "objects/scale_spin.h"
 #include "platform/ui/font_desc.h"
 
 struct SheetPrintSettings;
@@ -11,7 +12,6 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
 class QToolButton;
 
 class TfrmPrintOption : public QDialog {
@@ -67,7 +67,7 @@ class TfrmPrintOption : public QDialog {
   QCheckBox* chk_FixRow;
   QLineEdit* txt_FixRowStart;
   QLineEdit* txt_FixRowEnd;
-  QSpinBox* spin_Ritu;
+  TScaleSpin* spin_Ritu;
   QPushButton* cmd_Ok;
   QPushButton* cmd_Cancel;
 

@@ -5,10 +5,12 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
 #include <cmath>
 
 #include "core/line.h"
 #include "mainwin/core/book_file.h"
+#include "objects/printer_choice.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
 #include "platform/ui/canvas.h"
@@ -49,7 +51,14 @@ void CMyPrint::LoadDefaultPrinter(QWidget* window, bool reuse) {
   FreeAll();
   m_owner = window;
   QPrinterInfo info = QPrinterInfo::defaultPrinter();
-  if (info.isNull()) return;  // tried again next time
+  if (info.isNull()) {
+    // Without a system printer the PDF file is the default; a queue added later is taken the
+    // next time.
+    QPrinter pdf;
+    prnchoice::Select(pdf, prnchoice::kPdfPrinterName);
+    TakeFrom(pdf);
+    return;
+  }
   QPrinter printer(info);
   TakeFrom(printer);
   m_defaultsLoaded = 1;
@@ -125,19 +134,19 @@ void CMyPrint::GetPaperSize(int* width, int* height) const {
 
 void CMyPrint::ApplyTo(QPrinter& printer) const {
   prnblock::Mode m;
-  if (!m_device.empty() && QPrinterInfo::availablePrinterNames().contains(QString::fromStdU16String(m_device)))
-    printer.setPrinterName(QString::fromStdU16String(m_device));
+  // A setting without a name, or naming a queue that is gone, prints to a PDF file.
+  prnchoice::Select(printer, m_device);
   if (!prnblock::ReadMode(m_devMode, &m)) return;
   printer.setPageSize(PageSizeOf(m));
   printer.setPageOrientation(m.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
   printer.setCopyCount(m.copies);
+  if (m.source > 0) printer.setPaperSource(prnchoice::SourceOf(m.source));
 }
 
 void CMyPrint::TakeFrom(const QPrinter& printer) {
   prnblock::Mode m;
   prnblock::ReadMode(m_devMode, &m);
-  QString name = printer.printerName();
-  m.deviceName = name.toStdU16String();
+  m.deviceName = prnchoice::NameOf(printer);
   QPageSize size = printer.pageLayout().pageSize();
   int code = size.windowsId();
   m.paperCode = code > 0 ? code : 256;
@@ -146,6 +155,7 @@ void CMyPrint::TakeFrom(const QPrinter& printer) {
   m.paperLength = int(std::lround(mm.height() * 10));
   m.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
   m.copies = printer.copyCount();
+  m.source = prnchoice::SourceCode(printer.paperSource());
   prnblock::WriteMode(&m_devMode, m);
   prnblock::Names names{u"kaved", m.deviceName, u""};
   m_devNames = prnblock::MakeNames(names);

@@ -1,12 +1,13 @@
 // CMyPrint: the program's one printer. It holds the current printer setting as the two blocks a
 // book stores (objects/print_blocks.h), the saved setting loaded from the book to restore it,
 // the page range of the next job, and the printer while a job runs. A printer comes from the
-// program's own print dialog, the system print dialog or no dialog; pages are drawn on a canvas
-// at the printer's resolution and handed to the printer page by page.
+// program's own print dialog, the system print dialog or no dialog; a PDF file is always one of
+// the printers (and the default where the system has none). Pages are drawn on a canvas over the
+// printer itself, so text stays text and lines stay lines.
 // Files: print.cpp (settings and the book's list), print_job.cpp (dialogs, printers and jobs),
-// print_dialog.cpp (TfrmPrnDlg).
+// print_dialog.cpp (TfrmPrnDlg), printer_setup.cpp (TfrmPrnSetup), printer_choice.cpp (the
+// printers, papers and sources offered).
 #pragma once
-#include <QImage>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@ class CMyLine;
 class QDialog;
 class QPainter;
 class QPrinter;
+class QTemporaryFile;
 class QWidget;
 namespace plat {
 class Canvas;
@@ -39,6 +41,9 @@ class CMyPrint {
   // Every printer made writes a PDF to this path instead (empty: the real printers). Tests and
   // machines without printers use it.
   static void SetOutputFile(const std::u16string& path);
+  // The PDF file of a job on the PDF printer is asked with this (the save dialog by default;
+  // tests install their own): an empty path cancels the job.
+  static void SetFileChooser(std::function<std::u16string(QWidget*)> chooser);
 
   void SetInitialPage(int page) { m_initialPage = page; }
   int GetFromPage() const { return m_fromPage; }
@@ -73,12 +78,14 @@ class CMyPrint {
   QPrinter* Printer() const { return m_dc.get(); }
 
   // --- a job ---
+  // 1 started; 0 (after a message, unless the user cancelled the PDF file) when not.
   int StartDoc(const std::u16string& name);
   void StartPage();
   void EndPage();
-  void EndDoc();
+  // Ends the job; 0 when its PDF file could not be written (after a message), else 1.
+  int EndDoc();
   // The canvas of the page being drawn (null outside StartPage/EndPage).
-  plat::Canvas* PageCanvas() { return m_canvas.get(); }
+  plat::Canvas* PageCanvas() { return m_inPage ? m_canvas.get() : nullptr; }
 
  private:
   void FreeAll();
@@ -87,12 +94,16 @@ class CMyPrint {
   void TakeFrom(const QPrinter& printer);
   std::unique_ptr<QPrinter> NewPrinter() const;
   QPrinter* MakeDC();
+  // A PDF job draws into a private temporary file that replaces the chosen file at the end.
+  bool PreparePdf();
+  void Abandon();
 
   std::unique_ptr<QPrinter> m_dc;
-  std::unique_ptr<QPainter> m_painter;
-  QImage m_page;
   std::unique_ptr<plat::Canvas> m_canvas;
+  std::unique_ptr<QTemporaryFile> m_pdfTemp;
+  std::u16string m_pdfTarget;
   int m_docStarted = 0;
+  bool m_inPage = false;
   int m_pagesDone = 0;
   int m_defaultsLoaded = 0;
   QWidget* m_owner = nullptr;

@@ -10,10 +10,10 @@ namespace prnblock {
 namespace {
 // Offsets of the public fields of the mode block.
 constexpr int kSpecVersion = 64, kSize = 68, kFields = 72, kOrientation = 76, kPaperSize = 78;
-constexpr int kPaperLength = 80, kPaperWidth = 82, kCopies = 86, kFormName = 102;
+constexpr int kPaperLength = 80, kPaperWidth = 82, kCopies = 86, kSource = 88, kFormName = 102;
 // Which fields the block carries.
 constexpr uint32_t kHasOrientation = 0x1, kHasPaperSize = 0x2, kHasLength = 0x4, kHasWidth = 0x8,
-                   kHasCopies = 0x100;
+                   kHasCopies = 0x100, kHasSource = 0x200;
 
 void PutName(uint8_t* at, const std::u16string& text, int units) {
   std::fill(at, at + 2 * units, uint8_t(0));
@@ -62,12 +62,14 @@ void WriteMode(Block* block, const Mode& mode) {
   le::PutU16(block->data() + kSize, kModeBytes);
   uint32_t fields = le::GetU32(block->data() + kFields) | kHasOrientation | kHasPaperSize | kHasCopies;
   if (mode.paperLength > 0 && mode.paperWidth > 0) fields |= kHasLength | kHasWidth;
+  if (mode.source > 0) fields |= kHasSource;
   le::PutU32(block->data() + kFields, fields);
   Put16(block, kOrientation, mode.orientation);
   Put16(block, kPaperSize, mode.paperCode);
   Put16(block, kPaperLength, mode.paperLength);
   Put16(block, kPaperWidth, mode.paperWidth);
   Put16(block, kCopies, std::clamp(mode.copies, 1, 9999));
+  if (mode.source > 0) Put16(block, kSource, mode.source);
   // The form name must stay terminated for the book reader.
   block->at(kFormName + 62) = block->at(kFormName + 63) = 0;
 }
@@ -83,6 +85,7 @@ bool ReadMode(const Block& block, Mode* mode) {
   mode->paperLength = (fields & kHasLength) ? std::clamp<int>(Get16(block, kPaperLength), 0, kMaxPaperSide) : 0;
   mode->paperWidth = (fields & kHasWidth) ? std::clamp<int>(Get16(block, kPaperWidth), 0, kMaxPaperSide) : 0;
   mode->copies = (fields & kHasCopies) ? std::max<int>(1, Get16(block, kCopies)) : 1;
+  mode->source = (fields & kHasSource) ? std::max<int>(0, Get16(block, kSource)) : 0;
   return true;
 }
 

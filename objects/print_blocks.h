@@ -1,7 +1,7 @@
 // The two blocks a book keeps for each printer setting. The printer's mode block has the layout
 // of the other platform's device mode record (so that blocks written there load here and
 // the reverse): the device name in 32 characters, the orientation, paper code, paper length and
-// width in 1/10 mm and copies at their usual offsets, and the form name at byte 102, 220 bytes
+// width in 1/10 mm, copies and paper source at their usual offsets, and the form name at byte 102, 220 bytes
 // in all plus whatever private bytes followed it. The names block holds four 16-bit offsets in
 // characters (driver, device, port, default flag) and the NUL-terminated names.
 // Both are edited in place, so bytes this program does not know (a driver's private part) stay.
@@ -29,6 +29,7 @@ struct Mode {
   int paperLength = 0;        // 1/10 mm, 0 unknown (user-defined papers only)
   int paperWidth = 0;
   int copies = 1;
+  int source = 0;             // the paper source (bin) code, 0 unknown (the printer's own choice)
 };
 
 struct Names {

@@ -6,13 +6,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "objects/print.h"
 #include "objects/print_blocks.h"
+#include "objects/printer_choice.h"
+#include "objects/printer_setup.h"
 
 namespace {
 int NumberOr(const QLineEdit* field, int fallback) {
@@ -93,7 +94,7 @@ void TfrmPrnDlg::Setup(QWidget* owner, QPrinter* printer, bool showSetup, const 
 }
 
 void TfrmPrnDlg::ShowPrinterName() {
-  if (m_printer) txt_DevName->setText(m_printer->printerName());
+  if (m_printer) txt_DevName->setText(QString::fromStdU16String(prnchoice::NameOf(*m_printer)));
 }
 
 void TfrmPrnDlg::ShowPaper() {
@@ -108,7 +109,7 @@ void TfrmPrnDlg::rdo_PageAllClick() { SetPageFields(rdo_PageSel->isChecked()); }
 
 void TfrmPrnDlg::cmd_SettingClick() {
   if (!m_printer) return;
-  QPageSetupDialog dialog(m_printer, this);
+  TfrmPrnSetup dialog(m_printer, this);
   if (CMyPrint::RunDialog(dialog) != QDialog::Accepted) return;
   ShowPrinterName();
   ShowPaper();

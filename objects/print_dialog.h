@@ -1,5 +1,5 @@
 // TfrmPrnDlg: the program's own print dialog "印刷": the printer and paper of the setting, a
-// button to the system printer set-up, and the pages to print (all, the current page or a range).
+// button to the printer set-up, and the pages to print (all, the current page or a range).
 #pragma once
 #include <QDialog>
 #include <string>

@@ -1,12 +1,16 @@
 // CMyPrint: the print dialogs, the printer of a job and the pages of a job.
-#include <QPageSetupDialog>
-#include <QPainter>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
 
 #include "objects/print.h"
 #include "objects/print_dialog.h"
+#include "objects/printer_choice.h"
+#include "objects/printer_setup.h"
+#include "platform/base/files.h"
 #include "platform/base/prompt.h"
 #include "platform/ui/canvas.h"
 
@@ -19,6 +23,18 @@ std::u16string& OutputFile() {
   static std::u16string path;
   return path;
 }
+std::function<std::u16string(QWidget*)>& FileChooser() {
+  static std::function<std::u16string(QWidget*)> chooser;
+  return chooser;
+}
+
+std::u16string AskPdfFile(QWidget* owner) {
+  if (FileChooser()) return FileChooser()(owner);
+  QString path = QFileDialog::getSaveFileName(owner, QString::fromUtf16(prnchoice::kPdfPrinterName), QString(),
+                                              QStringLiteral("PDF (*.pdf)"));
+  if (!path.isEmpty() && !path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
+  return path.toStdU16String();
+}
 
 // Writes to the output file when one is set. Pages are laid out on the whole sheet of paper; the
 // margins are the page's own.
@@ -30,10 +46,13 @@ void SetOutput(QPrinter& printer) {
   printer.setFullPage(true);
 }
 
-// A page is drawn as one image, so a moderate resolution keeps it small.
+// Positions are whole printer pixels and the grid's hairlines are one pixel wide: 300 dpi keeps
+// them visible on paper.
 void LimitResolution(QPrinter& printer) {
   if (printer.resolution() > 300) printer.setResolution(300);
 }
+
+void Warn(const char16_t* text) { plat::ShowMessage(text, plat::kCaptionWarning, plat::PromptIcon::Warning); }
 }  // namespace
 
 void CMyPrint::SetDialogRunner(std::function<int(QDialog&)> runner) { Runner() = std::move(runner); }
@@ -42,10 +61,12 @@ int CMyPrint::RunDialog(QDialog& dialog) { return Runner() ? Runner()(dialog) : 
 
 void CMyPrint::SetOutputFile(const std::u16string& path) { OutputFile() = path; }
 
+void CMyPrint::SetFileChooser(std::function<std::u16string(QWidget*)> chooser) { FileChooser() = std::move(chooser); }
+
 std::unique_ptr<QPrinter> CMyPrint::NewPrinter() const {
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  SetOutput(*printer);
   ApplyTo(*printer);
+  SetOutput(*printer);
   LimitResolution(*printer);
   return printer;
 }
@@ -62,7 +83,7 @@ int CMyPrint::PrinterSetup(QWidget* window, int kind) {
   LoadDefaultPrinter(window, true);
   if (kind == 2 || (kind == 1 && m_setupChanged)) RestoreSaved();
   std::unique_ptr<QPrinter> printer = NewPrinter();
-  QPageSetupDialog dialog(printer.get(), window);
+  TfrmPrnSetup dialog(printer.get(), window);
   if (RunDialog(dialog) != QDialog::Accepted) return 0;
   TakeFrom(*printer);
   return 1;
@@ -74,8 +95,12 @@ QPrinter* CMyPrint::CommonPrintDialog(QWidget* window) {
   std::unique_ptr<QPrinter> printer = NewPrinter();
   QPrintDialog dialog(printer.get(), window);
   dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-  dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+  // Printing to a file is the PDF printer, offered under the name the other dialogs use.
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+  if (auto* list = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+      list && list->count() > QPrinterInfo::availablePrinterNames().size())
+    list->setItemText(list->count() - 1, QString::fromUtf16(prnchoice::kPdfPrinterName));
   if (m_initialPage) {
     dialog.setMinMax(1, 10000);
     printer->setFromTo(m_initialPage, m_initialPage);
@@ -118,9 +143,10 @@ QPrinter* CMyPrint::DefaultPrinterDC(QWidget* window) {
   EndDoc();
   m_owner = window;
   QPrinterInfo info = QPrinterInfo::defaultPrinter();
-  if (info.isNull() && OutputFile().empty()) return nullptr;
-  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  if (!info.isNull()) printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+  // Without a system printer the default is the PDF file.
+  auto printer = info.isNull() ? std::make_unique<QPrinter>(QPrinter::HighResolution)
+                               : std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+  if (info.isNull()) prnchoice::Select(*printer, prnchoice::kPdfPrinterName);
   SetOutput(*printer);
   LimitResolution(*printer);
   if (!printer->isValid()) return nullptr;
@@ -135,6 +161,30 @@ QPrinter* CMyPrint::PrinterByKind(QWidget* window, int kind, int currentPage) {
   return OwnPrintDialog(window, currentPage, u"", 1);
 }
 
+bool CMyPrint::PreparePdf() {
+  m_pdfTarget.clear();
+  if (m_dc->outputFormat() != QPrinter::PdfFormat) return true;
+  // The file of the test override or of the system dialog, else the one the user names now.
+  m_pdfTarget = OutputFile();
+  if (m_pdfTarget.empty()) m_pdfTarget = m_dc->outputFileName().toStdU16String();
+  if (m_pdfTarget.empty()) m_pdfTarget = AskPdfFile(m_owner);
+  if (m_pdfTarget.empty()) return false;
+  // The chosen file is replaced only by a complete document, through the one file writer.
+  m_pdfTemp = std::make_unique<QTemporaryFile>(QString::fromStdU16String(plat::TempFolder()) +
+                                               QStringLiteral("kaved-print-XXXXXX.pdf"));
+  if (!m_pdfTemp->open()) return false;
+  m_pdfTemp->close();
+  m_dc->setOutputFileName(m_pdfTemp->fileName());
+  return true;
+}
+
+void CMyPrint::Abandon() {
+  m_canvas.reset();
+  m_pdfTemp.reset();
+  m_pdfTarget.clear();
+  m_dc.reset();
+}
+
 int CMyPrint::StartDoc(const std::u16string& name) {
   m_docStarted = 0;
   if (!m_dc) {
@@ -142,10 +192,18 @@ int CMyPrint::StartDoc(const std::u16string& name) {
     return 0;
   }
   m_dc->setDocName(QString::fromStdU16String(name));
-  m_painter = std::make_unique<QPainter>();
-  if (!m_painter->begin(m_dc.get())) {
-    m_painter.reset();
-    m_dc.reset();
+  bool pdf = m_dc->outputFormat() == QPrinter::PdfFormat;
+  if (!PreparePdf()) {
+    bool cancelled = pdf && m_pdfTarget.empty();
+    Abandon();
+    if (!cancelled) Warn(prnchoice::kStartDocFailed);
+    return 0;
+  }
+  QRect page = m_dc->pageLayout().fullRectPixels(m_dc->resolution());
+  m_canvas = std::make_unique<plat::Canvas>(*m_dc, page.size());
+  if (!m_canvas->IsActive()) {
+    Abandon();
+    Warn(prnchoice::kStartDocFailed);
     return 0;
   }
   m_pagesDone = 0;
@@ -155,23 +213,34 @@ int CMyPrint::StartDoc(const std::u16string& name) {
 
 void CMyPrint::StartPage() {
   if (!m_docStarted) return;
-  QRect r = m_dc->pageLayout().fullRectPixels(m_dc->resolution());
-  m_page = plat::MakeBackBuffer(r.width(), r.height());
-  m_canvas = std::make_unique<plat::Canvas>(m_page);
+  // The first page is open from the start of the document; each later one is asked for. A
+  // refusal is reported and the page drawn regardless, as a device context would.
+  if (m_pagesDone > 0 && !m_dc->newPage()) Warn(prnchoice::kStartPageFailed);
+  m_inPage = true;
 }
 
 void CMyPrint::EndPage() {
-  if (!m_docStarted || !m_canvas) return;
-  m_canvas.reset();
-  if (m_pagesDone++ > 0) m_dc->newPage();
-  m_painter->drawImage(0, 0, m_page);
-  m_page = QImage();
+  if (!m_docStarted || !m_inPage) return;
+  m_inPage = false;
+  ++m_pagesDone;
 }
 
-void CMyPrint::EndDoc() {
-  m_canvas.reset();
-  if (m_docStarted && m_painter) m_painter->end();
-  m_painter.reset();
+int CMyPrint::EndDoc() {
+  m_inPage = false;
+  int ok = 1;
+  if (m_canvas) m_canvas.reset();  // ends the painter, which finishes the document
+  if (m_docStarted && m_pdfTemp) {
+    std::string bytes;
+    plat::ReplaceError why{};
+    if (!plat::ReadWholeFile(m_pdfTemp->fileName().toStdU16String(), bytes) || bytes.empty() ||
+        !plat::WriteFileAtomic(m_pdfTarget, bytes.data(), bytes.size(), &why)) {
+      Warn(prnchoice::kPdfWriteFailed);
+      ok = 0;
+    }
+  }
+  m_pdfTemp.reset();
+  m_pdfTarget.clear();
   m_docStarted = 0;
   m_dc.reset();
+  return ok;
 }

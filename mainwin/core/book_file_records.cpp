@@ -142,7 +142,8 @@ int CheckSheetPrint(const uint8_t* d, int printerItems, int* repair) {
     if (le::GetI32(d + marginOffsets[i]) < 0) return marginCodes[i];
   }
   for (int i = 0; i < 8; ++i) {
-    if (!HasTerminator(d + kPrintTextOffsets[i], kPrintTextUnits)) return -3730 - i;
+    // The field has room for one more, but a text of 51 characters is not one this program wrote.
+    if (!HasTerminator(d + kPrintTextOffsets[i], kPrintTextChars + 1)) return -3730 - i;
   }
   if (!HasTerminator(d + kFaceOffset, kFaceUnits)) return -3738;
   return 0;

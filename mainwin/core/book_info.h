@@ -18,6 +18,7 @@ inline constexpr int kSheetInfoNameUnits = 62;
 inline constexpr int kMaxBookSheets = 100;     // sheets a book holds
 inline constexpr int kViewInts = 19;
 inline constexpr int kPrintTextUnits = 52;
+inline constexpr int kPrintTextChars = 50;  // characters a header or footer text holds
 inline constexpr int kFaceUnits = 32;
 inline constexpr int32_t kDefaultBandColor = 0xF0FFF0;
 inline constexpr int kDefaultZoom = 100;

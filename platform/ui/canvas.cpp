@@ -17,12 +17,26 @@ QImage MakeBackBuffer(int width, int height, ColorRef fill) {
   return img;
 }
 
-Canvas::Canvas(QImage& target) : m_image(target), m_p(&target) {
+Canvas::Canvas(QImage& target) : m_image(&target), m_bounds(target.rect()), m_p(&target) {
   m_p.setRenderHint(QPainter::Antialiasing, false);
   m_p.setRenderHint(QPainter::TextAntialiasing, false);
+  SelectDefaults();
+}
+
+Canvas::Canvas(QPaintDevice& device, QSize size) : m_bounds(QPoint(0, 0), size), m_p(&device) {
+  if (m_p.isActive()) SelectDefaults();
+}
+
+void Canvas::SelectDefaults() {
   SelectFont(m_fontDesc);
   ApplyPen();
   SelectBrush(m_brushColour);
+}
+
+void Canvas::SetComposition(QPainter::CompositionMode mode) {
+  // A vector device knows no bitwise raster operations; what it is given is opaque, so drawing
+  // over is the same as copying.
+  if (m_image) m_p.setCompositionMode(mode);
 }
 
 Canvas::~Canvas() { m_p.end(); }
@@ -46,9 +60,9 @@ void Canvas::ApplyRop() {
   // Bitwise raster operations, not alpha composition: drawing the same exclusive-or mark twice
   // must give back the exact pixels.
   switch (m_rop) {
-    case Rop::Copy: m_p.setCompositionMode(QPainter::CompositionMode_SourceOver); break;
-    case Rop::Xor: m_p.setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
-    case Rop::Not: m_p.setCompositionMode(QPainter::RasterOp_NotDestination); break;
+    case Rop::Copy: SetComposition(QPainter::CompositionMode_SourceOver); break;
+    case Rop::Xor: SetComposition(QPainter::RasterOp_SourceXorDestination); break;
+    case Rop::Not: SetComposition(QPainter::RasterOp_NotDestination); break;
   }
 }
 
@@ -143,7 +157,7 @@ void Canvas::LineTo(int x, int y) {
   if (m_inPath) {
     if (m_path.elementCount() == 0) m_path.moveTo(m_pos.x, m_pos.y);
     m_path.lineTo(x, y);
-  } else if (m_penStyle == PenStyle::Solid && m_penWidth <= 1) {
+  } else if (m_image && m_penStyle == PenStyle::Solid && m_penWidth <= 1) {
     DrawThinLine(m_pos.x, m_pos.y, x, y);
   } else if (m_penStyle != PenStyle::Null) {
     m_p.drawLine(m_pos.x, m_pos.y, x, y);
@@ -176,13 +190,13 @@ void Canvas::Polygon(const Point* pts, int count) {
 void Canvas::FillRect(const Rect& r, ColorRef colour) {
   if (r.Width() <= 0 || r.Height() <= 0) return;
   m_p.save();
-  m_p.setCompositionMode(QPainter::CompositionMode_Source);
+  SetComposition(QPainter::CompositionMode_Source);
   m_p.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), ToQColor(colour));
   m_p.restore();
 }
 
 void Canvas::InvertRect(const Rect& r) {
-  if (r.Width() <= 0 || r.Height() <= 0) return;
+  if (!m_image || r.Width() <= 0 || r.Height() <= 0) return;
   m_p.save();
   m_p.setCompositionMode(QPainter::RasterOp_NotDestination);
   m_p.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), Qt::black);
@@ -190,7 +204,7 @@ void Canvas::InvertRect(const Rect& r) {
 }
 
 void Canvas::XorRect(const Rect& r, ColorRef colour) {
-  if (r.Width() <= 0 || r.Height() <= 0) return;
+  if (!m_image || r.Width() <= 0 || r.Height() <= 0) return;
   m_p.save();
   m_p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
   m_p.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), ToQColor(colour));
@@ -254,9 +268,16 @@ TextSize Canvas::TextExtent(std::u16string_view text) const { return m_metrics.E
 void Canvas::BitBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy, Blt op) {
   if (w <= 0 || h <= 0) return;
   m_p.save();
-  m_p.setCompositionMode(op == Blt::Copy ? QPainter::CompositionMode_Source
-                                         : QPainter::RasterOp_SourceXorDestination);
+  SetComposition(op == Blt::Copy ? QPainter::CompositionMode_Source : QPainter::RasterOp_SourceXorDestination);
   m_p.drawImage(QPoint(x, y), src, QRect(sx, sy, w, h));
+  m_p.restore();
+}
+
+void Canvas::StretchImage(const Rect& r, const QImage& src) {
+  if (r.Width() <= 0 || r.Height() <= 0 || src.isNull()) return;
+  m_p.save();
+  m_p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  m_p.drawImage(QRect(r.left, r.top, r.Width(), r.Height()), src);
   m_p.restore();
 }
 

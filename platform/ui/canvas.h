@@ -1,6 +1,8 @@
 // A drawing surface with device-context semantics over QPainter on a QImage back buffer
-// (Format_RGB32): a selected pen, brush and font, a text colour, a background mode and a raster
-// operation stay in force until changed, as the painting code of the grid and the editor expects.
+// (Format_RGB32) or on a printer: a selected pen, brush and font, a text colour, a background mode
+// and a raster operation stay in force until changed, as the painting code of the grid and the
+// editor expects. On a printer everything stays vector (text as text); raster operations and
+// pixel-exact line stepping exist only on a back buffer, where the screen needs them.
 // Colours are COLORREF values (0x00BBGGRR) up to here; the canvas converts them.
 #pragma once
 #include <QImage>
@@ -55,11 +57,19 @@ class Canvas {
  public:
   // Paints on the image, which must outlive the canvas.
   explicit Canvas(QImage& target);
+  // Paints on a printer (or another vector device) of the size in device pixels; the device
+  // must outlive the canvas. IsActive is false when the device refused to start painting.
+  Canvas(QPaintDevice& device, QSize size);
   ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 
-  QImage& Image() { return m_image; }
+  // The back buffer; only a canvas made on an image has one.
+  QImage& Image() { return *m_image; }
+  bool IsRaster() const { return m_image != nullptr; }
+  bool IsActive() const { return m_p.isActive(); }
+  // The drawing area in device pixels.
+  QRect Bounds() const { return m_bounds; }
   // Reports every text drawn to the recorder (null stops); the recorder must outlive the canvas.
   void SetRecorder(CanvasRecorder* recorder) { m_recorder = recorder; }
 
@@ -109,13 +119,18 @@ class Canvas {
 
   // Copies (or combines) a w x h block of src at (sx, sy) to (x, y).
   void BitBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy, Blt op = Blt::Copy);
+  // Draws the whole image scaled to the rectangle, without smoothing.
+  void StretchImage(const Rect& r, const QImage& src);
 
  private:
+  void SelectDefaults();
+  void SetComposition(QPainter::CompositionMode mode);
   void ApplyRop();
   void ApplyPen();
   void DrawThinLine(int x0, int y0, int x1, int y1);
 
-  QImage& m_image;
+  QImage* m_image = nullptr;
+  QRect m_bounds;
   QPainter m_p;
   PenStyle m_penStyle = PenStyle::Solid;
   int m_penWidth = 1;

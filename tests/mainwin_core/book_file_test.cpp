@@ -425,6 +425,10 @@ TEST_F(BookFileTest, ReaderRefusalsLeaveNoPartialBook) {
       {"display first", Book(Printers0(), {{36, DisplayRecord()}}), -3606, kBad},
       {"print margin", Book(Printers0(), Sheet(ViewRecord(0, u"S"), With(PrintRecord(), 16, -1))), -3717, kBad},
       {"print text", Book(Printers0(), Sheet(ViewRecord(0, u"S"), Filled(PrintRecord(), 148, 52))), -3730, kBad},
+      // 51 characters end inside the field but are one more than a text holds.
+      {"header left 51", Book(Printers0(), Sheet(ViewRecord(0, u"S"), Filled(PrintRecord(), 148, 51))), -3730, kBad},
+      {"footer right 51", Book(Printers0(), Sheet(ViewRecord(0, u"S"), Filled(PrintRecord(), 672, 51))), -3735, kBad},
+      {"last text 51", Book(Printers0(), Sheet(ViewRecord(0, u"S"), Filled(PrintRecord(), 888, 51))), -3737, kBad},
       {"print face", Book(Printers0(), Sheet(ViewRecord(0, u"S"), Filled(PrintRecord(), 80, 32))), -3738, kBad},
       {"print value", Book(Printers0(), Sheet(ViewRecord(0, u"S"), With(PrintRecord(), 4, 3))), -3713, kBad},
       {"cells twice", Book(Printers0(), {{35, ViewRecord(0, u"S")}, {50, part}, {50, part}}), -5001, kBad},
@@ -466,6 +470,19 @@ TEST_F(BookFileTest, ReaderRefusalsLeaveNoPartialBook) {
     EXPECT_EQ(core.GetOpenBookCount(), openBefore);
     for (int i = sheetsBefore; i < core.GetSheetCount(); ++i) EXPECT_EQ(core.GetSheetDB(i), nullptr);
   }
+}
+
+// Header and footer texts of exactly 50 characters, the most a text holds, load whole.
+TEST_F(BookFileTest, PrintTextsOfFiftyCharactersLoad) {
+  std::u16string path = Path("fifty.kav");
+  Store(path, Book(Printers0(), Sheet(ViewRecord(0, u"S"), Filled(Filled(PrintRecord(), 252, 50), 888, 50))));
+  int book = core.OpenBookFile(path.c_str());
+  ASSERT_GE(book, 0);
+  EXPECT_TRUE(prompt.Requests().empty());
+  const SheetInfo* info = reinterpret_cast<const SheetInfo*>(core.GetBook(book)->sheets->GetData(0));
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(std::u16string(info->print.header[1]), std::u16string(50, u'x'));
+  EXPECT_EQ(std::u16string(info->print.texts[1]), std::u16string(50, u'x'));
 }
 
 // The most sheets a book holds load; only a block past them is refused.

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTest>
 #include <QToolButton>
 #include <cstring>
 
@@ -54,6 +55,46 @@ TEST_F(PageSetupTest, ANewSheetIsShownAndStoredBack) {
   EXPECT_EQ(back.scale, 100);  // a stored 0 comes back as 100
   EXPECT_EQ(back.font.Face(), u"ＭＳ ゴシック");
   EXPECT_TRUE(prompt.Requests().empty());
+}
+
+// A scale typed out of range is typed whole, brought into 30..100 with a message when the field
+// is confirmed, and the Ok that confirmed it is refused so that the corrected value is seen.
+TEST_F(PageSetupTest, AScaleOutOfRangeIsCorrectedWithAMessage) {
+  struct Case {
+    const char* typed;
+    int value;
+    const char16_t* message;  // null: accepted as typed
+  } cases[] = {
+      {"150", 100, u"サイズがオーバーしました。"},
+      {"15", 30, u"不正な数字です。"},
+      {"0", 30, u"不正な数字です。"},
+      {"75", 75, nullptr},
+      {"100", 100, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    prompt.ClearRequests();
+    TfrmPrintOption d(nullptr);
+    d.LoadFrom(NewSheet());
+    auto* field = d.spin_Ritu->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    field->selectAll();
+    QTest::keyClicks(field, QString::fromUtf8(c.typed));
+    EXPECT_EQ(field->text(), QString::fromUtf8(c.typed));  // no digit is dropped
+    d.cmd_OkClick();
+    EXPECT_EQ(d.spin_Ritu->value(), c.value);
+    if (c.message) {
+      EXPECT_EQ(d.GetResult(), 0);
+      ASSERT_EQ(prompt.Requests().size(), 1u);
+      EXPECT_EQ(LastMessage(), c.message);
+      d.cmd_OkClick();  // the corrected value is taken by the next Ok
+    }
+    ASSERT_EQ(d.GetResult(), 1);
+    EXPECT_EQ(prompt.Requests().size(), c.message ? 1u : 0u);
+    SheetPrintSettings back = NewSheet();
+    d.StoreTo(&back);
+    EXPECT_EQ(back.scale, c.value);
+  }
 }
 
 TEST_F(PageSetupTest, HeightChecks) {

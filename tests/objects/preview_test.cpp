@@ -24,8 +24,14 @@
 #include "objects/page_setup.h"
 #include "objects/print_dialog.h"
 #include <QSpinBox>
-#include <QPageSetupDialog>
+#include <QComboBox>
+#include "objects/printer_setup.h"
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include "platform/base/text.h"
+#include "objects/printer_choice.h"
 
 using objtest::Pixel;
 
@@ -311,11 +317,14 @@ TEST_F(PreviewPrintTest, PrinterSetUpIsKeptAsTheSheetsOwnSetting) {
   auto d = Open();
   int portraitWidth = d->PageImage().width();
   CMyPrint::SetDialogRunner([](QDialog& dialog) {
-    auto* setup = dynamic_cast<QPageSetupDialog*>(&dialog);
+    auto* setup = dynamic_cast<TfrmPrnSetup*>(&dialog);
     if (!setup) return int(QDialog::Rejected);
-    setup->printer()->setPageSize(QPageSize(QPageSize::A5));
-    setup->printer()->setPageOrientation(QPageLayout::Landscape);
-    return int(QDialog::Accepted);
+    int a5 = setup->cmb_Paper->findText(QStringLiteral("A5シート(148×210mm)"));
+    EXPECT_GE(a5, 0);
+    setup->cmb_Paper->setCurrentIndex(a5);
+    setup->rdo_Landscape->setChecked(true);
+    setup->cmd_OkClick();
+    return setup->result();
   });
   d->cmd_PrintSetClick();
   EXPECT_EQ(d->IsSettingsChanged(), 1);
@@ -377,6 +386,102 @@ TEST_F(PreviewTest, ACardSheetPagesThroughAllItsRecords) {
   d.SetSheet(0, &sheets, &printers);
   d.PreparePages(sheet.get(), &syori, 1);
   EXPECT_EQ(d.PageCount(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The output of a poppler tool run on the file ("" when the tool failed).
+QString Poppler(const char* tool, const QStringList& args) {
+  QProcess p;
+  p.start(QString::fromUtf8(tool), args);
+  if (!p.waitForFinished(60000) || p.exitCode() != 0) return QString();
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A sheet of six pages printed on the PDF printer, which is the default where the system has no
+// printer: a small document of text (not page images) that other programs read.
+TEST_F(PreviewTest, SixPagesPrintToASmallPdfWhoseTextCanBeExtracted) {
+  std::u16string dir = objtest::MakeTempDir(), pdf = dir + u"sheet.pdf";
+  int perPage = RowsPerPage();
+  for (int r = 0; r < perPage * 6 - perPage / 2; ++r) {
+    std::u16string row = u"行" + plat::FromUtf8(std::to_string(r + 1));
+    ASSERT_EQ(sheet->SetCellText(0, r, row.c_str(), 0), 0);
+    ASSERT_EQ(sheet->SetCellText(1, r, r % 2 ? u"日本語の文字列" : u"Latin text", 0), 0);
+  }
+  sheet->FlushRecord();
+  int asked = 0;
+  CMyPrint::SetFileChooser([&](QWidget*) {
+    ++asked;
+    return pdf;
+  });
+  if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+    // Without a system printer the sheet's default printer is the PDF file, and no dialog asks.
+    CMyPrint probe(nullptr);
+    probe.LoadDefaultPrinter(nullptr, false);
+    EXPECT_EQ(probe.DeviceName(), prnchoice::kPdfPrinterName);
+  } else {
+    // A machine with printers: the sheet's own setting names the PDF file.
+    prnblock::Mode mode;
+    mode.deviceName = prnchoice::kPdfPrinterName;
+    prnblock::Block block;
+    prnblock::WriteMode(&block, mode);
+    prnblock::Block names = prnblock::MakeNames({u"kaved", prnchoice::kPdfPrinterName, u""});
+    printers.SetLine(2, block.data(), int(block.size()));
+    printers.SetLine(3, names.data(), int(names.size()));
+    info.print.printerNo = 1;
+  }
+  auto d = Open();
+  ASSERT_EQ(d->PageCount(), 6);
+  ASSERT_EQ(d->PrintPages(d->PrintScale()), 1);
+  CMyPrint::SetFileChooser(nullptr);
+  EXPECT_EQ(asked, 1);  // the file is asked once, when the job starts
+  EXPECT_TRUE(prompt.Requests().empty());
+
+  QString file = QString::fromStdU16String(pdf);
+  ASSERT_TRUE(QFileInfo::exists(file));
+  EXPECT_LT(QFileInfo(file).size(), 200 * 1024);
+  QString summary = Poppler("pdfinfo", {file});
+  EXPECT_TRUE(summary.contains(QRegularExpression(QStringLiteral("Pages:\\s+6\\b")))) << summary.toStdString();
+  // Qt names a glyph in the PDF by the lowest code point the font maps to it, and the CJK fonts
+  // map the Kangxi radicals (U+2F00...) to the glyphs of the ideographs they look like: "日"
+  // comes back as U+2F47. Compatibility folding gives the ideographs back.
+  QString text = Poppler("pdftotext", {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")})
+                     .normalized(QString::NormalizationForm_KC);
+  EXPECT_FALSE(text.isEmpty());
+  EXPECT_TRUE(text.contains(QStringLiteral("日本語の文字列"))) << text.left(400).toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Latin text")));
+  EXPECT_TRUE(text.contains(QStringLiteral("行1")));
+  EXPECT_TRUE(text.contains(QStringLiteral("行%1").arg(perPage * 6 - perPage / 2)))  // the last page
+      << text.right(300).toStdString();
+}
+
+// A PDF file that cannot be written is reported; the job cancelled in the save dialog is not.
+TEST_F(PreviewTest, APdfThatCannotBeWrittenIsReported) {
+  Rows(3);
+  CMyPrint::SetFileChooser([](QWidget*) { return std::u16string(u"/nonexistent-folder/x.pdf"); });
+  auto d = Open();
+  CMyPrint* printer = d->Printer();
+  printer->SetOutputFile(u"");
+  ASSERT_NE(printer->PrinterByKind(nullptr, kPrintNoDialog, 1), nullptr);
+  if (printer->Printer()->outputFormat() == QPrinter::PdfFormat) {
+    ASSERT_EQ(printer->StartDoc(u"x"), 1);
+    printer->StartPage();
+    ASSERT_NE(printer->PageCanvas(), nullptr);
+    printer->EndPage();
+    EXPECT_EQ(printer->EndDoc(), 0);
+    ASSERT_FALSE(prompt.Requests().empty());
+    EXPECT_EQ(prompt.Requests().back().text, prnchoice::kPdfWriteFailed);
+
+    // Cancelled in the save dialog: nothing printed, nothing said.
+    size_t said = prompt.Requests().size();
+    CMyPrint::SetFileChooser([](QWidget*) { return std::u16string(); });
+    ASSERT_NE(printer->PrinterByKind(nullptr, kPrintNoDialog, 1), nullptr);
+    EXPECT_EQ(printer->StartDoc(u"x"), 0);
+    EXPECT_EQ(prompt.Requests().size(), said);
+  }
+  CMyPrint::SetFileChooser(nullptr);
 }
 
 }  // namespace

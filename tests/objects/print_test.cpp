@@ -4,6 +4,7 @@
 
 #include "core/line.h"
 #include "objects/print_blocks.h"
+#include "objects/printer_choice.h"
 #include "platform/base/prompt.h"
 
 using prnblock::Block;
@@ -42,7 +43,16 @@ TEST(PrintBlocks, ModeAndNamesReadBackAndKeepPrivateBytes) {
   EXPECT_EQ(m.paperWidth, 1000);
   EXPECT_EQ(m.paperLength, 1480);
   EXPECT_EQ(m.copies, 2);
+  EXPECT_EQ(m.source, 0);  // no source written: the printer's own choice
   EXPECT_EQ(b[230], 0xAB);  // the private part
+  // The paper source (manual feed) goes to its usual field and back.
+  m.source = prnchoice::SourceCode(QPrinter::Manual);
+  prnblock::WriteMode(&b, m);
+  EXPECT_EQ(b[88], 4);
+  prnblock::Mode fed;
+  ASSERT_TRUE(prnblock::ReadMode(b, &fed));
+  EXPECT_EQ(prnchoice::SourceOf(fed.source), QPrinter::Manual);
+  EXPECT_EQ(prnchoice::SourceOf(99), QPrinter::Auto);
   // The device and form names end inside their 32 characters, as a book reader demands.
   EXPECT_EQ(b[62] | b[63], 0);
   EXPECT_EQ(b[102 + 62] | b[102 + 63], 0);
