@@ -150,11 +150,15 @@ for delay in 0 0.01 0.03 0.06 0.1 0.2 0.4; do
 done
 
 step="closing the messages"
+# Handed paths that arrived before their sender was killed open a message each, one over the
+# other: the top one takes the key.
 for _ in $(seq 30); do
-  box=$(xdotool search --onlyvisible --name '^注意$' 2> /dev/null | head -1) || true
-  [ -n "$box" ] || break
-  xdotool windowactivate --sync "$box" 2> /dev/null || xdotool windowfocus --sync "$box" 2> /dev/null || true
-  keys Return
+  boxes=$(xdotool search --onlyvisible --name '^注意$' 2> /dev/null) || true
+  [ -n "$boxes" ] || break
+  for box in $boxes; do
+    xdotool windowfocus --sync "$box" 2> /dev/null || true
+    keys Return
+  done
   sleep 0.3
   kill -0 "$pid" 2> /dev/null || fail "the running copy ended when a message closed"
 done
