@@ -16,7 +16,8 @@ bool TfrmData::HoldsForMacro(MacroHold what) {
 }
 
 void TfrmData::ReleaseHeldView() {
-  m_viewOwed = false;
   FormResize();
-  RepaintCardList();
+  // The list is painted again only when a held path skipped it (its size may have changed).
+  if (m_viewOwed) RepaintCardList();
+  m_viewOwed = false;
 }

@@ -4,13 +4,13 @@
 // reading a stored row rewrites it; the view is laid out again at the end. A handed book waits
 // until the run, with its follow-up, is over and is shown then.
 #include <QApplication>
-#include <QPaintEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 
 #include "macro_fixture.h"
