@@ -83,8 +83,6 @@ class TfrmData : public QMainWindow {
   // A book handed over by another start waits for the whole run (its follow-up macro included),
   // whose end acts on the book the run began with.
   bool HoldsForMacro(MacroHold what);
-  // True while a macro started from this window has not ended.
-  bool IsRunningMacro() const { return m_macroRuns > 0; }
 
   // ---- status (frm_data_status.cpp) ----
   void UpdateStatusBar(int mode);
