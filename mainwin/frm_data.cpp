@@ -150,6 +150,8 @@ void TfrmData::BuildLayout() {
 void TfrmData::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
   setFocus();
+  // A window restored during a worker's run shows its last image until the run ends.
+  if (HoldsForMacro(MacroHold::View)) return;
   if (m_grid) Redraw(0);
   const char16_t* open = m_main->GetOpenPath();
   if (open && open[0]) {

@@ -73,6 +73,17 @@ class TfrmData : public QMainWindow {
   void mnuFileClick();
   void tab_MainChange();
 
+  // ---- the hold while a macro runs (frm_data_hold.cpp) ----
+  // What waits for a macro run to end.
+  enum class MacroHold { View, HandOver };
+  // The window's one gate, passed by every painting, resizing, showing, timer, scroll, card-list
+  // and hand-over path: true when that path must wait. While a worker steps a macro it writes the
+  // sheets, and reading a stored row rewrites it, so nothing on this thread reads a sheet then:
+  // the path notes that the view is owed and returns, and the run's end lays the view out again.
+  // A book handed over by another start waits for the whole run (its follow-up macro included),
+  // whose end acts on the book the run began with.
+  bool HoldsForMacro(MacroHold what);
+
   // ---- status (frm_data_status.cpp) ----
   void UpdateStatusBar(int mode);
   // A short outcome in panel 4 that survives count status refreshes.
@@ -658,6 +669,11 @@ class TfrmData : public QMainWindow {
   void RepaintCardList();
   int m_cardListFirst = 0;
   int m_cardListHighlight = -1;
+  // Macro runs of this window under way, and whether a held path owes the view a new layout.
+  int m_macroRuns = 0;
+  bool m_viewOwed = false;
+  // The view after a worker's run: laid out again, with the card list.
+  void ReleaseHeldView();
   int m_cardListLines = 0;
   CardListWidget* pai_LinkCard = nullptr;
   QScrollBar* scr_LinkCard = nullptr;

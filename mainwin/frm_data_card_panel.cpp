@@ -159,7 +159,7 @@ void TfrmData::CardPaletteClick(int column, int row) {
 }
 
 void TfrmData::RepaintCardList() {
-  if (!pai_LinkCard) return;
+  if (!pai_LinkCard || HoldsForMacro(MacroHold::View)) return;
   pai_LinkCard->image = plat::MakeBackBuffer(std::max(1, pai_LinkCard->width()),
                                              std::max(1, pai_LinkCard->height()), kListBack);
   {
@@ -260,7 +260,7 @@ void TfrmData::pai_LinkCardMouseDown(int, int y) {
 }
 
 void TfrmData::scr_LinkCardChange() {
-  if (!m_db) return;
+  if (!m_db || HoldsForMacro(MacroHold::View)) return;
   m_cardListFirst = std::max(m_db->GetRecordsPerCard(), 1) * scr_LinkCard->value();
   RepaintCardList();
 }

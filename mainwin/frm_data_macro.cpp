@@ -204,7 +204,7 @@ int TfrmData::RunMacroFile(const char16_t* name, int param, std::u16string* next
   // the widths and heights inside it.
   m_grid->View().UpdateFixedColsWidth();
   m_grid->View().UpdateFixedRowsHeight();
-  FormResize();
+  ReleaseHeldView();
   if (quitSheet < 0) {
     if (quitCol != -1 && quitRow != -1) ScrollToCell(quitCol, quitRow, 1, 0);
     Redraw(0);
@@ -262,6 +262,14 @@ void TfrmData::ShowQuitList(const std::u16string& text) {
 }
 
 int TfrmData::RunMacro(const char16_t* name, int param, int target) {
+  // Books handed over meanwhile wait for the run and its follow-up to end.
+  struct RunScope {
+    TfrmData* form;
+    explicit RunScope(TfrmData* f) : form(f) { ++form->m_macroRuns; }
+    ~RunScope() {
+      if (--form->m_macroRuns == 0) form->m_main->OpenHeldHandOvers();
+    }
+  } scope(this);
   std::u16string next;
   int r = RunMacroFile(name, param, &next, target);
   if (r == 1 && !next.empty()) {

@@ -21,7 +21,8 @@ void TfrmData::ShowTransient(const QString& text, int count) {
 }
 
 void TfrmData::UpdateStatusBar(int mode) {
-  if (!m_grid) return;
+  // The cursor cell's text is read from the sheet.
+  if (!m_grid || HoldsForMacro(MacroHold::View)) return;
   if (mode != 1) {
     StatusBar1[0]->clear();
     if (m_transientCount > 0 && --m_transientCount == 0) {

@@ -15,7 +15,6 @@
 #include "mainwin/book_grid.h"
 #include "mainwin/core/book_info.h"
 #include "mainwin/core/core_util.h"
-#include "macroruntime/ui/macro_steps.h"
 #include "mainwin/frm_data.h"
 #include "mainwin/frm_data_grid.h"
 #include "mainwin/frm_data_obj.h"
@@ -89,7 +88,7 @@ void TfrmData::GridWidget::leaveEvent(QEvent*) { m_form->FormMouseLeave(); }
 // ---- painting and scrolling ----
 
 void TfrmData::Redraw(int statusArg) {
-  if (!m_grid) return;
+  if (!m_grid || HoldsForMacro(MacroHold::View)) return;
   SyncObjectList();
   m_grid->Render(scr_Bottom->value(), scr_Right->value(), 1);
   pai_Grid->update();
@@ -145,7 +144,7 @@ void TfrmData::StoreSheetView() {
 void TfrmData::FormResize() {
   // While a macro worker changes the sheets the window shows its last image; the run's end lays
   // it out again.
-  if (!m_grid || m_updating || IsMacroWorkerRunning()) return;
+  if (!m_grid || m_updating || HoldsForMacro(MacroHold::View)) return;
   m_grid->ResizeView(pai_Grid->width(), pai_Grid->height());
   Redraw(1);
 }
@@ -153,7 +152,7 @@ void TfrmData::FormResize() {
 void TfrmData::FormPaint() { pai_Grid->update(); }
 
 void TfrmData::scr_RightChange() {
-  if (m_updating || !m_grid) return;
+  if (m_updating || !m_grid || HoldsForMacro(MacroHold::View)) return;
   // The editor would stay over a cell that scrolled away.
   CommitEdit();
   m_grid->Render(scr_Bottom->value(), scr_Right->value(), 0);
@@ -162,7 +161,7 @@ void TfrmData::scr_RightChange() {
 }
 
 void TfrmData::scr_BottomChange() {
-  if (m_updating || !m_grid) return;
+  if (m_updating || !m_grid || HoldsForMacro(MacroHold::View)) return;
   CommitEdit();
   m_grid->Render(scr_Bottom->value(), scr_Right->value(), 1);
   pai_Grid->update();
@@ -330,6 +329,7 @@ void TfrmData::FormMouseUp(Qt::MouseButton, int, int x, int y) {
 void TfrmData::FormMouseLeave() { pai_Grid->unsetCursor(); }
 
 void TfrmData::Timer1Timer() {
+  if (HoldsForMacro(MacroHold::View)) return;
   if (!m_grid || m_grid->GetSelectionState() != 1) {
     Timer1->stop();
     return;

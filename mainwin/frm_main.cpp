@@ -122,7 +122,22 @@ void TfrmMainKavEdit::OpenFromOtherInstance(const std::u16string& path) {
     plat::ShowMessage(u"画面を開くことが出来ませんでした。", plat::kCaptionWarning, plat::PromptIcon::Warning);
     return;
   }
+  for (TfrmData* form : m_forms) {
+    if (form && form->HoldsForMacro(TfrmData::MacroHold::HandOver)) {
+      m_heldHandOvers.push_back(path);
+      return;
+    }
+  }
   Window(slot)->OpenBookPath(path.c_str());
+}
+
+void TfrmMainKavEdit::OpenHeldHandOvers() {
+  if (m_heldHandOvers.empty()) return;
+  QTimer::singleShot(0, this, [this] {
+    std::vector<std::u16string> paths;
+    paths.swap(m_heldHandOvers);
+    for (const std::u16string& path : paths) OpenFromOtherInstance(path);
+  });
 }
 
 void TfrmMainKavEdit::closeEvent(QCloseEvent* e) {

@@ -35,8 +35,12 @@ class TfrmMainKavEdit : public QMainWindow {
   void FormClose();
 
   // ---- other instance ----
-  // Opens a handed-over path in the window of slot 0, else of slot 1.
+  // Opens a handed-over path in the window of slot 0, else of slot 1; while a window runs a macro
+  // the path waits for the run to end.
   void OpenFromOtherInstance(const std::u16string& path);
+  // A macro run has ended: the paths that waited for it are opened from the event loop, after
+  // the command that ran the macro has returned.
+  void OpenHeldHandOvers();
 
   // ---- windows ----
   // Shows book (or, for -1, the first book no window shows) in the window of slot, creating it.
@@ -70,4 +74,5 @@ class TfrmMainKavEdit : public QMainWindow {
   QTimer* m_compactTimer = nullptr;
   QLabel* lbl_Splash = nullptr;
   bool m_closed = false;
+  std::vector<std::u16string> m_heldHandOvers;
 };

@@ -2,8 +2,9 @@
 # Smoke test of KavEd on a real X server, driven as a user drives it: typing into cells, editing a
 # cell again with F2 and with a double click, copying a block to the system clipboard and reading
 # it with another client, pasting text another client put there, saving through the file dialog,
-# and reading the saved book back. The offscreen platform of the other tests hides focus, paint
-# and clipboard faults that only show here.
+# and reading the saved book back; then a second start that hands over a bad book, and second
+# starts killed midway while the running copy shows its message, which it must survive. The
+# offscreen platform of the other tests hides focus, paint and clipboard faults that only show here.
 #
 # Usage: kaved_smoke.sh KAVED BOOK_CELLS
 #   KAVED       the built program (copied into a temporary program folder, so the run writes
@@ -32,9 +33,10 @@ fi
 
 work=$2
 cells=$3
-# The program folder, the per-user folder and the temporary folder (which also holds the
-# single-instance socket) are all the test's own.
-export HOME=$work XDG_CONFIG_HOME=$work/config TMPDIR=$work/tmp
+# The program folder, the per-user folder, the temporary folder and the runtime folder (which holds
+# the single-instance socket) are all the test's own.
+mkdir -p -m 700 "$work/run"
+export HOME=$work XDG_CONFIG_HOME=$work/config TMPDIR=$work/tmp XDG_RUNTIME_DIR=$work/run
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 step="start"
 fail() {
@@ -121,4 +123,47 @@ for line in $'1\t1\t1\tabcde' $'1\t2\t1\t12' $'1\t1\t3\t日本' $'1\t2\t3\t語';
 done
 [ "$(grep -c $'\txyz$' <<< "$saved")" = 1 ] || fail "the double-clicked cell is not xyz:"$'\n'"$saved"
 [ "$(wc -l <<< "$saved")" = 5 ] || fail "other cells were written:"$'\n'"$saved"
+
+step="a second start hands over a bad book"
+printf 'not a book\n' > "$work/notabook.kav"
+"$work/prog/KavEd" "$work/notabook.kav" > "$work/second.log" 2>&1 &
+second=$!
+# Acknowledged on arrival, it ends without anybody closing the message the running copy shows.
+for _ in $(seq 100); do
+  kill -0 "$second" 2> /dev/null || break
+  sleep 0.1
+done
+kill -0 "$second" 2> /dev/null && fail "the second start waits for the running copy's message"
+code=0
+wait "$second" || code=$?
+[ "$code" = 1 ] || fail "the second start ended with $code"
+box=$(timeout 10 xdotool search --sync --onlyvisible --name '^注意$' | head -1) || true
+[ -n "$box" ] || fail "the running copy shows no message about the bad book"
+
+step="second starts killed midway while the message is open"
+for delay in 0 0.01 0.03 0.06 0.1 0.2 0.4; do
+  "$work/prog/KavEd" "$work/notabook.kav" >> "$work/second.log" 2>&1 &
+  second=$!
+  sleep "$delay"
+  kill -9 "$second" 2> /dev/null || true
+  wait "$second" 2> /dev/null || true
+done
+
+step="closing the messages"
+# Handed paths that arrived before their sender was killed open a message each, one over the
+# other: the top one takes the key.
+for _ in $(seq 30); do
+  boxes=$(xdotool search --onlyvisible --name '^注意$' 2> /dev/null) || true
+  [ -n "$boxes" ] || break
+  for box in $boxes; do
+    xdotool windowfocus --sync "$box" 2> /dev/null || true
+    keys Return
+  done
+  sleep 0.3
+  kill -0 "$pid" 2> /dev/null || fail "the running copy ended when a message closed"
+done
+[ -z "$(xdotool search --onlyvisible --name '^注意$' 2> /dev/null)" ] || fail "a message stays open"
+sleep 0.5
+kill -0 "$pid" 2> /dev/null || fail "the running copy ended"
+timeout 10 xdotool search --sync --onlyvisible --name '^カヴエド\(' > /dev/null || fail "the book window is gone"
 echo "KavEd smoke test passed"

@@ -54,14 +54,24 @@ mode_t ModeOf(const fs::path& p) {
   return ::lstat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
-// A crashed run's socket: bound, then closed, so the file stays with nobody listening.
-void LeaveStaleSocket(const std::string& path) {
+// A local socket bound at path; its descriptor, or -1.
+int BindSocket(const std::string& path) {
   int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(fd, 0);
+  if (fd < 0) return -1;
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
   std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
-  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// A crashed run's socket: bound, then closed, so the file stays with nobody listening.
+void LeaveStaleSocket(const std::string& path) {
+  int fd = BindSocket(path);
+  ASSERT_GE(fd, 0);
   ::close(fd);
   ASSERT_TRUE(fs::exists(fs::symlink_status(path)));
 }
@@ -267,13 +277,8 @@ TEST_F(SingleInstance, TheRunningCopySurvivesASecondStartKilledAtEveryStepWhileA
 TEST_F(SingleInstance, SenderStopsWhenNobodyAcknowledges) {
   // Something listens under the name but never answers (a stopped copy): the sender gives up.
   plat::SingleInstance probe(m_name);
-  const std::string path = probe.SocketName().toStdString();
-  int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  int fd = BindSocket(probe.SocketName().toStdString());
   ASSERT_GE(fd, 0);
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
-  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
   ASSERT_EQ(::listen(fd, 4), 0);
   EXPECT_TRUE(probe.OtherIsRunning());
   std::vector<plat::SingleInstance::Step> steps;
