@@ -309,9 +309,8 @@ class TfrmData : public QMainWindow {
   QMenu* TabPopup();
   // Tests answer the sheet chooser themselves (set hover, click or cancel on it).
   void SetSheetChooser(std::function<void(class TfrmSheetSel&)> chooser);
-  // The font of the selected cells; tests answer the font dialog (false = cancelled).
+  // The font and text colour of the selected cells.
   void ChooseCellFont();
-  void SetFontChooser(std::function<bool(plat::LogFontW& font, int32_t& colour)> chooser);
 
   // ---- backups, recent files and favourites (frm_data_backup.cpp, frm_data_recent.cpp) ----
   // Copies the file about to be overwritten into the backup folder: 1 when a copy was made.
@@ -619,7 +618,6 @@ class TfrmData : public QMainWindow {
   int m_dragPos = -1;
   std::function<void(class TfrmSheetSel&)> m_sheetChooser;
   bool ChooseFont(plat::LogFontW& font, int32_t& colour);
-  std::function<bool(plat::LogFontW&, int32_t&)> m_fontChooser;
   QMenu* PopupMenu2 = nullptr;
   QAction* mnusTabLock = nullptr;
   QAction* mnusTabDel = nullptr;

@@ -1,9 +1,6 @@
 // The font commands: for the selected cells a font dialog that starts from the cursor cell's font
 // and text colour, whose choice goes to the selection, which then grows to fit; for the selected
 // drawing objects one that starts from the first object's font and colour and sets every one.
-#include <QColor>
-#include <QFontDialog>
-
 #include "core/db.h"
 #include "gridview/kav_draw.h"
 #include "mainwin/book_grid.h"
@@ -12,27 +9,12 @@
 #include "mainwin/frm_data_obj.h"
 #include "platform/base/text.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/font.h"
-
-void TfrmData::SetFontChooser(std::function<bool(plat::LogFontW&, int32_t&)> chooser) {
-  m_fontChooser = std::move(chooser);
-}
+#include "platform/ui/font_choice.h"
 
 bool TfrmData::ChooseFont(plat::LogFontW& font, int32_t& colour) {
-  if (m_fontChooser) return m_fontChooser(font, colour);
-  bool ok = false;
-  const QFont start = font.Face().empty() ? QFont() : plat::MakeFont(font);
-  const QFont chosen = QFontDialog::getFont(&ok, start, this);
-  if (!ok) return false;
-  font = plat::LogFontW();
-  font.lfHeight = -chosen.pixelSize();
-  if (font.lfHeight == 0) font.lfHeight = -int(chosen.pointSizeF() * 96 / 72 + 0.5);
-  font.lfWeight = chosen.bold() ? 700 : 400;
-  font.lfItalic = chosen.italic() ? 1 : 0;
-  font.lfUnderline = chosen.underline() ? 1 : 0;
-  font.lfStrikeOut = chosen.strikeOut() ? 1 : 0;
-  font.lfCharSet = 128;
-  plat::StrCopy(font.lfFaceName, 32, chosen.family().toStdU16String().c_str());
+  uint32_t chosen = uint32_t(colour);
+  if (!plat::ChooseFont(this, font, &chosen)) return false;
+  colour = int32_t(chosen);
   return true;
 }
 

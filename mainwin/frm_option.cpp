@@ -21,7 +21,7 @@
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/font.h"
+#include "platform/ui/font_choice.h"
 
 const uint32_t TfrmOption::kBandColors[kBandItems] = {0xF0FFF0, 0xFAFFFA, 0xE6FFFF, 0xFFF0F0, 0xF0F0FF, 0xF5F5F5};
 
@@ -125,7 +125,7 @@ void TfrmOption::cmd_DefFontClick() {
   font.lfHeight = m_fontHeight;
   font.lfWeight = m_fontWeight;
   font.lfCharSet = 128;
-  if (!m_fontChooser || !m_fontChooser(font)) return;
+  if (!plat::ChooseFont(this, font, nullptr)) return;  // the default font keeps no colour
   if (font.Face().empty()) {
     mainwin_core::Warn(u"フォント名がありません。");
     return;

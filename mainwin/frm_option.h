@@ -66,9 +66,8 @@ class TfrmOption : public QDialog {
   void UpdateBandEnabling();
   void UpdateBackupEnabling();
 
-  // The platform's colour and font dialogs; tests answer them (false = cancelled).
+  // The platform's colour dialog; tests answer it (false = cancelled).
   void SetColorChooser(std::function<bool(uint32_t&)> chooser) { m_colorChooser = std::move(chooser); }
-  void SetFontChooser(std::function<bool(plat::LogFontW&)> chooser) { m_fontChooser = std::move(chooser); }
 
   // ---- handlers ----
   void chk_BkFileOnClick();
@@ -185,5 +184,4 @@ class TfrmOption : public QDialog {
   int32_t m_fontWeight = 0;
   QPoint m_lastMouse{-1, -1};
   std::function<bool(uint32_t&)> m_colorChooser;
-  std::function<bool(plat::LogFontW&)> m_fontChooser;
 };

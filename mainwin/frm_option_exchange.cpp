@@ -225,10 +225,6 @@ void TfrmData::ExchangeOptions(int page) {
     return;
   }
   m_db->FlushRecord();
-  dialog.SetFontChooser([this](plat::LogFontW& font) {
-    int32_t colour = 0;
-    return ChooseFont(font, colour);
-  });
   FillGlobalPages(dialog, *global);
   FillSheetPage(dialog, *info);
   FillRecordPage(dialog);

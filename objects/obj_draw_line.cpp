@@ -26,10 +26,14 @@ void CMyObj::DrawLine(plat::Canvas& dc, ObjPoint p1, ObjPoint p2, ObjPoint bend)
   }
   DrawHead(dc, a.startHead, p1.x, p1.y, route[1].x, route[1].y);
   DrawHead(dc, a.endHead, route[n - 1].x, route[n - 1].y, route[n - 2].x, route[n - 2].y);
-  // The canvas's pens have flat ends; the dash-dot style is drawn dashed.
-  int dash = a.lineStyle & 0xF;
-  plat::PenStyle style = dash == 1 || dash == 2 ? plat::PenStyle::Dash : dash == 3 ? plat::PenStyle::Dot : plat::PenStyle::Solid;
-  dc.SelectPen(style, GetPenPixels(), a.penColor);
+  const int dash = a.lineStyle & 0xF;
+  const plat::PenStyle style = dash == 1   ? plat::PenStyle::Dash
+                               : dash == 2 ? plat::PenStyle::DashDot
+                               : dash == 3 ? plat::PenStyle::Dot
+                                           : plat::PenStyle::Solid;
+  const int caps = GetCapFlags();
+  const plat::PenCap cap = caps == 0x100 ? plat::PenCap::Square : caps == 0x200 ? plat::PenCap::Flat : plat::PenCap::Round;
+  dc.SelectPen(style, GetPenPixels(), a.penColor, cap);
   dc.MoveTo(route[0].x, route[0].y);
   for (int i = 1; i < n; ++i) dc.LineTo(route[i].x, route[i].y);
 }

@@ -57,10 +57,13 @@ void CMyObj::DrawText(plat::Canvas& dc, int x, int y, int width, int height) {
   std::u16string text = GetText();
   if (text.empty()) return;
   dc.SetTextColor(a.textColor);
-  dc.SelectFont(ScaledFont());
+  const bool verticalWriting = a.vertical == 1 && a.textAngle == -1;
+  plat::LogFontW font = ScaledFont();
+  // Vertical writing sets its characters upright one below the other, rather than turning a line.
+  if (verticalWriting) font.lfEscapement = font.lfOrientation = 0;
+  dc.SelectFont(font);
   dc.SetBkMode(a.textBackMode == 1 ? plat::BkMode::Opaque : plat::BkMode::Transparent);
   int lines = CountLines(text);
-  bool verticalWriting = a.vertical == 1 && a.textAngle == -1;
   int lineHeight = GetLineHeight();
   plat::Rect r{x, y, x + width, y + height};
   if (!verticalWriting && lines > 0 && a.vAlign != 0) {
@@ -70,7 +73,7 @@ void CMyObj::DrawText(plat::Canvas& dc, int x, int y, int width, int height) {
     r = {x, int(y + offset), x + width, int(std::min<int64_t>(y + offset + height, INT32_MAX))};
   }
   if (a.textAngle != -1) {
-    // The canvas draws text upright; the angle is kept with the object and in the file.
+    // The whole text in one run, turned by the font's escapement about the top-left corner.
     dc.TextOut(r.left, r.top, text);
     return;
   }

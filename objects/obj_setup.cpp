@@ -106,6 +106,7 @@ TfrmObjSetup::TfrmObjSetup(QWidget* owner, CMyGlobal* options) : QDialog(owner),
   connect(cmd_Ok, &QPushButton::clicked, this, &TfrmObjSetup::cmd_OkClick);
   connect(cmd_Cancel, &QPushButton::clicked, this, &TfrmObjSetup::cmd_CancelClick);
   connect(cmd_Font, &QPushButton::clicked, this, &TfrmObjSetup::cmd_FontClick);
+  connect(txt_Memo, &QPlainTextEdit::textChanged, this, &TfrmObjSetup::txt_MemoChange);
   connect(cmd_Help, &QPushButton::clicked, this, &TfrmObjSetup::cmd_HelpClick);
   connect(cmd_CrClear, &QToolButton::clicked, this, &TfrmObjSetup::cmd_CrClearClick);
   connect(cbo_BackColor, &QComboBox::currentIndexChanged, this, [this] { cbo_BackColorChange(); });
@@ -181,7 +182,7 @@ void TfrmObjSetup::LoadObject(CMyObj* object) {
       cbo_LineWeight->setEnabled(false);
       break;
   }
-  if (txt_Memo->isEnabled()) txt_Memo->setPlainText(QString::fromStdU16String(object->GetText()));
+  if (txt_Memo->isEnabled()) SetMemoText(object->GetText());
   const ObjAttributes& a = object->GetAttributes();
   if (cbo_Style->isEnabled() || !cbo_Style->isHidden()) {
     int style = a.frameStyle;
@@ -223,7 +224,7 @@ void TfrmObjSetup::cmd_OkClick() {
     return;
   }
   CMyObj* o = m_object;
-  if (txt_Memo->isEnabled()) o->SetText(txt_Memo->toPlainText().toStdU16String());
+  if (txt_Memo->isEnabled()) o->SetText(MemoText());
   int entry = cbo_Style->currentIndex();
   if (cbo_Style->isEnabled() && entry >= 0) o->SetFrameStyle(entry == 4 ? kFrameNone : entry);
   entry = cbo_ImgStyle->currentIndex();

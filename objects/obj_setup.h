@@ -2,10 +2,13 @@
 // style or picture frame, line weight, heads or block-arrow shape, button value, colours (from 14
 // presets kept in the options) and font. Changes reach the object only on OK; presets edited here
 // are kept in the options even when the dialog is cancelled.
-// Files: obj_setup.cpp (controls, loading, OK), obj_setup_colours.cpp (colour list, presets, font).
+// Files: obj_setup.cpp (controls, loading, OK), obj_setup_colours.cpp (colour list, presets, font),
+// obj_setup_memo.cpp (the text).
 #pragma once
 #include <QDialog>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "platform/ui/font_desc.h"
 
@@ -24,10 +27,9 @@ struct Rect;
 class TfrmObjSetup : public QDialog {
   Q_OBJECT
  public:
-  // The colour and font choosers (the system dialogs by default; tests install their own).
+  // The preset colour chooser (the system dialog by default; tests install their own).
   using ColourChooser = bool (*)(QWidget* owner, uint32_t initial, uint32_t* chosen);
-  using FontChooser = bool (*)(QWidget* owner, plat::LogFontW* font, uint32_t* colour);
-  static void SetChoosers(ColourChooser colour, FontChooser font);
+  static void SetColourChooser(ColourChooser colour);
 
   TfrmObjSetup(QWidget* owner, CMyGlobal* options);
 
@@ -46,6 +48,8 @@ class TfrmObjSetup : public QDialog {
   void cmd_CrClearClick();
   void cbo_StyleChange();
   void txt_MemoEnter();
+  // Refuses text typed or pasted beyond 500 characters.
+  void txt_MemoChange();
   void ChooseFont();
 
   bool FrameOnly() const { return m_frameOnly != 0; }
@@ -86,6 +90,8 @@ class TfrmObjSetup : public QDialog {
   void RepaintColours();
   bool PresetChanged(int i) const;
   static void SetEntry(QComboBox* list, int entry);
+  void SetMemoText(std::u16string_view text);
+  std::u16string MemoText() const;
 
   CMyGlobal* m_options;
   CMyObj* m_object = nullptr;
@@ -94,6 +100,7 @@ class TfrmObjSetup : public QDialog {
   uint32_t m_back[17] = {};
   uint32_t m_pen[17] = {};
   uint32_t m_pen2[17] = {};
+  int m_memoLength = 0;  // the memo's text as the object would store it
   int m_fontChanged = 0;
   uint32_t m_fontColor = 0;
   plat::LogFontW m_font;

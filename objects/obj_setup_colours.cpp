@@ -1,7 +1,6 @@
 // TfrmObjSetup: the colour list, editing and resetting presets, and the font.
 #include <QColorDialog>
 #include <QComboBox>
-#include <QFontDialog>
 #include <QLabel>
 #include <QToolButton>
 
@@ -9,7 +8,7 @@
 #include "objects/obj_setup.h"
 #include "platform/base/prompt.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/font.h"
+#include "platform/ui/font_choice.h"
 
 namespace {
 bool SystemColour(QWidget* owner, uint32_t initial, uint32_t* chosen) {
@@ -19,30 +18,10 @@ bool SystemColour(QWidget* owner, uint32_t initial, uint32_t* chosen) {
   return true;
 }
 
-bool SystemFont(QWidget* owner, plat::LogFontW* font, uint32_t* colour) {
-  bool ok = false;
-  QFont chosen = QFontDialog::getFont(&ok, plat::MakeFont(*font), owner);
-  if (!ok) return false;
-  plat::LogFontW f = *font;
-  f.SetFace(chosen.family().toStdU16String());
-  f.lfHeight = chosen.pixelSize() > 0 ? chosen.pixelSize() : f.lfHeight;
-  f.lfWeight = chosen.bold() ? 700 : 400;
-  f.lfItalic = chosen.italic() ? 1 : 0;
-  f.lfUnderline = chosen.underline() ? 1 : 0;
-  f.lfStrikeOut = chosen.strikeOut() ? 1 : 0;
-  *font = f;
-  (void)colour;  // the system font dialog has no colour: the text colour stays
-  return true;
-}
-
 TfrmObjSetup::ColourChooser g_colour = SystemColour;
-TfrmObjSetup::FontChooser g_font = SystemFont;
 }  // namespace
 
-void TfrmObjSetup::SetChoosers(ColourChooser colour, FontChooser font) {
-  g_colour = colour ? colour : SystemColour;
-  g_font = font ? font : SystemFont;
-}
+void TfrmObjSetup::SetColourChooser(ColourChooser colour) { g_colour = colour ? colour : SystemColour; }
 
 void TfrmObjSetup::cbo_BackColorDrawItem(plat::Canvas& dc, int index, const plat::Rect& r) {
   dc.FillRect(r, 0xFFFFFF);
@@ -140,7 +119,7 @@ void TfrmObjSetup::cbo_StyleChange() {
 void TfrmObjSetup::ChooseFont() {
   plat::LogFontW font = m_font;
   uint32_t colour = m_fontColor;
-  if (!g_font(this, &font, &colour)) return;
+  if (!plat::ChooseFont(this, font, &colour)) return;
   if (font.Face().empty()) {
     plat::ShowMessage(u"フォント名がありません。", plat::kCaptionWarning, plat::PromptIcon::Warning);
     return;

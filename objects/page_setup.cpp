@@ -3,7 +3,6 @@
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QFontDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,22 +16,10 @@
 #include "mainwin/core/book_info.h"
 #include "platform/base/prompt.h"
 #include "platform/ui/font.h"
+#include "platform/ui/font_choice.h"
 
 namespace {
 constexpr int kTextChars = 50;
-
-bool SystemFont(QWidget* owner, plat::LogFontW* font) {
-  bool ok = false;
-  QFont chosen = QFontDialog::getFont(&ok, plat::MakeFont(*font), owner, QString(),
-                                      QFontDialog::MonospacedFonts | QFontDialog::ScalableFonts);
-  if (!ok) return false;
-  font->SetFace(chosen.family().toStdU16String());
-  if (chosen.pixelSize() > 0) font->lfHeight = chosen.pixelSize();
-  font->lfWeight = chosen.bold() ? 700 : 400;
-  font->lfItalic = chosen.italic() ? 1 : 0;
-  return true;
-}
-TfrmPrintOption::FontChooser g_chooser = SystemFont;
 
 void Warn(const char16_t* text) { plat::ShowMessage(text, plat::kCaptionWarning, plat::PromptIcon::Warning); }
 
@@ -56,8 +43,6 @@ const char16_t* const kInsertTitles[7] = {u"挿入文字（ヘッダー・フッ
                                           u"挿入文字（フッター左端）",       u"挿入文字（フッター中央）",
                                           u"挿入文字（フッター右端）"};
 }  // namespace
-
-void TfrmPrintOption::SetFontChooser(FontChooser chooser) { g_chooser = chooser ? chooser : SystemFont; }
 
 TfrmPrintOption::TfrmPrintOption(QWidget* owner) : QDialog(owner) {
   setWindowTitle(QStringLiteral("ページ設定"));
@@ -205,7 +190,7 @@ void TfrmPrintOption::ShowHeights(int height) {
 
 void TfrmPrintOption::cmd_FontClick() {
   plat::LogFontW font = m_font;
-  if (g_chooser(this, &font)) {
+  if (plat::ChooseFont(this, font, nullptr)) {  // the print settings keep no text colour
     if (font.Face().empty()) {
       Warn(u"フォント名がありません。");
       return;

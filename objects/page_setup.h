@@ -17,11 +17,6 @@ class QToolButton;
 class TfrmPrintOption : public QDialog {
   Q_OBJECT
  public:
-  // The font chooser (the system dialog offering fixed-pitch fonts by default; tests install
-  // their own): false when cancelled.
-  using FontChooser = bool (*)(QWidget* owner, plat::LogFontW* font);
-  static void SetFontChooser(FontChooser chooser);
-
   explicit TfrmPrintOption(QWidget* owner);
 
   void SetPixelsPerUnit(double pixels) { m_pixelsPerUnit = pixels > 0 ? pixels : 1; }

@@ -48,10 +48,11 @@ void Canvas::ApplyPen() {
   }
   QPen pen(ToQColor(m_penColour));
   pen.setWidth(m_penWidth < 1 ? 1 : m_penWidth);
-  pen.setStyle(m_penStyle == PenStyle::Dash  ? Qt::DashLine
-               : m_penStyle == PenStyle::Dot ? Qt::DotLine
-                                             : Qt::SolidLine);
-  pen.setCapStyle(Qt::FlatCap);
+  pen.setStyle(m_penStyle == PenStyle::Dash      ? Qt::DashLine
+               : m_penStyle == PenStyle::DashDot ? Qt::DashDotLine
+               : m_penStyle == PenStyle::Dot     ? Qt::DotLine
+                                                 : Qt::SolidLine);
+  pen.setCapStyle(m_penCap == PenCap::Round ? Qt::RoundCap : m_penCap == PenCap::Square ? Qt::SquareCap : Qt::FlatCap);
   pen.setJoinStyle(Qt::MiterJoin);
   m_p.setPen(pen);
 }
@@ -66,10 +67,11 @@ void Canvas::ApplyRop() {
   }
 }
 
-void Canvas::SelectPen(PenStyle style, int width, ColorRef colour) {
+void Canvas::SelectPen(PenStyle style, int width, ColorRef colour, PenCap cap) {
   m_penStyle = style;
   m_penWidth = width;
   m_penColour = colour;
+  m_penCap = cap;
   ApplyPen();
 }
 
@@ -254,12 +256,13 @@ void Canvas::TextOut(int x, int y, std::u16string_view text, const Rect* clip) {
   if (m_recorder) m_recorder->OnText(x, y, text, clip, m_textColour);
   m_p.save();
   if (clip) m_p.setClipRect(QRect(clip->left, clip->top, clip->Width(), clip->Height()), Qt::IntersectClip);
+  // The clip stays in device coordinates; the text (and its background) turn about its origin.
+  m_p.translate(x, y);
+  if (m_fontDesc.lfEscapement % 3600 != 0) m_p.rotate(-m_fontDesc.lfEscapement / 10.0);
   TextSize ext = m_metrics.Extent(text);
-  if (m_bkMode == BkMode::Opaque)
-    m_p.fillRect(QRect(x, y, ext.cx, ext.cy), ToQColor(m_bkColour));
+  if (m_bkMode == BkMode::Opaque) m_p.fillRect(QRect(0, 0, ext.cx, ext.cy), ToQColor(m_bkColour));
   m_p.setPen(ToQColor(m_textColour));
-  m_p.drawText(QPoint(x, y + m_metrics.Box().ascent),
-               QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+  m_p.drawText(QPoint(0, m_metrics.Box().ascent), QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
   m_p.restore();
 }
 

@@ -34,7 +34,9 @@ struct Point {
   int x = 0, y = 0;
 };
 
-enum class PenStyle { Solid, Dash, Dot, Null };
+enum class PenStyle { Solid, Dash, DashDot, Dot, Null };
+// How a wide pen ends a line (and each dash): the device context's end caps.
+enum class PenCap { Round, Square, Flat };
 enum class BkMode { Transparent = 1, Opaque = 2 };
 // Copy draws the pen colour; Xor combines it bitwise with what is there, so drawing twice erases;
 // Not inverts what is there.
@@ -74,7 +76,7 @@ class Canvas {
   void SetRecorder(CanvasRecorder* recorder) { m_recorder = recorder; }
 
   // Selected objects and modes; each setter returns the previous value where the DC did.
-  void SelectPen(PenStyle style, int width, ColorRef colour);
+  void SelectPen(PenStyle style, int width, ColorRef colour, PenCap cap = PenCap::Flat);
   void SelectBrush(ColorRef colour);
   void SelectNullBrush();
   void SelectFont(const LogFontW& font);
@@ -112,7 +114,8 @@ class Canvas {
   void StrokeAndFillPath();
 
   // Text with the selected font and text colour, its top-left at (x, y); in opaque mode the
-  // extent is filled with the background colour first. With clip, drawing stays inside it.
+  // extent is filled with the background colour first. With clip, drawing stays inside it. A font
+  // with an escapement (tenths of a degree, counter-clockwise) turns the text about (x, y).
   void TextOut(int x, int y, std::u16string_view text, const Rect* clip = nullptr);
   TextSize TextExtent(std::u16string_view text) const;
   const TextMetrics& Metrics() const { return m_metrics; }
@@ -135,6 +138,7 @@ class Canvas {
   PenStyle m_penStyle = PenStyle::Solid;
   int m_penWidth = 1;
   ColorRef m_penColour = 0;
+  PenCap m_penCap = PenCap::Flat;
   bool m_nullBrush = false;
   ColorRef m_brushColour = 0xFFFFFF;
   LogFontW m_fontDesc;

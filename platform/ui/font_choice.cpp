@@ -60,7 +60,7 @@ LogFontW ChosenLogFont(const LogFontW& before, const QFont& chosen) {
   const QFont shown = DialogFont(before);
   LogFontW f = before;
   const QString family = chosen.family();
-  if (family != shown.family()) f.SetFace(family.toStdU16String());
+  if (before.Face().empty() || family != shown.family()) f.SetFace(family.toStdU16String());
   if (chosen.pointSizeF() > 0) {
     if (chosen.pointSizeF() != shown.pointSizeF()) f.lfHeight = HeightOfPoints(chosen.pointSizeF());
   } else if (chosen.pixelSize() > 0) {

@@ -522,23 +522,30 @@ TEST_F(TabCmds, AllDataDeleteEmptiesTheSheetUnfreezesAndIsUndone) {
 TEST_F(TabCmds, CellFontStartsFromTheCursorCellAndGoesToTheSelection) {
   Put(1, 1, u"abc");
   int asked = 0;
-  std::u16string startFace;
-  std::u16string face = u"Chosen";
-  m_form->SetFontChooser([&](plat::LogFontW& font, int32_t& colour) {
+  QString startFamily;
+  int startPoints = 0;
+  uint32_t startColour = 1;
+  QString face = QStringLiteral("Noto Serif CJK JP");
+  plat::SetFontAnswer([&](QFont& font, uint32_t* colour) {
     ++asked;
-    startFace = std::u16string(font.Face());
-    plat::StrCopy(font.lfFaceName, 32, face.c_str());
-    font.lfHeight = -30;
-    colour = 0x0000FF;
+    startFamily = font.family();
+    startPoints = font.pointSize();
+    startColour = *colour;
+    font.setFamily(face);
+    font.setPointSize(23);
+    *colour = 0x0000FF;
     return true;
   });
   m_form->SetModifiedMark(0);
   m_form->ChooseCellFont();
   ASSERT_EQ(asked, 1);
-  EXPECT_FALSE(startFace.empty());
+  EXPECT_FALSE(startFamily.isEmpty());
+  EXPECT_EQ(startColour, 0u);
   EXPECT_EQ(m_form->Book()->modified, 1);
-  m_form->ChooseCellFont();  // the dialog starts from the font just given to the cell
-  EXPECT_EQ(startFace, u"Chosen");
+  m_form->ChooseCellFont();  // the dialog starts from the font and colour just given to the cell
+  EXPECT_EQ(startFamily, QStringLiteral("Noto Serif CJK JP"));
+  EXPECT_EQ(startPoints, 23);
+  EXPECT_EQ(startColour, 0x0000FFu);
   // The row grew to the bigger font.
   EXPECT_GE(Db().GetRowHeight(1), 30);
   face.clear();

@@ -22,6 +22,7 @@
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
+#include "platform/ui/font_choice.h"
 
 namespace mainwin_test {
 
@@ -49,6 +50,7 @@ class MainWinTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    plat::SetFontAnswer(nullptr);  // a test that answered the font dialog leaves it to the next
     m_main.reset();
     m_prompt.reset();
     std::filesystem::remove_all(m_dir);

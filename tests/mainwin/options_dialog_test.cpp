@@ -322,10 +322,14 @@ TEST_F(Options, ObjectListSelectsKindsEditsTheirCopiesAndOkStoresThem) {
 
 TEST_F(Options, DefaultFontIsChosenRefusedWithoutAFaceOrCleared) {
   std::u16string face = u"";
-  m_form->SetFontChooser([&face](plat::LogFontW& font, int32_t&) {
-    font.SetFace(face);
-    font.lfHeight = -20;
-    font.lfWeight = 700;
+  int shownPoints = 0;
+  bool withColour = true;
+  plat::SetFontAnswer([&](QFont& font, uint32_t* colour) {
+    shownPoints = font.pointSize();
+    withColour = colour != nullptr;
+    font.setFamily(QString::fromStdU16String(face));
+    font.setPointSize(15);
+    font.setBold(true);
     return true;
   });
   Confirm([&face, this](TfrmOption& f) {
@@ -341,11 +345,21 @@ TEST_F(Options, DefaultFontIsChosenRefusedWithoutAFaceOrCleared) {
   });
   EXPECT_TRUE(G().HasDefaultFont());
   EXPECT_EQ(std::u16string(G().GetDefaultFontName()), u"Noto Sans CJK JP");
-  EXPECT_EQ(G().GetDefaultFontHeight(), -20);
+  EXPECT_EQ(shownPoints, 9);  // no default font yet: 12 pixels
+  EXPECT_FALSE(withColour);   // the default font keeps no colour
+  EXPECT_EQ(G().GetDefaultFontHeight(), -20);  // 15 points
   EXPECT_EQ(G().GetDefaultFontWeight(), 700);
-  Confirm([](TfrmOption& f) {
+  Confirm([&](TfrmOption& f) {
     EXPECT_TRUE(f.chk_DefFont->isChecked());
     EXPECT_TRUE(f.cmd_DefFont->isEnabled());
+    // Opened again, the dialog shows the stored font at its point size.
+    plat::SetFontAnswer([&](QFont& font, uint32_t*) {
+      shownPoints = font.pointSize();
+      return false;
+    });
+    f.cmd_DefFontClick();
+    plat::SetFontAnswer(nullptr);
+    EXPECT_EQ(shownPoints, 15);
     f.chk_DefFont->setChecked(false);
     f.chk_DefFontClick();
     EXPECT_FALSE(f.cmd_DefFont->isEnabled());

@@ -305,25 +305,29 @@ TEST_F(PaletteObjects, ObjectFontStartsFromTheFirstAndGoesToEverySelected) {
   Object(0)->SetFont(first);
   Object(0)->SetFontColor(0x0000AA);
   const auto cellFont = Cell00().font;
-  std::u16string startFace;
-  int32_t startColour = -1;
-  std::u16string answer = u"Noto Sans CJK JP";
+  QString startFamily;
+  int startPoints = 0;
+  int64_t startColour = -1;
+  QString answer = QStringLiteral("Noto Sans CJK JP");
   int asked = 0;
-  m_form->SetFontChooser([&](plat::LogFontW& font, int32_t& colour) {
+  plat::SetFontAnswer([&](QFont& font, uint32_t* colour) {
     ++asked;
-    startFace = std::u16string(font.Face());
-    startColour = colour;
-    font.SetFace(answer);
-    font.lfHeight = -20;
-    colour = 0x123456;
+    startFamily = font.family();
+    startPoints = font.pointSize();
+    startColour = colour ? int64_t(*colour) : -1;
+    font.setFamily(answer);
+    font.setPointSize(15);
+    *colour = 0x123456;
     return true;
   });
   m_form->SetModifiedMark(0);
   Palette(3, 15);
-  EXPECT_EQ(startFace, u"Noto Serif CJK JP");
+  EXPECT_EQ(startFamily, QStringLiteral("Noto Serif CJK JP"));
+  EXPECT_EQ(startPoints, 9);  // the object's 12 pixels
   EXPECT_EQ(startColour, 0x0000AA);
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(std::u16string(Object(i)->GetFont().Face()), u"Noto Sans CJK JP") << i;
+    EXPECT_EQ(Object(i)->GetFont().lfHeight, -20) << i;
     EXPECT_EQ(Object(i)->GetFontColor(), 0x123456u) << i;
   }
   EXPECT_EQ(Cell00().font, cellFont);

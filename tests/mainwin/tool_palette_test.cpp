@@ -191,15 +191,16 @@ TEST_F(Palette, ColourAndFontDialogsApplyOnlyWhenConfirmed) {
   EXPECT_EQ(FormatAt(0, 0).backColor, 0x336699);
   Press(2, 15);
   EXPECT_EQ(FormatAt(1, 1).textColor, 0x336699);
-  m_form->SetFontChooser([](plat::LogFontW& font, int32_t&) {
-    font.SetFace(u"Noto Sans CJK JP");
-    font.lfHeight = -18;
+  plat::SetFontAnswer([](QFont& font, uint32_t*) {
+    font.setFamily(QStringLiteral("Noto Sans CJK JP"));
+    font.setPointSize(13);
     return true;
   });
   Press(3, 15);
   const CellFont* font = Db().GetFont(FormatAt(1, 1).font);
   ASSERT_NE(font, nullptr);
   EXPECT_EQ(std::u16string(font->desc.Face()), u"Noto Sans CJK JP");
+  EXPECT_EQ(font->desc.lfHeight, -17);  // 13 points
 }
 
 TEST_F(Palette, PanelCollapsesExpandsAndIsRememberedOverARestart) {

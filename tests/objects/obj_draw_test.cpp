@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
+
+#include <QRect>
 
 #include "obj_fixture.h"
 #include "obj_test_util.h"
@@ -90,6 +93,68 @@ TEST_F(ObjDrawTest, StraightLineWithFilledArrowHead) {
   EXPECT_EQ(Pixel(image, 80, 100), 0x7C4000u);
   EXPECT_EQ(Pixel(image, 146, 101), 0x7C4000u);  // inside the head beside the line
   EXPECT_EQ(Pixel(image, 80, 104), 0xFFFFFFu);
+}
+
+// The bounding box of every pixel that is not white.
+QRect Ink(const QImage& img) {
+  QRect box;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (Pixel(img, x, y) != 0xFFFFFFu) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+TEST_F(ObjDrawTest, AngledTextIsTurnedAboutItsTopLeft) {
+  auto label = Make(56, 5000, 0, 20, 40, 180, 140);
+  label->SetText(u"ABCDEF");
+  ObjAttributes at = label->GetAttributes();
+  at.textAngle = 900;
+  label->CopyFrom(at);
+  QImage image = Render(*label);
+  ASSERT_EQ(recorder.seen.size(), 1u);
+  const TextSeen& t = recorder.seen[0];
+  const QRect ink = Ink(image);
+  // Turned a quarter to the left: the line runs upwards from where it starts.
+  EXPECT_LE(ink.bottom(), t.y + 1);
+  EXPECT_GE(ink.left(), t.x - 1);
+  EXPECT_GT(ink.height(), 2 * ink.width());
+}
+
+TEST_F(ObjDrawTest, LinesEndWithTheirCapAndDrawDashDot) {
+  auto line = Make(57, 0, 0, 40, 74, 160, 74);
+  line->SetStartHead(0);
+  line->SetEndHead(0);
+  line->SetPenWidth(8, 0);  // a wide pen, whose ends show
+  const int p = line->GetPenPixels();
+  ASSERT_GE(p, 4);
+  // cap 0 is round (the default), 1 square, 2 flat.
+  for (auto [cap, reach] : {std::pair{0, p / 2}, {1, p / 2}, {2, 0}}) {
+    line->SetLineCap(cap);
+    const QRect ink = Ink(Render(*line));
+    EXPECT_NEAR(ink.left(), 40 - reach, 1) << cap;
+  }
+  // Dash-dot: long dashes and short dots; dashed: only long dashes.
+  auto runs = [&](int style) {
+    line->SetLineCap(2);
+    line->SetLineStyle(style);
+    QImage image = Render(*line);
+    std::vector<int> lengths;
+    int run = 0;
+    for (int x = 30; x < 170; ++x) {
+      if (Pixel(image, x, 74) != 0xFFFFFFu) {
+        ++run;
+      } else if (run) {
+        lengths.push_back(run);
+        run = 0;
+      }
+    }
+    return lengths;
+  };
+  const std::vector<int> dash = runs(1), dashDot = runs(2);
+  ASSERT_FALSE(dash.empty());
+  ASSERT_FALSE(dashDot.empty());
+  EXPECT_GE(*std::min_element(dash.begin(), dash.end()), 2 * p);
+  EXPECT_LE(*std::min_element(dashDot.begin(), dashDot.end()), p + 1);
 }
 
 TEST_F(ObjDrawTest, ElbowConnectorRoutes) {

@@ -5,9 +5,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QToolButton>
 
 #include "core/global.h"
+#include "platform/ui/font_choice.h"
 #include "obj_fixture.h"
 
 namespace {
@@ -17,9 +19,15 @@ bool PickColour(QWidget*, uint32_t, uint32_t* chosen) {
   *chosen = g_nextColour;
   return true;
 }
-plat::LogFontW g_nextFont;
-bool PickFont(QWidget*, plat::LogFontW* font, uint32_t* colour) {
-  *font = g_nextFont;
+// The font the user picks in the font dialog (family and point size), with the text colour.
+QString g_nextFamily;
+int g_shownPoints = 0;
+uint32_t g_shownColour = 0;
+bool PickFont(QFont& font, uint32_t* colour) {
+  g_shownPoints = font.pointSize();
+  g_shownColour = colour ? *colour : 0xFFFFFFFF;
+  font.setFamily(g_nextFamily);
+  font.setPointSize(15);
   *colour = 0x0000FF;
   return true;
 }
@@ -28,10 +36,12 @@ class ObjSetupTest : public ObjTest {
  protected:
   void SetUp() override {
     ObjTest::SetUp();
-    TfrmObjSetup::SetChoosers(PickColour, PickFont);
+    TfrmObjSetup::SetColourChooser(PickColour);
+    plat::SetFontAnswer(PickFont);
   }
   void TearDown() override {
-    TfrmObjSetup::SetChoosers(nullptr, nullptr);
+    TfrmObjSetup::SetColourChooser(nullptr);
+    plat::SetFontAnswer(nullptr);
     ObjTest::TearDown();
   }
   CMyGlobal options;
@@ -141,23 +151,85 @@ TEST_F(ObjSetupTest, TextFontAndButtonValue) {
   EXPECT_TRUE(dlg.cbo_BackColor->isHidden());
   dlg.txt_Memo->setPlainText(QStringLiteral("Go"));
   dlg.cbo_BtnKind->setCurrentIndex(4);
-  g_nextFont = plat::LogFontW{};
+  g_nextFamily.clear();
   dlg.ChooseFont();
   EXPECT_EQ(prompt.Requests().back().text, u"フォント名がありません。");
-  g_nextFont.SetFace(u"ＭＳ 明朝");
-  g_nextFont.lfHeight = 20;
+  g_nextFamily = QStringLiteral("Noto Serif CJK JP");
   dlg.ChooseFont();
   dlg.cmd_OkClick();
   EXPECT_EQ(button->GetText(), u"Go");
   EXPECT_EQ(button->GetButtonValue(), 4);
-  EXPECT_EQ(button->GetFont().Face(), u"ＭＳ 明朝");
-  EXPECT_EQ(button->GetAttributes().fontHeight, 20);
+  EXPECT_EQ(button->GetFont().Face(), u"Noto Serif CJK JP");
+  EXPECT_EQ(button->GetAttributes().fontHeight, -20);  // 15 points
   EXPECT_EQ(button->GetFontColor(), 0x0000FFu);
 
   TfrmObjSetup empty(nullptr, &options);
   empty.cmd_OkClick();
   EXPECT_EQ(prompt.Requests().back().text, u"P)OBJの設定がありません。");
   EXPECT_EQ(empty.GetOkResult(), 0);
+}
+
+TEST_F(ObjSetupTest, FontSizeAndTextColourSurviveTheDialog) {
+  auto box = Make(56, 0, 0, 0, 0, 50, 50);
+  plat::LogFontW font = box->GetFont();
+  font.lfHeight = -15;
+  box->SetFont(font);
+  box->SetFontColor(0x00AA00);
+  g_nextFamily = QStringLiteral("Noto Serif CJK JP");
+  for (int round = 0; round < 2; ++round) {
+    TfrmObjSetup dlg(nullptr, &options);
+    dlg.LoadObject(box.get());
+    dlg.ChooseFont();
+    // 15 pixels are shown as 11 points, with the object's own text colour.
+    EXPECT_EQ(g_shownPoints, round == 0 ? 11 : 15) << round;
+    EXPECT_EQ(g_shownColour, round == 0 ? 0x00AA00u : 0x0000FFu) << round;
+    dlg.cmd_OkClick();
+    EXPECT_EQ(box->GetAttributes().fontHeight, -20) << round;
+    EXPECT_EQ(box->GetFont().lfHeight, -20) << round;
+    EXPECT_EQ(box->GetFontColor(), 0x0000FFu) << round;
+  }
+  // Cancelling the font dialog keeps both.
+  plat::SetFontAnswer([](QFont&, uint32_t*) { return false; });
+  TfrmObjSetup dlg(nullptr, &options);
+  dlg.LoadObject(box.get());
+  dlg.ChooseFont();
+  dlg.cmd_OkClick();
+  EXPECT_EQ(box->GetFont().lfHeight, -20);
+  EXPECT_EQ(box->GetFontColor(), 0x0000FFu);
+}
+
+TEST_F(ObjSetupTest, TheTextKeepsItsLineBreaksAndTakesAtMost500Characters) {
+  auto box = Make(56, 0, 0, 0, 0, 50, 50);
+  box->SetText(u"a\r\nb");
+  TfrmObjSetup dlg(nullptr, &options);
+  dlg.LoadObject(box.get());
+  EXPECT_EQ(dlg.txt_Memo->toPlainText(), QStringLiteral("a\nb"));
+  // Typing past the limit at the end: what does not fit is refused.
+  dlg.txt_Memo->setPlainText(QString(497, QLatin1Char('x')) + QStringLiteral("\n"));
+  dlg.txt_Memo->moveCursor(QTextCursor::End);
+  dlg.txt_Memo->insertPlainText(QStringLiteral("yz"));
+  EXPECT_EQ(dlg.txt_Memo->toPlainText(), QString(497, QLatin1Char('x')) + QStringLiteral("\ny"));
+  // A paste in the middle keeps what fits of its start, and the text after the caret.
+  dlg.txt_Memo->setPlainText(QString(498, QLatin1Char('x')));
+  QTextCursor c = dlg.txt_Memo->textCursor();
+  c.setPosition(1);
+  dlg.txt_Memo->setTextCursor(c);
+  dlg.txt_Memo->insertPlainText(QStringLiteral("123"));
+  EXPECT_EQ(dlg.txt_Memo->toPlainText(), QStringLiteral("x12") + QString(497, QLatin1Char('x')));
+  dlg.txt_Memo->setPlainText(QStringLiteral("one\ntwo"));
+  dlg.cmd_OkClick();
+  EXPECT_EQ(box->GetText(), u"one\r\ntwo");
+  EXPECT_EQ(CMyObj::CountLines(box->GetText()), 2);
+
+  // A longer stored text is shown and kept whole; only more typing is refused.
+  const std::u16string longText(600, u'L');
+  box->SetText(longText);
+  TfrmObjSetup again(nullptr, &options);
+  again.LoadObject(box.get());
+  again.txt_Memo->moveCursor(QTextCursor::End);
+  again.txt_Memo->insertPlainText(QStringLiteral("M"));
+  again.cmd_OkClick();
+  EXPECT_EQ(box->GetText(), longText);
 }
 
 TEST_F(ObjSetupTest, ImageFrames) {

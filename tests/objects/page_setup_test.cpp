@@ -12,6 +12,7 @@
 
 #include "mainwin/core/book_info.h"
 #include "platform/base/prompt.h"
+#include "platform/ui/font_choice.h"
 
 namespace {
 
@@ -214,29 +215,55 @@ TEST_F(PageSetupTest, InsertButtonsPutTokensAtTheCaret) {
   EXPECT_EQ(d.lbl_InsTitle->text(), QStringLiteral("挿入文字（ヘッダー・フッター）"));
 }
 
-bool Cancel(QWidget*, plat::LogFontW*) { return false; }
-bool NoFace(QWidget*, plat::LogFontW* f) {
-  f->SetFace(u"");
-  return true;
-}
-
 TEST_F(PageSetupTest, FontDialogSetsBothHeightsEvenWhenCancelled) {
   TfrmPrintOption d(nullptr);
   d.LoadFrom(NewSheet());
   d.SetPixelsPerUnit(96 / 2540.0);
   d.txt_HeaderHeight->setText(QStringLiteral("1"));
-  TfrmPrintOption::SetFontChooser(Cancel);
+  plat::SetFontAnswer([](QFont&, uint32_t*) { return false; });
   d.cmd_FontClick();
   EXPECT_NE(d.txt_HeaderHeight->text(), QStringLiteral("1"));
   EXPECT_EQ(d.txt_HeaderHeight->text(), d.txt_FutterHeight->text());
   EXPECT_GT(d.txt_HeaderHeight->text().toDouble(), 2.0);  // a 16-pixel font is over 4 mm high
-  TfrmPrintOption::SetFontChooser(NoFace);
+  plat::SetFontAnswer([](QFont& f, uint32_t*) {
+    f.setFamily(QString());
+    return true;
+  });
   d.txt_HeaderHeight->setText(QStringLiteral("1"));
   d.cmd_FontClick();
   EXPECT_EQ(LastMessage(), u"フォント名がありません。");
   EXPECT_EQ(d.txt_HeaderHeight->text(), QStringLiteral("1"));
   EXPECT_EQ(d.GetFont().Face(), u"ＭＳ ゴシック");
-  TfrmPrintOption::SetFontChooser(nullptr);
+  plat::SetFontAnswer(nullptr);
+}
+
+TEST_F(PageSetupTest, FontSizeSurvivesTheDialogAndReachesTheSettings) {
+  TfrmPrintOption d(nullptr);
+  d.LoadFrom(NewSheet());
+  d.SetPixelsPerUnit(96 / 2540.0);
+  int shown = 0;
+  bool colour = true;
+  plat::SetFontAnswer([&](QFont& f, uint32_t* c) {
+    shown = f.pointSize();
+    colour = c != nullptr;
+    return true;  // OK without a change
+  });
+  d.cmd_FontClick();
+  EXPECT_EQ(shown, 12);  // the stored 16 pixels
+  EXPECT_FALSE(colour);  // the print settings keep no text colour
+  EXPECT_EQ(d.GetFont().lfHeight, 16);
+  EXPECT_EQ(d.GetFont().Face(), u"ＭＳ ゴシック");
+  plat::SetFontAnswer([](QFont& f, uint32_t*) {
+    f.setPointSize(11);
+    return true;
+  });
+  d.cmd_FontClick();
+  plat::SetFontAnswer(nullptr);
+  d.cmd_OkClick();
+  SheetPrintSettings p = NewSheet();
+  d.StoreTo(&p);
+  EXPECT_EQ(p.font.lfHeight, -15);
+  EXPECT_EQ(p.font.Face(), u"ＭＳ ゴシック");
 }
 
 }  // namespace

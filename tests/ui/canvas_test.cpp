@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/ui/canvas.h"
 #include "platform/ui/font.h"
 #include "platform/ui/metrics_qt.h"
@@ -205,4 +208,102 @@ TEST(Fonts, DescriptionIsThe92ByteBlock) {
   LogFontW c;
   c.SetFace(std::u16string(40, u'x'));
   EXPECT_EQ(c.Face().size(), 31u);  // terminated within the 32 units
+}
+
+namespace {
+
+// The bounding box of every pixel that is not white.
+QRect Ink(const QImage& img) {
+  int left = img.width(), top = img.height(), right = -1, bottom = -1;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      if (ToColorRef(img.pixel(x, y)) == 0xFFFFFF) continue;
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+}  // namespace
+
+TEST(Canvas, TextWithAnEscapementTurnsAboutItsOrigin) {
+  // A run of text 20 pixels high drawn at (100, 100): where its ink lies for each angle.
+  struct Case {
+    int escapement;
+    bool (*where)(const QRect& ink, int length);
+  } cases[] = {
+      {0, [](const QRect& r, int n) { return r.top() >= 100 && r.left() >= 100 && r.width() >= n * 3 / 4; }},
+      {900, [](const QRect& r, int n) { return r.bottom() <= 101 && r.left() >= 99 && r.height() >= n * 3 / 4 && r.width() <= 22; }},
+      {1800, [](const QRect& r, int n) { return r.bottom() <= 101 && r.right() <= 101 && r.width() >= n * 3 / 4; }},
+      {2700, [](const QRect& r, int n) { return r.top() >= 99 && r.right() <= 101 && r.height() >= n * 3 / 4 && r.width() <= 22; }},
+  };
+  for (const Case& c : cases) {
+    QImage img = MakeBackBuffer(200, 200);
+    Canvas dc(img);
+    LogFontW f;
+    f.lfHeight = -20;
+    f.SetFace(u"Noto Sans CJK JP");
+    f.lfEscapement = f.lfOrientation = c.escapement;
+    dc.SelectFont(f);
+    dc.SetBkMode(BkMode::Transparent);
+    const int length = dc.TextExtent(u"MMMM").cx;
+    dc.TextOut(100, 100, u"MMMM");
+    const QRect ink = Ink(img);
+    ASSERT_FALSE(ink.isNull()) << c.escapement;
+    EXPECT_TRUE(c.where(ink, length)) << c.escapement << ": ink " << ink.left() << "," << ink.top() << " "
+                                      << ink.width() << "x" << ink.height() << ", length " << length;
+  }
+}
+
+TEST(Canvas, WidePensEndWithTheirCap) {
+  // A 10-pixel line from x 40 to 80: flat ends stop there, square ends reach 5 further, round
+  // ends too, but leave the corners of their box empty.
+  struct Case {
+    PenCap cap;
+    int left, right;
+    bool corner;
+  } cases[] = {{PenCap::Flat, 40, 79, true}, {PenCap::Square, 35, 84, true}, {PenCap::Round, 35, 84, false}};
+  for (const Case& c : cases) {
+    QImage img = MakeBackBuffer(120, 60);
+    {
+      Canvas dc(img);
+      dc.SelectPen(PenStyle::Solid, 10, 0, c.cap);
+      dc.MoveTo(40, 30);
+      dc.LineTo(80, 30);
+    }
+    const QRect ink = Ink(img);
+    EXPECT_NEAR(ink.left(), c.left, 1) << int(c.cap);
+    EXPECT_NEAR(ink.right(), c.right, 1) << int(c.cap);
+    EXPECT_EQ(At(img, ink.left(), ink.top()) == 0, c.corner) << int(c.cap);
+  }
+}
+
+TEST(Canvas, DashDotAlternatesLongAndShortMarks) {
+  // The lengths of the marks along a 2-pixel line: dashes are all long, dash-dot adds short dots.
+  auto marks = [](PenStyle style) {
+    QImage img = MakeBackBuffer(300, 20);
+    {
+      Canvas dc(img);
+      dc.SelectPen(style, 2, 0);
+      dc.MoveTo(0, 10);
+      dc.LineTo(300, 10);
+    }
+    std::vector<int> runs;
+    int run = 0;
+    for (int x = 0; x < 300; ++x) {
+      if (At(img, x, 10) == 0) {
+        ++run;
+      } else if (run) {
+        runs.push_back(run);
+        run = 0;
+      }
+    }
+    return runs;
+  };
+  const std::vector<int> dash = marks(PenStyle::Dash), dashDot = marks(PenStyle::DashDot);
+  ASSERT_GT(dash.size(), 5u);
+  ASSERT_GT(dashDot.size(), 5u);
+  EXPECT_GE(*std::min_element(dash.begin(), dash.end()), 6);
+  EXPECT_LE(*std::min_element(dashDot.begin(), dashDot.end()), 3);
+  EXPECT_GE(*std::max_element(dashDot.begin(), dashDot.end()), 6);
 }

@@ -62,6 +62,9 @@ TEST(FontChoice, ALeftAloneSizeAndFaceKeepTheirStoredValues) {
   QFont other = DialogFont(before);
   other.setFamily("Noto Serif CJK JP");
   EXPECT_EQ(ChosenLogFont(before, other).Face(), u"Noto Serif CJK JP");
+  // A description without a face takes the face shown for it.
+  const LogFontW none = Font(u"", 0);
+  EXPECT_EQ(ChosenLogFont(none, DialogFont(none)).Face(), u"Noto Sans Mono CJK JP");
 }
 
 TEST(FontChoice, TheDialogShowsThePointSizeAndColourAndReturnsTheChoice) {
