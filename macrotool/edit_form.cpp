@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QHBoxLayout>
@@ -13,7 +12,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolBar>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "core/line.h"
@@ -23,6 +21,7 @@
 #include "macrotool/core/tool_options.h"
 #include "macrotool/main_form.h"
 #include "macrotool/prg_edit_area.h"
+#include "platform/ui/help.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/number.h"
 #include "platform/base/prompt.h"
@@ -65,7 +64,6 @@ PrgFontRecord EditorFont() {
 
 TfrmEdit::TfrmEdit(QWidget* owner, plat::TextMetrics* metrics) : QDialog(owner) {
   setWindowTitle(QStringLiteral("frmEdit"));
-  m_openDocument = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
   if (kavmacro::g_pGlobal) {
     const kavmacro::CMyGlobal& o = *kavmacro::g_pGlobal;
     move(o.GetEditLeft(), o.GetEditTop());
@@ -378,12 +376,7 @@ void TfrmEdit::tb_ConsoleClick() {
 }
 
 void TfrmEdit::tb_HelpClick() {
-  const std::u16string help = AppFilePath(u"KavMacro.chm");
-  if (help.empty() || FileExistKind(help) != 1) {
-    Caution(u"ファイルが存在しません。");
-    return;
-  }
-  m_openDocument(Q(help));
+  if (plat::OpenHelp(plat::HelpTopic::MacroEditor) == plat::HelpResult::Missing) Caution(u"ファイルが存在しません。");
 }
 
 void TfrmEdit::mnuEditFormatTitleClick(int tag) {

@@ -56,9 +56,6 @@ class TfrmEdit : public QDialog {
   CMyPrgEdit& Editor() { return *m_editor; }
   QString StatusText(int panel) const;
 
-  // Opens the help document (tests replace it).
-  std::function<bool(const QString& path)> m_openDocument;
-
   QToolBar* ToolBar1;
   QAction* tb_SaveCmp;
   QAction* tb_Console;

@@ -16,6 +16,7 @@
 #include "macrotool/keyword_form.h"
 #include "macrotool/main_form.h"
 #include "macrotool/option_dialog.h"
+#include "platform/ui/help.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/files.h"
 #include "platform/base/number.h"
@@ -207,10 +208,5 @@ void TfrmMain::HelpAbout1Execute() {
 }
 
 void TfrmMain::cmd_FHelpClick() {
-  const std::u16string help = AppFilePath(u"KavMacro.chm");
-  if (help.empty() || !plat::FileExists(help)) {
-    Caution(u"ファイルが存在しません。");
-    return;
-  }
-  m_openDocument(Q(help));
+  if (plat::OpenHelp(plat::HelpTopic::MacroTool) == plat::HelpResult::Missing) Caution(u"ファイルが存在しません。");
 }

@@ -27,6 +27,7 @@
 #include "platform/base/number.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
+#include "platform/ui/help.h"
 
 namespace {
 
@@ -157,15 +158,11 @@ void TfrmData::mnuHelpAboutClick() {
 }
 
 void TfrmData::mnuHelpHelpMokujiClick(int tag) {
-  const std::u16string file = plat::ProgramFolder() + u"/KavEd.chm";
-  if (!plat::FileExists(file)) {
-    plat::ShowMessage(u"ファイルが見付かりません。", plat::kCaptionWarning, plat::PromptIcon::Warning);
-    return;
-  }
-  // The file is handed to the system's viewer, which opens it at its table of contents whichever
-  // item was chosen.
-  (void)tag;
-  if (!TfrmAbout::OpenWithSystem(Q(file))) {
+  static constexpr plat::HelpTopic kTopics[] = {plat::HelpTopic::Contents, plat::HelpTopic::MainWindow,
+                                                plat::HelpTopic::Keys, plat::HelpTopic::CellFunctions,
+                                                plat::HelpTopic::CardList};
+  const plat::HelpTopic topic = tag >= 1 && tag <= 4 ? kTopics[tag] : plat::HelpTopic::Contents;
+  if (plat::OpenHelp(topic) != plat::HelpResult::Opened) {
     plat::ShowMessage(u"ファイルが見付かりません。", plat::kCaptionWarning, plat::PromptIcon::Warning);
   }
 }

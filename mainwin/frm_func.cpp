@@ -16,7 +16,7 @@
 
 #include "core/line.h"
 #include "core/paths.h"
-#include "mainwin/frm_about.h"
+#include "platform/ui/help.h"
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
 
@@ -280,10 +280,7 @@ void TfrmCal::cmd_CancelClick() {
 }
 
 void TfrmCal::cmd_HelpClick() {
-  const std::u16string file = AppFilePath(u"KavEd.chm");
-  if (!plat::FileExists(file) || !TfrmAbout::OpenWithSystem(QString::fromStdU16String(file))) {
-    Caution(u"ファイルが見付かりません。");
-  }
+  if (plat::OpenHelp(plat::HelpTopic::CellFunctions) != plat::HelpResult::Opened) Caution(u"ファイルが見付かりません。");
 }
 
 void TfrmCal::closeEvent(QCloseEvent* e) {

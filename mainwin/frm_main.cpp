@@ -3,8 +3,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QThread>
+#include <QVBoxLayout>
 
 #include "core/db.h"
 #include "core/global.h"
@@ -16,6 +19,9 @@
 
 namespace {
 constexpr int kSplashMs = 300;
+constexpr int kSplashWidth = 260;
+constexpr int kSplashHeight = 115;
+constexpr int kSplashTitlePixels = 32;
 // Idle compaction of stored rows: how often it looks, and the rows of one slice with the pause
 // between slices while a pass goes on (a slice takes a few milliseconds).
 constexpr int kCompactIdleMs = 1000;
@@ -29,6 +35,7 @@ TfrmMainKavEdit::TfrmMainKavEdit(const std::vector<std::u16string>& arguments, Q
     : QMainWindow(parent), m_arguments(arguments) {
   setObjectName(QStringLiteral("TfrmMainKavEdit"));
   setWindowTitle(QStringLiteral("カヴエド"));
+  BuildSplash();
   FormCreate();
 }
 
@@ -65,16 +72,48 @@ void TfrmMainKavEdit::CompactIdleRows() {
   m_compactTimer->start(done ? kCompactIdleMs : kCompactSliceMs);
 }
 
-void TfrmMainKavEdit::FormShow() {
-  if (!lbl_Splash) {
-    lbl_Splash = new QLabel(QStringLiteral("起動中・・・"), this);
-    lbl_Splash->setAlignment(Qt::AlignCenter);
-    setCentralWidget(lbl_Splash);
+void TfrmMainKavEdit::BuildSplash() {
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  setFixedSize(kSplashWidth, kSplashHeight);
+  auto* face = new QWidget(this);
+  face->setObjectName(QStringLiteral("pan_Splash"));
+  face->setAutoFillBackground(true);
+  QPalette white = face->palette();
+  white.setColor(QPalette::Window, Qt::white);
+  face->setPalette(white);
+  lbl_Title = new QLabel(QStringLiteral("カヴエド"), face);
+  lbl_Title->setObjectName(QStringLiteral("lbl_Title"));
+  QFont title = lbl_Title->font();
+  title.setPixelSize(kSplashTitlePixels);
+  lbl_Title->setFont(title);
+  QPalette navy = lbl_Title->palette();
+  navy.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
+  lbl_Title->setPalette(navy);
+  lbl_Splash = new QLabel(QStringLiteral("起動中・・・"), face);
+  lbl_Splash->setObjectName(QStringLiteral("lbl_Splash"));
+  auto* layout = new QVBoxLayout(face);
+  layout->addStretch();
+  layout->addWidget(lbl_Title, 0, Qt::AlignCenter);
+  layout->addWidget(lbl_Splash, 0, Qt::AlignCenter);
+  layout->addStretch();
+  setCentralWidget(face);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - QPoint(kSplashWidth / 2, kSplashHeight / 2));
   }
+}
+
+bool TfrmMainKavEdit::FormShow() {
   m_core->TakeOpenPath(m_arguments);
-  int book = m_core->NewBook();
+  int book = NewBook();
+  if (book < 0) {
+    // Without a first book there is no window to work in: the program ends.
+    hide();
+    FormClose();
+    return false;
+  }
   ShowBookWindow(0, book);
   Timer1->start(kSplashMs);
+  return true;
 }
 
 void TfrmMainKavEdit::Timer1Timer() {

@@ -25,8 +25,9 @@ class TfrmMainKavEdit : public QMainWindow {
 
   // ---- start-up and shut-down ----
   void FormCreate();
-  // Splash, command-line path, the first empty book in slot 0; hides itself after 300 ms.
-  void FormShow();
+  // The command-line path and the first empty book in slot 0; the splash hides after 300 ms.
+  // False when no book could be made: the form has closed and the program is to end.
+  bool FormShow();
   void Timer1Timer();
   // Puts rows nobody reads back into their compact form a slice at a time while the program is
   // idle (CMyDB::CompactRows), so that a sheet read through once does not keep its rows expanded.
@@ -54,7 +55,8 @@ class TfrmMainKavEdit : public QMainWindow {
   CMyMainCore& Core() { return *m_core; }
   CMyGlobal* Global() const { return m_global.get(); }
   BookInfo* GetBook(int book) { return m_core->GetBook(book); }
-  int NewBook() { return m_core->NewBook(); }
+  // Virtual so that tests can make the first book fail, which only a lack of memory does.
+  virtual int NewBook() { return m_core->NewBook(); }
   int OpenBookFile(const char16_t* path) { return m_core->OpenBookFile(path); }
   int CloseBook(int book) { return m_core->CloseBook(book); }
   int GetOpenBookCount() const { return m_core->GetOpenBookCount(); }
@@ -65,6 +67,9 @@ class TfrmMainKavEdit : public QMainWindow {
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  // The splash the form shows while the program starts: borderless, white, the product name.
+  void BuildSplash();
+
   std::vector<std::u16string> m_arguments;
   std::unique_ptr<CMyGlobal> m_global;
   std::unique_ptr<CMyPublic> m_public;
@@ -72,6 +77,7 @@ class TfrmMainKavEdit : public QMainWindow {
   std::array<TfrmData*, kSlotCount> m_forms{};
   QTimer* Timer1 = nullptr;
   QTimer* m_compactTimer = nullptr;
+  QLabel* lbl_Title = nullptr;
   QLabel* lbl_Splash = nullptr;
   bool m_closed = false;
   std::vector<std::u16string> m_heldHandOvers;

@@ -17,7 +17,7 @@
 #include "core/global.h"
 #include "core/paths.h"
 #include "mainwin/core/core_util.h"
-#include "mainwin/frm_about.h"
+#include "platform/ui/help.h"
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
 #include "platform/ui/canvas.h"
@@ -280,11 +280,13 @@ void TfrmOption::chk_LinkCardOnClick() { UpdateRecordEnabling(); }
 // ---- buttons ----
 
 void TfrmOption::cmd_HelpClick() {
-  // The system's viewer opens the help file at its start; it takes no topic keyword.
-  const std::u16string file = AppFilePath(u"KavEd.chm");
-  if (!plat::FileExists(file) || !TfrmAbout::OpenWithSystem(QString::fromStdU16String(file))) {
-    mainwin_core::Warn(u"ファイルが見付かりません。");
-  }
+  // The topic of the page showing; any other page opens the table of contents.
+  static constexpr plat::HelpTopic kPages[] = {plat::HelpTopic::OptionBasic, plat::HelpTopic::OptionInOut,
+                                               plat::HelpTopic::OptionDesign, plat::HelpTopic::OptionSheet,
+                                               plat::HelpTopic::OptionCard};
+  const int page = pgc_Option->currentIndex();
+  const plat::HelpTopic topic = page >= 0 && page < 5 ? kPages[page] : plat::HelpTopic::Contents;
+  if (plat::OpenHelp(topic) != plat::HelpResult::Opened) mainwin_core::Warn(u"ファイルが見付かりません。");
 }
 
 void TfrmOption::cmd_OkClick() {

@@ -57,9 +57,9 @@ int KavEdMain(int argc, char** argv) {
   TfrmMainKavEdit form(arguments);
   QObject::connect(&instance, &plat::SingleInstance::TextReceived, &form,
                    [&form](const QString& text) { form.OpenFromOtherInstance(text.toStdU16String()); });
-  form.resize(240, 80);
   form.show();
-  form.FormShow();
+  // A first book that cannot be made ends the program before its loop starts.
+  if (!form.FormShow()) return 1;
   app.exec();
   return 0;
 }

@@ -2,7 +2,6 @@
 #include "objects/obj_setup.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -10,11 +9,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "core/global.h"
 #include "objects/core/obj.h"
+#include "platform/ui/help.h"
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
 
@@ -264,12 +263,7 @@ void TfrmObjSetup::cmd_CancelClick() {
 }
 
 void TfrmObjSetup::cmd_HelpClick() {
-  std::u16string file = plat::ProgramFolder() + u"KavEd.chm";
-  if (!plat::FileExists(file)) {
-    Warn(u"ファイルが見付かりません。");
-    return;
-  }
-  // The system's viewer opens the help document; the keyword "オブジェクト設定画面" is its topic.
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdU16String(file))))
-    Warn(u"ヘルプファイルのオープンに失敗しました。");
+  const plat::HelpResult opened = plat::OpenHelp(plat::HelpTopic::ObjectSetup);
+  if (opened == plat::HelpResult::Missing) Warn(u"ファイルが見付かりません。");
+  if (opened == plat::HelpResult::Failed) Warn(u"ヘルプファイルのオープンに失敗しました。");
 }

@@ -1,7 +1,6 @@
 #include "macroruntime/ui/frm_book_macro_edit.h"
 
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,7 +10,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "core/global.h"
@@ -20,6 +18,7 @@
 #include "macrocommon/text_bytes.h"
 #include "macroruntime/book_macro_file.h"
 #include "macroruntime/ui/kavmacro_run.h"
+#include "platform/ui/help.h"
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
@@ -167,9 +166,6 @@ TfrmBookMacroEdit::TfrmBookMacroEdit(QWidget* owner, CMyGlobal* global) : QDialo
   connect(mem_Main, &QPlainTextEdit::textChanged, this, &TfrmBookMacroEdit::mem_MainChange);
   connect(lst_Command, &QListWidget::itemDoubleClicked, this,
           [this](QListWidgetItem* item) { lst_CommandDblClick(lst_Command->row(item)); });
-  m_opener = [](const std::u16string& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdU16String(path)));
-  };
   cmd_Save->setEnabled(false);
   FormCreate();
 }
@@ -267,12 +263,7 @@ void TfrmBookMacroEdit::lst_CommandDblClick(int row) {
 }
 
 void TfrmBookMacroEdit::cmd_HelpClick() {
-  const std::u16string path = AppFilePath(u"KavMacro.chm");
-  if (path.empty() || !plat::FileExists(path)) {
-    Warn(u"ファイルが存在しません。");
-    return;
-  }
-  m_opener(path);
+  if (plat::OpenHelp(plat::HelpTopic::BookMacro) == plat::HelpResult::Missing) Warn(u"ファイルが存在しません。");
 }
 
 // ---- storing and compiling ----

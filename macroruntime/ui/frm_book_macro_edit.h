@@ -64,8 +64,6 @@ class TfrmBookMacroEdit : public QDialog {
   QPushButton* cmd_Help;
   QPlainTextEdit* mem_Console;
   QPushButton* cmd_Compile;
-  // Tests watch the help file being opened.
-  void SetDocumentOpener(std::function<bool(const std::u16string&)> opener) { m_opener = std::move(opener); }
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -80,5 +78,4 @@ class TfrmBookMacroEdit : public QDialog {
   uint8_t m_dirty = 0;
   std::u16string m_pendingIndent;
   bool m_loading = false;
-  std::function<bool(const std::u16string&)> m_opener;
 };

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QUrl>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -26,6 +28,7 @@
 #include "macrotool/core/tool_options.h"
 #include "macrotool/keyword_form.h"
 #include "core/file_test_util.h"
+#include "platform/ui/help.h"
 #include "tool_folder.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/files.h"
@@ -372,6 +375,26 @@ TEST_F(RegistrationWindow, RecompileAllCountsTheMacrosThatWereNotWritten) {
   EXPECT_EQ(Info("broken").errorFlag, -1);
   EXPECT_EQ(Info("good").flags, before.flags);
   EXPECT_EQ(Info("good").errorFlag, 0);
+}
+
+// KavMacro's help opens the macro page of the program folder's help at the registration
+// window's topic; without the page it says the file is missing.
+TEST_F(RegistrationWindow, HelpOpensTheMacroPage) {
+  TfrmMain& f = Open();
+  QUrl opened;
+  plat::SetHelpOpenerForTests([&](const QUrl& url) {
+    opened = url;
+    return true;
+  });
+  f.cmd_FHelpClick();
+  EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"ファイルが存在しません。"}));
+  EXPECT_TRUE(opened.isEmpty());
+  dir.Write("prog/help/macro.html", "<h2 id=\"tool\"></h2>");
+  f.mnu_Help->trigger();
+  EXPECT_EQ(opened.toLocalFile().toStdU16String(), dir.Path("prog/help/macro.html"));
+  EXPECT_EQ(opened.fragment(), QStringLiteral("tool"));
+  EXPECT_EQ(Texts().size(), 1u);
+  plat::SetHelpOpenerForTests(nullptr);
 }
 
 TEST_F(RegistrationWindow, FolderCommandOpensTheFolderOfAUserSource) {

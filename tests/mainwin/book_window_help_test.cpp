@@ -8,6 +8,10 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QMenu>
+#include <QMenuBar>
+#include <QUrl>
+#include <filesystem>
 #include <fstream>
 
 #include "book_window_cmds_fixture.h"
@@ -15,6 +19,7 @@
 #include "dialogs/memo_dialog.h"
 #include "gridview/kav_draw.h"
 #include "mainwin/frm_about.h"
+#include "platform/ui/help.h"
 
 namespace mainwin_test {
 namespace {
@@ -149,19 +154,53 @@ TEST_F(HelpCmds, AboutBoxCopiesItsListAndOpensFolders) {
   }
 }
 
-TEST_F(HelpCmds, HelpItemsNeedTheHelpFile) {
-  QString opened;
-  TfrmAbout::SetOpener([&](const QString& path) {
-    opened = path;
+// The help menu's items open the shipped pages at their topics; without the pages they say so.
+TEST_F(HelpCmds, HelpItemsOpenTheirTopicsPages) {
+  QUrl opened;
+  plat::SetHelpOpenerForTests([&](const QUrl& url) {
+    opened = url;
     return true;
   });
-  m_form->mnuHelpHelpMokujiClick(1);
+  QMenu* help = nullptr;
+  for (QAction* a : m_form->menuBar()->actions())
+    if (a->text() == QStringLiteral("ヘルプ(&H)")) help = a->menu();
+  ASSERT_NE(help, nullptr);
+  auto item = [&](const char* caption) {
+    for (QAction* a : help->actions())
+      if (a->text() == QString::fromUtf8(caption)) return a;
+    return static_cast<QAction*>(nullptr);
+  };
+  ASSERT_NE(item("目次(&M)"), nullptr);
+  item("目次(&M)")->trigger();
   EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"ファイルが見付かりません。"}));
   EXPECT_TRUE(opened.isEmpty());
-  std::ofstream(m_dir / "KavEd.chm") << "x";
-  m_form->mnuHelpHelpMokujiClick(0);
-  EXPECT_TRUE(opened.endsWith(QStringLiteral("KavEd.chm")));
+
+  // The pages the build ships, in this test's program folder.
+  char self[4096] = {};
+  ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+  std::filesystem::copy(std::filesystem::path(self).parent_path().parent_path() / "bin" / "help", m_dir / "help");
+  struct Case {
+    const char* caption;
+    const char* page;
+    const char* anchor;
+  } cases[] = {
+      {"目次(&M)", "index.html", "contents"},
+      {"メイン画面(メニュー等)(&M)", "book.html", "main"},
+      {"ショートカットキー(&K)", "book.html", "keys"},
+      {"関数(&F)", "cells.html", "functions"},
+      {"カード関連一覧(&C)", "card.html", "card"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    QAction* a = item(c.caption);
+    ASSERT_NE(a, nullptr);
+    opened.clear();
+    a->trigger();
+    EXPECT_EQ(opened.toLocalFile(), QString::fromStdString((m_dir / "help" / c.page).string()));
+    EXPECT_EQ(opened.fragment(), QString::fromUtf8(c.anchor));
+  }
   EXPECT_EQ(Texts().size(), 1u);
+  plat::SetHelpOpenerForTests(nullptr);
 }
 
 TEST_F(HelpCmds, DoubleClickOnTheCellTextOpensTheDetail) {

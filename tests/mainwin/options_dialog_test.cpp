@@ -7,6 +7,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QUrl>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "book_window_cmds_fixture.h"
@@ -15,6 +18,7 @@
 #include "mainwin/frm_option.h"
 #include "objects/core/obj.h"
 #include "platform/ui/font_desc.h"
+#include "platform/ui/help.h"
 
 namespace mainwin_test {
 namespace {
@@ -500,13 +504,36 @@ TEST_F(Options, ExtractionWithoutRecordsOpensTheRecordPage) {
   EXPECT_EQ(m_opened, 1);
 }
 
-TEST_F(Options, HelpNeedsTheHelpFile) {
+// Help opens the options page at the topic of the page showing, or says the help is missing.
+TEST_F(Options, HelpOpensThePageShowing) {
+  QUrl opened;
+  plat::SetHelpOpenerForTests([&](const QUrl& url) {
+    opened = url;
+    return true;
+  });
   Play([this](TfrmOption& f) {
     f.cmd_HelpClick();
     EXPECT_EQ(Texts(), Strs{u"ファイルが見付かりません。"});
     f.cmd_CancelClick();
   });
   OpenFromMenu();
+  EXPECT_TRUE(opened.isEmpty());
+
+  std::filesystem::create_directories(m_dir / "help");
+  std::ofstream(m_dir / "help" / "options.html") << "<p id=\"basic\"></p>";
+  const char* anchors[] = {"basic", "inout", "design", "sheet", "card"};
+  Play([&](TfrmOption& f) {
+    for (int page = 0; page < 5; ++page) {
+      f.pgc_Option->setCurrentIndex(page);
+      f.cmd_HelpClick();
+      EXPECT_TRUE(opened.toLocalFile().endsWith(QStringLiteral("/help/options.html")));
+      EXPECT_EQ(opened.fragment(), QString::fromUtf8(anchors[page])) << page;
+    }
+    f.cmd_CancelClick();
+  });
+  OpenFromMenu();
+  EXPECT_EQ(Texts().size(), 1u);
+  plat::SetHelpOpenerForTests(nullptr);
 }
 
 }  // namespace

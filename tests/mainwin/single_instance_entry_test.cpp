@@ -4,6 +4,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QScreen>
 #include <QProcess>
 #include <QTabBar>
 #include <atomic>
@@ -151,6 +155,58 @@ TEST_F(SingleInstanceTest, HandedOverTextsAreCheckedBeforeTheyOpen) {
   EXPECT_EQ(m_prompt->Requests()[0].text, u"既に開かれているファイルのため開くことは出来ません。");
   EXPECT_EQ(std::u16string(m_form->Book()->path), u"");
   EXPECT_TRUE(m_form->windowTitle().startsWith(QStringLiteral("カヴエド(Book")));
+}
+
+using StartForm = MainWinTest;
+
+// The start form is the splash: borderless, 260 x 115, white, the name in navy over "起動中・・・",
+// in the middle of the screen; hidden once its timer fires.
+TEST_F(StartForm, IsABorderlessWhiteSplashUntilItsTimer) {
+  EXPECT_TRUE(m_main->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(m_main->size(), QSize(260, 115));
+  auto* title = m_main->findChild<QLabel*>(QStringLiteral("lbl_Title"));
+  auto* note = m_main->findChild<QLabel*>(QStringLiteral("lbl_Splash"));
+  ASSERT_NE(title, nullptr);
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(title->text(), QStringLiteral("カヴエド"));
+  EXPECT_EQ(title->font().pixelSize(), 32);
+  EXPECT_EQ(note->text(), QStringLiteral("起動中・・・"));
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QPoint off = m_main->geometry().center() - screen->availableGeometry().center();
+    EXPECT_LE(off.manhattanLength(), 2);
+  }
+  const QImage image = m_main->grab().toImage();
+  EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::white));
+  int navy = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixelColor(x, y) == QColor(0x00, 0x00, 0x80)) ++navy;
+  EXPECT_GT(navy, 50);
+
+  m_main->show();
+  QCoreApplication::processEvents();
+  EXPECT_GT(note->y(), title->y());
+  m_main->Timer1Timer();
+  EXPECT_FALSE(m_main->isVisible());
+}
+
+// Only a lack of memory makes the first book fail; a start form that cannot make it closes and
+// tells its caller to end, instead of running on without any window.
+class NoBookStart : public TfrmMainKavEdit {
+ public:
+  NoBookStart() : TfrmMainKavEdit({}) {}
+  int NewBook() override { return -1; }
+};
+
+TEST_F(StartForm, FailedFirstBookEndsTheProgram) {
+  m_prompt->ClearRequests();
+  NoBookStart start;
+  start.show();
+  EXPECT_FALSE(start.FormShow());
+  EXPECT_FALSE(start.isVisible());
+  EXPECT_EQ(start.Window(0), nullptr);
+  EXPECT_EQ(start.Global(), nullptr);  // closed: books and settings released
+  EXPECT_TRUE(m_prompt->Requests().empty());
 }
 
 TEST_F(SingleInstanceTest, APathArrivingWithoutAWindowIsNotOpened) {
