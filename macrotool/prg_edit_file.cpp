@@ -1,5 +1,7 @@
 // Loading a source into lines that keep their own line ends, and saving it back in the code it
 // was read in.
+#include <algorithm>
+
 #include "core/file.h"
 #include "macrocommon/text_bytes.h"
 #include "macrotool/prg_edit.h"
@@ -41,12 +43,6 @@ int CMyPrgEdit::LoadFile(const std::u16string& path, int moziCode) {
   int code = moziCode;
   int guessed = 0;
   const int detected = file.DetectCharCode(&guessed);
-  // The file layer has no decoder for big-endian UTF-16: read as another code the text would be
-  // garbled, and saved back in its own code, the source destroyed. It is refused instead.
-  if (detected == kMoziUtf16BE) {
-    Caution(u"読み込みに失敗しました。");
-    return -1;
-  }
   if (detected >= 0) {
     file.SetCharCode(detected);
     code = detected;
@@ -59,14 +55,8 @@ int CMyPrgEdit::LoadFile(const std::u16string& path, int moziCode) {
   // piece of text never ends between a CR and its LF.
   m_lines.clear();
   std::u16string line;
-  for (;;) {
-    const char16_t* piece = file.ReadTextChunk();
-    if (!piece) {
-      Caution(u"読み込みに失敗しました。");
-      break;
-    }
-    if (!*piece) break;
-    for (const char16_t* p = piece; *p; ++p) {
+  auto take = [&](const char16_t* p) {
+    for (; *p; ++p) {
       line += *p;
       if (*p == u'\r' || *p == u'\n') {
         if (*p == u'\r' && p[1] == u'\n') line += *++p;
@@ -77,8 +67,28 @@ int CMyPrgEdit::LoadFile(const std::u16string& path, int moziCode) {
         line.clear();
       }
     }
+  };
+  if (code == kMoziUtf16BE) {
+    // The piece reader has no big-endian decoder; such a source is small enough to decode whole,
+    // and is saved back in the code it came in.
+    file.Close();
+    std::string bytes;
+    if (!plat::ReadWholeFile(path, bytes)) Caution(u"読み込みに失敗しました。");
+    const size_t skip = m_bom ? std::min<size_t>(2, bytes.size()) : 0;
+    const std::u16string text = DecodeUtf16Bytes(std::string_view(bytes).substr(skip), true);
+    take(text.c_str());
+  } else {
+    for (;;) {
+      const char16_t* piece = file.ReadTextChunk();
+      if (!piece) {
+        Caution(u"読み込みに失敗しました。");
+        break;
+      }
+      if (!*piece) break;
+      take(piece);
+    }
+    file.Close();
   }
-  file.Close();
   m_lines.push_back(std::move(line));
   m_cur = 0;
   m_top = 0;

@@ -139,13 +139,15 @@ TEST_F(PrgEditTest, DamagedAndLongSourcesAreReadPieceByPiece) {
   EXPECT_EQ(All(), expected);
   EXPECT_EQ(Saved(), longSource);
 
-  // Big-endian UTF-16 has no decoder: refused rather than garbled (and saved back garbled).
+  // Big-endian UTF-16 is read whole, not in pieces, and saved back in its own code.
   CMyPrgEdit& e = Open("keep\r\n");
   prompt.ClearRequests();
-  EXPECT_EQ(e.LoadFile(dir.Write("be.ksc", "\xFE\xFF\x00" "a\x00" "b"s), 2), -1);
-  ASSERT_EQ(prompt.Requests().size(), 1u);
-  EXPECT_EQ(prompt.Requests()[0].text, u"読み込みに失敗しました。");
-  EXPECT_EQ(All(), (Lines{u"keep\r\n", u""}));
+  const std::string be = "\xFE\xFF\x00" "a\x30\x42\x00\r\x00\n\x00" "c"s;
+  path = dir.Write("be.ksc", be);
+  EXPECT_EQ(e.LoadFile(path, 2), 0);
+  EXPECT_TRUE(prompt.Requests().empty());
+  EXPECT_EQ(All(), (Lines{u"aあ\r\n", u"c"}));
+  EXPECT_EQ(Saved(), be);
   // A file that opens but cannot be read says so and keeps what was read (nothing).
   prompt.ClearRequests();
   EXPECT_EQ(e.LoadFile(u"/proc/self/mem", 2), 0);
