@@ -166,8 +166,8 @@ TEST_F(WindowCmds, TypingAfterCopyingObjectsForgetsTheCopy) {
   AddBox(list, 1);
   ASSERT_EQ(m_form->ObjectController().CopySelected(), 1);
   list->ClearSelection();
-  // A key that moves nothing (F5 here) ends the object copy as any key that is not a cursor move.
-  Key(Qt::Key_F5);
+  // A key that moves nothing (F7 here) ends the object copy as any key that is not a cursor move.
+  Key(Qt::Key_F7);
   EXPECT_FALSE(m_form->ObjectController().HasCopy());
 }
 
