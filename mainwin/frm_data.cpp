@@ -35,7 +35,38 @@ TfrmData::TfrmData(TfrmMainKavEdit* owner) : QMainWindow(nullptr), m_main(owner)
   FormCreate();
 }
 
-TfrmData::~TfrmData() = default;
+namespace {
+// The book window activated last; compared, never used to reach a window.
+const TfrmData* g_lastActive = nullptr;
+}  // namespace
+
+TfrmData::~TfrmData() {
+  if (g_lastActive == this) g_lastActive = nullptr;
+}
+
+void TfrmData::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  if (e->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+  FormMouseActivate();
+  // Coming back from a dialog of this window changes nothing; coming from the other book window
+  // does.
+  if (g_lastActive != this) {
+    const bool fromOther = g_lastActive != nullptr;
+    g_lastActive = this;
+    if (fromOther) FormActivate();
+  }
+}
+
+void TfrmData::FormActivate() {
+  if (!m_grid || m_closing) return;
+  if (OtherSlotBook() != -1 && !m_grid->View().IsZoomSynced()) {
+    m_grid->SetZoom(0);
+    m_grid->View().UpdateFixedColsWidth();
+    m_grid->Render(scr_Bottom->value(), scr_Right->value(), 1);
+    pai_Grid->update();
+  }
+  if (ObjectController().HasCopy()) ObjectController().ClearCopy();
+}
 
 void TfrmData::FormCreate() {
   m_updating = 1;
@@ -63,6 +94,7 @@ void TfrmData::FormCreate() {
   m_grid = std::make_unique<KavDrawGrid>(m_screenWidth, m_screenHeight, m_objLayer.get());
   // Rubber outlines of object drags are drawn on the image the grid area shows.
   m_objLayer->Syori().SetWindow(&m_grid->Front(), pai_Grid);
+  ApplyObjectOptions();
   LoadSymbolSet();
   // The view reads the user's settings (find condition, copy quoting, fit margins) from the one
   // settings object of the program.

@@ -84,6 +84,15 @@ class TfrmData : public QMainWindow {
   // whose end acts on the book the run began with.
   bool HoldsForMacro(MacroHold what);
 
+  // ---- activation (frm_data.cpp, frm_data_clip.cpp) ----
+  // This window became the active book window after the other one: the objects' scale, shared
+  // by both windows, follows this window's zoom again, and objects copied in the other window
+  // are not pasted here.
+  void FormActivate();
+  // A click activated the window: a copy source whose text another program has replaced on the
+  // clipboard is forgotten.
+  void FormMouseActivate();
+
   // ---- status (frm_data_status.cpp) ----
   void UpdateStatusBar(int mode);
   // A short outcome in panel 4 that survives count status refreshes.
@@ -117,6 +126,8 @@ class TfrmData : public QMainWindow {
 
   // ---- drawing objects (frm_data_obj*.cpp) ----
   class CMyObjSyori& ObjectController();
+  // The snap grid and the new objects' colours, widths and picture frame from the options.
+  void ApplyObjectOptions();
   // The current sheet's object list, made and bound when it has none; -1 after a message when no
   // sheet tab is current.
   int EnsureObjectList();
@@ -191,6 +202,8 @@ class TfrmData : public QMainWindow {
   static uint8_t TestFilterCondition(const char16_t* text, const char16_t* keyword, uint8_t except,
                                      int32_t kind);
   void mnusColFilterClearClick();
+  // Shows the sheet whose name the cursor cell holds.
+  void mnusCellSheetMoveClick();
 
   // ---- edit and data menus (frm_data_menus_edit.cpp, frm_data_editmenu.cpp, frm_data_tools.cpp) ----
   void mnuEditClick();
@@ -345,7 +358,8 @@ class TfrmData : public QMainWindow {
   // Carries out the code of a user key: 0 when it ran (or its own command refused), -1 after
   // a refusal message.
   int RunUserKey(int32_t code);
-  // A format code on the selection: 0 applied, -2 the code carries no format.
+  // A format code on the selection: 0 applied, -1 refused with a message (objects are selected),
+  // -2 the code carries no format.
   int ApplyUserKeyFormat(int32_t code);
 
   // ---- macros (frm_data_macro*.cpp) ----
@@ -462,6 +476,7 @@ class TfrmData : public QMainWindow {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  void changeEvent(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   bool event(QEvent* e) override;

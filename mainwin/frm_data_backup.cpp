@@ -129,6 +129,7 @@ int TfrmData::AutoBackup(const std::u16string& path) {
 }
 
 void TfrmData::mnuFileBkFileOpenClick() {
+  CommitEdit();
   TfrmLoadBkFile chooser(this);
   RunDialog(chooser);
   if (chooser.GetResult() != 1) return;

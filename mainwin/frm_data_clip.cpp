@@ -51,6 +51,10 @@ void Caution(const char16_t* text) {
 
 }  // namespace
 
+void TfrmData::FormMouseActivate() {
+  if (m_main->Core().GetCopySource() && !OwnsClipboard()) DropCopySource(1);
+}
+
 void TfrmData::DropCopySource(int redraw) {
   CMyMainCore& core = m_main->Core();
   CMyDB* source = core.GetCopySource();

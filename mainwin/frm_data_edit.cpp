@@ -147,6 +147,17 @@ void TfrmData::FormKeyPress(char16_t key, int shift) {
         break;
       case 24: CopyRange(1, 0, 0); break;
       case 9: case 12: case 4: RowKeyCommand(key); break;
+      case 11: {
+        // Ctrl+K: every edge of the selected cells in the palette's line style.
+        const uint8_t edges[4] = {uint8_t(m_lineStyle), uint8_t(m_lineStyle), uint8_t(m_lineStyle),
+                                  uint8_t(m_lineStyle)};
+        RunStructureCommand(
+            [&](CMyKavDraw& view, plat::Canvas& dc) {
+              return view.ApplyFormat(dc, kFormatBorders, 0, 0, nullptr, edges);
+            },
+            true);
+        break;
+      }
       default: break;
     }
     return;

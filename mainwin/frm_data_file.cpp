@@ -111,6 +111,9 @@ void TfrmData::SetPathChooser(std::function<QString(bool, const QString&)> choos
 }
 
 int TfrmData::OpenBook(const char16_t* path) {
+  // Every way of opening (menu, tool button, recent files, favourites) leaves the sheet with the
+  // text being typed stored, not carried over into the book that replaces it.
+  CommitEdit();
   std::u16string name;
   if (!path) {
     QString chosen = ChoosePath(false, QString());
@@ -139,6 +142,7 @@ int TfrmData::OpenBook(const char16_t* path) {
 }
 
 int TfrmData::OpenBookPath(const char16_t* path) {
+  CommitEdit();
   int book;
   {
     WaitCursor wait;
@@ -151,6 +155,7 @@ int TfrmData::OpenBookPath(const char16_t* path) {
 
 int TfrmData::SaveBook(int saveAs) {
   if (!m_book) return -1;
+  CommitEdit();
   if (m_db) m_db->FlushRecord();
   StoreSheetView();
   StoreTabIndex();
@@ -247,6 +252,7 @@ int TfrmData::AskSaveBook(int book) {
 }
 
 bool TfrmData::FormCloseQuery() {
+  CommitEdit();
   if (OtherSlotBook() != -1) return AskSaveBook(m_bookNo) == 1;
   if (!AskSaveBook(m_bookNo)) return false;
   CMyMainCore& core = m_main->Core();
@@ -306,6 +312,7 @@ void TfrmData::FormClose() {
 }
 
 void TfrmData::mnuFileNewClick() {
+  CommitEdit();
   StoreSheetView();
   StoreTabIndex();
   ShowBook(m_main->NewBook());
@@ -319,6 +326,7 @@ void TfrmData::mnuFileSaveAsClick() { SaveBook(1); }
 void TfrmData::mnuFileQuitClick() { close(); }
 
 void TfrmData::tb_BookCloseClick() {
+  CommitEdit();
   CMyMainCore& core = m_main->Core();
   core.SetCopySource(nullptr);
   CMyGlobal* g = m_main->Global();
@@ -350,6 +358,7 @@ void TfrmData::mnuFileOpenFormClick() {
     Warn(u"複数のファイルが存在しないため新しいフォームを開くことは出来ません。");
     return;
   }
+  CommitEdit();
   StoreSheetView();
   StoreTabIndex();
   m_main->ShowBookWindow(1 - m_slot, -1);
@@ -373,6 +382,7 @@ void TfrmData::popBookPopup() {
     connect(a, &QAction::triggered, this, [this, b] {
       CMyGlobal* gl = m_main->Global();
       if (b == m_bookNo || (gl && (gl->GetFormBookNo(0) == b || gl->GetFormBookNo(1) == b))) return;
+      CommitEdit();
       StoreSheetView();
       StoreTabIndex();
       ShowBook(b);
@@ -386,6 +396,7 @@ void TfrmData::mnuFileClick() {
 
 void TfrmData::DropFile(const QStringList& paths) {
   if (paths.isEmpty() || !m_book) return;
+  CommitEdit();
   StoreSheetView();
   StoreTabIndex();
   std::u16string path = U(paths.first());

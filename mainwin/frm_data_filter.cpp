@@ -42,6 +42,8 @@ int TfrmData::ApplyFilters() {
   return marked;
 }
 
+void TfrmData::mnusCellSheetMoveClick() { SelectSheet(4, 0); }
+
 void TfrmData::mnusColFilterClearClick() {
   if (!m_grid || !m_db) return;
   m_db->RemoveFilters(m_grid->GetCursorCol(), -1);

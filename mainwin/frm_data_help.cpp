@@ -23,6 +23,7 @@
 #include "mainwin/frm_about.h"
 #include "mainwin/frm_data.h"
 #include "mainwin/frm_main.h"
+#include "objects/core/obj_list.h"
 #include "platform/base/files.h"
 #include "platform/base/number.h"
 #include "platform/base/prompt.h"
@@ -123,8 +124,10 @@ void TfrmData::mnuHelpAboutClick() {
       continue;
     }
     // Drawing objects are counted by their list; a sheet without one has none.
+    const int objects = info->objects ? info->objects->CountLive() : 0;
+    const int images = info->objects ? info->objects->CountImages() : 0;
     lines.push_back(plat::FormatUtf8(" %d:シート(", i) + std::u16string(info->name) +
-                    plat::FormatUtf8(") obj:%d img:%d prno:%d", 0, 0, info->print.printerNo));
+                    plat::FormatUtf8(") obj:%d img:%d prno:%d", objects, images, info->print.printerNo));
   }
   lines.push_back(plat::FormatUtf8("UNDOサイズ：%d(%d)", global ? global->GetUndoSize() : 0,
                                m_book->undo ? m_book->undo->GetMaxSize() : 0));

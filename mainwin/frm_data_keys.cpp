@@ -159,7 +159,10 @@ void TfrmData::MoveByKey(int key, int ctrl, int shift) {
   }
   if (r != 0) m_grid->Render(scr_Bottom->value(), scr_Right->value(), full);
   if (r == 3) SetModifiedMark(1);
-  if (r < 0) DropCopySource(1);
+  if (r < 0) {
+    DropCopySource(1);
+    ObjectController().ClearCopy();
+  }
   pai_Grid->update();
   m_updating = 0;
   UpdateStatusBar(0);

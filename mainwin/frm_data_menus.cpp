@@ -50,7 +50,10 @@ void TfrmData::BuildMenus() {
   mnuOptionColFix->setCheckable(true);
   QAction* ret = option->addAction(QStringLiteral("改行で右移動(&M)"));
   ret->setCheckable(true);
-  connect(ret, &QAction::triggered, this, [this] { tb_Ret->toggle(); });
+  connect(ret, &QAction::triggered, this, [this] {
+    CommitEdit();
+    tb_Ret->toggle();
+  });
   connect(option, &QMenu::aboutToShow, this, [this, ret] {
     bool fix = tbtn_Fix->isChecked(), right = tb_Ret->isChecked();
     mnuOptionColFix->setChecked(fix);

@@ -54,6 +54,17 @@ std::u16string UpperExtension(const std::u16string& path) {
 
 CMyObjSyori& TfrmData::ObjectController() { return m_objLayer->Syori(); }
 
+void TfrmData::ApplyObjectOptions() {
+  CMyGlobal* g = m_main->Global();
+  if (!g || !m_objLayer) return;
+  CMyObjSyori& syori = ObjectController();
+  syori.SetGridSnap(g->GetGridSize());
+  for (int slot = 0; slot <= 5; ++slot) {
+    syori.SetKindDefaults(slot, g->GetObjPenColor(slot), g->GetObjBackColor(slot), g->GetObjPenWidth(slot));
+  }
+  syori.SetKindDefaults(99, 0, 0, g->GetObjImgWaku());
+}
+
 void TfrmData::SyncObjectList() {
   SheetInfo* info = m_book ? mainwin_core::SheetAt(m_book->sheets, m_currentTab) : nullptr;
   ObjectController().SetList(info ? info->objects : nullptr);

@@ -100,6 +100,7 @@ void TfrmData::BuildGridPopups() {
   popRightDet->addSeparator();
   AddTagged(popRightDet, kShifts, [this](int tag) { mnusAreaInsRowClick(tag); });
   popRightDet->addSeparator();
+  Add(popRightDet, "mnusCellSheetMove", "シート移動(セル内容のシート名)", [this] { mnusCellSheetMoveClick(); });
   Add(popRightDet, "mnusCardFieldSel", "カードフィールド設定...", [this] { mnusCardFieldSelClick(); });
   popRightDet->addSeparator();
   AddRunListMenu(popRightDet, 1, "mnusMacro", "マクロ実行(&M)");

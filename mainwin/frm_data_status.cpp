@@ -3,6 +3,7 @@
 
 #include "core/db.h"
 #include "core/global.h"
+#include "gridview/kav_draw.h"
 #include "mainwin/book_grid.h"
 #include "mainwin/core/book_info.h"
 #include "mainwin/frm_data.h"
@@ -42,7 +43,15 @@ void TfrmData::UpdateStatusBar(int mode) {
     int cols = m_db ? m_db->GetUsedColumnCount() : 0;
     StatusBar1[1]->setText(QStringLiteral("最大:%1行 %2列").arg(rows).arg(cols));
   } else {
-    StatusBar1[1]->setText(QStringLiteral("行列:%1x%2").arg(r2 - r1 + 1).arg(c2 - c1 + 1));
+    // Under a filter only the rows shown count.
+    const int rows = m_db && m_db->IsFilterActive() ? m_db->CountVisibleRecords(r1, r2) : r2 - r1 + 1;
+    QString text = QStringLiteral("行列:%1x%2").arg(rows).arg(c2 - c1 + 1);
+    CMyKavDraw& view = m_grid->View();
+    CMyGlobal* g = m_main->Global();
+    if (g && view.HasSelectionSum()) {
+      text += QStringLiteral("　計=") + QString::fromStdU16String(g->FormatNumber(view.GetSelectionSum()));
+    }
+    StatusBar1[1]->setText(text);
   }
   if (m_book && !m_book->modified && m_db && m_db->IsModified()) SetModifiedMark(1);
   // In card mode an edit may have added a record: the page count and the list follow it.

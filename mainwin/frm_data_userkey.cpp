@@ -13,6 +13,7 @@
 #include "mainwin/frm_main.h"
 #include "mainwin/frm_user_key.h"
 #include "mainwin/core/core_util.h"
+#include "objects/obj_syori.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
 #include "platform/ui/canvas.h"
@@ -100,11 +101,17 @@ void TfrmData::mnuOptionUserKeyClick() {
 }
 
 int TfrmData::ApplyUserKeyFormat(int32_t code) {
+  CommitEdit();
+  // With objects selected a cell format would land on cells the user is not looking at.
+  SyncObjectList();
+  if (ObjectController().CountSelected() > 0) {
+    mainwin_core::Warn(u"オブジェクト選択中です。");
+    return -1;
+  }
   const FormatCall f = FormatFor(code);
   if (!f.valid) return -2;
-  CommitEdit();
-  // No drawing objects can be selected in this window, so formats always go to the cells.
   DropCopySource(0);
+  ObjectController().ClearCopy();
   int result;
   {
     plat::Canvas dc(m_grid->Front());
@@ -139,7 +146,8 @@ int TfrmData::RunUserKey(int32_t code) {
     return 0;
   }
   if (code >= 100 && code <= 599) {
-    if (ApplyUserKeyFormat(code) == 0) return 0;
+    const int result = ApplyUserKeyFormat(code);
+    if (result != -2) return result;
   } else if (code >= 1000) {
     const std::u16string name(plat::View(m_main->Global()->GetUserKeyMacroName(code)));
     if (!name.empty()) {

@@ -11,6 +11,7 @@
 
 #include "core/db.h"
 #include "gridview/edit_overlay.h"
+#include "gridview/kav_draw.h"
 #include "gridview/my_edit.h"
 #include "mainwin/book_grid.h"
 #include "mainwin/core/book_info.h"
@@ -18,6 +19,7 @@
 #include "mainwin/frm_data.h"
 #include "mainwin/frm_data_grid.h"
 #include "mainwin/frm_data_obj.h"
+#include "platform/base/prompt.h"
 
 namespace {
 constexpr int kWheelRowLimit = 500000;
@@ -398,13 +400,19 @@ void TfrmData::mnuOptionViewUpClick(int tag) { ChangeZoom(tag); }
 void TfrmData::ChangeZoom(int tag) {
   if (!m_grid) return;
   int zoom = tag == 0 ? 100 : m_grid->GetZoom() + tag;
-  if (zoom < kMinZoom || zoom > kMaxZoom) return;
+  if (zoom < kMinZoom || zoom > kMaxZoom) {
+    // Past either end the zoom stays at that end, and the user hears that it went no further.
+    plat::Beep();
+    zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+  }
   m_grid->SetZoom(zoom);
+  m_grid->View().UpdateFixedColsWidth();
   // Lay the view out at the new zoom first; a larger zoom can push the cursor out of the view,
   // and the cursor move scrolls it back in.
   m_grid->Render(scr_Bottom->value(), scr_Right->value(), 1);
   ScrollToCell(m_grid->GetCursorCol(), m_grid->GetCursorRow(), 1, 0);
   UpdateScrollRanges();
+  UpdateStatusBar(0);
 }
 
 bool TfrmData::MoveCursorByKey(int qtKey) {

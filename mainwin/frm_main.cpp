@@ -15,6 +15,7 @@
 #include "core/public.h"
 #include "macroruntime/book_macro_file.h"
 #include "mainwin/frm_data.h"
+#include "platform/ui/metrics_qt.h"
 #include "platform/base/prompt.h"
 
 namespace {
@@ -48,6 +49,15 @@ void TfrmMainKavEdit::FormCreate() {
   m_global->LoadIni();
   m_public = std::make_unique<CMyPublic>();
   m_core = std::make_unique<CMyMainCore>(m_global.get());
+  // New sheets get the options' default font measured as the grid draws it.
+  m_core->SetFontMeasure([](const FontDesc& font, int* height, int* width) {
+    plat::QtTextMetrics metrics;
+    metrics.SetFont(font);
+    const plat::TextSize size = metrics.Extent(u"i");
+    *height = size.cy;
+    *width = size.cx;
+    return true;
+  });
   Timer1 = new QTimer(this);
   Timer1->setSingleShot(true);
   connect(Timer1, &QTimer::timeout, this, &TfrmMainKavEdit::Timer1Timer);

@@ -19,7 +19,6 @@
 #include "mainwin/frm_data.h"
 #include "mainwin/frm_main.h"
 #include "mainwin/frm_option.h"
-#include "objects/core/obj.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 
@@ -124,13 +123,8 @@ void StoreGlobalPages(TfrmOption& d, CMyGlobal& g) {
     g.SetObjPenColor(k, o.pen);
     g.SetObjBackColor(k, o.back);
     g.SetObjPenWidth(k, o.width);
-    // New drawing objects take them at once.
-    CMyObj::SetDefaultPenColor(k, g.GetObjPenColor(k));
-    CMyObj::SetDefaultBackColor(k, g.GetObjBackColor(k));
-    CMyObj::SetDefaultPenWidth(k, g.GetObjPenWidth(k));
   }
   g.SetObjImgWaku(d.chk_ObjImgWaku->isChecked() ? 1 : 0);
-  CMyObj::SetDefaultImageFrame(g.GetObjImgWaku());
 }
 
 void FillSheetPage(TfrmOption& d, const SheetInfo& info) {
@@ -236,6 +230,10 @@ void TfrmData::ExchangeOptions(int page) {
   if (dialog.GetResult() != 1) return;
 
   StoreGlobalPages(dialog, *global);
+  // New drawing objects and drags take the grid and the object defaults at once, in both windows.
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    if (TfrmData* window = m_main->Window(slot)) window->ApplyObjectOptions();
+  }
   StoreSheetPage(dialog, *info, m_grid->View());
   StoreRecordPage(dialog, *m_db);
   const bool record = dialog.IsRecordMarked(), view = dialog.IsViewMarked();

@@ -12,8 +12,9 @@ KavDrawGrid::KavDrawGrid(int screenWidth, int screenHeight, KavObjectLayer* obje
 }
 
 void KavDrawGrid::SetSheet(int sheetNumber, CMyDB* sheet) {
+  // A sheet keeps its own font 0: only a sheet added without a default font in the options gets
+  // the view's measured font (the book window asks for that when it adds the sheet).
   m_draw.SetSheet(sheetNumber, sheet);
-  if (sheet) m_draw.InitDefaultCellFont(sheet);
 }
 
 void KavDrawGrid::ResizeView(int width, int height) {

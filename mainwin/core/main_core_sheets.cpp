@@ -99,7 +99,7 @@ void CMyMainCore::ApplyDefaultFont(CMyDB* db) {
   font.heightValue = height + 2;
   font.widthValue = width;
   db->SelectAll();
-  db->SetDefaultFont(font);
+  db->SetFont(&font);
   db->ClearModified();
 }
 

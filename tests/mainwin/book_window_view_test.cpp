@@ -74,7 +74,7 @@ TEST_F(ViewTest, ZoomKeepsTheCursorShownAtEveryStep) {
     EXPECT_EQ(Grid().GetZoom(), zoom);
     ExpectCursorShown();
   }
-  up->trigger();  // beyond 250: nothing
+  up->trigger();  // beyond 250: held there (with a beep)
   EXPECT_EQ(Grid().GetZoom(), 250);
   EXPECT_EQ(m_form->StatusText(3), QStringLiteral("250%"));
   for (int i = 0; i < 25; ++i) down->trigger();

@@ -2,9 +2,10 @@
 # Smoke test of KavEd on a real X server, driven as a user drives it: typing into cells, editing a
 # cell again with F2 and with a double click, copying a block to the system clipboard and reading
 # it with another client, pasting text another client put there, saving through the file dialog,
-# and reading the saved book back; then a second start that hands over a bad book, and second
-# starts killed midway while the running copy shows its message, which it must survive. The
-# offscreen platform of the other tests hides focus, paint and clipboard faults that only show here.
+# reading the saved book back, and saving again with Ctrl+S while a cell is still being typed;
+# then a second start that hands over a bad book, and second starts killed midway while the
+# running copy shows its message, which it must survive. The offscreen platform of the other
+# tests hides focus, paint and clipboard faults that only show here.
 #
 # Usage: kaved_smoke.sh KAVED BOOK_CELLS
 #   KAVED       the built program (copied into a temporary program folder, so the run writes
@@ -123,6 +124,19 @@ for line in $'1\t1\t1\tabcde' $'1\t2\t1\t12' $'1\t1\t3\t日本' $'1\t2\t3\t語';
 done
 [ "$(grep -c $'\txyz$' <<< "$saved")" = 1 ] || fail "the double-clicked cell is not xyz:"$'\n'"$saved"
 [ "$(wc -l <<< "$saved")" = 5 ] || fail "other cells were written:"$'\n'"$saved"
+
+step="Ctrl+S while a cell is still being typed"
+# Without a window manager nothing gives the focus back after the file dialog closed.
+xdotool windowfocus --sync "$win"
+keys Escape ctrl+Home Down Down Down Down Down
+typed "tail"
+keys ctrl+s
+for _ in $(seq 100); do
+  grep -qxF $'1\t1\t6\ttail' <<< "$("$cells" "$work/smoke.kav" 2> /dev/null)" && break
+  sleep 0.1
+done
+saved=$("$cells" "$work/smoke.kav") || fail "the book saved again does not open"
+grep -qxF $'1\t1\t6\ttail' <<< "$saved" || fail "the text being typed was not saved:"$'\n'"$saved"
 
 step="a second start hands over a bad book"
 printf 'not a book\n' > "$work/notabook.kav"
