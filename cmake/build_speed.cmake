@@ -20,6 +20,11 @@ endif()
 # the Qt and test sources. A PCH can be reused only where the compile flags and definitions match,
 # so each group has a small donor target carrying exactly the usage requirements of its users.
 option(KAV_PCH "Precompile the standard, Qt and test headers that the targets share" ON)
+# ccache caches a source that uses a precompiled header only when told to overlook the header's
+# time stamps and definitions; without this every such compile would miss the cache.
+if(KAV_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache" AND NOT CMAKE_CXX_COMPILER_LAUNCHER MATCHES "SLOPPINESS")
+  set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_SLOPPINESS=pch_defines,time_macros ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
 
 set(kav_pch_std_headers <string> <vector> <algorithm> <cstdint> <memory> <cstring> <functional>
     <string_view> <cstdlib>)

@@ -44,6 +44,10 @@ int RunUnderFileSizeLimit(rlim_t limit, Run run, bool killed = false) {
     ::signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
     rlimit cap{limit, limit};
     ::setrlimit(RLIMIT_FSIZE, &cap);
+    // A child killed at the limit would otherwise dump core where core dumps are on: a copy of
+    // the test's memory written for every stop of every sweep, which nothing reads.
+    rlimit nocore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &nocore);
     ::_exit(run() ? 0 : 1);
   }
   int status = 0;
