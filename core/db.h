@@ -611,6 +611,9 @@ class CMyDB {
   std::u16string OpenCellText(int column) const;
   bool RecordHasFunction(int row) const;
   RFuncEntry* RFuncAt(int index);
+  // The heights of the rows from..to-1 (stored ones): those of their own and the count of those
+  // that take the default height.
+  CRowList::Tally TallyRowHeights(int from, int to) const;
   CMyLine& RFuncList();
 
   FuncArg m_funcArgs[kFuncArgCount] = {};

@@ -81,27 +81,56 @@ int CMyDB::GetRowHeight(int row) const {
   return m_defaultRowHeight;
 }
 
-int CMyDB::SumRowHeights(int from, int to) const {
-  // The view adds up every row above its top whenever it draws: one pass over the slots, with
-  // GetRowHeight's answer taken from the record's first byte for all but rows with attributes.
-  from = std::max(from, 0);
-  const int stored = std::max(std::min(to, m_records.GetCount()), from);
-  int sum = 0;
+CRowList::Tally CMyDB::TallyRowHeights(int from, int to) const {
+  // One pass over the slots, with GetRowHeight's answer taken from the record's first byte for
+  // all but rows with attributes.
+  CRowList::Tally tally;
   // Each row costs one read of its record's first byte, a cache miss more often than not: the
   // record some rows ahead is asked for early, so that the misses overlap.
   constexpr int kAhead = 16;
-  for (int row = from; row < stored; ++row) {
-    if (row + kAhead < stored) __builtin_prefetch(m_records.GetSlot(row + kAhead)->Data());
+  for (int row = from; row < to; ++row) {
+    if (row + kAhead < to) __builtin_prefetch(m_records.GetSlot(row + kAhead)->Data());
     const LineSlot* slot = m_records.GetSlot(row);
     const uint8_t* rec = slot->Data();
     if (!rec || slot->length <= kEmptyRecordBytes) {
-      sum += m_defaultRowHeight;
+      ++tally.others;
     } else if (!(rec[0] & (kRecordHidden | kRecordExtracted))) {
-      sum += (rec[0] & kRecordHasAttrs) ? GetRowHeight(row) : m_defaultRowHeight;
+      int height = 0;
+      if ((rec[0] & kRecordHasAttrs) && GetRowAttr(row, kRowAttrHeight, &height)) {
+        tally.sum += height;
+      } else {
+        ++tally.others;
+      }
     }
   }
-  if (to > stored) sum += (to - stored) * m_defaultRowHeight;
-  return sum;
+  return tally;
+}
+
+int CMyDB::SumRowHeights(int from, int to) const {
+  // The view adds up every row above its top whenever it draws: whole blocks of rows are taken
+  // from the row list's tallies (made here the first time they are asked for), the rows before
+  // the first and after the last whole block are added up one by one.
+  constexpr int kBlock = CRowList::kTallyRows;
+  from = std::max(from, 0);
+  const int stored = std::max(std::min(to, m_records.GetCount()), from);
+  const auto add = [&](CRowList::Tally& into, const CRowList::Tally& t) {
+    into.sum += t.sum;
+    into.others += t.others;
+  };
+  CRowList::Tally total;
+  const int firstWhole = std::min(stored, (from + kBlock - 1) / kBlock * kBlock);
+  add(total, TallyRowHeights(from, firstWhole));
+  int row = firstWhole;
+  for (; row + kBlock <= stored; row += kBlock) {
+    CRowList::Tally block = m_records.GetTally(row / kBlock);
+    if (!block.known) {
+      block = TallyRowHeights(row, row + kBlock);
+      m_records.KeepTally(row / kBlock, block);
+    }
+    add(total, block);
+  }
+  add(total, TallyRowHeights(row, stored));
+  return total.sum + (total.others + std::max(to - stored, 0)) * m_defaultRowHeight;
 }
 
 bool CMyDB::SetRecordFlag(int kind, int row, bool on) {
@@ -112,7 +141,7 @@ bool CMyDB::SetRecordFlag(int kind, int row, bool on) {
     StoreRecord();
   }
   // The flags byte leads a row in either of its forms: a compact row is not expanded for it.
-  uint8_t* rec = m_records.Flags(row);
+  uint8_t* rec = m_records.ChangeFlags(row);
   if (!rec) return false;
   const uint8_t bit = kind == 1 ? kRecordHidden : kRecordExtracted;
   rec[0] = on ? (rec[0] | bit) : (rec[0] & ~bit);
@@ -140,7 +169,7 @@ int CMyDB::CountVisibleRecords(int a, int b) const {
 int CMyDB::ClearFilteredFlags() {
   const int count = m_records.GetCount();
   for (int row = 0; row < count; ++row) {
-    if (uint8_t* rec = m_records.Flags(row)) rec[0] &= ~kRecordExtracted;
+    if (uint8_t* rec = m_records.ChangeFlags(row)) rec[0] &= ~kRecordExtracted;
   }
   // The open row's header copy would bring the flag back when stored.
   if (m_rec.headerLength > 0) m_rec.header[0] &= ~kRecordExtracted;

@@ -54,7 +54,7 @@ int CRowList::GetLineLen(int row) const {
   return slot->Marked() ? row_compact::StoredLength(slot->Data()) : slot->length;
 }
 
-uint8_t* CRowList::Flags(int row) const {
+const uint8_t* CRowList::Flags(int row) const {
   const LineSlot* slot = m_lines.GetSlot(row);
   if (!slot || !slot->Data() || GetLineLen(row) <= kEmptyRecordBytes) return nullptr;
   return slot->Data();
@@ -85,9 +85,17 @@ int CRowList::SetCompactForm(int row, const uint8_t* compact, int length) {
     row_compact::Decode(compact, bytes.data());
     return SetLine(row, bytes.data(), stored);
   }
+  Forget(row);
   if (!m_lines.SetLine(row, compact, length)) return 0;
   m_lines.SetMark(row, true);
   return 1;
+}
+
+void CRowList::KeepTally(int block, Tally tally) const {
+  if (block < 0 || (block + 1) * kTallyRows > GetCount()) return;
+  if (m_tallies.size() <= size_t(block)) m_tallies.resize(size_t(block) + 1);
+  tally.known = true;
+  m_tallies[size_t(block)] = tally;
 }
 
 int CRowList::Compact(int from, int to, const int* keep, int keepCount) {

@@ -7,6 +7,7 @@
 // The list is read and written by one thread at a time, as the sheet is: expanding a row on a
 // read changes the list.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -17,17 +18,25 @@ class CRowList {
  public:
   CRowList(int minBlock, int growStep);
 
-  int Clear() { return m_lines.Clear(); }
+  int Clear() {
+    m_tallies.clear();
+    return m_lines.Clear();
+  }
   int GetCount() const { return m_lines.GetCount(); }
 
   // The row's stored bytes, expanding a compact row first; null when out of range or never
   // stored (or, for a compact row, when memory for its expansion ran out).
-  uint8_t* GetData(int row) const { return IsCompact(row) ? Expand(row) : m_lines.GetData(row); }
+  const uint8_t* GetData(int row) const { return IsCompact(row) ? Expand(row) : m_lines.GetData(row); }
   // Length of the row's stored bytes, without expanding it.
   int GetLineLen(int row) const;
   // The row's first byte, its flags, in either form, without expanding it; null when out of
   // range, never stored, or an empty row (GetLineLen <= kEmptyRecordBytes).
-  uint8_t* Flags(int row) const;
+  const uint8_t* Flags(int row) const;
+  // The same byte for changing the row's flags.
+  uint8_t* ChangeFlags(int row) {
+    Forget(row);
+    return const_cast<uint8_t*>(Flags(row));
+  }
   // The stored bytes of a row for a reader that only copies them on (the undo record): a compact
   // row is written out into scratch instead of being expanded.
   const uint8_t* CopyOut(int row, std::vector<uint8_t>& scratch) const;
@@ -35,6 +44,7 @@ class CRowList {
   // Stores a row in its stored form (as CMyLine::SetLine).
   int SetLine(int row, const void* data, int length) {
     ++m_looseStamp;
+    Forget(row);
     return m_lines.SetLine(row, data, length);
   }
   // Hands the stored bytes of every row, in order, to write (row bytes, length); stops at the
@@ -45,10 +55,41 @@ class CRowList {
   // Stores a row given in its compact form (row_compact::RowWriter), or in its stored form where
   // the compact one is no smaller; 1 done, 0 out of memory.
   int SetCompactForm(int row, const uint8_t* compact, int length);
-  int InsertLines(int row, int n) { return m_lines.InsertLines(row, n); }
-  void DeleteLine(int row) { m_lines.DeleteLine(row); }
-  void DeleteLines(int row, int n) { m_lines.DeleteLines(row, n); }
-  int SwapLines(int a, int b) { return m_lines.SwapLines(a, b); }
+  int InsertLines(int row, int n) {
+    ForgetFrom(row);
+    return m_lines.InsertLines(row, n);
+  }
+  void DeleteLine(int row) {
+    ForgetFrom(row);
+    m_lines.DeleteLine(row);
+  }
+  void DeleteLines(int row, int n) {
+    ForgetFrom(row);
+    m_lines.DeleteLines(row, n);
+  }
+  int SwapLines(int a, int b) {
+    Forget(a);
+    Forget(b);
+    return m_lines.SwapLines(a, b);
+  }
+
+  // Tallies the owner keeps of a figure of its rows over blocks of kTallyRows rows (the sheet:
+  // its row heights, so that the sum over the rows above a deep row costs a step a block). A
+  // block's tally is forgotten by every change that may alter one of its rows or move rows into
+  // it: a store, a change of flags, a swap, an insertion or deletion (every block from there on),
+  // clearing. Expanding and compacting a row keep its bytes and keep the tally.
+  static constexpr int kTallyRows = 512;
+  struct Tally {
+    int32_t sum = 0;     // the figure of the rows that have one of their own
+    int32_t others = 0;  // the rows that take the owner's default figure
+    bool known = false;
+  };
+  // The block's kept tally (known false when there is none).
+  Tally GetTally(int block) const {
+    return block >= 0 && size_t(block) < m_tallies.size() ? m_tallies[size_t(block)] : Tally{};
+  }
+  // Keeps the tally of a block that lies whole in the list.
+  void KeepTally(int block, Tally tally) const;
 
   // Compacts the rows from..to-1 that are in their stored form, but the rows in keep (whose
   // bytes a reader still holds). Call it only when nothing else holds a row's bytes.
@@ -72,8 +113,14 @@ class CRowList {
 
  private:
   uint8_t* Expand(int row) const;
+  void Forget(int row) {
+    const size_t block = size_t(row) / kTallyRows;
+    if (row >= 0 && block < m_tallies.size()) m_tallies[block].known = false;
+  }
+  void ForgetFrom(int row) { m_tallies.resize(std::min(m_tallies.size(), size_t(std::max(row, 0)) / kTallyRows)); }
 
   mutable CMyLine m_lines;
   mutable uint64_t m_looseStamp = 0;
   uint64_t m_cleanStamp = 0;
+  mutable std::vector<Tally> m_tallies;  // per block; blocks past the end unknown
 };

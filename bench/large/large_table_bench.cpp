@@ -1,23 +1,29 @@
 // The large-table paths of the book window, timed through the window's own commands on a generated
 // 500000 x 20 Japanese table (KAV_BENCH_ROWS changes the size): import of the UTF-8 and the
-// Shift-JIS CSV (with the heap the imported sheet takes), book save and open, find next from the
-// top, find-all, one filter condition, SpreadsheetML export of 100000 rows, and a compiled macro
-// loop of 10^7 additions. scripts/bench-compare runs it beside the plain tools.
+// Shift-JIS CSV (with the heap and the resident memory the import adds), book save and open, find
+// next from the top, find-all, one filter condition, SpreadsheetML export of 100000 rows, and a
+// compiled macro loop of 10^7 additions. The saved book holds the imported UTF-8 sheet alone.
+// scripts/bench-compare runs it beside the plain tools.
 //
 //   kav_bench_large --make-table DIR   writes the tables into DIR and exits
 //   kav_bench_large [benchmark flags]  uses the tables in $KAV_BENCH_DIR (made when missing)
+//
+// $KAV_BENCH_FIND (UTF-8) names the text the find benchmarks look for, for tables made elsewhere.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTabBar>
 #include <QComboBox>
+#include <QMenu>
 #include <QCheckBox>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +73,21 @@ size_t HeapInUse() {
   return m.uordblks + m.hblkhd;
 }
 
+// The resident memory of the process (VmRSS) in bytes; 0 where the system does not tell.
+size_t ResidentBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return size_t(std::strtoull(line.c_str() + 6, nullptr, 10)) * 1024;
+  }
+  return 0;
+}
+
+std::u16string FindWord() {
+  const char* v = std::getenv("KAV_BENCH_FIND");
+  return v && *v ? plat::FromUtf8(v) : std::u16string(bench_table::kFindWord16);
+}
+
 // One start form with its book window, shared by the benchmarks in the order they run.
 struct Window {
   plat::ScriptedPrompt prompt;
@@ -96,6 +117,13 @@ struct Window {
     form->Tabs()->setCurrentIndex(tab);
     QCoreApplication::processEvents();
   }
+  // Deletes the sheet of the given tab through the tab menu, answering its question.
+  void DeleteTab(int tab) {
+    ShowTab(tab);
+    prompt.Push(plat::IDYES);
+    if (QAction* del = form->TabPopup()->findChild<QAction*>(QStringLiteral("mnusTabDel"))) del->trigger();
+    prompt.ClearRequests();
+  }
   int importedTab = -1;  // the tab of the UTF-8 table once imported
   int xmlTab = -1;
 };
@@ -105,23 +133,37 @@ Window& Win() {
   return *w;
 }
 
+// Imports the table into a sheet of its own. The sheet is kept (tabOut: its tab) in place of the
+// book's first, empty sheet, or else deleted again: the saved book holds one sheet.
 void Import(benchmark::State& state, const char* name, int code, int* tabOut) {
   Window& w = Win();
   w.G().SetImpCharCode(code);
   const long long fileBytes = static_cast<long long>(fs::file_size(w.dir / name));
   for (auto _ : state) {
     const size_t before = HeapInUse();
+    const size_t residentBefore = ResidentBytes();
     if (w.form->ImportFile(w.Table(name).c_str(), 1) != 0) {
       state.SkipWithError("import failed");
       return;
     }
     const size_t after = HeapInUse();
+    const double rssGrowth = double(ResidentBytes()) - double(residentBefore);
     state.counters["sheet_MiB"] = double(after - before) / (1024.0 * 1024.0);
     state.counters["sheet_per_csv"] = double(after - before) / double(fileBytes);
+    state.counters["rss_growth_MiB"] = rssGrowth / (1024.0 * 1024.0);
+    state.counters["rss_growth_per_csv"] = rssGrowth / double(fileBytes);
   }
-  if (tabOut) *tabOut = w.form->Tabs()->currentIndex();
   state.counters["csv_MB"] = double(fileBytes) / 1e6;
   state.counters["rows"] = w.form->CurrentDB()->GetRowCount();
+  state.counters["rss_MiB"] = double(ResidentBytes()) / (1024.0 * 1024.0);
+  const int tab = w.form->Tabs()->currentIndex();
+  if (tabOut) {
+    if (tab > 0) w.DeleteTab(0);
+    *tabOut = w.form->Tabs()->currentIndex();
+  } else {
+    w.DeleteTab(tab);
+  }
+  state.counters["sheets_left"] = w.form->Tabs()->count();
 }
 
 void BM_ImportCsvUtf8(benchmark::State& state) { Import(state, "table_utf8.csv", kMoziUtf8, &Win().importedTab); }
@@ -163,7 +205,7 @@ BENCHMARK(BM_OpenBook)->Iterations(2)->Unit(benchmark::kMillisecond);
 void BM_FindNextFromTop(benchmark::State& state) {
   Window& w = Win();
   w.ShowTab(w.importedTab);
-  w.G().SetFindCondition(bench_table::kFindWord16, kMatchContain, 0, 0, 0);
+  w.G().SetFindCondition(FindWord().c_str(), kMatchContain, 0, 0, 0);
   w.G().SetFindNextSheet(0);
   for (auto _ : state) {
     if (w.form->FindNext(9) != 1) {
@@ -182,7 +224,7 @@ void BM_FindAll(benchmark::State& state) {
     int runs = 0;
     w.form->SetFindDialogRunner([&](TfrmFind& d) {
       ++runs;
-      d.cbo_Data->setEditText(QString::fromUtf8(bench_table::kFindWord));
+      d.cbo_Data->setEditText(QString::fromStdU16String(FindWord()));
       d.chk_ColorFlag->setChecked(true);
       d.chk_ColorFlagClick();
       d.chk_NextSheet->setChecked(false);

@@ -186,7 +186,7 @@ TEST(RowList, KeepsRowsCompactUntilTheirBytesAreAskedFor) {
   EXPECT_EQ(rows.GetLineLen(0), int(a.size()));
   ASSERT_NE(rows.Flags(0), nullptr);
   EXPECT_EQ(*rows.Flags(0), 0x01);
-  *rows.Flags(0) |= 0x02;
+  *rows.ChangeFlags(0) |= 0x02;
   EXPECT_EQ(rows.Flags(2), nullptr) << "an empty row has no flags";
   std::vector<uint8_t> scratch;
   Bytes expected = a;
