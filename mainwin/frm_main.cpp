@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/db.h"
+#include "macroruntime/ui/macro_steps.h"
 #include "core/global.h"
 #include "core/paths.h"
 #include "core/public.h"
@@ -71,9 +72,10 @@ void TfrmMainKavEdit::CompactIdleRows() {
   if (m_closed || !m_core) return;
   // Only from the main event loop (or with none running): inside a modal dialog (a question in
   // the middle of a command, a macro run) the command below it may still hold a row's bytes,
-  // and a macro worker reads the sheets.
+  // and a macro worker reads the sheets. Compacting rewrites rows, so it waits for a worker
+  // whatever loop this thread is in.
   bool done = true;
-  if (QThread::currentThread()->loopLevel() <= 1) {
+  if (QThread::currentThread()->loopLevel() <= 1 && !IsMacroWorkerRunning()) {
     for (int i = 0; i < m_core->GetSheetCount() && done; ++i) {
       CMyDB* db = m_core->GetSheetDB(i);
       if (db) done = db->CompactRows(kCompactSliceRows);
