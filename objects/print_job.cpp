@@ -6,6 +6,7 @@
 #include <QPrinterInfo>
 #include <QTemporaryFile>
 
+#include "objects/core/pdf_text_layer.h"
 #include "objects/print.h"
 #include "objects/print_dialog.h"
 #include "objects/printer_choice.h"
@@ -53,6 +54,15 @@ void LimitResolution(QPrinter& printer) {
 }
 
 void Warn(const char16_t* text) { plat::ShowMessage(text, plat::kCaptionWarning, plat::PromptIcon::Warning); }
+
+// Qt names a glyph in the file's text layer after the lowest code point its font maps to it, so
+// a printed ideograph may read back as the radical that shares its glyph: the layer is given the
+// characters printed. A file the rewrite cannot handle stays as Qt wrote it: the print is kept.
+void MendTextLayer(std::string& pdf, const std::unordered_set<char32_t>& printed) {
+  std::string mended;
+  auto printedCharacter = [&](char32_t c) { return pdftext::PrintedCharacter(c, &printed); };
+  if (pdftext::RemapTextLayer(pdf, printedCharacter, mended) == pdftext::Rewrite::Rewritten) pdf.swap(mended);
+}
 }  // namespace
 
 void CMyPrint::SetDialogRunner(std::function<int(QDialog&)> runner) { Runner() = std::move(runner); }
@@ -228,12 +238,18 @@ void CMyPrint::EndPage() {
 int CMyPrint::EndDoc() {
   m_inPage = false;
   int ok = 1;
-  if (m_canvas) m_canvas.reset();  // ends the painter, which finishes the document
+  std::unordered_set<char32_t> printed;
+  if (m_canvas) {
+    printed = m_canvas->PrintedCharacters();
+    m_canvas.reset();  // ends the painter, which finishes the document
+  }
   if (m_docStarted && m_pdfTemp) {
     std::string bytes;
     plat::ReplaceError why{};
-    if (!plat::ReadWholeFile(m_pdfTemp->fileName().toStdU16String(), bytes) || bytes.empty() ||
-        !plat::WriteFileAtomic(m_pdfTarget, bytes.data(), bytes.size(), &why)) {
+    // A document Qt could not finish (its temporary file ran out of room) replaces nothing.
+    bool read = plat::ReadWholeFile(m_pdfTemp->fileName().toStdU16String(), bytes) && pdftext::IsComplete(bytes);
+    if (read) MendTextLayer(bytes, printed);
+    if (!read || !plat::WriteFileAtomic(m_pdfTarget, bytes.data(), bytes.size(), &why)) {
       Warn(prnchoice::kPdfWriteFailed);
       ok = 0;
     }

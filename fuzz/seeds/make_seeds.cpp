@@ -1,6 +1,7 @@
 // Writes the starting corpora of the fuzz harnesses with the programs' own writers, so the fuzzers
 // begin from files these programs really make: make_seeds OUTDIR writes OUTDIR/<harness>/*.
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <string>
@@ -172,6 +173,42 @@ void CellPrograms() {
   Put("cell_functions_fuzz", "shift", store + std::string("\x05\x01\x01\x0d\x00\x00\x04\x00\x00", 9));
 }
 
+// A one-page PDF whose font maps a code to a radical, laid out with its cross-reference table
+// as Qt writes it: the map plain, and again compressed behind a length object of its own.
+void PrintedPdfs() {
+  const std::string map =
+      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n1 begincodespacerange\n<0000> <FFFF>\n"
+      "endcodespacerange\n1 beginbfchar\n<0001> <2F47>\nendbfchar\n2 beginbfrange\n<0002> <0003> <2F8E>\n"
+      "<0004> <0005> [<0041> <2F00>]\nendbfrange\nendcmap\nend\nend\n";
+  for (bool compressed : {false, true}) {
+    std::string data = map;
+    if (compressed) {
+      uLongf size = compressBound(map.size());
+      data.resize(size);
+      compress(reinterpret_cast<Bytef*>(data.data()), &size, reinterpret_cast<const Bytef*>(map.data()), map.size());
+      data.resize(size);
+    }
+    const std::string length = compressed ? "/Filter /FlateDecode /Length 5 0 R" : "/Length " + std::to_string(data.size());
+    const std::string objects[] = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F1 << /Type /Font /Subtype /Type0 /BaseFont /X "
+        "/Encoding /Identity-H /ToUnicode 4 0 R >> >> >> >>",
+        "<< " + length + " >>\nstream\n" + data + "\nendstream",
+        std::to_string(data.size())};
+    std::string pdf = "%PDF-1.4\n", table = "xref\n0 6\n0000000000 65535 f \n";
+    for (size_t i = 0; i < 5; ++i) {
+      char entry[24];
+      std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", pdf.size());
+      table += entry;
+      pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const size_t at = pdf.size();
+    pdf += table + "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + std::to_string(at) + "\n%%EOF\n";
+    Put("pdf_text_layer_fuzz", compressed ? "compressed" : "plain", pdf);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -189,6 +226,7 @@ int main(int argc, char** argv) {
   Lists();
   CellPrograms();
   StoredRows();
+  PrintedPdfs();
   objseeds::Bitmaps(Put);
   objseeds::SymbolSet(Put);
   objseeds::ObjectsPart(Put, fuzz::Folder());

@@ -254,6 +254,7 @@ void Canvas::StrokeAndFillPath() {
 void Canvas::TextOut(int x, int y, std::u16string_view text, const Rect* clip) {
   if (text.empty()) return;
   if (m_recorder) m_recorder->OnText(x, y, text, clip, m_textColour);
+  if (!m_image) NotePrinted(text);
   m_p.save();
   if (clip) m_p.setClipRect(QRect(clip->left, clip->top, clip->Width(), clip->Height()), Qt::IntersectClip);
   // The clip stays in device coordinates; the text (and its background) turn about its origin.
@@ -264,6 +265,15 @@ void Canvas::TextOut(int x, int y, std::u16string_view text, const Rect* clip) {
   m_p.setPen(ToQColor(m_textColour));
   m_p.drawText(QPoint(0, m_metrics.Box().ascent), QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
   m_p.restore();
+}
+
+void Canvas::NotePrinted(std::u16string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1]))
+      c = QChar::surrogateToUcs4(text[i], text[++i]);
+    m_printed.insert(c);
+  }
 }
 
 TextSize Canvas::TextExtent(std::u16string_view text) const { return m_metrics.Extent(text); }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <unordered_set>
 
 #include "platform/ui/font_desc.h"
 #include "platform/ui/metrics_qt.h"
@@ -74,6 +75,8 @@ class Canvas {
   QRect Bounds() const { return m_bounds; }
   // Reports every text drawn to the recorder (null stops); the recorder must outlive the canvas.
   void SetRecorder(CanvasRecorder* recorder) { m_recorder = recorder; }
+  // The characters a canvas on a printer has drawn: the document's text layer is checked against them.
+  const std::unordered_set<char32_t>& PrintedCharacters() const { return m_printed; }
 
   // Selected objects and modes; each setter returns the previous value where the DC did.
   void SelectPen(PenStyle style, int width, ColorRef colour, PenCap cap = PenCap::Flat);
@@ -131,6 +134,7 @@ class Canvas {
   void ApplyRop();
   void ApplyPen();
   void DrawThinLine(int x0, int y0, int x1, int y1);
+  void NotePrinted(std::u16string_view text);
 
   QImage* m_image = nullptr;
   QRect m_bounds;
@@ -150,6 +154,7 @@ class Canvas {
   Point m_pos;
   bool m_inPath = false;
   CanvasRecorder* m_recorder = nullptr;
+  std::unordered_set<char32_t> m_printed;
   QPainterPath m_path;
 };
 

@@ -444,17 +444,32 @@ TEST_F(PreviewTest, SixPagesPrintToASmallPdfWhoseTextCanBeExtracted) {
   EXPECT_LT(QFileInfo(file).size(), 200 * 1024);
   QString summary = Poppler("pdfinfo", {file});
   EXPECT_TRUE(summary.contains(QRegularExpression(QStringLiteral("Pages:\\s+6\\b")))) << summary.toStdString();
-  // Qt names a glyph in the PDF by the lowest code point the font maps to it, and the CJK fonts
-  // map the Kangxi radicals (U+2F00...) to the glyphs of the ideographs they look like: "日"
-  // comes back as U+2F47. Compatibility folding gives the ideographs back.
-  QString text = Poppler("pdftotext", {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")})
-                     .normalized(QString::NormalizationForm_KC);
+  // The CJK fonts share the glyphs of "日" and "行" with radicals of lower code points: the text
+  // reads back as the ideographs printed all the same.
+  QString text = Poppler("pdftotext", {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
   EXPECT_FALSE(text.isEmpty());
   EXPECT_TRUE(text.contains(QStringLiteral("日本語の文字列"))) << text.left(400).toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("Latin text")));
   EXPECT_TRUE(text.contains(QStringLiteral("行1")));
   EXPECT_TRUE(text.contains(QStringLiteral("行%1").arg(perPage * 6 - perPage / 2)))  // the last page
       << text.right(300).toStdString();
+}
+
+// A radical that shares its glyph with an ideograph reads back as the radical where the radical,
+// not the ideograph, was printed.
+TEST_F(PreviewTest, APrintedRadicalReadsBackAsTheRadical) {
+  std::u16string pdf = objtest::MakeTempDir() + u"radical.pdf";
+  ASSERT_EQ(sheet->SetCellText(0, 0, u"\u2F47\u2F8F", 0), 0);  // ⽇⾏
+  ASSERT_EQ(sheet->SetCellText(1, 0, u"本", 0), 0);
+  sheet->FlushRecord();
+  CMyPrint::SetOutputFile(pdf);
+  auto d = Open();
+  ASSERT_EQ(d->PrintPages(d->PrintScale()), 1);
+  QString text = Poppler("pdftotext", {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                       QString::fromStdU16String(pdf), QStringLiteral("-")});
+  EXPECT_TRUE(text.contains(QStringLiteral("\u2F47\u2F8F"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("本")));
+  EXPECT_FALSE(text.contains(QStringLiteral("日")));
 }
 
 // A PDF file that cannot be written is reported; the job cancelled in the save dialog is not.
