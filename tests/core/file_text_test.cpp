@@ -285,13 +285,16 @@ TEST_F(TextFile, FastDecodingReadsEveryByteAsTheGeneralPath) {
       }
     }
     bytes += noise;
-    for (int cut : {0, 1, 2, 3}) {  // and the file ending inside a sequence
-      const std::string file = bytes + (*k.cases)[size_t(cut)].substr(0, 1);
+    // And the file ending inside a sequence: what comes before the end is read alike whatever
+    // its length, so those endings follow a short stretch of the file rather than all of it.
+    for (int cut : {0, 1, 2, 3}) {
+      const std::string body = cut == 0 ? bytes : bytes.substr(0, 50000);
+      const std::string file = body + (*k.cases)[size_t(cut)].substr(0, 1);
       CMyFile::SetFastDecodingForTests(false);
       const auto general = ReadAll(file, k.code, u'\t', 0);
       CMyFile::SetFastDecodingForTests(true);
       const auto fast = ReadAll(file, k.code, u'\t', 0);
-      ASSERT_GT(general.size(), 10000u);
+      ASSERT_GT(general.size(), cut == 0 ? 10000u : 1000u);
       ASSERT_EQ(fast.size(), general.size());
       for (size_t i = 0; i < fast.size(); ++i) ASSERT_EQ(fast[i], general[i]) << i;
     }
