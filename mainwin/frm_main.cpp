@@ -68,8 +68,8 @@ void TfrmMainKavEdit::FormCreate() {
   m_compactTimer->start(kCompactIdleMs);
 }
 
-void TfrmMainKavEdit::CompactIdleRows() {
-  if (m_closed || !m_core) return;
+bool TfrmMainKavEdit::CompactIdleRows() {
+  if (m_closed || !m_core) return true;
   // Only from the main event loop (or with none running): inside a modal dialog (a question in
   // the middle of a command, a macro run) the command below it may still hold a row's bytes,
   // and a macro worker reads the sheets. Compacting rewrites rows, so it waits for a worker
@@ -82,6 +82,7 @@ void TfrmMainKavEdit::CompactIdleRows() {
     }
   }
   m_compactTimer->start(done ? kCompactIdleMs : kCompactSliceMs);
+  return done;
 }
 
 void TfrmMainKavEdit::BuildSplash() {

@@ -1,8 +1,10 @@
 // The large-table paths of the book window, timed through the window's own commands on a generated
 // 500000 x 20 Japanese table (KAV_BENCH_ROWS changes the size): import of the UTF-8 and the
 // Shift-JIS CSV (with the heap and the resident memory the import adds), book save and open, find
-// next from the top, find-all, one filter condition, SpreadsheetML export of 100000 rows, and a
-// compiled macro loop of 10^7 additions. The saved book holds the imported UTF-8 sheet alone.
+// next from the top, find-all, one filter condition, SpreadsheetML export of 100000 rows, a
+// compiled macro loop of 10^7 additions, and a sort of a freshly imported table followed by the
+// start form's idle compaction (resident memory at each step, the longest compaction slice). The
+// saved book holds the imported UTF-8 sheet alone.
 // scripts/bench-compare runs it beside the plain tools.
 //
 //   kav_bench_large --make-table DIR   writes the tables into DIR and exits
@@ -20,6 +22,8 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QCheckBox>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -82,6 +86,21 @@ size_t ResidentBytes() {
   }
   return 0;
 }
+
+// The peak of resident memory (VmHWM) since the last ResetPeak, in bytes.
+size_t PeakResidentBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return size_t(std::strtoull(line.c_str() + 6, nullptr, 10)) * 1024;
+  }
+  return 0;
+}
+
+// Starts a new peak of resident memory at the present figure.
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+constexpr double kMiB = 1024.0 * 1024.0;
 
 std::u16string FindWord() {
   const char* v = std::getenv("KAV_BENCH_FIND");
@@ -335,6 +354,63 @@ void BM_MacroLoopOfAdditions(benchmark::State& state) { MacroLoopOfAdditions(sta
 BENCHMARK(BM_MacroLoopOfAdditions)->Iterations(3)->Unit(benchmark::kMillisecond);
 void BM_MacroLoopOfAdditionsStepByStep(benchmark::State& state) { MacroLoopOfAdditions(state, false); }
 BENCHMARK(BM_MacroLoopOfAdditionsStepByStep)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Imports the UTF-8 table into a sheet of its own, sorts it by its second column through the
+// window's sort command (every row is read, and the rows end up scattered over the memory they
+// were expanded into), then runs the start form's idle compaction slice after slice as its timer
+// would. Resident memory is given as growth over the figure before the import, per UTF-8 CSV byte:
+// after the sort, at the sort's peak, at the compaction's peak and after it; the longest slice in
+// ms. The sheet is deleted again.
+void BM_SortThenIdleCompaction(benchmark::State& state) {
+  Window& w = Win();
+  w.G().SetImpCharCode(kMoziUtf8);
+  const double csv = double(fs::file_size(w.dir / "table_utf8.csv"));
+  for (auto _ : state) {
+    state.PauseTiming();
+    // Whatever an earlier benchmark left loose is compacted first, so that the slices below are
+    // the sort's alone.
+    while (!w.main->CompactIdleRows()) {
+    }
+    malloc_trim(0);
+    const double before = double(ResidentBytes());
+    if (w.form->ImportFile(w.Table("table_utf8.csv").c_str(), 1) != 0) {
+      state.SkipWithError("import failed");
+      return;
+    }
+    const int tab = w.form->Tabs()->currentIndex();
+    const double imported = double(ResidentBytes());
+    ResetPeak();
+    state.ResumeTiming();
+    w.form->MoveCursor(1, 0);
+    w.prompt.Push(plat::IDYES);  // going on without undo, should the sort ask
+    w.form->mnuDataSortUpClick(1);
+    state.PauseTiming();
+    w.prompt.ClearRequests();
+    const double sorted = double(ResidentBytes());
+    const double sortPeak = double(PeakResidentBytes());
+    ResetPeak();
+    double longest = 0;
+    int slices = 0;
+    for (bool done = false; !done; ++slices) {
+      const auto start = std::chrono::steady_clock::now();
+      done = w.main->CompactIdleRows();
+      longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    const double compactPeak = double(PeakResidentBytes());
+    const double compacted = double(ResidentBytes());
+    state.counters["imported_per_csv"] = (imported - before) / csv;
+    state.counters["sorted_per_csv"] = (sorted - before) / csv;
+    state.counters["sort_peak_per_csv"] = (sortPeak - before) / csv;
+    state.counters["compaction_peak_per_csv"] = (compactPeak - before) / csv;
+    state.counters["compacted_per_csv"] = (compacted - before) / csv;
+    state.counters["compacted_MiB"] = (compacted - before) / kMiB;
+    state.counters["longest_slice_ms"] = longest;
+    state.counters["slices"] = slices;
+    w.DeleteTab(tab);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SortThenIdleCompaction)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
