@@ -98,22 +98,101 @@ void CRowList::KeepTally(int block, Tally tally) const {
   m_tallies[size_t(block)] = tally;
 }
 
+namespace {
+
+// The clock is looked at every this many rows of a compaction: a row takes a microsecond or two,
+// the clock some tens of nanoseconds.
+constexpr int kRowsPerClockLook = 16;
+
+// A stored row that may gain by its compact form.
+bool IsLoose(const LineSlot& slot) {
+  return !slot.Marked() && slot.Data() && slot.length >= row_compact::kSmallestRow;
+}
+
+}  // namespace
+
+bool CRowList::MoveOut(int row, bool* compacted) {
+  thread_local std::vector<uint8_t> compact;
+  const LineSlot slot = *m_lines.GetSlot(row);
+  *compacted = false;
+  if (IsLoose(slot)) {
+    const int size = row_compact::Encode(slot.Data(), slot.length, compact);
+    if (size > 0) {
+      if (!m_lines.SetLineMoved(row, compact.data(), size)) return false;
+      m_lines.SetMark(row, true);
+      *compacted = true;
+      return true;
+    }
+  }
+  // A compact row, or a loose one no smaller compact, moves as it is (in the same form).
+  if (!m_lines.SetLineMoved(row, slot.Data(), slot.length)) return false;
+  if (slot.Marked()) m_lines.SetMark(row, true);
+  return true;
+}
+
 int CRowList::Compact(int from, int to, const int* keep, int keepCount) {
+  return CompactUntil(from, to, Clock::time_point::max(), keep, keepCount).compacted;
+}
+
+template <typename Late, typename Kept>
+int CRowList::EmptyBlock(int block, const Late& late, const Kept& kept, CompactPass& pass) {
+  thread_local std::vector<int> items;
+  m_lines.ItemsInBlock(block, items);
+  for (size_t k = 0; k < items.size(); ++k) {
+    if (k > 0 && late()) {
+      m_emptying = block;
+      return 0;
+    }
+    if (kept(items[k])) continue;
+    bool compacted = false;
+    if (!MoveOut(items[k], &compacted)) return -1;
+    pass.compacted += compacted;
+  }
+  m_emptying = -1;
+  return 1;
+}
+
+CRowList::CompactPass CRowList::CompactUntil(int from, int to, Clock::time_point until, const int* keep,
+                                             int keepCount) {
+  CompactPass pass;
   from = std::max(from, 0);
   to = std::min(to, m_lines.GetCount());
-  thread_local std::vector<uint8_t> compact;
-  int done = 0;
-  for (int row = from; row < to; ++row) {
-    const LineSlot* slot = m_lines.GetSlot(row);
-    if (slot->Marked() || !slot->Data() || slot->length < row_compact::kSmallestRow) continue;
-    if (std::find(keep, keep + keepCount, row) != keep + keepCount) continue;
-    const int size = row_compact::Encode(slot->Data(), slot->length, compact);
-    if (size == 0) continue;
-    if (!m_lines.SetLineMoved(row, compact.data(), size)) break;  // out of memory: the rest stay as they are
-    m_lines.SetMark(row, true);
-    ++done;
+  const auto kept = [&](int row) { return std::find(keep, keep + keepCount, row) != keep + keepCount; };
+  int looks = 0;
+  const auto late = [&] { return ++looks % kRowsPerClockLook == 0 && Clock::now() >= until; };
+  // A block left half emptied is finished first (unless it has become the one being filled).
+  if (m_emptying >= 0 && m_emptying != m_lines.GetCurrentBlock()) {
+    const int emptied = EmptyBlock(m_emptying, late, kept, pass);
+    if (emptied < 0) return CompactPass{to, pass.compacted};  // out of memory: the rest stay
+    if (emptied == 0) return CompactPass{from, pass.compacted};
   }
-  return done;
+  m_emptying = -1;
+  thread_local std::vector<uint8_t> compact;
+  int row = from;
+  while (row < to) {
+    if (late()) break;
+    const LineSlot& slot = *m_lines.GetSlot(row);
+    // A row that gains nothing by its compact form stays where it is.
+    if (!IsLoose(slot) || kept(row) || row_compact::Encode(slot.Data(), slot.length, compact) == 0) {
+      ++row;
+      continue;
+    }
+    const int block = m_lines.GetBlockIndex(row);
+    if (block == m_lines.GetCurrentBlock()) {
+      // The block being filled is emptied later, once it is full and another has taken its place.
+      bool compacted = false;
+      if (!MoveOut(row, &compacted)) return CompactPass{to, pass.compacted};
+      pass.compacted += compacted;
+      ++row;
+      continue;
+    }
+    const int emptied = EmptyBlock(block, late, kept, pass);
+    if (emptied < 0) return CompactPass{to, pass.compacted};
+    if (emptied == 0) break;  // the next call finishes the block and finds this row done
+    ++row;
+  }
+  pass.next = row;
+  return pass;
 }
 
 namespace {

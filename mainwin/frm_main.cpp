@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QThread>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <chrono>
 
 #include "core/db.h"
 #include "macroruntime/ui/macro_steps.h"
@@ -24,10 +26,11 @@ constexpr int kSplashMs = 300;
 constexpr int kSplashWidth = 260;
 constexpr int kSplashHeight = 115;
 constexpr int kSplashTitlePixels = 32;
-// Idle compaction of stored rows: how often it looks, and the rows of one slice with the pause
-// between slices while a pass goes on (a slice takes a few milliseconds).
+// Idle compaction of stored rows: how often it looks, the work of one slice, and the pause
+// between slices while a pass goes on. A slice ends on its time, not on a count of rows (rows
+// differ a hundredfold in size), so that a key pressed meanwhile waits well under a frame.
 constexpr int kCompactIdleMs = 1000;
-constexpr int kCompactSliceRows = 20000;
+constexpr std::chrono::microseconds kCompactSliceBudget{4000};
 constexpr int kCompactSliceMs = 10;
 // The receiving buffer of a handed-over path holds 269 characters and the terminator.
 constexpr size_t kHandOverChars = 269;
@@ -76,9 +79,12 @@ bool TfrmMainKavEdit::CompactIdleRows() {
   // whatever loop this thread is in.
   bool done = true;
   if (QThread::currentThread()->loopLevel() <= 1 && !IsMacroWorkerRunning()) {
+    // The sheets share the slice's budget.
+    const auto until = std::chrono::steady_clock::now() + kCompactSliceBudget;
     for (int i = 0; i < m_core->GetSheetCount() && done; ++i) {
       CMyDB* db = m_core->GetSheetDB(i);
-      if (db) done = db->CompactRows(kCompactSliceRows);
+      const auto left = std::chrono::duration_cast<std::chrono::microseconds>(until - std::chrono::steady_clock::now());
+      if (db) done = db->CompactRows(std::max(left, std::chrono::microseconds(0)));
     }
   }
   m_compactTimer->start(done ? kCompactIdleMs : kCompactSliceMs);
