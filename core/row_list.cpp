@@ -1,6 +1,7 @@
 #include "core/row_list.h"
 
 #include <algorithm>
+#include <memory>
 #include <system_error>
 #include <thread>
 
@@ -9,8 +10,9 @@
 
 namespace {
 
-// Rows handed to the cores at a time, and the most cores used: a run's buffers stay a few MiB.
-constexpr int kRunRows = 65536;
+// Rows handed to the cores at a time, and the most cores used: a run's buffer stays a few MiB,
+// so that the two runs' buffers, reused run after run, stay few pages to fault in.
+constexpr int kRunRows = 16384;
 constexpr int kMostWorkers = 8;
 constexpr size_t kLoose = ~size_t(0);
 
@@ -211,7 +213,11 @@ class RowRun {
       m_offsets[size_t(row - from)] = total;
       total += size_t(row_compact::StoredLength(slot->Data()));
     }
-    m_bytes.resize(total);
+    // Not zeroed: the rows written out fill it whole, and only they are read.
+    if (m_capacity < total) {
+      m_bytes.reset(new uint8_t[total]);
+      m_capacity = total;
+    }
     const int workers = total == 0 ? 1 : Workers();
     const int share = (to - from + workers - 1) / workers;
     InParts(workers, [&](int part) {
@@ -219,19 +225,20 @@ class RowRun {
         const size_t offset = m_offsets[size_t(row - from)];
         if (offset == kLoose) continue;
         const LineSlot* slot = lines.GetSlot(row);
-        row_compact::Decode(slot->Data(), m_bytes.data() + offset);
+        row_compact::Decode(slot->Data(), m_bytes.get() + offset);
       }
     });
   }
   const uint8_t* Row(int row) const {
     const size_t offset = m_offsets[size_t(row - m_from)];
-    return offset == kLoose ? m_lines->GetData(row) : m_bytes.data() + offset;
+    return offset == kLoose ? m_lines->GetData(row) : m_bytes.get() + offset;
   }
 
  private:
   const CMyLine* m_lines = nullptr;
   int m_from = 0;
-  std::vector<uint8_t> m_bytes;
+  std::unique_ptr<uint8_t[]> m_bytes;
+  size_t m_capacity = 0;
   std::vector<size_t> m_offsets;  // per row of the run; kLoose for a row handed out as it lies
 };
 
