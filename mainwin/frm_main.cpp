@@ -30,7 +30,7 @@ constexpr int kSplashTitlePixels = 32;
 // between slices while a pass goes on. A slice ends on its time, not on a count of rows (rows
 // differ a hundredfold in size), so that a key pressed meanwhile waits well under a frame.
 constexpr int kCompactIdleMs = 1000;
-constexpr std::chrono::microseconds kCompactSliceBudget{4000};
+constexpr std::chrono::microseconds kCompactSliceBudget{3000};
 constexpr int kCompactSliceMs = 10;
 // The receiving buffer of a handed-over path holds 269 characters and the terminator.
 constexpr size_t kHandOverChars = 269;

@@ -77,6 +77,17 @@ size_t HeapInUse() {
   return m.uordblks + m.hblkhd;
 }
 
+// The anonymous resident memory of the process (RssAnon) in bytes: the heap and the pages the
+// row pools map for themselves, which the heap figure does not see.
+size_t AnonymousBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("RssAnon:", 0) == 0) return size_t(std::strtoull(line.c_str() + 8, nullptr, 10)) * 1024;
+  }
+  return 0;
+}
+
 // The resident memory of the process (VmRSS) in bytes; 0 where the system does not tell.
 size_t ResidentBytes() {
   std::ifstream status("/proc/self/status");
@@ -160,15 +171,19 @@ void Import(benchmark::State& state, const char* name, int code, int* tabOut) {
   const long long fileBytes = static_cast<long long>(fs::file_size(w.dir / name));
   for (auto _ : state) {
     const size_t before = HeapInUse();
+    const size_t anonymousBefore = AnonymousBytes();
     const size_t residentBefore = ResidentBytes();
     if (w.form->ImportFile(w.Table(name).c_str(), 1) != 0) {
       state.SkipWithError("import failed");
       return;
     }
     const size_t after = HeapInUse();
+    const double anonymousGrowth = double(AnonymousBytes()) - double(anonymousBefore);
     const double rssGrowth = double(ResidentBytes()) - double(residentBefore);
     state.counters["sheet_MiB"] = double(after - before) / (1024.0 * 1024.0);
     state.counters["sheet_per_csv"] = double(after - before) / double(fileBytes);
+    state.counters["anon_MiB"] = anonymousGrowth / (1024.0 * 1024.0);
+    state.counters["anon_per_csv"] = anonymousGrowth / double(fileBytes);
     state.counters["rss_growth_MiB"] = rssGrowth / (1024.0 * 1024.0);
     state.counters["rss_growth_per_csv"] = rssGrowth / double(fileBytes);
   }
@@ -389,13 +404,13 @@ void BM_SortThenIdleCompaction(benchmark::State& state) {
     const double sorted = double(ResidentBytes());
     const double sortPeak = double(PeakResidentBytes());
     ResetPeak();
-    double longest = 0;
-    int slices = 0;
-    for (bool done = false; !done; ++slices) {
+    std::vector<double> slices;
+    for (bool done = false; !done;) {
       const auto start = std::chrono::steady_clock::now();
       done = w.main->CompactIdleRows();
-      longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      slices.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
+    std::sort(slices.begin(), slices.end());
     const double compactPeak = double(PeakResidentBytes());
     const double compacted = double(ResidentBytes());
     state.counters["imported_per_csv"] = (imported - before) / csv;
@@ -404,8 +419,10 @@ void BM_SortThenIdleCompaction(benchmark::State& state) {
     state.counters["compaction_peak_per_csv"] = (compactPeak - before) / csv;
     state.counters["compacted_per_csv"] = (compacted - before) / csv;
     state.counters["compacted_MiB"] = (compacted - before) / kMiB;
-    state.counters["longest_slice_ms"] = longest;
-    state.counters["slices"] = slices;
+    state.counters["longest_slice_ms"] = slices.back();
+    state.counters["p99_slice_ms"] = slices[slices.size() * 99 / 100];
+    state.counters["slices_over_8ms"] = double(std::count_if(slices.begin(), slices.end(), [](double ms) { return ms > 8; }));
+    state.counters["slices"] = double(slices.size());
     w.DeleteTab(tab);
     state.ResumeTiming();
   }
