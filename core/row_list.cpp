@@ -188,8 +188,9 @@ CRowList::CompactPass CRowList::CompactUntil(int from, int to, Clock::time_point
       ++row;
       continue;
     }
-    // Finding a block's rows takes a pass over all the slots: not begun once the time is up.
-    if (Clock::now() >= until) break;
+    // Finding a block's rows takes a pass over all the slots: not begun once the time is up
+    // (but by a call that has done nothing yet).
+    if (looks > 1 && Clock::now() >= until) break;
     const int emptied = EmptyBlock(block, late, kept, pass);
     if (emptied < 0) return CompactPass{to, pass.compacted};
     if (emptied == 0) break;  // the next call finishes the block and finds this row done
