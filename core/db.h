@@ -3,6 +3,7 @@
 // changes and packs it back. The sheet also owns the format table, the font list, the column
 // entries, the cursor and the selection. The class is split over db_*.cpp files by concern.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -183,11 +184,11 @@ class CMyDB {
   int GetStoredRowCount() const { return m_records.GetCount(); }
   // Bytes of a stored record's header (flags, row format, attributes) within length bytes.
   static int RecordHeaderLength(const uint8_t* record, int length);
-  // Puts up to budget more stored rows into their compact form (row_list.h), going on where the
-  // last call stopped; the rows the read cursors stand on and the open row stay as they are.
-  // Only for moments when nothing else holds a row's bytes: the window calls it when it is
-  // idle. True when a whole pass found nothing more to do.
-  bool CompactRows(int budget);
+  // Puts stored rows into their compact form (row_list.h) for about budget, going on where the
+  // last call stopped (a call does at least a row); the rows the read cursors stand on and the
+  // open row stay as they are. Only for moments when nothing else holds a row's bytes: the window
+  // calls it when it is idle. True when a whole pass found nothing more to do.
+  bool CompactRows(std::chrono::microseconds budget);
   // Whether the stored row is held in its compact form (for tests).
   bool IsRecordCompact(int row) const { return m_records.IsCompact(row); }
   int GetRecordSize(int row) const;

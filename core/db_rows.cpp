@@ -476,14 +476,14 @@ int CMyDB::NextRowMayContain(int row, int last, int step, const RowTextProbe& pr
   return -1;
 }
 
-bool CMyDB::CompactRows(int budget) {
+bool CMyDB::CompactRows(std::chrono::microseconds budget) {
   // A card sheet reads through its data sheet, which compacts its own rows.
   if (m_cardMode || !m_records.HasLooseRows()) return true;
+  const CRowList::Clock::time_point until = CRowList::Clock::now() + budget;
   if (m_compactNext == 0) m_compactStamp = m_records.LooseStamp();
   const int count = m_records.GetCount();
-  const int to = std::min(count, m_compactNext + std::max(budget, 1));
   const int keep[] = {m_read.row, m_savedRead[0].row, m_savedRead[1].row, GetOpenRow()};
-  m_records.Compact(m_compactNext, to, keep, int(std::size(keep)));
+  const int to = m_records.CompactUntil(m_compactNext, count, until, keep, int(std::size(keep))).next;
   if (to < count) {
     m_compactNext = to;
     return false;

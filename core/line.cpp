@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/base/files.h"
+#include "platform/base/pages.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
 
@@ -26,9 +27,13 @@ constexpr int kAlignedHeader = 8;
 // A tight list's pool blocks double every this many blocks, up to the largest size: a sheet of
 // half a million rows then wastes a fraction of a byte a row on block ends, a small one little.
 constexpr int kTightBlocksPerSize = 8;
-// The largest block stays a little under 512 KiB, so that with the allocator's own header it
-// still fills whole pages when it is mapped on its own.
-constexpr int kTightBlockMax = (1 << 19) - 64;
+// The largest block of a tight list.
+constexpr int kTightBlockMax = 1 << 19;
+// Blocks of this size and more are pages mapped for the block alone, so that a block given back
+// returns its memory to the system at once: freed through the allocator, a block of the middle of
+// the heap would stay resident, and a sheet whose rows were sorted and compacted would keep the
+// memory of its loose rows for good.
+constexpr int kMappedBlock = 1 << 16;
 // List files are read in chunks of this many bytes; a line is cut at this many units.
 constexpr int kFileChunkBytes = 2048;
 constexpr int kFileLineUnits = 1024;
@@ -70,8 +75,18 @@ CMyLine::CMyLine(int minBlock, int growStep, LinePacking packing)
 
 CMyLine::~CMyLine() { FreeAll(); }
 
+void CMyLine::ReleaseMemory(PoolBlock& b) {
+  if (b.mapped) {
+    plat::UnmapPages(b.data, size_t(b.capacity));
+  } else {
+    std::free(b.data);
+  }
+  b.data = nullptr;
+  b.capacity = 0;
+}
+
 void CMyLine::FreeAll() {
-  for (int i = 0; i < m_blockCount; ++i) std::free(m_blocks[i].data);
+  for (int i = 0; i < m_blockCount; ++i) ReleaseMemory(m_blocks[i]);
   std::free(m_blocks);
   std::free(m_order);
   std::free(m_slots);
@@ -92,7 +107,7 @@ int CMyLine::Clear() {
   // first pool block and its item table, so that a clear allocates nothing.
   if (m_blockCount >= 1 && m_blocks[0].data && m_blocks[0].capacity == m_minBlock &&
       m_capacity <= kKeptSlots) {
-    for (int i = 1; i < m_blockCount; ++i) std::free(m_blocks[i].data);
+    for (int i = 1; i < m_blockCount; ++i) ReleaseMemory(m_blocks[i]);
     m_blockCount = 1;
     m_order[0] = 0;
     m_orderCount = 1;
@@ -129,13 +144,23 @@ bool CMyLine::NewBlock(int minimum) {
     m_order = order;
     m_blockCapacity = capacity;
   }
-  auto* data = static_cast<uint8_t*>(std::calloc(1, size));
+  // (A block of a gigabyte or more is left to the allocator: its size rounded up to whole pages
+  // must still be an int.)
+  const bool mapped = size >= kMappedBlock && size < (1 << 30);
+  uint8_t* data;
+  if (mapped) {
+    size_t length = 0;
+    data = static_cast<uint8_t*>(plat::MapPages(size_t(size), &length));
+    if (data) size = int(length);  // the whole of the last page is the block's
+  } else {
+    data = static_cast<uint8_t*>(std::calloc(1, size));
+  }
   if (!data) return false;
   const int at = OrderAfter(data);
   std::memmove(m_order + at + 1, m_order + at, sizeof(int) * (m_orderCount - at));
   m_order[at] = m_blockCount;
   ++m_orderCount;
-  m_blocks[m_blockCount] = PoolBlock{data, 0, size, 0};
+  m_blocks[m_blockCount] = PoolBlock{data, 0, size, 0, mapped};
   m_current = m_blockCount++;
   return true;
 }
@@ -181,9 +206,19 @@ void CMyLine::FreeBlock(int block) {
   const int at = OrderAfter(b.data) - 1;
   std::memmove(m_order + at, m_order + at + 1, sizeof(int) * (m_orderCount - at - 1));
   --m_orderCount;
-  std::free(b.data);
-  b.data = nullptr;
-  b.capacity = 0;
+  ReleaseMemory(b);
+}
+
+void CMyLine::ItemsInBlock(int block, std::vector<int>& items) const {
+  items.clear();
+  if (block < 0 || block >= m_blockCount || !m_blocks[block].data) return;
+  const uintptr_t start = reinterpret_cast<uintptr_t>(m_blocks[block].data);
+  const uintptr_t size = uintptr_t(m_blocks[block].capacity);
+  for (int i = 0; i < m_count; ++i) {
+    // Unsigned distance: one compare finds the items inside; an unstored slot (address 0) lies
+    // outside every block.
+    if ((m_slots[i].Address() & ~uintptr_t(1)) - start < size) items.push_back(i);
+  }
 }
 
 bool CMyLine::GrowSlots(int needed) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 // Growth step of the item table: the editor grows it by 10 slots, the macro tool by 100.
 inline constexpr int kLineGrowKavEd = 10;
@@ -55,6 +56,7 @@ struct PoolBlock {
   int32_t used;
   int32_t capacity;
   int32_t items;  // items placed in the block that still live there
+  bool mapped;    // pages of its own (a large block), given back to the system when freed
 };
 
 class CMyLine {
@@ -110,6 +112,11 @@ class CMyLine {
   int GetBlockIndex(int index) const;
   // Pool blocks in use: a block is freed once no item lives in it (but the first and the current).
   int GetLiveBlockCount() const { return m_orderCount; }
+  // The block new items are carved from.
+  int GetCurrentBlock() const { return m_current; }
+  // The indexes of the items whose bytes lie in the block, in item order (one pass over the
+  // slots: what a caller needs to empty a block so that it is given back).
+  void ItemsInBlock(int block, std::vector<int>& items) const;
 
   // Inserts an empty item at index (appends up to it past the end); 1 done, 0 out of memory.
   int InsertLine(int index);
@@ -133,6 +140,8 @@ class CMyLine {
  private:
   bool NewBlock(int minimum);
   void FreeBlock(int block);
+  // Gives a block's memory back (to the system, for a mapped block).
+  static void ReleaseMemory(PoolBlock& b);
   // The live block whose bytes hold p (-1 when none), by a search of m_order.
   int BlockOf(const uint8_t* p) const;
   // Position in m_order of the first live block that starts after p.

@@ -1,6 +1,7 @@
 #include "core/row_list.h"
 
 #include <algorithm>
+#include <memory>
 #include <system_error>
 #include <thread>
 
@@ -9,8 +10,9 @@
 
 namespace {
 
-// Rows handed to the cores at a time, and the most cores used: a run's buffers stay a few MiB.
-constexpr int kRunRows = 65536;
+// Rows handed to the cores at a time, and the most cores used: a run's buffer stays a few MiB,
+// so that the two runs' buffers, reused run after run, stay few pages to fault in.
+constexpr int kRunRows = 16384;
 constexpr int kMostWorkers = 8;
 constexpr size_t kLoose = ~size_t(0);
 
@@ -98,22 +100,104 @@ void CRowList::KeepTally(int block, Tally tally) const {
   m_tallies[size_t(block)] = tally;
 }
 
+namespace {
+
+// The clock is looked at every this many rows of a compaction: a row takes a microsecond or two,
+// the clock some tens of nanoseconds.
+constexpr int kRowsPerClockLook = 16;
+
+// A stored row that may gain by its compact form.
+bool IsLoose(const LineSlot& slot) {
+  return !slot.Marked() && slot.Data() && slot.length >= row_compact::kSmallestRow;
+}
+
+}  // namespace
+
+bool CRowList::MoveOut(int row, bool* compacted) {
+  thread_local std::vector<uint8_t> compact;
+  const LineSlot slot = *m_lines.GetSlot(row);
+  *compacted = false;
+  if (IsLoose(slot)) {
+    const int size = row_compact::Encode(slot.Data(), slot.length, compact);
+    if (size > 0) {
+      if (!m_lines.SetLineMoved(row, compact.data(), size)) return false;
+      m_lines.SetMark(row, true);
+      *compacted = true;
+      return true;
+    }
+  }
+  // A compact row, or a loose one no smaller compact, moves as it is (in the same form).
+  if (!m_lines.SetLineMoved(row, slot.Data(), slot.length)) return false;
+  if (slot.Marked()) m_lines.SetMark(row, true);
+  return true;
+}
+
 int CRowList::Compact(int from, int to, const int* keep, int keepCount) {
+  return CompactUntil(from, to, Clock::time_point::max(), keep, keepCount).compacted;
+}
+
+template <typename Late, typename Kept>
+int CRowList::EmptyBlock(int block, const Late& late, const Kept& kept, CompactPass& pass) {
+  thread_local std::vector<int> items;
+  m_lines.ItemsInBlock(block, items);
+  for (size_t k = 0; k < items.size(); ++k) {
+    if (k > 0 && late()) {
+      m_emptying = block;
+      return 0;
+    }
+    if (kept(items[k])) continue;
+    bool compacted = false;
+    if (!MoveOut(items[k], &compacted)) return -1;
+    pass.compacted += compacted;
+  }
+  m_emptying = -1;
+  return 1;
+}
+
+CRowList::CompactPass CRowList::CompactUntil(int from, int to, Clock::time_point until, const int* keep,
+                                             int keepCount) {
+  CompactPass pass;
   from = std::max(from, 0);
   to = std::min(to, m_lines.GetCount());
-  thread_local std::vector<uint8_t> compact;
-  int done = 0;
-  for (int row = from; row < to; ++row) {
-    const LineSlot* slot = m_lines.GetSlot(row);
-    if (slot->Marked() || !slot->Data() || slot->length < row_compact::kSmallestRow) continue;
-    if (std::find(keep, keep + keepCount, row) != keep + keepCount) continue;
-    const int size = row_compact::Encode(slot->Data(), slot->length, compact);
-    if (size == 0) continue;
-    if (!m_lines.SetLineMoved(row, compact.data(), size)) break;  // out of memory: the rest stay as they are
-    m_lines.SetMark(row, true);
-    ++done;
+  const auto kept = [&](int row) { return std::find(keep, keep + keepCount, row) != keep + keepCount; };
+  int looks = 0;
+  const auto late = [&] { return ++looks % kRowsPerClockLook == 0 && Clock::now() >= until; };
+  // A block left half emptied is finished first (unless it has become the one being filled).
+  if (m_emptying >= 0 && m_emptying != m_lines.GetCurrentBlock()) {
+    const int emptied = EmptyBlock(m_emptying, late, kept, pass);
+    if (emptied < 0) return CompactPass{to, pass.compacted};  // out of memory: the rest stay
+    if (emptied == 0) return CompactPass{from, pass.compacted};
   }
-  return done;
+  m_emptying = -1;
+  thread_local std::vector<uint8_t> compact;
+  int row = from;
+  while (row < to) {
+    if (late()) break;
+    const LineSlot& slot = *m_lines.GetSlot(row);
+    // A row that gains nothing by its compact form stays where it is.
+    if (!IsLoose(slot) || kept(row) || row_compact::Encode(slot.Data(), slot.length, compact) == 0) {
+      ++row;
+      continue;
+    }
+    const int block = m_lines.GetBlockIndex(row);
+    if (block == m_lines.GetCurrentBlock()) {
+      // The block being filled is emptied later, once it is full and another has taken its place.
+      bool compacted = false;
+      if (!MoveOut(row, &compacted)) return CompactPass{to, pass.compacted};
+      pass.compacted += compacted;
+      ++row;
+      continue;
+    }
+    // Finding a block's rows takes a pass over all the slots: not begun once the time is up
+    // (but by a call that has done nothing yet).
+    if (looks > 1 && Clock::now() >= until) break;
+    const int emptied = EmptyBlock(block, late, kept, pass);
+    if (emptied < 0) return CompactPass{to, pass.compacted};
+    if (emptied == 0) break;  // the next call finishes the block and finds this row done
+    ++row;
+  }
+  pass.next = row;
+  return pass;
 }
 
 namespace {
@@ -132,7 +216,11 @@ class RowRun {
       m_offsets[size_t(row - from)] = total;
       total += size_t(row_compact::StoredLength(slot->Data()));
     }
-    m_bytes.resize(total);
+    // Not zeroed: the rows written out fill it whole, and only they are read.
+    if (m_capacity < total) {
+      m_bytes.reset(new uint8_t[total]);
+      m_capacity = total;
+    }
     const int workers = total == 0 ? 1 : Workers();
     const int share = (to - from + workers - 1) / workers;
     InParts(workers, [&](int part) {
@@ -140,19 +228,20 @@ class RowRun {
         const size_t offset = m_offsets[size_t(row - from)];
         if (offset == kLoose) continue;
         const LineSlot* slot = lines.GetSlot(row);
-        row_compact::Decode(slot->Data(), m_bytes.data() + offset);
+        row_compact::Decode(slot->Data(), m_bytes.get() + offset);
       }
     });
   }
   const uint8_t* Row(int row) const {
     const size_t offset = m_offsets[size_t(row - m_from)];
-    return offset == kLoose ? m_lines->GetData(row) : m_bytes.data() + offset;
+    return offset == kLoose ? m_lines->GetData(row) : m_bytes.get() + offset;
   }
 
  private:
   const CMyLine* m_lines = nullptr;
   int m_from = 0;
-  std::vector<uint8_t> m_bytes;
+  std::unique_ptr<uint8_t[]> m_bytes;
+  size_t m_capacity = 0;
   std::vector<size_t> m_offsets;  // per row of the run; kLoose for a row handed out as it lies
 };
 

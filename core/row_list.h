@@ -8,6 +8,7 @@
 // read changes the list.
 #pragma once
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -20,6 +21,7 @@ class CRowList {
 
   int Clear() {
     m_tallies.clear();
+    m_emptying = -1;
     return m_lines.Clear();
   }
   int GetCount() const { return m_lines.GetCount(); }
@@ -93,8 +95,21 @@ class CRowList {
 
   // Compacts the rows from..to-1 that are in their stored form, but the rows in keep (whose
   // bytes a reader still holds). Call it only when nothing else holds a row's bytes.
-  // Returns the rows compacted.
+  // A loose row's pool block is emptied whole: every other row in it (wherever it stands in the
+  // list) moves out too, loose rows compacted, so that the block is given back at once. Rows
+  // scattered over the blocks (after a sort) would otherwise keep every old block alive until the
+  // last of its rows had been compacted, and the list would take its loose and its compact size
+  // together. Returns the rows compacted.
   int Compact(int from, int to, const int* keep = nullptr, int keepCount = 0);
+  using Clock = std::chrono::steady_clock;
+  struct CompactPass {
+    int next = 0;       // the row to go on from (to when the rows up to it are done)
+    int compacted = 0;  // rows put into their compact form
+  };
+  // Compact that stops once the clock has reached until (looked at every few rows; a call always
+  // moves or passes over a row or more), so that an idle slice stays short whatever the rows.
+  CompactPass CompactUntil(int from, int to, Clock::time_point until, const int* keep = nullptr,
+                           int keepCount = 0);
   // Counts the stores and expansions that leave a row in its stored form; a pass of compactions
   // over the whole list that saw the count unchanged marks the list clean with it.
   uint64_t LooseStamp() const { return m_looseStamp; }
@@ -113,13 +128,24 @@ class CRowList {
 
  private:
   uint8_t* Expand(int row) const;
+  // Moves the row out of its pool block, compacted when it is a loose row that gains by it; false
+  // when out of memory. *compacted tells which.
+  bool MoveOut(int row, bool* compacted);
   void Forget(int row) {
     const size_t block = size_t(row) / kTallyRows;
     if (row >= 0 && block < m_tallies.size()) m_tallies[block].known = false;
   }
   void ForgetFrom(int row) { m_tallies.resize(std::min(m_tallies.size(), size_t(std::max(row, 0)) / kTallyRows)); }
 
+  // Empties the pool block of the list, moving every row out (loose rows compacted) but the
+  // kept ones, until late() says the time is up: 1 emptied, 0 stopped, -1 out of memory.
+  template <typename Late, typename Kept>
+  int EmptyBlock(int block, const Late& late, const Kept& kept, CompactPass& pass);
+
   mutable CMyLine m_lines;
+  // The block a compaction stopped in the middle of: the next call finishes it first, so that
+  // slices out of time never leave many blocks half emptied.
+  int m_emptying = -1;
   mutable uint64_t m_looseStamp = 0;
   uint64_t m_cleanStamp = 0;
   mutable std::vector<Tally> m_tallies;  // per block; blocks past the end unknown

@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QThread>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <chrono>
 
 #include "core/db.h"
 #include "macroruntime/ui/macro_steps.h"
@@ -24,10 +26,11 @@ constexpr int kSplashMs = 300;
 constexpr int kSplashWidth = 260;
 constexpr int kSplashHeight = 115;
 constexpr int kSplashTitlePixels = 32;
-// Idle compaction of stored rows: how often it looks, and the rows of one slice with the pause
-// between slices while a pass goes on (a slice takes a few milliseconds).
+// Idle compaction of stored rows: how often it looks, the work of one slice, and the pause
+// between slices while a pass goes on. A slice ends on its time, not on a count of rows (rows
+// differ a hundredfold in size), so that a key pressed meanwhile waits well under a frame.
 constexpr int kCompactIdleMs = 1000;
-constexpr int kCompactSliceRows = 20000;
+constexpr std::chrono::microseconds kCompactSliceBudget{3000};
 constexpr int kCompactSliceMs = 10;
 // The receiving buffer of a handed-over path holds 269 characters and the terminator.
 constexpr size_t kHandOverChars = 269;
@@ -68,20 +71,24 @@ void TfrmMainKavEdit::FormCreate() {
   m_compactTimer->start(kCompactIdleMs);
 }
 
-void TfrmMainKavEdit::CompactIdleRows() {
-  if (m_closed || !m_core) return;
+bool TfrmMainKavEdit::CompactIdleRows() {
+  if (m_closed || !m_core) return true;
   // Only from the main event loop (or with none running): inside a modal dialog (a question in
   // the middle of a command, a macro run) the command below it may still hold a row's bytes,
   // and a macro worker reads the sheets. Compacting rewrites rows, so it waits for a worker
   // whatever loop this thread is in.
   bool done = true;
   if (QThread::currentThread()->loopLevel() <= 1 && !IsMacroWorkerRunning()) {
+    // The sheets share the slice's budget.
+    const auto until = std::chrono::steady_clock::now() + kCompactSliceBudget;
     for (int i = 0; i < m_core->GetSheetCount() && done; ++i) {
       CMyDB* db = m_core->GetSheetDB(i);
-      if (db) done = db->CompactRows(kCompactSliceRows);
+      const auto left = std::chrono::duration_cast<std::chrono::microseconds>(until - std::chrono::steady_clock::now());
+      if (db) done = db->CompactRows(std::max(left, std::chrono::microseconds(0)));
     }
   }
   m_compactTimer->start(done ? kCompactIdleMs : kCompactSliceMs);
+  return done;
 }
 
 void TfrmMainKavEdit::BuildSplash() {

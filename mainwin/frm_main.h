@@ -31,7 +31,8 @@ class TfrmMainKavEdit : public QMainWindow {
   void Timer1Timer();
   // Puts rows nobody reads back into their compact form a slice at a time while the program is
   // idle (CMyDB::CompactRows), so that a sheet read through once does not keep its rows expanded.
-  void CompactIdleRows();
+  // True when every sheet's pass is through (the next slice then waits for the next idle time).
+  bool CompactIdleRows();
   // Destroys the windows and closes every book; the program ends after it.
   void FormClose();
 

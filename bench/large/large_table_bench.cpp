@@ -1,8 +1,10 @@
 // The large-table paths of the book window, timed through the window's own commands on a generated
 // 500000 x 20 Japanese table (KAV_BENCH_ROWS changes the size): import of the UTF-8 and the
 // Shift-JIS CSV (with the heap and the resident memory the import adds), book save and open, find
-// next from the top, find-all, one filter condition, SpreadsheetML export of 100000 rows, and a
-// compiled macro loop of 10^7 additions. The saved book holds the imported UTF-8 sheet alone.
+// next from the top, find-all, one filter condition, SpreadsheetML export of 100000 rows, a
+// compiled macro loop of 10^7 additions, and a sort of a freshly imported table followed by the
+// start form's idle compaction (resident memory at each step, the longest compaction slice). The
+// saved book holds the imported UTF-8 sheet alone.
 // scripts/bench-compare runs it beside the plain tools.
 //
 //   kav_bench_large --make-table DIR   writes the tables into DIR and exits
@@ -20,6 +22,8 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QCheckBox>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -73,6 +77,17 @@ size_t HeapInUse() {
   return m.uordblks + m.hblkhd;
 }
 
+// The anonymous resident memory of the process (RssAnon) in bytes: the heap and the pages the
+// row pools map for themselves, which the heap figure does not see.
+size_t AnonymousBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("RssAnon:", 0) == 0) return size_t(std::strtoull(line.c_str() + 8, nullptr, 10)) * 1024;
+  }
+  return 0;
+}
+
 // The resident memory of the process (VmRSS) in bytes; 0 where the system does not tell.
 size_t ResidentBytes() {
   std::ifstream status("/proc/self/status");
@@ -82,6 +97,21 @@ size_t ResidentBytes() {
   }
   return 0;
 }
+
+// The peak of resident memory (VmHWM) since the last ResetPeak, in bytes.
+size_t PeakResidentBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return size_t(std::strtoull(line.c_str() + 6, nullptr, 10)) * 1024;
+  }
+  return 0;
+}
+
+// Starts a new peak of resident memory at the present figure.
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+constexpr double kMiB = 1024.0 * 1024.0;
 
 std::u16string FindWord() {
   const char* v = std::getenv("KAV_BENCH_FIND");
@@ -141,15 +171,19 @@ void Import(benchmark::State& state, const char* name, int code, int* tabOut) {
   const long long fileBytes = static_cast<long long>(fs::file_size(w.dir / name));
   for (auto _ : state) {
     const size_t before = HeapInUse();
+    const size_t anonymousBefore = AnonymousBytes();
     const size_t residentBefore = ResidentBytes();
     if (w.form->ImportFile(w.Table(name).c_str(), 1) != 0) {
       state.SkipWithError("import failed");
       return;
     }
     const size_t after = HeapInUse();
+    const double anonymousGrowth = double(AnonymousBytes()) - double(anonymousBefore);
     const double rssGrowth = double(ResidentBytes()) - double(residentBefore);
     state.counters["sheet_MiB"] = double(after - before) / (1024.0 * 1024.0);
     state.counters["sheet_per_csv"] = double(after - before) / double(fileBytes);
+    state.counters["anon_MiB"] = anonymousGrowth / (1024.0 * 1024.0);
+    state.counters["anon_per_csv"] = anonymousGrowth / double(fileBytes);
     state.counters["rss_growth_MiB"] = rssGrowth / (1024.0 * 1024.0);
     state.counters["rss_growth_per_csv"] = rssGrowth / double(fileBytes);
   }
@@ -335,6 +369,65 @@ void BM_MacroLoopOfAdditions(benchmark::State& state) { MacroLoopOfAdditions(sta
 BENCHMARK(BM_MacroLoopOfAdditions)->Iterations(3)->Unit(benchmark::kMillisecond);
 void BM_MacroLoopOfAdditionsStepByStep(benchmark::State& state) { MacroLoopOfAdditions(state, false); }
 BENCHMARK(BM_MacroLoopOfAdditionsStepByStep)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Imports the UTF-8 table into a sheet of its own, sorts it by its second column through the
+// window's sort command (every row is read, and the rows end up scattered over the memory they
+// were expanded into), then runs the start form's idle compaction slice after slice as its timer
+// would. Resident memory is given as growth over the figure before the import, per UTF-8 CSV byte:
+// after the sort, at the sort's peak, at the compaction's peak and after it; the longest slice in
+// ms. The sheet is deleted again.
+void BM_SortThenIdleCompaction(benchmark::State& state) {
+  Window& w = Win();
+  w.G().SetImpCharCode(kMoziUtf8);
+  const double csv = double(fs::file_size(w.dir / "table_utf8.csv"));
+  for (auto _ : state) {
+    state.PauseTiming();
+    // Whatever an earlier benchmark left loose is compacted first, so that the slices below are
+    // the sort's alone.
+    while (!w.main->CompactIdleRows()) {
+    }
+    malloc_trim(0);
+    const double before = double(ResidentBytes());
+    if (w.form->ImportFile(w.Table("table_utf8.csv").c_str(), 1) != 0) {
+      state.SkipWithError("import failed");
+      return;
+    }
+    const int tab = w.form->Tabs()->currentIndex();
+    const double imported = double(ResidentBytes());
+    ResetPeak();
+    state.ResumeTiming();
+    w.form->MoveCursor(1, 0);
+    w.prompt.Push(plat::IDYES);  // going on without undo, should the sort ask
+    w.form->mnuDataSortUpClick(1);
+    state.PauseTiming();
+    w.prompt.ClearRequests();
+    const double sorted = double(ResidentBytes());
+    const double sortPeak = double(PeakResidentBytes());
+    ResetPeak();
+    std::vector<double> slices;
+    for (bool done = false; !done;) {
+      const auto start = std::chrono::steady_clock::now();
+      done = w.main->CompactIdleRows();
+      slices.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(slices.begin(), slices.end());
+    const double compactPeak = double(PeakResidentBytes());
+    const double compacted = double(ResidentBytes());
+    state.counters["imported_per_csv"] = (imported - before) / csv;
+    state.counters["sorted_per_csv"] = (sorted - before) / csv;
+    state.counters["sort_peak_per_csv"] = (sortPeak - before) / csv;
+    state.counters["compaction_peak_per_csv"] = (compactPeak - before) / csv;
+    state.counters["compacted_per_csv"] = (compacted - before) / csv;
+    state.counters["compacted_MiB"] = (compacted - before) / kMiB;
+    state.counters["longest_slice_ms"] = slices.back();
+    state.counters["p99_slice_ms"] = slices[slices.size() * 99 / 100];
+    state.counters["slices_over_8ms"] = double(std::count_if(slices.begin(), slices.end(), [](double ms) { return ms > 8; }));
+    state.counters["slices"] = double(slices.size());
+    w.DeleteTab(tab);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SortThenIdleCompaction)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -157,7 +157,7 @@ TEST_F(SheetFile, SaveThenLoadGivesAnEqualSheet) {
   };
   // Rows held compact (after an idle compaction) are written byte for byte as before, without
   // being expanded for it.
-  while (!db.CompactRows(1)) {
+  while (!db.CompactRows(std::chrono::microseconds(1))) {
   }
   const std::vector<int> compact = compactRows(db);
   EXPECT_FALSE(compact.empty());
@@ -185,7 +185,7 @@ TEST_F(SheetFile, SaveThenLoadGivesAnEqualSheet) {
   // Loaded rows are compacted when the window is idle and still write the same bytes.
   const std::string loaded = SaveBytes(back);
   back.BeginRead(0, 1, 1);  // off the rows the reads above stood on
-  while (!back.CompactRows(2)) {
+  while (!back.CompactRows(std::chrono::microseconds(2))) {
   }
   EXPECT_FALSE(compactRows(back).empty());
   EXPECT_EQ(SaveBytes(back), loaded);
@@ -206,7 +206,7 @@ TEST_F(SheetFile, RecalculatingALoadedSheetExpandsOnlyItsFunctionRows) {
   CMyDB back;
   ASSERT_EQ(LoadBytes(back, SaveBytes(db)), 0);
   back.BeginRead(0, 29, 1);
-  while (!back.CompactRows(4)) {
+  while (!back.CompactRows(std::chrono::microseconds(4))) {
   }
   for (int row = 1; row < 29; ++row) ASSERT_TRUE(back.IsRecordCompact(row)) << "row " << row;
   back.RecalcAll();

@@ -426,3 +426,48 @@ TEST(CMyLineFile, SavedListsLoadBackTheSame) {
   ASSERT_EQ(back.LoadFromFile(dir + u"r.lst"), 4);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(std::u16string(back.GetString(i)), lines[i]);
 }
+
+TEST(CMyLine, ItemsInBlockNamesEveryItemOfTheBlockAndNoOther) {
+  // Blocks from the allocator and blocks of mapped pages of their own (also a size that is no
+  // whole number of pages) alike: the items of each block are the items GetBlockIndex places in
+  // it, in order; never-stored and deleted items are in none; freed blocks give their memory
+  // back and a cleared list starts again.
+  for (const int minBlock : {4096, 1 << 16, 100000}) {
+    SCOPED_TRACE(minBlock);
+    CMyLine list(minBlock, kLineGrowKavEd, LinePacking::Tight);
+    const std::string bytes(301, 'q');
+    for (int i = 0; i < 3000; ++i) ASSERT_EQ(list.SetLine(i, bytes.data(), int(bytes.size()) - i % 7), 1);
+    ASSERT_EQ(list.InsertLine(17), 1);  // never stored
+    list.DeleteLine(40);
+    std::vector<std::vector<int>> want(64);
+    for (int i = 0; i < list.GetCount(); ++i) {
+      const int block = list.GetBlockIndex(i);
+      if (block >= 0) want.at(size_t(block)).push_back(i);
+    }
+    EXPECT_TRUE(std::find(want[0].begin(), want[0].end(), 17) == want[0].end());
+    int named = 0;
+    std::vector<int> items;
+    for (int block = 0; block < int(want.size()); ++block) {
+      list.ItemsInBlock(block, items);
+      EXPECT_EQ(items, want[size_t(block)]) << "block " << block;
+      named += int(items.size());
+    }
+    EXPECT_EQ(named, list.GetCount() - 1);
+    const int blocks = list.GetLiveBlockCount();
+    ASSERT_GT(blocks, 2);
+    // Moving every item into new space in storage order frees each old block as its last item
+    // leaves.
+    int most = blocks;
+    for (int i = 0; i < list.GetCount(); ++i) {
+      if (!list.GetData(i)) continue;
+      const std::string item(reinterpret_cast<const char*>(list.GetData(i)), size_t(list.GetLineLen(i)));
+      ASSERT_EQ(list.SetLineMoved(i, item.data(), int(item.size())), 1);
+      ASSERT_EQ(Item(list, i), item);
+      most = std::max(most, list.GetLiveBlockCount());
+    }
+    EXPECT_LE(most, blocks + 2);
+    EXPECT_GE(list.Clear(), minBlock);
+    ASSERT_EQ(list.AddLine(bytes.data(), 5), 1);
+    EXPECT_EQ(Item(list, 0), bytes.substr(0, 5));
+  }
+}

@@ -276,3 +276,99 @@ TEST(RowList, WriteOutHandsOverEveryRowInOrderWithoutExpandingAndStopsWhenTold) 
 }
 
 }  // namespace
+
+// Rows of a table of a few thousand rows, different enough that the rows of a block are found
+// nowhere else.
+Bytes TableRow(int i) {
+  return Row().Narrow(1, std::to_string(i * 7919)).Wide(1, u"千代田区丸の内一丁目").Narrow(1, "row").End().b;
+}
+
+TEST(RowList, CompactingScatteredRowsGivesTheirBlocksBackAsItGoes) {
+  // Rows stored loose in one order and then shuffled (as a sort leaves them): compacting them in
+  // row order must empty the old blocks one by one, so that the list never holds its loose and
+  // its compact rows together, and every row keeps its bytes. Compacting a row at a time, by a
+  // range and by a spent time budget alike.
+  struct Case {
+    const char* name;
+    int step;  // rows a call, 0: one call with a spent time budget, again and again
+  };
+  for (const Case& c : {Case{"a row at a time", 1}, Case{"all at once", 1 << 20}, Case{"time budget spent", 0}}) {
+    SCOPED_TRACE(c.name);
+    constexpr int kRows = 3000;
+    CRowList rows(4096, 10);
+    std::vector<Bytes> want;
+    for (int i = 0; i < kRows; ++i) {
+      want.push_back(TableRow(i));
+      ASSERT_TRUE(rows.SetLine(i, want.back().data(), int(want.back().size())));
+    }
+    std::mt19937 rng(7);
+    for (int i = kRows - 1; i > 0; --i) {
+      const int j = int(rng() % uint32_t(i + 1));
+      ASSERT_TRUE(rows.SwapLines(i, j));
+      std::swap(want[size_t(i)], want[size_t(j)]);
+    }
+    const int looseBlocks = rows.GetLiveBlockCount();
+    ASSERT_GT(looseBlocks, 8);
+    int most = looseBlocks, compacted = 0, calls = 0;
+    for (int row = 0; row < kRows;) {
+      ASSERT_LT(++calls, 10 * kRows) << "a call that is out of time must still get on";
+      if (c.step > 0) {
+        compacted += rows.Compact(row, row + c.step);
+        row += c.step;
+      } else {
+        const CRowList::CompactPass pass = rows.CompactUntil(row, kRows, CRowList::Clock::time_point::min());
+        row = pass.next;
+        compacted += pass.compacted;
+      }
+      most = std::max(most, rows.GetLiveBlockCount());
+    }
+    EXPECT_EQ(compacted, kRows);
+    EXPECT_LE(most, looseBlocks + 1) << "old blocks kept alive while their rows were compacted elsewhere";
+    EXPECT_LT(rows.GetLiveBlockCount(), looseBlocks) << "the compact rows take fewer blocks";
+    for (int i = 0; i < kRows; ++i) {
+      ASSERT_TRUE(rows.IsCompact(i)) << i;
+      std::vector<uint8_t> scratch;
+      const uint8_t* p = rows.CopyOut(i, scratch);
+      ASSERT_EQ(Bytes(p, p + want[size_t(i)].size()), want[size_t(i)]) << "row " << i;
+    }
+  }
+}
+
+TEST(RowList, EmptyingABlockLeavesKeptRowsAndRowsThatGainNothingInPlace) {
+  // Rows of one block of every kind: a row being read (kept), an empty row, a row too short to
+  // gain by its compact form, compact rows and loose ones. The block is emptied of all but the
+  // kept row, which keeps its address; the others keep their bytes and their form.
+  CRowList rows(4096, 10);
+  const Bytes empty = {0, 1, 0, 0};
+  const Bytes tiny = Row().Attr(2).End().b;  // an attribute and no cell: no smaller compact
+  std::vector<Bytes> want;
+  for (int i = 0; i < 40; ++i) {
+    want.push_back(i == 3 ? empty : i == 5 ? tiny : TableRow(i));
+    ASSERT_TRUE(rows.SetLine(i, want.back().data(), int(want.back().size())));
+  }
+  ASSERT_EQ(rows.Compact(10, 20), 10);
+  // More rows, so that the rows above lie in a block that is no longer being filled.
+  for (int i = 40; i < 400; ++i) {
+    want.push_back(TableRow(i));
+    ASSERT_TRUE(rows.SetLine(i, want.back().data(), int(want.back().size())));
+  }
+  const uint8_t* keptAt = rows.GetSlot(30)->Data();
+  const int keep[] = {30};
+  // Row 0 starts the walk: its block (rows 0..39 and some after them) is emptied but for the
+  // kept row.
+  const int done = rows.Compact(0, 1, keep, 1);
+  EXPECT_GE(done, 40 - 10 - 3) << "every loose row of the block but the empty, the short and the kept one";
+  EXPECT_EQ(rows.GetSlot(30)->Data(), keptAt);
+  EXPECT_FALSE(rows.IsCompact(30));
+  EXPECT_FALSE(rows.IsCompact(3));
+  EXPECT_FALSE(rows.IsCompact(5));
+  for (int i = 0; i < 40; ++i) {
+    if (i == 3 || i == 5 || i == 30) continue;
+    EXPECT_TRUE(rows.IsCompact(i)) << i;
+  }
+  for (int i = 0; i < 400; ++i) {
+    const uint8_t* p = rows.GetData(i);
+    ASSERT_EQ(rows.GetLineLen(i), int(want[size_t(i)].size())) << i;
+    ASSERT_EQ(Bytes(p, p + want[size_t(i)].size()), want[size_t(i)]) << "row " << i;
+  }
+}

@@ -112,7 +112,7 @@ TEST_F(RowHeights, BlockSumsFollowEveryChangeOfRows) {
        }},
       {"undo of the sort", undoLast},
       {"compaction", [&] {
-         while (!sheet.CompactRows(1 << 20)) {
+         while (!sheet.CompactRows(std::chrono::seconds(1))) {
          }
        }},
       {"a height after compaction", [&] { height(1800, 1801, 50); }},

@@ -61,7 +61,7 @@ class MacroHold : public MacroWindowTest {
       }
     }
     db.FlushRecord();
-    while (!db.CompactRows(1 << 20)) {
+    while (!db.CompactRows(std::chrono::seconds(1))) {
     }
   }
   static std::vector<bool> CompactRows(const CMyDB& db) {
@@ -132,7 +132,7 @@ TEST_F(MacroHold, NothingTheWindowIsSentDuringAWorkersRunReadsASheet) {
     ASSERT_TRUE(dialog.Thread() != nullptr);
     // The view read its rows before the run; they are compacted again here (this worker only
     // counts, it touches no row), so that any read now shows.
-    while (!card->CompactRows(1 << 20) || !data->CompactRows(1 << 20)) {
+    while (!card->CompactRows(std::chrono::seconds(1)) || !data->CompactRows(std::chrono::seconds(1))) {
     }
     const std::vector<bool> cardBefore = CompactRows(*card), dataBefore = CompactRows(*data);
     ASSERT_GT(std::count(dataBefore.begin(), dataBefore.end(), true), 250);
