@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "mainwin/core/book_info.h"
+#include "book/book_info.h"
 
 class CMyFile;
 class CMyMainCore;

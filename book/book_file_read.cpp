@@ -7,13 +7,13 @@
 #include "core/db.h"
 #include "core/file.h"
 #include "core/line.h"
-#include "mainwin/core/book_file.h"
-#include "mainwin/core/main_core.h"
+#include "book/book_file.h"
+#include "book/main_core.h"
 #include "objects/core/obj_list.h"
 #include "objects/core/obj_texts.h"
 #include "platform/base/prompt.h"
 
-#include "mainwin/core/core_util.h"
+#include "book/core_util.h"
 
 using mainwin_core::SheetAt;
 using mainwin_core::Warn;

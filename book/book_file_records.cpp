@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "core/file.h"
-#include "mainwin/core/book_file.h"
+#include "book/book_file.h"
 
 namespace {
 // Writes a text up to its terminator into a zero-filled field of units.

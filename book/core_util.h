@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/line.h"
-#include "mainwin/core/book_info.h"
+#include "book/book_info.h"
 #include "platform/base/prompt.h"
 
 namespace mainwin_core {

@@ -1,4 +1,4 @@
-#include "mainwin/core/list_text_file.h"
+#include "book/list_text_file.h"
 
 #include <cstdint>
 

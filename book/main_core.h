@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "mainwin/core/book_info.h"
+#include "book/book_info.h"
 
 class CMyDB;
 class CMyFile;

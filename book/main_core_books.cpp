@@ -8,12 +8,12 @@
 #include "core/line.h"
 #include "core/paths.h"
 #include "core/undo.h"
-#include "mainwin/core/main_core.h"
+#include "book/main_core.h"
 #include "objects/core/obj_list.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
 
-#include "mainwin/core/core_util.h"
+#include "book/core_util.h"
 
 using mainwin_core::SheetAt;
 using mainwin_core::Warn;

@@ -6,12 +6,12 @@
 #include "core/db.h"
 #include "core/global.h"
 #include "core/paths.h"
-#include "mainwin/core/main_core.h"
+#include "book/main_core.h"
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
 
-#include "mainwin/core/core_util.h"
+#include "book/core_util.h"
 
 using mainwin_core::SheetAt;
 using mainwin_core::Warn;

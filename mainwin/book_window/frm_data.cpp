@@ -1,7 +1,7 @@
 // The book window's creation, layout and life events.
-#include "mainwin/frm_data.h"
-#include "mainwin/frm_data_obj.h"
-#include "mainwin/frm_list.h"
+#include "mainwin/book_window/frm_data.h"
+#include "mainwin/book_window/frm_data_obj.h"
+#include "mainwin/dialogs/frm_list.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -19,9 +19,9 @@
 
 #include "core/global.h"
 #include "gridview/my_edit.h"
-#include "mainwin/frm_data_grid.h"
-#include "mainwin/frm_main.h"
-#include "mainwin/kav_draw_grid.h"
+#include "mainwin/book_window/frm_data_grid.h"
+#include "mainwin/start/frm_main.h"
+#include "mainwin/book_window/kav_draw_grid.h"
 #include "objects/core/path_data.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "gridview/edit_overlay.h"
-#include "mainwin/card_where.h"
+#include "mainwin/book_window/card_where.h"
 
 class BookGrid;
 class CMyGlobal;

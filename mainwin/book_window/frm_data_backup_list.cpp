@@ -1,4 +1,4 @@
-#include "mainwin/frm_data_backup_list.h"
+#include "mainwin/book_window/frm_data_backup_list.h"
 
 #include "core/file_limits.h"
 #include "core/line.h"

@@ -13,14 +13,14 @@
 #include <algorithm>
 
 #include "core/db.h"
-#include "mainwin/book_grid.h"
-#include "mainwin/core/book_info.h"
-#include "mainwin/core/core_util.h"
-#include "mainwin/frm_data.h"
-#include "mainwin/frm_main.h"
-#include "mainwin/frm_option.h"
-#include "mainwin/menu_items.h"
-#include "mainwin/tool_palette.h"
+#include "mainwin/book_window/book_grid.h"
+#include "book/book_info.h"
+#include "book/core_util.h"
+#include "mainwin/book_window/frm_data.h"
+#include "mainwin/start/frm_main.h"
+#include "mainwin/dialogs/frm_option.h"
+#include "mainwin/book_window/menu_items.h"
+#include "mainwin/book_window/tool_palette.h"
 
 using mainwin_core::SheetAt;
 using mainwin_core::Warn;

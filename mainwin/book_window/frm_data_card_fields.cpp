@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "core/db.h"
-#include "mainwin/book_grid.h"
-#include "mainwin/core/core_util.h"
-#include "mainwin/frm_card_field_sel.h"
-#include "mainwin/frm_data.h"
-#include "mainwin/wait_cursor.h"
+#include "mainwin/book_window/book_grid.h"
+#include "book/core_util.h"
+#include "mainwin/dialogs/frm_card_field_sel.h"
+#include "mainwin/book_window/frm_data.h"
+#include "mainwin/book_window/wait_cursor.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
 

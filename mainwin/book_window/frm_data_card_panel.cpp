@@ -12,8 +12,8 @@
 #include <string>
 
 #include "core/db.h"
-#include "mainwin/frm_data.h"
-#include "mainwin/tool_palette.h"
+#include "mainwin/book_window/frm_data.h"
+#include "mainwin/book_window/tool_palette.h"
 #include "platform/base/text.h"
 #include "platform/ui/canvas.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "gridview/kav_draw.h"
-#include "mainwin/frm_data.h"
+#include "mainwin/book_window/frm_data.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "core/db.h"
 #include "dialogs/input_dialog.h"
 #include "gridview/kav_draw.h"
-#include "mainwin/book_grid.h"
-#include "mainwin/frm_data.h"
-#include "mainwin/frm_data_grid.h"
+#include "mainwin/book_window/book_grid.h"
+#include "mainwin/book_window/frm_data.h"
+#include "mainwin/book_window/frm_data_grid.h"
 #include "platform/base/prompt.h"
 #include "platform/ui/canvas.h"
 

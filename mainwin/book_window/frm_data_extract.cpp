@@ -8,13 +8,13 @@
 
 #include "core/db.h"
 #include "core/line.h"
-#include "mainwin/book_grid.h"
-#include "mainwin/core/core_util.h"
-#include "mainwin/frm_card_where_list.h"
-#include "mainwin/frm_data.h"
-#include "mainwin/frm_data_grid.h"
-#include "mainwin/frm_main.h"
-#include "mainwin/frm_option.h"
+#include "mainwin/book_window/book_grid.h"
+#include "book/core_util.h"
+#include "mainwin/dialogs/frm_card_where_list.h"
+#include "mainwin/book_window/frm_data.h"
+#include "mainwin/book_window/frm_data_grid.h"
+#include "mainwin/start/frm_main.h"
+#include "mainwin/dialogs/frm_option.h"
 
 using mainwin_core::SheetAt;
 using mainwin_core::Warn;

@@ -8,10 +8,10 @@
 #include "core/db.h"
 #include "core/match.h"
 #include "gridview/kav_draw.h"
-#include "mainwin/book_grid.h"
-#include "mainwin/frm_data.h"
-#include "mainwin/frm_data_grid.h"
-#include "mainwin/frm_filter.h"
+#include "mainwin/book_window/book_grid.h"
+#include "mainwin/book_window/frm_data.h"
+#include "mainwin/book_window/frm_data_grid.h"
+#include "mainwin/dialogs/frm_filter.h"
 #include "platform/ui/canvas.h"
 
 uint8_t TfrmData::TestFilterCondition(const char16_t* text, const char16_t* keyword, uint8_t except,

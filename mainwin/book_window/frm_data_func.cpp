@@ -8,10 +8,10 @@
 
 #include "core/db.h"
 #include "gridview/kav_draw.h"
-#include "mainwin/book_grid.h"
-#include "mainwin/frm_data.h"
-#include "mainwin/frm_func.h"
-#include "mainwin/menu_items.h"
+#include "mainwin/book_window/book_grid.h"
+#include "mainwin/book_window/frm_data.h"
+#include "mainwin/dialogs/frm_func.h"
+#include "mainwin/book_window/menu_items.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <QWidget>
 
-#include "mainwin/frm_data.h"
+#include "mainwin/book_window/frm_data.h"
 
 class TfrmData::GridWidget : public QWidget {
  public:

@@ -1,7 +1,7 @@
 // The book window's hold while a macro runs: the one gate of every path that would read a sheet
 // on this thread or switch the window's book under a run, and what the run's end pays back.
 #include "macroruntime/ui/macro_steps.h"
-#include "mainwin/frm_data.h"
+#include "mainwin/book_window/frm_data.h"
 
 bool TfrmData::HoldsForMacro(MacroHold what) {
   switch (what) {

@@ -9,11 +9,11 @@
 #include "core/global.h"
 #include "core/line.h"
 #include "core/paths.h"
-#include "mainwin/core/core_util.h"
-#include "mainwin/core/main_core.h"
-#include "mainwin/frm_data.h"
-#include "mainwin/frm_main.h"
-#include "mainwin/wait_cursor.h"
+#include "book/core_util.h"
+#include "book/main_core.h"
+#include "mainwin/book_window/frm_data.h"
+#include "mainwin/start/frm_main.h"
+#include "mainwin/book_window/wait_cursor.h"
 #include "platform/base/text.h"
 
 using mainwin_core::Warn;

@@ -4,10 +4,10 @@
 // as cut, so it can be moved on.
 #include "core/db.h"
 #include "gridview/kav_draw.h"
-#include "mainwin/book_grid.h"
-#include "mainwin/core/main_core.h"
-#include "mainwin/frm_data.h"
-#include "mainwin/frm_main.h"
+#include "mainwin/book_window/book_grid.h"
+#include "book/main_core.h"
+#include "mainwin/book_window/frm_data.h"
+#include "mainwin/start/frm_main.h"
 #include "platform/base/prompt.h"
 
 namespace {

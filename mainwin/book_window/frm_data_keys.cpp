@@ -12,12 +12,12 @@
 #include "gridview/edit_types.h"
 #include "gridview/kav_draw.h"
 #include "gridview/my_edit.h"
-#include "mainwin/book_grid.h"
-#include "mainwin/frm_data.h"
-#include "mainwin/frm_data_obj.h"
-#include "mainwin/frm_data_grid.h"
-#include "mainwin/frm_main.h"
-#include "mainwin/vk_keys.h"
+#include "mainwin/book_window/book_grid.h"
+#include "mainwin/book_window/frm_data.h"
+#include "mainwin/book_window/frm_data_obj.h"
+#include "mainwin/book_window/frm_data_grid.h"
+#include "mainwin/start/frm_main.h"
+#include "mainwin/book_window/vk_keys.h"
 #include "platform/ui/canvas.h"
 
 bool TfrmData::event(QEvent* e) {

@@ -9,8 +9,8 @@
 #include <QToolButton>
 #include <utility>
 
-#include "mainwin/frm_data.h"
-#include "mainwin/menu_items.h"
+#include "mainwin/book_window/frm_data.h"
+#include "mainwin/book_window/menu_items.h"
 
 
 void TfrmData::AddLaterMenu(QMenu* menu, const QString& caption) {

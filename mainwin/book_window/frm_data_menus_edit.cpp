@@ -9,10 +9,10 @@
 
 #include "core/db.h"
 #include "gridview/kav_draw.h"
-#include "mainwin/book_grid.h"
-#include "mainwin/frm_data_grid.h"
-#include "mainwin/frm_data.h"
-#include "mainwin/menu_items.h"
+#include "mainwin/book_window/book_grid.h"
+#include "mainwin/book_window/frm_data_grid.h"
+#include "mainwin/book_window/frm_data.h"
+#include "mainwin/book_window/menu_items.h"
 
 namespace {
 

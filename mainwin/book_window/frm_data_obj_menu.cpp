@@ -5,11 +5,11 @@
 
 #include "core/db.h"
 #include "core/global.h"
-#include "mainwin/book_grid.h"
-#include "mainwin/frm_data.h"
-#include "mainwin/frm_data_grid.h"
-#include "mainwin/frm_data_obj.h"
-#include "mainwin/tool_palette.h"
+#include "mainwin/book_window/book_grid.h"
+#include "mainwin/book_window/frm_data.h"
+#include "mainwin/book_window/frm_data_grid.h"
+#include "mainwin/book_window/frm_data_obj.h"
+#include "mainwin/book_window/tool_palette.h"
 
 void TfrmData::BuildObjectMenu() {
   popObjMenu = new QMenu(this);

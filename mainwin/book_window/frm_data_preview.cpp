@@ -4,10 +4,10 @@
 
 #include "core/db.h"
 #include "core/line.h"
-#include "mainwin/core/core_util.h"
-#include "mainwin/core/main_core.h"
-#include "mainwin/frm_data.h"
-#include "mainwin/frm_main.h"
+#include "book/core_util.h"
+#include "book/main_core.h"
+#include "mainwin/book_window/frm_data.h"
+#include "mainwin/start/frm_main.h"
 #include "objects/obj_syori.h"
 #include "objects/preview.h"
 

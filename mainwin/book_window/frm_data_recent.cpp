@@ -7,11 +7,11 @@
 #include "core/global.h"
 #include "core/line.h"
 #include "core/paths.h"
-#include "mainwin/core/book_info.h"
-#include "mainwin/core/core_util.h"
-#include "mainwin/frm_data.h"
-#include "mainwin/frm_list.h"
-#include "mainwin/frm_main.h"
+#include "book/book_info.h"
+#include "book/core_util.h"
+#include "mainwin/book_window/frm_data.h"
+#include "mainwin/dialogs/frm_list.h"
+#include "mainwin/start/frm_main.h"
 #include "platform/base/text.h"
 
 using mainwin_core::Warn;

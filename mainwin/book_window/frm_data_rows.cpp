@@ -2,8 +2,8 @@
 // columns, shift cells, fit row heights. The grid view does the work and reports its refusals; the
 // window forgets the internal copy first (its mark would point at moved cells) and repaints.
 #include "gridview/kav_draw.h"
-#include "mainwin/book_grid.h"
-#include "mainwin/frm_data.h"
+#include "mainwin/book_window/book_grid.h"
+#include "mainwin/book_window/frm_data.h"
 #include "objects/obj_syori.h"
 #include "platform/ui/canvas.h"
 

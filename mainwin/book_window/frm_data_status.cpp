@@ -4,10 +4,10 @@
 #include "core/db.h"
 #include "core/global.h"
 #include "gridview/kav_draw.h"
-#include "mainwin/book_grid.h"
-#include "mainwin/core/book_info.h"
-#include "mainwin/frm_data.h"
-#include "mainwin/frm_main.h"
+#include "mainwin/book_window/book_grid.h"
+#include "book/book_info.h"
+#include "mainwin/book_window/frm_data.h"
+#include "mainwin/start/frm_main.h"
 
 void TfrmData::SetModifiedMark(int flag) {
   if (m_book) m_book->modified = flag ? 1 : 0;

@@ -7,12 +7,12 @@
 #include "core/db.h"
 #include "core/global.h"
 #include "core/line.h"
-#include "mainwin/book_grid.h"
-#include "mainwin/core/book_info.h"
-#include "mainwin/core/core_util.h"
-#include "mainwin/frm_data.h"
-#include "mainwin/frm_main.h"
-#include "mainwin/sheet_sel_dialog.h"
+#include "mainwin/book_window/book_grid.h"
+#include "book/book_info.h"
+#include "book/core_util.h"
+#include "mainwin/book_window/frm_data.h"
+#include "mainwin/start/frm_main.h"
+#include "mainwin/dialogs/sheet_sel_dialog.h"
 #include "platform/base/prompt.h"
 
 using mainwin_core::SheetAt;

@@ -8,10 +8,10 @@
 #include <QTabBar>
 
 #include "core/line.h"
-#include "mainwin/core/book_info.h"
-#include "mainwin/core/core_util.h"
-#include "mainwin/frm_data.h"
-#include "mainwin/menu_items.h"
+#include "book/book_info.h"
+#include "book/core_util.h"
+#include "mainwin/book_window/frm_data.h"
+#include "mainwin/book_window/menu_items.h"
 #include "platform/base/text.h"
 
 using mainwin_core::SheetAt;

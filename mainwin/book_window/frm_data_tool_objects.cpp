@@ -2,9 +2,9 @@
 // the palette and arming a figure from a press on one of them.
 #include "core/db.h"
 #include "core/paths.h"
-#include "mainwin/frm_data.h"
-#include "mainwin/frm_data_obj.h"
-#include "mainwin/tool_palette.h"
+#include "mainwin/book_window/frm_data.h"
+#include "mainwin/book_window/frm_data_obj.h"
+#include "mainwin/book_window/tool_palette.h"
 #include "objects/core/path_data.h"
 #include "objects/sel_kigo.h"
 #include "platform/ui/canvas.h"

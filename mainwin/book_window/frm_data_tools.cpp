@@ -5,8 +5,8 @@
 
 #include "core/db.h"
 #include "gridview/kav_draw.h"
-#include "mainwin/book_grid.h"
-#include "mainwin/frm_data.h"
+#include "mainwin/book_window/book_grid.h"
+#include "mainwin/book_window/frm_data.h"
 #include "platform/base/prompt.h"
 
 namespace {

@@ -13,12 +13,12 @@
 #include "gridview/edit_overlay.h"
 #include "gridview/kav_draw.h"
 #include "gridview/my_edit.h"
-#include "mainwin/book_grid.h"
-#include "mainwin/core/book_info.h"
-#include "mainwin/core/core_util.h"
-#include "mainwin/frm_data.h"
-#include "mainwin/frm_data_grid.h"
-#include "mainwin/frm_data_obj.h"
+#include "mainwin/book_window/book_grid.h"
+#include "book/book_info.h"
+#include "book/core_util.h"
+#include "mainwin/book_window/frm_data.h"
+#include "mainwin/book_window/frm_data_grid.h"
+#include "mainwin/book_window/frm_data_obj.h"
 #include "platform/base/prompt.h"
 
 namespace {

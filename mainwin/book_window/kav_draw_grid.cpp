@@ -1,8 +1,8 @@
-#include "mainwin/kav_draw_grid.h"
+#include "mainwin/book_window/kav_draw_grid.h"
 
 #include <algorithm>
 
-#include "mainwin/core/book_info.h"
+#include "book/book_info.h"
 #include "platform/ui/canvas.h"
 
 KavDrawGrid::KavDrawGrid(int screenWidth, int screenHeight, KavObjectLayer* objects) {

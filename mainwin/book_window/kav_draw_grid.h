@@ -5,7 +5,7 @@
 #include <QImage>
 
 #include "gridview/kav_draw.h"
-#include "mainwin/book_grid.h"
+#include "mainwin/book_window/book_grid.h"
 
 class KavDrawGrid : public BookGrid {
  public:

@@ -1,5 +1,5 @@
 // The palette paint box: mode, marks, presses and the colour dialog of its colour cells.
-#include "mainwin/tool_palette.h"
+#include "mainwin/book_window/tool_palette.h"
 
 #include <QColorDialog>
 #include <QLabel>

@@ -7,8 +7,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "mainwin/colour_presets.h"
-#include "mainwin/tool_palette.h"
+#include "mainwin/book_window/colour_presets.h"
+#include "mainwin/book_window/tool_palette.h"
 #include "platform/ui/canvas.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "mainwin/vk_keys.h"
+#include "mainwin/book_window/vk_keys.h"
 
 #include <QKeyEvent>
 

@@ -1,4 +1,4 @@
-#include "mainwin/field_items.h"
+#include "mainwin/dialogs/field_items.h"
 
 #include <QRegularExpression>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "mainwin/frm_about.h"
+#include "mainwin/dialogs/frm_about.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,5 +1,5 @@
 // The card-field dialog: the data sheet's fields listed, the chosen ones written as references.
-#include "mainwin/frm_card_field_sel.h"
+#include "mainwin/dialogs/frm_card_field_sel.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -13,7 +13,7 @@
 #include <string>
 
 #include "core/db.h"
-#include "mainwin/field_items.h"
+#include "mainwin/dialogs/field_items.h"
 #include "platform/base/prompt.h"
 
 TfrmCardFieldSel::TfrmCardFieldSel(QWidget* owner) : QDialog(owner) {

@@ -1,6 +1,6 @@
 // The extraction conditions dialog: the field items of the sheet, building, listing and loading
 // conditions, and the previous extraction.
-#include "mainwin/frm_card_where_list.h"
+#include "mainwin/dialogs/frm_card_where_list.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,8 +14,8 @@
 #include <algorithm>
 
 #include "core/db.h"
-#include "mainwin/field_items.h"
-#include "mainwin/match_items.h"
+#include "mainwin/dialogs/field_items.h"
+#include "mainwin/dialogs/match_items.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
 

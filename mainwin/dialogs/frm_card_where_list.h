@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "mainwin/card_where.h"
+#include "mainwin/book_window/card_where.h"
 
 class CMyDB;
 class QCheckBox;

@@ -1,5 +1,5 @@
 // The filter dialog: building, listing and removing the column conditions of a sheet.
-#include "mainwin/frm_filter.h"
+#include "mainwin/dialogs/frm_filter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,7 +15,7 @@
 #include <algorithm>
 
 #include "core/match.h"
-#include "mainwin/match_items.h"
+#include "mainwin/dialogs/match_items.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
 

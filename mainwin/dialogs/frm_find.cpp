@@ -1,6 +1,6 @@
 // The find dialog's controls and buttons: set-up for a find or a replace, the enabled state of
 // the buttons, and the clicks that close it with a result or act on the calling window.
-#include "mainwin/frm_find.h"
+#include "mainwin/dialogs/frm_find.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 #include "core/global.h"
-#include "mainwin/frm_data.h"
+#include "mainwin/book_window/frm_data.h"
 #include "platform/base/prompt.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QTabWidget>
 
 #include "core/global.h"
-#include "mainwin/frm_find.h"
+#include "mainwin/dialogs/frm_find.h"
 #include "platform/base/number.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"

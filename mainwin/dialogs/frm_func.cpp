@@ -1,5 +1,5 @@
 // TfrmCal: the form, the set-up of each function kind, the buttons and the help.
-#include "mainwin/frm_func.h"
+#include "mainwin/dialogs/frm_func.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

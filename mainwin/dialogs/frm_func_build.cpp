@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "mainwin/frm_func.h"
+#include "mainwin/dialogs/frm_func.h"
 #include "platform/base/number.h"
 #include "platform/base/prompt.h"
 

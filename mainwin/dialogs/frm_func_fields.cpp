@@ -8,7 +8,7 @@
 
 #include "core/db.h"
 #include "core/line.h"
-#include "mainwin/frm_func.h"
+#include "mainwin/dialogs/frm_func.h"
 #include "platform/base/number.h"
 
 namespace {

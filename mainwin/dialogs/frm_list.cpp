@@ -1,4 +1,4 @@
-#include "mainwin/frm_list.h"
+#include "mainwin/dialogs/frm_list.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

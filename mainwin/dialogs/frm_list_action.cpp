@@ -4,9 +4,9 @@
 
 #include "core/db_limits.h"
 #include "core/global.h"
-#include "mainwin/frm_data.h"
-#include "mainwin/frm_list.h"
-#include "mainwin/frm_main.h"
+#include "mainwin/book_window/frm_data.h"
+#include "mainwin/dialogs/frm_list.h"
+#include "mainwin/start/frm_main.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/text.h"
 

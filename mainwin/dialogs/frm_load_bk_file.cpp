@@ -1,4 +1,4 @@
-#include "mainwin/frm_load_bk_file.h"
+#include "mainwin/dialogs/frm_load_bk_file.h"
 
 #include <QFont>
 #include <QHBoxLayout>
@@ -10,8 +10,8 @@
 
 #include "core/line.h"
 #include "core/paths.h"
-#include "mainwin/core/core_util.h"
-#include "mainwin/frm_data_backup_list.h"
+#include "book/core_util.h"
+#include "mainwin/book_window/frm_data_backup_list.h"
 
 namespace {
 QString Q(std::u16string_view s) { return QString::fromUtf16(s.data(), qsizetype(s.size())); }

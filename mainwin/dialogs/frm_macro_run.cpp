@@ -1,4 +1,4 @@
-#include "mainwin/frm_macro_run.h"
+#include "mainwin/dialogs/frm_macro_run.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -20,9 +20,9 @@
 #include "macrocommon/macro_file_reader.h"
 #include "macroruntime/macro_names.h"
 #include "macroruntime/ui/kavmacro_run.h"
-#include "mainwin/frm_data.h"
-#include "mainwin/frm_list.h"
-#include "mainwin/frm_main.h"
+#include "mainwin/book_window/frm_data.h"
+#include "mainwin/dialogs/frm_list.h"
+#include "mainwin/start/frm_main.h"
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"

@@ -1,6 +1,6 @@
 // The options dialog: its frame, the enabling rules of its pages, the object list with its
 // working copies, the default font copy and the buttons.
-#include "mainwin/frm_option.h"
+#include "mainwin/dialogs/frm_option.h"
 
 #include <QCheckBox>
 #include <algorithm>
@@ -16,7 +16,7 @@
 
 #include "core/global.h"
 #include "core/paths.h"
-#include "mainwin/core/core_util.h"
+#include "book/core_util.h"
 #include "platform/ui/help.h"
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"

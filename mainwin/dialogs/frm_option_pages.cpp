@@ -16,7 +16,7 @@
 #include <functional>
 #include <initializer_list>
 
-#include "mainwin/frm_option.h"
+#include "mainwin/dialogs/frm_option.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The user-key dialog: the command table, the key list, the function lists and the apply.
-#include "mainwin/frm_user_key.h"
+#include "mainwin/dialogs/frm_user_key.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -12,7 +12,7 @@
 #include "macrocommon/macro_list.h"
 #include "core/paths.h"
 #include "platform/base/files.h"
-#include "mainwin/core/core_util.h"
+#include "book/core_util.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
 

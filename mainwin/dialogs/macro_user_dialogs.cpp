@@ -1,11 +1,11 @@
-#include "mainwin/macro_user_dialogs.h"
+#include "mainwin/dialogs/macro_user_dialogs.h"
 
 #include "core/global.h"
 #include "core/line.h"
 #include "dialogs/input_dialog.h"
-#include "mainwin/frm_data.h"
-#include "mainwin/frm_list.h"
-#include "mainwin/frm_main.h"
+#include "mainwin/book_window/frm_data.h"
+#include "mainwin/dialogs/frm_list.h"
+#include "mainwin/start/frm_main.h"
 #include "platform/base/text.h"
 
 namespace {

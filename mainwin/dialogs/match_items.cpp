@@ -1,6 +1,6 @@
 // Comparison items, pattern checks, list texts and keyword histories of the filter and
 // extraction dialogs.
-#include "mainwin/match_items.h"
+#include "mainwin/dialogs/match_items.h"
 
 #include <QComboBox>
 

@@ -1,5 +1,5 @@
 // The sheet chooser: a painted list of names with a hover mark, a scroll bar and a cancel panel.
-#include "mainwin/sheet_sel_dialog.h"
+#include "mainwin/dialogs/sheet_sel_dialog.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

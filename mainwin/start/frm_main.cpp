@@ -1,5 +1,5 @@
 // The start form: settings, the registry of books, the window slots and the hand-over path.
-#include "mainwin/frm_main.h"
+#include "mainwin/start/frm_main.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,7 +15,7 @@
 #include "core/paths.h"
 #include "core/public.h"
 #include "macroruntime/book_macro_file.h"
-#include "mainwin/frm_data.h"
+#include "mainwin/book_window/frm_data.h"
 #include "platform/ui/metrics_qt.h"
 #include "platform/base/prompt.h"
 

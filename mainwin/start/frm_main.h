@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "mainwin/core/main_core.h"
+#include "book/main_core.h"
 
 class CMyGlobal;
 class CMyPublic;

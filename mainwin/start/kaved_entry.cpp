@@ -1,9 +1,9 @@
-#include "mainwin/kaved_entry.h"
+#include "mainwin/start/kaved_entry.h"
 
 #include <QApplication>
 #include <QFileInfo>
 
-#include "mainwin/frm_main.h"
+#include "mainwin/start/frm_main.h"
 #include "objects/core/obj_temp.h"
 #include "platform/base/prompt.h"
 #include "platform/ui/qt_start.h"

@@ -1,3 +1,3 @@
-#include "mainwin/kaved_entry.h"
+#include "mainwin/start/kaved_entry.h"
 
 int main(int argc, char** argv) { return KavEdMain(argc, argv); }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/file_test_util.h"
-#include "mainwin/core/list_text_file.h"
+#include "book/list_text_file.h"
 #include "platform/base/text.h"
 
 namespace {

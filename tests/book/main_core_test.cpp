@@ -8,7 +8,7 @@
 #include "core/db.h"
 #include "core/global.h"
 #include "core/line.h"
-#include "mainwin/core/main_core.h"
+#include "book/main_core.h"
 #include "platform/base/prompt.h"
 
 namespace {
