@@ -76,33 +76,3 @@ int ReadListText(const std::u16string& path, std::vector<std::u16string>* lines,
   SplitLines(text, lines);
   return static_cast<int>(lines->size());
 }
-
-int WriteListText(const std::u16string& path, const std::vector<std::u16string>& lines, ListTextEncoding encoding) {
-  std::u16string text;
-  for (const std::u16string& line : lines) text += line + u"\r\n";
-  std::string bytes;
-  switch (encoding) {
-    case ListTextEncoding::Utf16LeBom:
-    case ListTextEncoding::Utf16BeBom:
-    case ListTextEncoding::Utf16Le: {
-      const bool big = encoding == ListTextEncoding::Utf16BeBom;
-      if (encoding != ListTextEncoding::Utf16Le) bytes = big ? "\xFE\xFF" : "\xFF\xFE";
-      for (char16_t ch : text) {
-        const char hi = static_cast<char>(ch >> 8), lo = static_cast<char>(ch & 0xFF);
-        bytes += big ? hi : lo;
-        bytes += big ? lo : hi;
-      }
-      break;
-    }
-    case ListTextEncoding::Utf8Bom:
-    case ListTextEncoding::Utf8:
-      if (encoding == ListTextEncoding::Utf8Bom) bytes = "\xEF\xBB\xBF";
-      bytes += plat::ToUtf8(text);
-      break;
-    case ListTextEncoding::Cp932:
-      if (!plat::ToCp932(text, bytes)) return -2;
-      break;
-  }
-  if (!plat::WriteFileAtomic(path, bytes.data(), bytes.size())) return -1;
-  return static_cast<int>(lines.size());
-}

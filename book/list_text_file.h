@@ -1,6 +1,5 @@
-// Plain text list files in whatever encoding the user's editor wrote them: UTF-16 with or without
-// a byte-order mark, UTF-8 with or without one, or Shift-JIS. A list is written back in the
-// encoding it was read in, so a file a user keeps in another editor stays readable there.
+// Plain text list files in whatever encoding the user's editor or another program wrote them:
+// UTF-16 with or without a byte-order mark, UTF-8 with or without one, or Shift-JIS.
 #pragma once
 #include <string>
 #include <vector>
@@ -10,7 +9,3 @@ enum class ListTextEncoding { Utf16Le, Utf16LeBom, Utf16BeBom, Utf8, Utf8Bom, Cp
 // Reads the lines of a text file (CR LF, LF or CR end a line; a last line without one is kept):
 // the number of lines, -1 when the file cannot be read, -2 when its bytes fit no encoding.
 int ReadListText(const std::u16string& path, std::vector<std::u16string>* lines, ListTextEncoding* encoding);
-// Writes every line followed by CR LF in the encoding: the number of lines, -1 when the file
-// cannot be written, -2 when the converter is unavailable (characters Shift-JIS lacks become
-// "?", as the system's code page does).
-int WriteListText(const std::u16string& path, const std::vector<std::u16string>& lines, ListTextEncoding encoding);
