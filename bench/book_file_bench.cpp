@@ -11,9 +11,9 @@
 
 #include "core/db.h"
 #include "core/global.h"
-#include "mainwin/core/book_file.h"
-#include "mainwin/core/book_info.h"
-#include "mainwin/core/main_core.h"
+#include "book/book_file.h"
+#include "book/book_info.h"
+#include "book/main_core.h"
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"

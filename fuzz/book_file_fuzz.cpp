@@ -1,9 +1,9 @@
 // A book file from outside: opened, every cell read and recalculated, saved and opened again; the
 // second open must give the very sheets the first one held (what a save writes, it must read).
 #include "core/global.h"
-#include "mainwin/core/book_file.h"
-#include "mainwin/core/book_info.h"
-#include "mainwin/core/main_core.h"
+#include "book/book_file.h"
+#include "book/book_info.h"
+#include "book/main_core.h"
 #include "sheet_bytes.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "core/line.h"
 #include "fuzz_support.h"
-#include "mainwin/frm_data_backup_list.h"
-#include "mainwin/match_items.h"
+#include "mainwin/book_window/frm_data_backup_list.h"
+#include "mainwin/dialogs/match_items.h"
 #include "qt_gui_app.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {

@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <cmath>
 
-#include "mainwin/core/book_info.h"
+#include "book/book_info.h"
 #include "platform/base/prompt.h"
 #include "platform/ui/font.h"
 #include "platform/ui/font_choice.h"

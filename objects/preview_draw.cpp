@@ -6,7 +6,7 @@
 
 #include "core/db.h"
 #include "core/global.h"
-#include "mainwin/core/book_info.h"
+#include "book/book_info.h"
 #include "objects/core/obj.h"
 #include "objects/preview.h"
 #include "objects/print.h"

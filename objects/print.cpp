@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "core/line.h"
-#include "mainwin/core/book_file.h"
+#include "book/book_file.h"
 #include "objects/printer_choice.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"

@@ -15,8 +15,8 @@
 #include "macrotool/core/compile.h"
 #include "macrotool/core/keyword_file.h"
 #include "macrotool/core/tool_options.h"
-#include "mainwin/core/book_file.h"
-#include "mainwin/core/main_core.h"
+#include "book/book_file.h"
+#include "book/main_core.h"
 #include "sheet_bytes.h"
 #include "seeds/object_seeds.h"
 

@@ -11,7 +11,7 @@
 #include "full_disk.h"
 #include "core/global.h"
 #include "platform/base/number.h"
-#include "mainwin/frm_load_bk_file.h"
+#include "mainwin/dialogs/frm_load_bk_file.h"
 
 namespace mainwin_test {
 namespace {

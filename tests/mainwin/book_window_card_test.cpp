@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "book_window_cmds_fixture.h"
-#include "mainwin/core/main_core.h"
-#include "mainwin/frm_card_field_sel.h"
-#include "mainwin/frm_option.h"
+#include "book/main_core.h"
+#include "mainwin/dialogs/frm_card_field_sel.h"
+#include "mainwin/dialogs/frm_option.h"
 #include "objects/preview.h"
 #include "platform/ui/canvas.h"
 

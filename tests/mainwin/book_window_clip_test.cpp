@@ -2,7 +2,7 @@
 // copy between places and when the clipboard wins over it, and the editor's own clipboard.
 #include "book_window_cmds_fixture.h"
 #include "gridview/my_edit.h"
-#include "mainwin/core/main_core.h"
+#include "book/main_core.h"
 
 namespace mainwin_test {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "core/db.h"
 #include "core/undo.h"
-#include "mainwin/book_grid.h"
-#include "mainwin/core/book_info.h"
+#include "mainwin/book_window/book_grid.h"
+#include "book/book_info.h"
 #include "mainwin_fixture.h"
 #include "platform/base/clipboard.h"
 

@@ -12,8 +12,8 @@
 #include <functional>
 
 #include "book_window_cmds_fixture.h"
-#include "mainwin/core/main_core.h"
-#include "mainwin/frm_card_where_list.h"
+#include "book/main_core.h"
+#include "mainwin/dialogs/frm_card_where_list.h"
 
 namespace mainwin_test {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "book_window_cmds_fixture.h"
 #include "gridview/kav_draw.h"
-#include "mainwin/frm_filter.h"
+#include "mainwin/dialogs/frm_filter.h"
 
 namespace mainwin_test {
 namespace {

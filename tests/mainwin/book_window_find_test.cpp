@@ -12,7 +12,7 @@
 #include "book_window_cmds_fixture.h"
 #include "core/global.h"
 #include "gridview/kav_draw.h"
-#include "mainwin/frm_find.h"
+#include "mainwin/dialogs/frm_find.h"
 
 namespace mainwin_test {
 namespace {

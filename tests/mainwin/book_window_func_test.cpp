@@ -11,7 +11,7 @@
 
 #include "book_window_cmds_fixture.h"
 #include "gridview/kav_draw.h"
-#include "mainwin/frm_func.h"
+#include "mainwin/dialogs/frm_func.h"
 
 namespace mainwin_test {
 namespace {

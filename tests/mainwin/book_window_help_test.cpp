@@ -18,7 +18,7 @@
 #include "dialogs/data_detail_dialog.h"
 #include "dialogs/memo_dialog.h"
 #include "gridview/kav_draw.h"
-#include "mainwin/frm_about.h"
+#include "mainwin/dialogs/frm_about.h"
 #include "platform/ui/help.h"
 
 namespace mainwin_test {

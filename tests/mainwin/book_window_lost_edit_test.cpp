@@ -6,7 +6,7 @@
 
 #include "book_window_cmds_fixture.h"
 #include "core/global.h"
-#include "mainwin/core/main_core.h"
+#include "book/main_core.h"
 #include "platform/base/number.h"
 
 namespace mainwin_test {

@@ -16,8 +16,8 @@
 #include "macro_fixture.h"
 #include "macroruntime/ui/frm_thread.h"
 #include "macroruntime/ui/my_thread.h"
-#include "mainwin/book_grid.h"
-#include "mainwin/tool_palette.h"
+#include "mainwin/book_window/book_grid.h"
+#include "mainwin/book_window/tool_palette.h"
 #include "platform/base/number.h"
 
 namespace mainwin_test {

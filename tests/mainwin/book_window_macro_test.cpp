@@ -20,8 +20,8 @@
 #include "macrocommon/macro_file_format.h"
 #include "macroruntime/book_macro_file.h"
 #include "gridview/kav_draw.h"
-#include "mainwin/book_grid.h"
-#include "mainwin/frm_list.h"
+#include "mainwin/book_window/book_grid.h"
+#include "mainwin/dialogs/frm_list.h"
 
 namespace mainwin_test {
 namespace {

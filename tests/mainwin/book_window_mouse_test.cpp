@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "gridview/kav_draw.h"
-#include "mainwin/book_grid.h"
-#include "mainwin/core/book_info.h"
+#include "mainwin/book_window/book_grid.h"
+#include "book/book_info.h"
 #include "mainwin_fixture.h"
 
 namespace mainwin_test {

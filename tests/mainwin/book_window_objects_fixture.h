@@ -3,8 +3,8 @@
 #pragma once
 #include <QTest>
 
-#include "mainwin/book_grid.h"
-#include "mainwin/core/book_info.h"
+#include "mainwin/book_window/book_grid.h"
+#include "book/book_info.h"
 #include "mainwin_fixture.h"
 #include "objects/core/obj_list.h"
 #include "palette_fixture.h"

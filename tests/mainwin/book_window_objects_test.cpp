@@ -12,9 +12,9 @@
 
 #include "dialogs/memo_dialog.h"
 #include "gridview/kav_draw.h"
-#include "mainwin/book_grid.h"
-#include "mainwin/core/book_info.h"
-#include "mainwin/tool_palette.h"
+#include "mainwin/book_window/book_grid.h"
+#include "book/book_info.h"
+#include "mainwin/book_window/tool_palette.h"
 #include "book_window_objects_fixture.h"
 #include "objects/core/obj_list.h"
 #include "objects/core/obj_temp.h"

@@ -10,7 +10,7 @@
 
 #include "book_window_cmds_fixture.h"
 #include "gridview/kav_draw.h"
-#include "mainwin/core/main_core.h"
+#include "book/main_core.h"
 
 namespace mainwin_test {
 namespace {

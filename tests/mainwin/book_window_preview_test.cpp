@@ -7,8 +7,8 @@
 
 #include "book_window_cmds_fixture.h"
 #include "core/global.h"
-#include "mainwin/core/core_util.h"
-#include "mainwin/core/book_file.h"
+#include "book/core_util.h"
+#include "book/book_file.h"
 #include "objects/preview.h"
 #include "objects/print.h"
 #include "objects/printer_choice.h"

@@ -8,7 +8,7 @@
 
 #include "core/global.h"
 #include "platform/base/number.h"
-#include "mainwin/frm_list.h"
+#include "mainwin/dialogs/frm_list.h"
 #include "book_window_list_file.h"
 #include "mainwin_fixture.h"
 

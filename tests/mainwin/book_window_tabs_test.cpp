@@ -8,7 +8,7 @@
 
 #include "book_window_cmds_fixture.h"
 #include "gridview/kav_draw.h"
-#include "mainwin/sheet_sel_dialog.h"
+#include "mainwin/dialogs/sheet_sel_dialog.h"
 
 namespace mainwin_test {
 namespace {

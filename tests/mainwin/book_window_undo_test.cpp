@@ -3,7 +3,7 @@
 #include <QAction>
 
 #include "book_window_cmds_fixture.h"
-#include "mainwin/core/main_core.h"
+#include "book/main_core.h"
 
 namespace mainwin_test {
 namespace {

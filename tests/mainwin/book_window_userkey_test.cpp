@@ -10,7 +10,7 @@
 #include "book_window_list_file.h"
 #include "core/global.h"
 #include "macrocommon/macro_list.h"
-#include "mainwin/frm_user_key.h"
+#include "mainwin/dialogs/frm_user_key.h"
 
 namespace mainwin_test {
 namespace {

@@ -5,7 +5,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
-#include "mainwin/book_grid.h"
+#include "mainwin/book_window/book_grid.h"
 #include "mainwin_fixture.h"
 
 namespace mainwin_test {

@@ -13,8 +13,8 @@
 #include <filesystem>
 
 #include "dialogs/input_dialog.h"
-#include "mainwin/frm_list.h"
-#include "mainwin/book_grid.h"
+#include "mainwin/dialogs/frm_list.h"
+#include "mainwin/book_window/book_grid.h"
 #include "mainwin_fixture.h"
 #include "core/sheet_test_util.h"
 #include "platform/base/clipboard.h"

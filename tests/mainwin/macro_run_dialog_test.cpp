@@ -11,8 +11,8 @@
 #include "core/global.h"
 #include "dialogs/input_dialog.h"
 #include "macro_fixture.h"
-#include "mainwin/frm_list.h"
-#include "mainwin/frm_macro_run.h"
+#include "mainwin/dialogs/frm_list.h"
+#include "mainwin/dialogs/frm_macro_run.h"
 
 namespace mainwin_test {
 namespace {

@@ -15,7 +15,7 @@
 #include "book_window_cmds_fixture.h"
 #include "core/global.h"
 #include "gridview/kav_draw.h"
-#include "mainwin/frm_option.h"
+#include "mainwin/dialogs/frm_option.h"
 #include "objects/core/obj.h"
 #include "platform/ui/font_desc.h"
 #include "platform/ui/help.h"

@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include "core/db.h"
-#include "mainwin/frm_data.h"
-#include "mainwin/tool_palette.h"
+#include "mainwin/book_window/frm_data.h"
+#include "mainwin/book_window/tool_palette.h"
 
 namespace mainwin_test {
 

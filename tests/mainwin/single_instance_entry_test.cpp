@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "core/global.h"
-#include "mainwin/kaved_entry.h"
+#include "mainwin/start/kaved_entry.h"
 #include "mainwin_fixture.h"
 #include "platform/ui/single_instance.h"
 

@@ -11,7 +11,7 @@
 #include "book_window_cmds_fixture.h"
 #include "core/global.h"
 #include "gridview/kav_draw.h"
-#include "mainwin/tool_palette.h"
+#include "mainwin/book_window/tool_palette.h"
 #include "palette_fixture.h"
 #include "platform/ui/font_desc.h"
 

@@ -3,7 +3,7 @@
 
 #include <QKeyEvent>
 
-#include "mainwin/vk_keys.h"
+#include "mainwin/book_window/vk_keys.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <QToolButton>
 #include <cstring>
 
-#include "mainwin/core/book_info.h"
+#include "book/book_info.h"
 #include "platform/base/prompt.h"
 #include "platform/ui/font_choice.h"
 

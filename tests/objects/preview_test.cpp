@@ -15,7 +15,7 @@
 #include "core/db.h"
 #include "core/global.h"
 #include "core/line.h"
-#include "mainwin/core/book_info.h"
+#include "book/book_info.h"
 #include "obj_fixture.h"
 #include "obj_test_util.h"
 #include "objects/core/obj_list.h"

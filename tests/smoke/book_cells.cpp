@@ -7,9 +7,9 @@
 #include "core/db.h"
 #include "core/global.h"
 #include "core/line.h"
-#include "mainwin/core/book_info.h"
-#include "mainwin/core/core_util.h"
-#include "mainwin/core/main_core.h"
+#include "book/book_info.h"
+#include "book/core_util.h"
+#include "book/main_core.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
 

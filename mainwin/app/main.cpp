@@ -1,3 +1,0 @@
-#include "mainwin/kaved_entry.h"
-
-int main(int argc, char** argv) { return KavEdMain(argc, argv); }
