@@ -230,6 +230,14 @@ class CMyKavDraw {
 
   // ---- Rendering (kav_draw_render.cpp, kav_draw_headers.cpp) ----
   void Render(int firstCol, int rowsScrolled, int full);
+  // Paints again the strips of rows row1..row2 after a change of their cells (kav_draw_render_rows.cpp),
+  // pixel for pixel as a full render at the same scroll position would. False, with nothing
+  // painted, when a full render is needed: the strips or columns moved since the last full render,
+  // frozen panes, a filter, or drawing objects on the screen.
+  bool RenderRows(int row1, int row2);
+  // True when the cells would be painted where the last full render painted them (and a partial
+  // render may build on it).
+  bool IsLayoutCurrent() const;
 
   // ---- Window marks (kav_draw_marks.cpp, kav_draw_present.cpp) ----
   void Present(plat::Canvas& dc);
@@ -344,8 +352,10 @@ class CMyKavDraw {
  private:
   // Painting steps.
   void PaintRow(plat::Canvas& dc, int firstCol, int row, int top, int height);
+  // The text of one cell; the width the text reaches (measured only with needReach or where its
+  // alignment needs it; 0 otherwise).
   int DrawCellText(plat::Canvas& dc, const plat::Rect& rect, std::u16string_view text,
-                   const CellFormat& format, int isFunction, int row, int col);
+                   const CellFormat& format, int isFunction, int row, int col, bool needReach = true);
   void OutputText(plat::Canvas& dc, int x, int y, std::u16string_view text,
                   const plat::Rect* clip = nullptr);
   void SelectCellColors(plat::Canvas& dc, const CellFormat& format, int row, int col);
@@ -427,6 +437,11 @@ class CMyKavDraw {
   // Right edge (window x without origin) of each shown column, in order, with its column.
   std::vector<std::pair<int, int>> ShownColumnEdges(int lastCol) const;
   void SetBand(int index, const RowBand& band);
+  // The layout a render paints the cells in (scroll, sizes, options, column edges) with the row
+  // strips it walks; two equal keys paint each strip at the same place.
+  void MakeStripLayout(std::vector<int64_t>* key, std::vector<RowBand>* strips) const;
+  // After a full render: its layout when a partial render may build on it, else none.
+  void KeepStripLayout(bool eligible);
 
   // Neighbours.
   plat::TextMetrics* m_metrics = nullptr;
@@ -448,6 +463,8 @@ class CMyKavDraw {
   int m_bandCount = 0;
   std::vector<RowBand> m_bands;
   RowBand m_scratchBand;
+  std::vector<int64_t> m_stripKey;  // the last full render's layout; empty: no partial render
+  std::vector<RowBand> m_strips;
   plat::Rect m_cellRect{-1, -1, 0, 0};
   EditLayout m_editLayout;
   std::u16string m_editText;

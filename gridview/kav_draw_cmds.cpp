@@ -9,7 +9,8 @@
 int CMyKavDraw::SetCursorText(plat::Canvas& dc, const char16_t* text) {
   if (!m_sheet) return -1;
   const int result = m_sheet->SetCellText(m_cursorCol, m_cursorRow, text, 1);
-  Render(m_firstCol, m_rowsScrolled, 0);
+  // The store recalculates the cursor row alone: its strip is all that can change.
+  if (!RenderRows(m_cursorRow, m_cursorRow)) Render(m_firstCol, m_rowsScrolled, 0);
   Present(dc);
   if (result >= 0) return 0;
   plat::ShowMessage(result == -103 ? u"１行内のデータサイズが最大値を超えたため登録出来ません。"

@@ -174,6 +174,7 @@ void CMyKavDraw::Render(int firstCol, int rowsScrolled, int full) {
   dc.SetTextColor(0);
   if (full == 1 || widthChanged || objectsDrawn) DrawColumnHeader(dc, firstCol);
   DrawRowHeader(dc, rowsScrolled);
+  KeepStripLayout(!objectsDrawn && !filtered && !frozenCols && m_fixRowEnd <= 0);
 }
 
 void CMyKavDraw::BeginCellCache(plat::Canvas& dc) {
@@ -262,8 +263,9 @@ void CMyKavDraw::PaintRow(plat::Canvas& dc, int firstCol, int row, int top, int 
   auto finish = [&]() {
     const plat::Rect& pr = pending.rect;
     if (pr.right <= pr.left) return;  // a column that truncates to no pixels
+    // How far the text reaches matters only where empty cells follow that it may run over.
     const int reach = DrawCellText(dc, pr, pending.text, pending.format, pending.isFunction, row,
-                                   pending.col);
+                                   pending.col, !span.empty());
     const int textEnd = pr.left + reach;
     auto leftEdge = [&](const StripCell& c, int x) {
       const int kind = carried | c.format.border[0];
@@ -334,7 +336,7 @@ void CMyKavDraw::PaintRow(plat::Canvas& dc, int firstCol, int row, int top, int 
 }
 
 int CMyKavDraw::DrawCellText(plat::Canvas& dc, const plat::Rect& rect, std::u16string_view text,
-                             const CellFormat& format, int isFunction, int row, int col) {
+                             const CellFormat& format, int isFunction, int row, int col, bool needReach) {
   const CellFont* zf = GetZoomedFont(2, format.font);
   SelectCellColors(dc, format, row, col);
   dc.FillRect(rect, m_curBack);
@@ -384,6 +386,12 @@ int CMyKavDraw::DrawCellText(plat::Canvas& dc, const plat::Rect& rect, std::u16s
   } else if (vertical == 12) {
     const int d = (rect.Height() - zf->heightValue - 2) / 2;
     if (d > 0) y += d;
+  }
+  if (align != 2 && align != 3 && !needReach) {
+    // Left aligned with nothing to run over: its width is not needed, and measuring a text
+    // shapes it as drawing does.
+    OutputText(dc, rect.left + 3, y, last);
+    return reach;
   }
   const plat::TextSize s = m_metrics->Extent(last);
   if (align == 2) {

@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/large/bench_window.h"
 #include "bench/large/table_gen.h"
 #include "core/db.h"
 #include "core/file.h"
@@ -50,27 +51,9 @@
 #include "platform/base/text.h"
 
 namespace fs = std::filesystem;
+using namespace bench_large;
 
 namespace {
-
-int EnvInt(const char* name, int fallback) {
-  const char* v = std::getenv(name);
-  return v && *v ? std::atoi(v) : fallback;
-}
-
-int Rows() { return EnvInt("KAV_BENCH_ROWS", 500000); }
-int XmlRows() { return EnvInt("KAV_BENCH_XML_ROWS", 100000); }
-
-fs::path TableDir() {
-  const char* v = std::getenv("KAV_BENCH_DIR");
-  return v && *v ? fs::path(v) : fs::temp_directory_path() / "kav_bench_large";
-}
-
-bool MakeTables(const fs::path& dir) {
-  fs::create_directories(dir);
-  return bench_table::WriteTable(Rows(), (dir / "table_utf8.csv").string(), (dir / "table_sjis.csv").string()) &&
-         bench_table::WriteTable(XmlRows(), (dir / "table_xml.csv").string(), "");
-}
 
 size_t HeapInUse() {
   const struct mallinfo2 m = mallinfo2();
@@ -116,51 +99,6 @@ constexpr double kMiB = 1024.0 * 1024.0;
 std::u16string FindWord() {
   const char* v = std::getenv("KAV_BENCH_FIND");
   return v && *v ? plat::FromUtf8(v) : std::u16string(bench_table::kFindWord16);
-}
-
-// One start form with its book window, shared by the benchmarks in the order they run.
-struct Window {
-  plat::ScriptedPrompt prompt;
-  std::unique_ptr<TfrmMainKavEdit> main;
-  TfrmData* form = nullptr;
-  fs::path dir = TableDir();
-  fs::path work;
-  Window() {
-    if (!fs::exists(dir / "table_utf8.csv") || !fs::exists(dir / "table_xml.csv")) MakeTables(dir);
-    work = fs::temp_directory_path() / ("kav_bench_large_" + std::to_string(::getpid()));
-    fs::create_directories(work);
-    plat::SetProgramFolderForTests(plat::FromUtf8(work.string()));
-    main = std::make_unique<TfrmMainKavEdit>(std::vector<std::u16string>{});
-    main->FormShow();
-    form = main->Window(0);
-  }
-  ~Window() {
-    main.reset();
-    std::error_code e;
-    fs::remove_all(work, e);
-  }
-  CMyGlobal& G() { return *main->Global(); }
-  std::u16string Table(const char* name) const { return plat::FromUtf8((dir / name).string()); }
-  std::u16string Work(const char* name) const { return plat::FromUtf8((work / name).string()); }
-  // Shows the sheet of the given tab.
-  void ShowTab(int tab) {
-    form->Tabs()->setCurrentIndex(tab);
-    QCoreApplication::processEvents();
-  }
-  // Deletes the sheet of the given tab through the tab menu, answering its question.
-  void DeleteTab(int tab) {
-    ShowTab(tab);
-    prompt.Push(plat::IDYES);
-    if (QAction* del = form->TabPopup()->findChild<QAction*>(QStringLiteral("mnusTabDel"))) del->trigger();
-    prompt.ClearRequests();
-  }
-  int importedTab = -1;  // the tab of the UTF-8 table once imported
-  int xmlTab = -1;
-};
-
-Window& Win() {
-  static Window* w = new Window;  // left for the process end: the form outlives the benchmarks
-  return *w;
 }
 
 // Imports the table into a sheet of its own. The sheet is kept (tabOut: its tab) in place of the

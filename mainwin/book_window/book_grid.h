@@ -27,6 +27,12 @@ class BookGrid {
   // Paints the cells from the first scrolled column and rows-scrolled value; full also paints the
   // column header strip.
   virtual void Render(int firstCol, int rowsScrolled, int full) = 0;
+  // After a change of the cells of rows row1..row2 alone: paints what they show, or renders in
+  // full (without the column header strip) where the layout changed; the same pixels either way.
+  virtual void RenderRows(int firstCol, int rowsScrolled, int row1, int row2) = 0;
+  // After a command that changed no cell: presents the last render again with fresh marks, or
+  // renders in full (without the column header strip) where the layout changed.
+  virtual void Refresh(int firstCol, int rowsScrolled) = 0;
   // The window shows this image at the grid area's origin.
   virtual const QImage& BackBuffer() const = 0;
 

@@ -185,13 +185,21 @@ void TfrmData::CommitEdit() {
 void TfrmData::SetCursorCellText(const char16_t* text) {
   if (!m_grid || !m_db) return;
   int result = 0;
+  const int row = m_grid->GetCursorRow();
   {
     plat::Canvas dc(m_grid->Front());
     result = m_grid->View().SetCursorText(dc, text);
   }
   if (result == 0) SetModifiedMark(1);
   UpdateScrollRanges();
-  RepaintGrid(0);
+  {
+    // The cursor is drawn again by the present that follows.
+    plat::Canvas dc(m_grid->Front());
+    m_grid->View().ShowCursor(dc, 1);
+  }
+  // Only the stored cell's row can have changed.
+  m_grid->RenderRows(scr_Bottom->value(), scr_Right->value(), row, row);
+  pai_Grid->update();
   UpdateStatusBar(0);
 }
 

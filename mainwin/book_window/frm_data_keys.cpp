@@ -157,7 +157,10 @@ void TfrmData::MoveByKey(int key, int ctrl, int shift) {
     scr_Bottom->setValue(firstCol);
     full = 1;
   }
-  if (r != 0) m_grid->Render(scr_Bottom->value(), scr_Right->value(), full);
+  // A key that neither moved nor scrolled (a typed character) changed no cell: the last render
+  // still stands.
+  if (r == -1) m_grid->Refresh(scr_Bottom->value(), scr_Right->value());
+  else if (r != 0) m_grid->Render(scr_Bottom->value(), scr_Right->value(), full);
   if (r == 3) SetModifiedMark(1);
   if (r < 0) {
     DropCopySource(1);

@@ -84,6 +84,18 @@ void KavDrawGrid::Render(int firstCol, int rowsScrolled, int full) {
   PresentFront();
 }
 
+void KavDrawGrid::RenderRows(int firstCol, int rowsScrolled, int row1, int row2) {
+  const bool sameScroll = firstCol == m_draw.GetFirstCol() && rowsScrolled == m_draw.GetRowsScrolled();
+  if (!sameScroll || !m_draw.RenderRows(row1, row2)) m_draw.Render(firstCol, rowsScrolled, 0);
+  PresentFront();
+}
+
+void KavDrawGrid::Refresh(int firstCol, int rowsScrolled) {
+  const bool sameScroll = firstCol == m_draw.GetFirstCol() && rowsScrolled == m_draw.GetRowsScrolled();
+  if (!sameScroll || !m_draw.IsLayoutCurrent()) m_draw.Render(firstCol, rowsScrolled, 0);
+  PresentFront();
+}
+
 int KavDrawGrid::MoveCursorTo(int col, int row, int* firstCol, int* rowsScrolled) {
   plat::Canvas dc(m_front);
   return m_draw.MoveCursorTo(dc, col, row, firstCol, rowsScrolled) ? 1 : 0;

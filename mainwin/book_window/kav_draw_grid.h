@@ -19,6 +19,8 @@ class KavDrawGrid : public BookGrid {
   void RestoreViewState(const SheetInfo& info) override;
 
   void Render(int firstCol, int rowsScrolled, int full) override;
+  void RenderRows(int firstCol, int rowsScrolled, int row1, int row2) override;
+  void Refresh(int firstCol, int rowsScrolled) override;
   const QImage& BackBuffer() const override { return m_front; }
 
   int GetFirstCol() const override { return m_draw.GetFirstCol(); }

@@ -260,8 +260,11 @@ void Canvas::TextOut(int x, int y, std::u16string_view text, const Rect* clip) {
   // The clip stays in device coordinates; the text (and its background) turn about its origin.
   m_p.translate(x, y);
   if (m_fontDesc.lfEscapement % 3600 != 0) m_p.rotate(-m_fontDesc.lfEscapement / 10.0);
-  TextSize ext = m_metrics.Extent(text);
-  if (m_bkMode == BkMode::Opaque) m_p.fillRect(QRect(0, 0, ext.cx, ext.cy), ToQColor(m_bkColour));
+  // Measured only for the background: shaping a text costs as much as drawing it.
+  if (m_bkMode == BkMode::Opaque) {
+    const TextSize ext = m_metrics.Extent(text);
+    m_p.fillRect(QRect(0, 0, ext.cx, ext.cy), ToQColor(m_bkColour));
+  }
   m_p.setPen(ToQColor(m_textColour));
   m_p.drawText(QPoint(0, m_metrics.Box().ascent), QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
   m_p.restore();

@@ -2,9 +2,13 @@
 // Enter and Tab store the text and move on, Escape drops it.
 #include <QAction>
 #include <QInputMethodEvent>
+#include <set>
 
 #include "book_window_cmds_fixture.h"
+#include "gridview/kav_draw.h"
 #include "gridview/my_edit.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
 
 namespace mainwin_test {
 namespace {
@@ -127,6 +131,44 @@ TEST_F(EditCmds, TooLongRowIsRefusedWithItsMessageAndTheCellKeepsItsText) {
   EXPECT_EQ(texts.back(), u"１行内のデータサイズが最大値を超えたため登録出来ません。");
   EXPECT_EQ(Cell(0, 0), big);
   EXPECT_EQ(Cell(6, 0), u"");
+}
+
+// Records the texts a render draws.
+class TextRecorder : public plat::CanvasRecorder {
+ public:
+  void OnText(int, int, std::u16string_view text, const plat::Rect*, plat::ColorRef) override {
+    texts.insert(std::u16string(text));
+  }
+  std::set<std::u16string> texts;
+};
+
+// Typing opens the editor without painting any cell again; Enter paints the stored row and its
+// neighbours alone. Either way the window shows what a full repaint shows.
+TEST_F(EditCmds, TypingAndEnterRepaintOnlyTheStoredRowAndShowWhatAFullRepaintShows) {
+  for (int r = 0; r < 12; ++r) Put(0, r, (u"row" + plat::Format("%d", r)).c_str());
+  Put(2, 4, u"a text long enough to run on over the empty cells right of it");
+  Put(4, 5, u"old");
+  m_form->MoveCursor(4, 5);
+  m_form->Redraw(0);
+  TextRecorder rec;
+  m_form->Grid()->View().SetRenderRecorder(&rec);
+  Type("n");
+  EXPECT_TRUE(m_form->IsEditing());
+  EXPECT_TRUE(rec.texts.empty());
+  Type("ew");
+  Key(Qt::Key_Return);
+  m_form->Grid()->View().SetRenderRecorder(nullptr);
+  ASSERT_EQ(Cell(4, 5), u"new");
+  EXPECT_EQ(CursorRow(), 6);
+  // Drawn: the stored row, the row above it (for the borders it shares) and the row below; no
+  // other row's cells and no row numbers.
+  const std::set<std::u16string> allowed = {u"row4", u"a text long enough to run on over the empty cells right of it",
+                                            u"row5", u"new", u"row6"};
+  for (const auto& text : rec.texts) EXPECT_TRUE(allowed.count(text)) << plat::ToUtf8(text);
+  EXPECT_TRUE(rec.texts.count(u"new"));
+  const QImage shown = m_form->Grid()->BackBuffer().copy();
+  m_form->Redraw(0);
+  EXPECT_TRUE(shown == m_form->Grid()->BackBuffer());
 }
 
 }  // namespace
