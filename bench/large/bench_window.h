@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "mainwin/frm_data.h"
-#include "mainwin/frm_main.h"
+#include "mainwin/book_window/frm_data.h"
+#include "mainwin/start/frm_main.h"
 #include "platform/base/prompt.h"
 
 class CMyGlobal;

@@ -16,7 +16,7 @@
 #include "core/db.h"
 #include "core/global.h"
 #include "core/file.h"
-#include "mainwin/frm_data_grid.h"
+#include "mainwin/book_window/frm_data_grid.h"
 
 using namespace bench_large;
 
