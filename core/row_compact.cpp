@@ -259,14 +259,32 @@ bool NeedsReading(const uint8_t* compact) {
   return walk.tag == kEndWithRest;
 }
 
-// The header is written in front of the cells once the stored length is known: room for it.
-constexpr int kHeaderRoom = 16;
+// The compact header in front of the cells: the flags byte, the stored length, the header length
+// (3) and the row format's two bytes.
+constexpr int kFrontFixedBytes = 4;
 
-RowWriter::RowWriter(std::vector<uint8_t>& out, int capacity) {
-  const size_t bound = size_t(capacity) * 2 + kHeaderRoom + 16;
-  if (out.size() < bound) out.resize(bound);
-  m_start = out.data();
-  m_p = m_start + kHeaderRoom;
+// Bytes of the LEB128 form of v.
+int NumberBytes(uint32_t v) {
+  int n = 1;
+  while (v >= 0x80) {
+    v >>= 7;
+    ++n;
+  }
+  return n;
+}
+
+int RowWriter::Bound(int capacity) {
+  // A cell's compact form takes at most one and a half times its stored bytes (three bytes for a
+  // two-byte unit outside the short ranges), the front and end tag a few bytes more.
+  return capacity + capacity / 2 + kFrontFixedBytes + NumberBytes(uint32_t(capacity)) + 8;
+}
+
+RowWriter::RowWriter(uint8_t* out, int capacity)
+    : m_start(out), m_lengthBytes(NumberBytes(uint32_t(capacity))) {
+  // The cells go behind the front, whose stored length is not known yet: it is written in as many
+  // bytes as the row's bound needs (a LEB128 number padded with continuation bytes reads the
+  // same), so that nothing moves once the row is written.
+  m_p = m_start + kFrontFixedBytes + m_lengthBytes;
 }
 
 void RowWriter::Text(int format, const char16_t* text, size_t n, bool singleAllowed) {
@@ -289,20 +307,17 @@ void RowWriter::Empty(int format) {
   m_stored += 3;
 }
 
-const uint8_t* RowWriter::Finish(const uint8_t header[3], int* compactLength) {
+int RowWriter::Finish(const uint8_t header[3]) {
   *m_p++ = kEndPlain;
-  uint8_t front[kHeaderRoom];
-  uint8_t* f = front;
+  uint8_t* f = m_start;
   *f++ = header[0];
-  f = PutNumber(f, uint32_t(m_stored));
-  f = PutNumber(f, 3);
+  uint32_t v = uint32_t(m_stored);
+  for (int k = 1; k < m_lengthBytes; ++k, v >>= 7) *f++ = static_cast<uint8_t>(v | 0x80);
+  *f++ = static_cast<uint8_t>(v);
+  *f++ = 3;
   *f++ = header[1];
   *f++ = header[2];
-  const int frontLength = int(f - front);
-  uint8_t* start = m_start + kHeaderRoom - frontLength;
-  std::memcpy(start, front, size_t(frontLength));
-  *compactLength = int(m_p - start);
-  return start;
+  return int(m_p - m_start);
 }
 
 bool MayHoldTextStartingWith(const uint8_t* compact, char lead) {
