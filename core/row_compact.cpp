@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/db.h"
 
 namespace row_compact {
@@ -290,14 +294,47 @@ RowWriter::RowWriter(uint8_t* out, int capacity)
 void RowWriter::Text(int format, const char16_t* text, size_t n, bool singleAllowed) {
   uint8_t* const units = TextAfterTag(m_p, format, m_previous);
   uint8_t* o = units;
-  bool inRange = true;
-  for (size_t i = 0; i < n; ++i) {
+  unsigned outside = 0;  // not zero once a unit lies outside the single-byte range
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Texts are mostly runs of ASCII or of kana and kanji: eight such units are written at once.
+  const __m128i none = _mm_setzero_si128();
+  while (i + 8 <= n) {
+    const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(u, _mm_set1_epi16(short(0xFF80))), none)) == 0xFFFF) {
+      const __m128i bytes = _mm_packus_epi16(u, u);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(o), bytes);
+      const __m128i odd = _mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(char(kSingleByteLow))),
+                                       _mm_cmpgt_epi8(bytes, _mm_set1_epi8(char(kSingleByteHigh))));
+      outside |= unsigned(_mm_movemask_epi8(odd)) & 0xFF;
+      o += 8;
+      i += 8;
+      continue;
+    }
+    // U+3000..U+9FFF as two bytes, (u >> 8) + 0x50 and the low byte (PutUnit's first case).
+    const __m128i from = _mm_xor_si128(_mm_sub_epi16(u, _mm_set1_epi16(0x3000)), _mm_set1_epi16(short(0x8000)));
+    if (_mm_movemask_epi8(_mm_cmplt_epi16(from, _mm_set1_epi16(short(0x7000 ^ 0x8000)))) == 0xFFFF) {
+      const __m128i v = _mm_add_epi16(u, _mm_set1_epi16(0x5000));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8)));
+      outside = 1;
+      o += 16;
+      i += 8;
+      continue;
+    }
+    for (const size_t end = i + 8; i < end; ++i) {
+      const unsigned unit = text[i];
+      outside |= unit - kSingleByteLow > unsigned(kSingleByteHigh - kSingleByteLow);
+      o = PutUnit(o, uint16_t(unit));
+    }
+  }
+#endif
+  for (; i < n; ++i) {
     const unsigned unit = text[i];
-    inRange = inRange && unit - kSingleByteLow <= unsigned(kSingleByteHigh - kSingleByteLow);
+    outside |= unit - kSingleByteLow > unsigned(kSingleByteHigh - kSingleByteLow);
     o = PutUnit(o, uint16_t(unit));
   }
   // Characters of a single-byte text are ASCII: the same compact bytes in either kind of cell.
-  const bool single = singleAllowed && inRange;
+  const bool single = singleAllowed && !outside;
   m_stored += single ? int(2 + n + 1) : int(2 + 2 * n + 2);
   m_p = TagInFront(m_p, single ? kKindPlain : kKindWide, format, &m_previous, units, uint32_t(o - units));
 }

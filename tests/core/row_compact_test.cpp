@@ -240,6 +240,11 @@ TEST(RowList, RowsWrittenCompactInTheirPlaceReadBackAsTheirStoredBytes) {
       {"mixed", {{1, u"12", true}, {1, u"山田太郎", true}, {2, u"alpha beta", true}, {2, u"", false},
                  {1, u"ｶﾀｶﾅ①㈱", true}, {1, u"plain", false}}, 200, true},
       {"long counts", {{1, longWide, true}, {1, longAscii, true}, {3, longAscii, false}}, 400, true},
+      // Runs of eight and more units: ASCII with a character outside the single-byte range, kana
+      // and kanji, a mix of every kind of unit, control characters.
+      {"long runs", {{1, u"abcdefgh~ijklmnop", true}, {1, u"さくらデータ東京都大阪府", true},
+                     {1, u"ｶﾀｶﾅ①㈱abcdef東京\u00e9\uff10xyz", true}, {1, u"tab\there and\u0001more", true}},
+       400, true},
       {"small stored length, large bound", {{1, u"x", true}, {1, u"東京都", true}, {1, u"yz", true}}, 20000, true},
       // One empty cell: its compact form behind a three-byte stored length is no smaller.
       {"gains nothing", {{1, u"", false}}, 20000, false},
