@@ -424,6 +424,8 @@ class CMyDB {
   int Load(CMyFile& file);
   // Resets the sheet and reads the block; 0, or -1 with the reason in the message text.
   int ReadSheet(CMyFile& file);
+  // Reads a row chunk's length bytes into the sheet as row row, checked; 0, or -1 with the message.
+  int ReadRow(CMyFile& file, int length, int row);
   // Checks a record read from the file and lists its "=R:" cells; 0 or a negative code.
   int ValidateRecord(const uint8_t* record, int length, int row);
   // Bytes of the block the last Load or ReadSheet consumed.

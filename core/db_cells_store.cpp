@@ -240,8 +240,10 @@ bool CMyDB::StoreNewRowCells(int row, const char16_t* texts, const size_t* start
     bound += 2 * (static_cast<long long>(n) + 2);
   }
   if (bound > kMaxRowBytes) return false;
-  // Written straight in the compact form: imported rows are not read back soon.
-  row_compact::RowWriter writer(m_pack, int(bound));
+  // Written straight in the compact form, in its final place: imported rows are not read back soon.
+  uint8_t* room = m_records.Reserve(row_compact::RowWriter::Bound(int(bound)));
+  if (!room) return false;
+  row_compact::RowWriter writer(room, int(bound));
   for (int c = 0; c < count; ++c) {
     const char16_t* text = texts + starts[c];
     const size_t n = ends[c] - starts[c];
@@ -249,9 +251,7 @@ bool CMyDB::StoreNewRowCells(int row, const char16_t* texts, const size_t* start
   }
   for (int c = count; c < columns; ++c) writer.Empty(formatOf(c));
   const uint8_t header[3] = {0, 1, 0};
-  int compactLength = 0;
-  const uint8_t* compact = writer.Finish(header, &compactLength);
-  if (!m_records.SetCompactForm(row, compact, compactLength)) return false;
+  if (!m_records.PlaceCompact(row, writer.Finish(header))) return false;
   m_widest = std::max(m_widest, columns);
   m_cursorColumn = count - 1;
   SetModified();

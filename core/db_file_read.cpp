@@ -70,6 +70,33 @@ int CMyDB::ValidateRecord(const uint8_t* record, int length, int row) {
   return pos + kRowEndBytes == length ? 0 : -12;
 }
 
+int CMyDB::ReadRow(CMyFile& file, int length, int row) {
+  using namespace sheetmsg;
+  // Read straight into the row's place in the list, and kept as read: the window compacts the
+  // rows once it is idle, so that opening a book costs no more than reading it. Room for four
+  // zero bytes after the row, as a read block has, so that no check walks past it.
+  uint8_t* data = m_records.Reserve(length + 2);
+  if (!data || !file.ReadInto(data, uint32_t(length))) {
+    m_message = kNoMemory;
+    return -1;
+  }
+  std::memset(data + length, 0, 4);
+  if (length > 0) {
+    const int code = ValidateRecord(data, length, row);
+    if (code < 0) {
+      m_message = std::u16string(kRowBroken) + plat::IntToText(code) + u")";
+      return -1;
+    }
+  }
+  // A filter's marks do not outlive the session that set them.
+  if (length > kEmptyRecordBytes) data[0] &= ~kRecordExtracted;
+  if (!m_records.Place(row, length)) {
+    m_message = kNoMemory;
+    return -1;
+  }
+  return 0;
+}
+
 int CMyDB::ReadSheet(CMyFile& file) {
   using namespace sheetfile;
   using namespace sheetmsg;
@@ -98,6 +125,12 @@ int CMyDB::ReadSheet(CMyFile& file) {
     const uint16_t type = U16(rh);
     const uint32_t length = le::GetU32(rh + 4);
     if (length > kMaxChunkBytes) return fail(kChunkSize);
+    if (type == kChunkRow && length <= uint32_t(kMaxRowBytes) && rows < kMaxRows) {
+      if (const int code = ReadRow(file, int(length), rows); code < 0) return code;
+      m_loadedBytes += int(sizeof rh + length);
+      ++rows;
+      continue;
+    }
     const uint8_t* data = file.ReadBlock(length);
     if (!data) return fail(kNoMemory);
     m_loadedBytes += int(sizeof rh + length);
@@ -107,7 +140,9 @@ int CMyDB::ReadSheet(CMyFile& file) {
         if (formats > 1 && m_formats[1].font < fonts) {
           m_defaultRowHeight = RowHeightForFont(GetFont(m_formats[1].font)->heightValue);
         }
-        ClearFilteredFlags();
+        // The rows lost their filtered flags as they were read; the open row's header copy
+        // would bring the flag back when stored.
+        if (m_rec.headerLength > 0) m_rec.header[0] &= ~kRecordExtracted;
         if (columns != headerColumns) return fail(kColumnCount);
         // Rows and columns name formats 1 and up, so a table without entry 1 is refused too.
         if (formats != headerFormats || formats < 2) return fail(kFormatCount);
@@ -183,21 +218,9 @@ int CMyDB::ReadSheet(CMyFile& file) {
         m_columnCount = ++columns;
         break;
       }
-      case kChunkRow: {
+      case kChunkRow: {  // a row ReadRow does not take: too long, or one too many
         if (length > uint32_t(kMaxRowBytes)) return fail(kRowSize);
-        if (rows >= kMaxRows) return fail(kBroken);
-        if (length > 0) {
-          const int code = ValidateRecord(data, int(length), rows);
-          if (code < 0) {
-            m_message = std::u16string(kRowBroken) + plat::IntToText(code) + u")";
-            return -1;
-          }
-        }
-        // Kept as read: the window compacts the rows once it is idle, so that opening a book
-        // costs no more than reading it.
-        if (m_records.SetLine(rows, data, int(length)) == 0) return fail(kNoMemory);
-        ++rows;
-        break;
+        return fail(kBroken);
       }
       default:
         break;

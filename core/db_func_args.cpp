@@ -45,6 +45,9 @@ int CMyDB::GetCalcKind(const char16_t* text) {
 
 int CMyDB::GetCellCalcKind(const uint8_t* item) {
   if (!item || !((item[0] | (item[1] << 8)) & kCellUtf16)) return 0;
+  // Only a text starting with "=" can be a function: the rest of a sheet's cells (every cell of
+  // a book being opened is asked) are told at their first unit.
+  if (item[2] != '=' || item[3] != 0) return 0;
   // The item may sit at any byte offset, so its first units are copied out.
   char16_t head[16] = {};
   int n = 0;

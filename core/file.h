@@ -101,6 +101,9 @@ class CMyFile {
   // Exactly n bytes in the block buffer, or null: -3 no memory, -4 fewer than n left, -5 read failure.
   // n 0 gives an empty text.
   const uint8_t* ReadBlock(uint32_t n);
+  // Exactly n bytes into out (the caller's memory: a row read straight into its place); false
+  // with the codes of ReadBlock (-4, -5) when they cannot all be read.
+  bool ReadInto(void* out, uint32_t n);
   // n counted in the running total, or 0 with code -13.
   uint32_t Write(const void* data, uint32_t n);
   // n not counted (files that are not tagged), or 0 with code -14.
@@ -181,6 +184,9 @@ class CMyFile {
   long long RawSeek(long long offset, int whence);
   // Bytes from the read position to the end of the file; -1 when unknown.
   long long BytesLeft();
+  // Whether n more bytes remain to be read (else the failure is noted); ReadWhole reads them.
+  bool HasLeft(uint32_t n);
+  bool ReadWhole(void* out, uint32_t n);
   bool FlushText();
   bool QueueText(const char* data, size_t n);
   bool Encode(std::u16string_view text, std::string& out);

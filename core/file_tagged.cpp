@@ -196,18 +196,39 @@ uint32_t CMyFile::Read(void* buffer, uint32_t n) {
   return uint32_t(r);
 }
 
-const uint8_t* CMyFile::ReadBlock(uint32_t n) {
+bool CMyFile::HasLeft(uint32_t n) {
   // Never trust a length from the file: refuse before allocating when fewer bytes remain.
   const long long left = BytesLeft();
   if (left < 0) {
     Fail(-5);
-    return nullptr;
+    return false;
   }
   if ((long long)n > left) {
     RawSeek(0, 2);
     Fail(-4);
-    return nullptr;
+    return false;
   }
+  return true;
+}
+
+bool CMyFile::ReadWhole(void* out, uint32_t n) {
+  if (n == 0) return true;
+  const long long r = RawRead(out, n);
+  if (r < 0) {
+    Fail(-5);
+    return false;
+  }
+  if (r < (long long)n) {
+    Fail(-4);
+    return false;
+  }
+  return true;
+}
+
+bool CMyFile::ReadInto(void* out, uint32_t n) { return HasLeft(n) && ReadWhole(out, n); }
+
+const uint8_t* CMyFile::ReadBlock(uint32_t n) {
+  if (!HasLeft(n)) return nullptr;
   if (n > m_blockCap) {
     std::vector<uint8_t>().swap(m_block);
     m_blockCap = 0;
@@ -221,17 +242,7 @@ const uint8_t* CMyFile::ReadBlock(uint32_t n) {
     }
     m_blockCap = size_t(n) + kBlockGrowth;
   }
-  if (n > 0) {
-    long long r = RawRead(m_block.data(), n);
-    if (r < 0) {
-      Fail(-5);
-      return nullptr;
-    }
-    if (r < (long long)n) {
-      Fail(-4);
-      return nullptr;
-    }
-  }
+  if (!ReadWhole(m_block.data(), n)) return nullptr;
   // A text record from a damaged file may lack its terminating zero: the bytes after the data
   // always end a text, so no reader walks into older data.
   std::fill_n(m_block.begin() + n, 4, uint8_t(0));

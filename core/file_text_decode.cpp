@@ -6,6 +6,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/file.h"
 #include "core/file_limits.h"
 #include "platform/base/text.h"
@@ -114,6 +118,20 @@ size_t CMyFile::DecodeAnsiPlain(const uint8_t* b, size_t from, size_t n) {
   while (i < end) {
     const uint8_t c = b[i];
     if (c >= 0x20 && c < 0x80) {
+#if defined(__SSE2__)
+      // Sixteen plain bytes at a time while there are: none with its top bit set, none below 0x20.
+      if (i + 16 <= end) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        if (!_mm_movemask_epi8(_mm_or_si128(bytes, _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20))))) {
+          const __m128i none = _mm_setzero_si128();
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_unpacklo_epi8(bytes, none));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 8), _mm_unpackhi_epi8(bytes, none));
+          i += 16;
+          k += 16;
+          continue;
+        }
+      }
+#endif
       out[k++] = char16_t(c);
       ++i;
       continue;

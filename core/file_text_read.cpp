@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/file.h"
 #include "core/file_limits.h"
 #include "platform/base/prompt.h"
@@ -54,6 +58,17 @@ size_t CMyFile::RunEnd(char16_t a, char16_t b) const {
   const char16_t* w = m_window.data();
   size_t end = m_pos;
   const size_t limit = m_window.size();
+#if defined(__SSE2__)
+  // Fields are found eight units at a time.
+  const __m128i cr = _mm_set1_epi16(short(u'\r')), lf = _mm_set1_epi16(short(u'\n'));
+  const __m128i first = _mm_set1_epi16(short(a)), second = _mm_set1_epi16(short(b));
+  for (; end + 8 <= limit; end += 8) {
+    const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + end));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(u, cr), _mm_cmpeq_epi16(u, lf)),
+                                     _mm_or_si128(_mm_cmpeq_epi16(u, first), _mm_cmpeq_epi16(u, second)));
+    if (const int mask = _mm_movemask_epi8(hit)) return end + size_t(__builtin_ctz(unsigned(mask))) / 2;
+  }
+#endif
   while (end < limit) {
     const char16_t c = w[end];
     if (c == u'\r' || c == u'\n' || c == a || c == b) break;

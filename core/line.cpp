@@ -27,8 +27,9 @@ constexpr int kAlignedHeader = 8;
 // A tight list's pool blocks double every this many blocks, up to the largest size: a sheet of
 // half a million rows then wastes a fraction of a byte a row on block ends, a small one little.
 constexpr int kTightBlocksPerSize = 8;
-// The largest block of a tight list.
-constexpr int kTightBlockMax = 1 << 19;
+// The largest block of a tight list: a huge page (see plat::MapPages), so that the blocks of a
+// large sheet are made a huge page at a time.
+constexpr int kTightBlockMax = 1 << 21;
 // Blocks of this size and more are pages mapped for the block alone, so that a block given back
 // returns its memory to the system at once: freed through the allocator, a block of the middle of
 // the heap would stay resident, and a sheet whose rows were sorted and compacted would keep the
@@ -86,6 +87,7 @@ void CMyLine::ReleaseMemory(PoolBlock& b) {
 }
 
 void CMyLine::FreeAll() {
+  m_reserved = nullptr;
   for (int i = 0; i < m_blockCount; ++i) ReleaseMemory(m_blocks[i]);
   std::free(m_blocks);
   std::free(m_order);
@@ -102,6 +104,7 @@ void CMyLine::FreeAll() {
 }
 
 int CMyLine::Clear() {
+  m_reserved = nullptr;
   GetMaxLength();  // the largest length outlives a clear; settle it before the items go
   // A small list that is cleared over and over (the open row's cells, once per row) keeps its
   // first pool block and its item table, so that a clear allocates nothing.
@@ -273,6 +276,7 @@ bool CMyLine::CurrentHasRoom(int need) const {
 }
 
 uint8_t* CMyLine::Carve(int need) {
+  m_reserved = nullptr;
   PoolBlock& b = m_blocks[m_current];
   uint8_t* dst = b.data + b.used;
   // A tight reservation is already even; an aligned one moves the mark to the next 8-byte boundary.
@@ -373,6 +377,41 @@ uint8_t* CMyLine::AppendSpace(int length) {
   Terminate(dst, length);
   NoteShorter(0, length);
   return dst;
+}
+
+uint8_t* CMyLine::Reserve(int bound) {
+  m_reserved = nullptr;
+  if (bound < 0 || bound > INT_MAX / 2) return nullptr;
+  const int need = Reservation(bound);
+  if (!CurrentHasRoom(need)) {
+    const int previous = m_current;
+    if (!NewBlock(Footprint(need))) return nullptr;
+    FreeBlock(previous);  // a block whose items have all gone was kept only while it was current
+  }
+  const PoolBlock& b = m_blocks[m_current];
+  m_reserved = b.data + b.used + (m_packing == LinePacking::Tight ? 0 : kAlignedHeader);
+  m_reservedBound = bound;
+  return m_reserved;
+}
+
+int CMyLine::Place(int index, int length) {
+  uint8_t* const room = m_reserved;
+  m_reserved = nullptr;  // placed or refused, the room is no longer held
+  if (!room || index < 0 || length < 0 || length > m_reservedBound) return 0;
+  if (index >= m_count) {
+    if (index >= m_capacity && !GrowSlots(index < kMaxSlots ? index + 1 : -1)) return 0;
+    for (int k = m_count; k <= index; ++k) m_slots[k] = LineSlot{};
+    m_count = index + 1;
+  }
+  // The room lies at the current block's front, which only a store moves; Carve hands it out.
+  uint8_t* const dst = Carve(Reservation(length));
+  LineSlot& slot = m_slots[index];
+  const LineSlot old = slot;
+  slot = LineSlot::Make(dst, length);
+  if (old.Data()) ReleaseSpace(old);
+  Terminate(dst, length);
+  NoteShorter(old.length, length);
+  return 1;
 }
 
 int CMyLine::AddLine(const void* data, int length) { return SetLine(m_count, data, length); }

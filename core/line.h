@@ -76,6 +76,18 @@ class CMyLine {
   // it; null when out of memory. The same as SetLine(GetCount(), nullptr, length), without the
   // general placement's steps where the table and the current block have room.
   uint8_t* AppendSpace(int length);
+  // Placement of an item written straight into its final space: Reserve gives room for an item of
+  // at most bound bytes at the front of the current pool block (null when out of memory), the
+  // caller writes the item there, and Place stores the first length (<= bound) of those bytes as
+  // item index. Nothing is stored before Place, so a caller that gives up midway (a short read)
+  // leaves the list as it was; any other store in between takes the room back (Place then fails).
+  uint8_t* Reserve(int bound);
+  // The room the last Reserve gave, while it is still reserved; else null.
+  uint8_t* Reserved() const { return m_reserved; }
+  // Stores the reserved bytes as item index (appending empty items up to it) and ends the
+  // reservation; 1 done, 0 when nothing is reserved, length is out of bounds, or the item table
+  // cannot grow.
+  int Place(int index, int length);
   // Stores bytes as a new last item; result as SetLine.
   int AddLine(const void* data, int length);
   // Stores bytes as item index (appending empty items up to it); 1 done, 0 out of memory.
@@ -183,5 +195,7 @@ class CMyLine {
   // a scan of the whole list on every store.
   mutable int m_maxLength = 0;
   mutable bool m_maxStale = false;
+  uint8_t* m_reserved = nullptr;  // room of the last Reserve, until it is placed or taken back
+  int m_reservedBound = 0;
   char16_t m_empty = 0;
 };

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/db.h"
 
 namespace row_compact {
@@ -259,27 +263,78 @@ bool NeedsReading(const uint8_t* compact) {
   return walk.tag == kEndWithRest;
 }
 
-// The header is written in front of the cells once the stored length is known: room for it.
-constexpr int kHeaderRoom = 16;
+// The compact header in front of the cells: the flags byte, the stored length, the header length
+// (3) and the row format's two bytes.
+constexpr int kFrontFixedBytes = 4;
 
-RowWriter::RowWriter(std::vector<uint8_t>& out, int capacity) {
-  const size_t bound = size_t(capacity) * 2 + kHeaderRoom + 16;
-  if (out.size() < bound) out.resize(bound);
-  m_start = out.data();
-  m_p = m_start + kHeaderRoom;
+// Bytes of the LEB128 form of v.
+int NumberBytes(uint32_t v) {
+  int n = 1;
+  while (v >= 0x80) {
+    v >>= 7;
+    ++n;
+  }
+  return n;
+}
+
+int RowWriter::Bound(int capacity) {
+  // A cell's compact form takes at most one and a half times its stored bytes (three bytes for a
+  // two-byte unit outside the short ranges), the front and end tag a few bytes more.
+  return capacity + capacity / 2 + kFrontFixedBytes + NumberBytes(uint32_t(capacity)) + 8;
+}
+
+RowWriter::RowWriter(uint8_t* out, int capacity)
+    : m_start(out), m_lengthBytes(NumberBytes(uint32_t(capacity))) {
+  // The cells go behind the front, whose stored length is not known yet: it is written in as many
+  // bytes as the row's bound needs (a LEB128 number padded with continuation bytes reads the
+  // same), so that nothing moves once the row is written.
+  m_p = m_start + kFrontFixedBytes + m_lengthBytes;
 }
 
 void RowWriter::Text(int format, const char16_t* text, size_t n, bool singleAllowed) {
   uint8_t* const units = TextAfterTag(m_p, format, m_previous);
   uint8_t* o = units;
-  bool inRange = true;
-  for (size_t i = 0; i < n; ++i) {
+  unsigned outside = 0;  // not zero once a unit lies outside the single-byte range
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Texts are mostly runs of ASCII or of kana and kanji: eight such units are written at once.
+  const __m128i none = _mm_setzero_si128();
+  while (i + 8 <= n) {
+    const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(u, _mm_set1_epi16(short(0xFF80))), none)) == 0xFFFF) {
+      const __m128i bytes = _mm_packus_epi16(u, u);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(o), bytes);
+      const __m128i odd = _mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(char(kSingleByteLow))),
+                                       _mm_cmpgt_epi8(bytes, _mm_set1_epi8(char(kSingleByteHigh))));
+      outside |= unsigned(_mm_movemask_epi8(odd)) & 0xFF;
+      o += 8;
+      i += 8;
+      continue;
+    }
+    // U+3000..U+9FFF as two bytes, (u >> 8) + 0x50 and the low byte (PutUnit's first case).
+    const __m128i from = _mm_xor_si128(_mm_sub_epi16(u, _mm_set1_epi16(0x3000)), _mm_set1_epi16(short(0x8000)));
+    if (_mm_movemask_epi8(_mm_cmplt_epi16(from, _mm_set1_epi16(short(0x7000 ^ 0x8000)))) == 0xFFFF) {
+      const __m128i v = _mm_add_epi16(u, _mm_set1_epi16(0x5000));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8)));
+      outside = 1;
+      o += 16;
+      i += 8;
+      continue;
+    }
+    for (const size_t end = i + 8; i < end; ++i) {
+      const unsigned unit = text[i];
+      outside |= unit - kSingleByteLow > unsigned(kSingleByteHigh - kSingleByteLow);
+      o = PutUnit(o, uint16_t(unit));
+    }
+  }
+#endif
+  for (; i < n; ++i) {
     const unsigned unit = text[i];
-    inRange = inRange && unit - kSingleByteLow <= unsigned(kSingleByteHigh - kSingleByteLow);
+    outside |= unit - kSingleByteLow > unsigned(kSingleByteHigh - kSingleByteLow);
     o = PutUnit(o, uint16_t(unit));
   }
   // Characters of a single-byte text are ASCII: the same compact bytes in either kind of cell.
-  const bool single = singleAllowed && inRange;
+  const bool single = singleAllowed && !outside;
   m_stored += single ? int(2 + n + 1) : int(2 + 2 * n + 2);
   m_p = TagInFront(m_p, single ? kKindPlain : kKindWide, format, &m_previous, units, uint32_t(o - units));
 }
@@ -289,20 +344,17 @@ void RowWriter::Empty(int format) {
   m_stored += 3;
 }
 
-const uint8_t* RowWriter::Finish(const uint8_t header[3], int* compactLength) {
+int RowWriter::Finish(const uint8_t header[3]) {
   *m_p++ = kEndPlain;
-  uint8_t front[kHeaderRoom];
-  uint8_t* f = front;
+  uint8_t* f = m_start;
   *f++ = header[0];
-  f = PutNumber(f, uint32_t(m_stored));
-  f = PutNumber(f, 3);
+  uint32_t v = uint32_t(m_stored);
+  for (int k = 1; k < m_lengthBytes; ++k, v >>= 7) *f++ = static_cast<uint8_t>(v | 0x80);
+  *f++ = static_cast<uint8_t>(v);
+  *f++ = 3;
   *f++ = header[1];
   *f++ = header[2];
-  const int frontLength = int(f - front);
-  uint8_t* start = m_start + kHeaderRoom - frontLength;
-  std::memcpy(start, front, size_t(frontLength));
-  *compactLength = int(m_p - start);
-  return start;
+  return int(m_p - m_start);
 }
 
 bool MayHoldTextStartingWith(const uint8_t* compact, char lead) {

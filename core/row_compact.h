@@ -38,20 +38,24 @@ void Decode(const uint8_t* compact, uint8_t* out);
 // Such a row must be read to be searched, as a stored row with such an item is.
 bool NeedsReading(const uint8_t* compact);
 // Writes the compact form of a new row straight from its cells' texts, as an import makes rows,
-// without the stored form first. A text is kept single-byte when single is allowed and each of
-// its characters fits a single-byte text, as the stored form does.
+// without the stored form first, into the row's final place. A text is kept single-byte when
+// single is allowed and each of its characters fits a single-byte text, as the stored form does.
 class RowWriter {
  public:
-  explicit RowWriter(std::vector<uint8_t>& out, int capacity);
+  // Bytes the compact form of a row of at most capacity stored bytes may take.
+  static int Bound(int capacity);
+  // out: room for Bound(capacity) bytes, where the compact form is written from its first byte.
+  RowWriter(uint8_t* out, int capacity);
   void Text(int format, const char16_t* text, size_t n, bool singleAllowed);
   void Empty(int format);
-  // Ends the row behind header (flags and row format, no attributes); returns where the compact
-  // form starts, with its length.
-  const uint8_t* Finish(const uint8_t header[3], int* compactLength);
+  // Ends the row behind header (flags and row format, no attributes); returns the length of the
+  // compact form, which starts at out.
+  int Finish(const uint8_t header[3]);
 
  private:
   uint8_t* m_start;
   uint8_t* m_p;
+  int m_lengthBytes;  // bytes the stored length takes, fixed before the cells are written
   int m_previous = 1;
   int m_stored = 3 + 2;  // the header and the end marker
 };

@@ -78,7 +78,9 @@ const uint8_t* CRowList::CopyOut(int row, std::vector<uint8_t>& scratch) const {
   return scratch.data();
 }
 
-int CRowList::SetCompactForm(int row, const uint8_t* compact, int length) {
+int CRowList::PlaceCompact(int row, int length) {
+  const uint8_t* compact = m_lines.Reserved();
+  if (!compact) return 0;
   const int stored = row_compact::StoredLength(compact);
   if (length >= stored) {
     // Nothing gained (a row of a few short cells): kept in its stored form.
@@ -88,7 +90,7 @@ int CRowList::SetCompactForm(int row, const uint8_t* compact, int length) {
     return SetLine(row, bytes.data(), stored);
   }
   Forget(row);
-  if (!m_lines.SetLine(row, compact, length)) return 0;
+  if (!m_lines.Place(row, length)) return 0;
   m_lines.SetMark(row, true);
   return 1;
 }

@@ -54,9 +54,19 @@ class CRowList {
   // ahead of the one being handed over, and are not expanded.
   bool WriteOut(const std::function<bool(const uint8_t*, int)>& write) const;
 
-  // Stores a row given in its compact form (row_compact::RowWriter), or in its stored form where
-  // the compact one is no smaller; 1 done, 0 out of memory.
-  int SetCompactForm(int row, const uint8_t* compact, int length);
+  // A new row written straight into its final place (CMyLine::Reserve): Reserve gives room for
+  // at most bound bytes (null when out of memory), the caller writes the row there, in its stored
+  // form for Place or in its compact form (row_compact::RowWriter) for PlaceCompact, and these
+  // store it; 1 done, 0 nothing reserved or out of memory. A row reserved and never placed is not
+  // stored.
+  uint8_t* Reserve(int bound) { return m_lines.Reserve(bound); }
+  int Place(int row, int length) {
+    ++m_looseStamp;
+    Forget(row);
+    return m_lines.Place(row, length);
+  }
+  // A compact row that is no smaller than its stored form is kept in the stored form.
+  int PlaceCompact(int row, int length);
   int InsertLines(int row, int n) {
     ForgetFrom(row);
     return m_lines.InsertLines(row, n);

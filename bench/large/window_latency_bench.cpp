@@ -1,8 +1,9 @@
 // The book window as a user meets it, on the imported large table, with its event loop running:
 // the time from a real key event sent to the window (or a redraw) until the grid area has painted
 // again. Renders at the top and at the bottom of the table, Enter committing a typed cell at row
-// 250000 and moving on, PageDown, and the first typed character opening the cell editor.
-// Counters give the slowest single iteration (worst_ms).
+// 250000 and moving on, PageDown, and the first typed character opening the cell editor; and the
+// saved book (large.kav beside the tables, saved first when missing) opened in the window until
+// its grid has painted. Counters give the slowest single iteration (worst_ms).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -10,13 +11,17 @@
 #include <QKeyEvent>
 #include <QTabBar>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include "bench/large/bench_window.h"
+#include "book/book_file.h"
+#include "book/main_core.h"
 #include "core/db.h"
 #include "core/global.h"
 #include "core/file.h"
 #include "mainwin/book_window/frm_data_grid.h"
+#include "platform/base/text.h"
 
 using namespace bench_large;
 
@@ -178,5 +183,38 @@ void BM_WindowFirstChar(benchmark::State& state) {
   if (Driver* d = Drv(); d && d->form->IsEditing()) d->KeyToPaint(Qt::Key_Escape);
 }
 BENCHMARK(BM_WindowFirstChar)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// Timed: the saved book opened in the window (read, shown) until its grid has painted, as a
+// user meets a book opened from the menu; untimed: back to the imported table, the book closed.
+void BM_WindowOpenBook(benchmark::State& state) {
+  Window& w = Win();
+  const std::u16string path = plat::FromUtf8((w.dir / "large.kav").string());
+  int shown = -1, opened = -1;
+  // Back to the book the window showed, the opened one closed.
+  const auto restore = [&](Driver& d) {
+    if (opened < 0) return;
+    d.form->ShowBook(shown);
+    if (opened != shown) w.main->Core().CloseBook(opened);
+    opened = -1;
+    d.Settle();
+  };
+  Timed(
+      state,
+      [&](Driver& d, int) {
+        restore(d);
+        if (!std::filesystem::exists(w.dir / "large.kav") &&
+            SaveBookFile(w.main->Core(), d.form->GetBookNo(), path) != 0)
+          state.SkipWithError("the book could not be saved");
+        shown = d.form->GetBookNo();
+      },
+      [&](Driver& d) {
+        const int before = d.watch.paints;
+        d.form->OpenBookPath(path.c_str());
+        opened = d.form->GetBookNo();
+        return d.WaitForPaint(before) && opened != shown;
+      });
+  if (Driver* d = Drv()) restore(*d);
+}
+BENCHMARK(BM_WindowOpenBook)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

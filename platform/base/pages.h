@@ -7,7 +7,8 @@ namespace plat {
 
 // Bytes of a memory page.
 size_t PageSize();
-// Zeroed memory of at least bytes bytes (rounded up to whole pages, the size given in *mapped);
+// Zeroed memory of at least bytes bytes (rounded up to whole pages, the size given in *mapped),
+// its pages made at once (in huge pages where the size is a multiple of one);
 // null when the system has none.
 void* MapPages(size_t bytes, size_t* mapped);
 // Gives back memory from MapPages with its mapped size.

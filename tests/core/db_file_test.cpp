@@ -278,6 +278,9 @@ INSTANTIATE_TEST_SUITE_P(
                 [](std::string& b) { PutI32At(b, ChunkOffset(b, 60) - 4, 1000001); }},
         Refusal{"TruncatedChunk", u"領域確保できませんでした。",
                 [](std::string& b) { b.resize(ChunkOffset(b, 60) + 2); }},
+        // Rows are read into their place one by one: a later row cut short leaves no row at all.
+        Refusal{"TruncatedLaterRow", u"領域確保できませんでした。",
+                [](std::string& b) { b.resize(ChunkOffset(b, 60, 1) + 5); }},
         Refusal{"LongName", u"サイズオーバー",
                 [](std::string& b) { InsertChunk(b, 2, std::string(2 * 65, 'a') + std::string(2, '\0')); }},
         Refusal{"TooManyColumns", u"カラム数の最大数を超えました。",

@@ -330,6 +330,95 @@ TEST(CMyLine, TightListsPackItemsEndToEndInGrowingBlocks) {
   }
 }
 
+TEST(CMyLine, PlacedItemsAreWrittenOnceInTheirFinalPlace) {
+  // Room reserved for at most bound bytes, filled in place, placed with the length written.
+  struct Case {
+    const char* name;
+    int bound, length;
+  };
+  const Case cases[] = {{"exact", 40, 40}, {"shorter than reserved", 300, 17}, {"odd", 41, 41},
+                        {"empty", 8, 0}, {"larger than a block", 9000, 8500}};
+  for (LinePacking packing : {LinePacking::Aligned, LinePacking::Tight}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(packing == LinePacking::Tight ? "tight, " : "aligned, ") + c.name);
+      CMyLine list(5000, kLineGrowKavEd, packing);
+      ASSERT_EQ(list.AddLine("before", 6), 1);
+      uint8_t* room = list.Reserve(c.bound);
+      ASSERT_NE(room, nullptr);
+      EXPECT_EQ(list.Reserved(), room);
+      const std::string bytes(size_t(c.length), char('a' + c.length % 26));
+      std::memcpy(room, bytes.data(), bytes.size());
+      EXPECT_EQ(list.GetCount(), 1) << "nothing is stored before the placement";
+      ASSERT_EQ(list.Place(1, c.length), 1);
+      EXPECT_EQ(list.GetData(1), room) << "the item lies where it was written";
+      EXPECT_EQ(Item(list, 1), bytes);
+      EXPECT_EQ(room[c.length], 0);
+      EXPECT_EQ(room[c.length + 1], 0);
+      EXPECT_EQ(list.Reserved(), nullptr);
+      EXPECT_EQ(Item(list, 0), "before");
+      // The next item follows in the same block, also behind an item larger than a block.
+      ASSERT_EQ(list.AddLine("after", 5), 1);
+      EXPECT_EQ(list.GetBlockIndex(2), list.GetBlockIndex(1));
+      EXPECT_EQ(Item(list, 2), "after");
+    }
+  }
+}
+
+TEST(CMyLine, PlacementTakesNoMoreThanTheLengthWrittenAndNothingUnplaced) {
+  CMyLine list(5000, kLineGrowKavEd, LinePacking::Tight);
+  // Rows reserved with a generous bound pack end to end as stored ones do: the bound costs nothing.
+  for (int i = 0; i < 200; ++i) {
+    uint8_t* room = list.Reserve(1000);
+    ASSERT_NE(room, nullptr);
+    std::memset(room, 'p', 251);
+    ASSERT_EQ(list.Place(i, 251), 1);
+  }
+  int adjacent = 0;
+  for (int i = 0; i + 1 < 200; ++i) {
+    if (list.GetBlockIndex(i) != list.GetBlockIndex(i + 1)) continue;
+    ASSERT_EQ(list.GetData(i + 1) - list.GetData(i), 254) << i;
+    ++adjacent;
+  }
+  EXPECT_GT(adjacent, 150);
+  const int blocks = list.GetLiveBlockCount();
+
+  // A reservation given up (a read that came short) stores nothing, and its room is the next one's.
+  uint8_t* room = list.Reserve(500);
+  ASSERT_NE(room, nullptr);
+  std::memset(room, 'x', 500);
+  EXPECT_EQ(list.Reserve(100), room);
+  EXPECT_EQ(list.GetCount(), 200);
+  EXPECT_EQ(list.GetLiveBlockCount(), blocks);
+
+  // Refusals leave the list as it was: more than reserved, nothing reserved, a negative index, a
+  // store in between that takes the room (one rewritten in place leaves it), a clear.
+  ASSERT_NE(list.Reserve(10), nullptr);
+  EXPECT_EQ(list.Place(200, 11), 0);
+  EXPECT_EQ(list.Place(200, 5), 0) << "a refused placement ends the reservation";
+  ASSERT_NE(list.Reserve(10), nullptr);
+  EXPECT_EQ(list.Place(-1, 5), 0);
+  ASSERT_NE(list.Reserve(10), nullptr);
+  ASSERT_EQ(list.SetLine(0, "zz", 2), 1);
+  ASSERT_EQ(list.AddLine("new", 3), 1);
+  EXPECT_EQ(list.Place(201, 5), 0);
+  EXPECT_EQ(list.GetCount(), 201);
+  EXPECT_EQ(Item(list, 200), "new");
+  ASSERT_NE(list.Reserve(10), nullptr);
+  list.Clear();
+  EXPECT_EQ(list.Place(0, 5), 0);
+  EXPECT_EQ(list.GetCount(), 0);
+
+  // Placed past the end, empty items fill the gap; placed over an item, it replaces it.
+  std::memcpy(list.Reserve(3), "abc", 3);
+  ASSERT_EQ(list.Place(3, 3), 1);
+  EXPECT_EQ(list.GetCount(), 4);
+  EXPECT_EQ(list.GetData(1), nullptr);
+  std::memcpy(list.Reserve(2), "de", 2);
+  ASSERT_EQ(list.Place(3, 2), 1);
+  EXPECT_EQ(Item(list, 3), "de");
+  EXPECT_EQ(list.GetLineLen(3), 2);
+}
+
 TEST(CMyLineFile, SaveWritesEachItemAsALineWithoutByteOrderMark) {
   std::u16string dir = MakeTempDir();
   CMyLine list(500);

@@ -3,11 +3,13 @@
 // keeping quiet rows compact.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "core/db_limits.h"
 #include "core/row_compact.h"
 #include "core/row_list.h"
 #include "core/row_probe.h"
@@ -217,6 +219,81 @@ TEST(RowList, KeepsRowsCompactUntilTheirBytesAreAskedFor) {
   EXPECT_FALSE(rows.IsCompact(1));
   EXPECT_TRUE(rows.HasLooseRows());
   EXPECT_EQ(rows.GetLineLen(1), int(b.size()));
+}
+
+TEST(RowList, RowsWrittenCompactInTheirPlaceReadBackAsTheirStoredBytes) {
+  // Cells as an import gives them: texts (single-byte where allowed and plain), empty cells.
+  struct Cell {
+    int format;
+    std::u16string text;  // empty with single false: an empty cell
+    bool single;
+  };
+  const std::u16string longWide(40, u'表');
+  const std::u16string longAscii(35, u'q');
+  struct Case {
+    const char* name;
+    std::vector<Cell> cells;
+    int capacity;  // the bound the writer is given (at least the stored length)
+    bool compact;  // whether the row is kept compact
+  };
+  const Case cases[] = {
+      {"mixed", {{1, u"12", true}, {1, u"山田太郎", true}, {2, u"alpha beta", true}, {2, u"", false},
+                 {1, u"ｶﾀｶﾅ①㈱", true}, {1, u"plain", false}}, 200, true},
+      {"long counts", {{1, longWide, true}, {1, longAscii, true}, {3, longAscii, false}}, 400, true},
+      // Runs of eight and more units: ASCII with a character outside the single-byte range, kana
+      // and kanji, a mix of every kind of unit, control characters.
+      {"long runs", {{1, u"abcdefgh~ijklmnop", true}, {1, u"さくらデータ東京都大阪府", true},
+                     {1, u"ｶﾀｶﾅ①㈱abcdef東京\u00e9\uff10xyz", true}, {1, u"tab\there and\u0001more", true}},
+       400, true},
+      {"small stored length, large bound", {{1, u"x", true}, {1, u"東京都", true}, {1, u"yz", true}}, 20000, true},
+      // One empty cell: its compact form behind a three-byte stored length is no smaller.
+      {"gains nothing", {{1, u"", false}}, 20000, false},
+  };
+  CRowList rows(256, 10);
+  int row = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Row expected(0, 1);
+    for (const Cell& cell : c.cells) {
+      // A text allowed single-byte stays so only while every character fits one byte.
+      const bool narrow = cell.single && std::all_of(cell.text.begin(), cell.text.end(), [](char16_t u) {
+                            return u >= kSingleByteLow && u <= kSingleByteHigh;
+                          });
+      if (cell.text.empty() && !cell.single) {
+        expected.Narrow(uint16_t(cell.format), "");
+      } else if (narrow) {
+        expected.Narrow(uint16_t(cell.format), std::string(cell.text.begin(), cell.text.end()));
+      } else {
+        expected.Wide(uint16_t(cell.format), cell.text);
+      }
+    }
+    expected.End();
+    ASSERT_LE(int(expected.b.size()), c.capacity);
+    uint8_t* room = rows.Reserve(row_compact::RowWriter::Bound(c.capacity));
+    ASSERT_NE(room, nullptr);
+    row_compact::RowWriter writer(room, c.capacity);
+    for (const Cell& cell : c.cells) {
+      if (cell.text.empty() && !cell.single) {
+        writer.Empty(cell.format);
+      } else {
+        writer.Text(cell.format, cell.text.data(), cell.text.size(), cell.single);
+      }
+    }
+    const uint8_t header[3] = {0, 1, 0};
+    const int length = writer.Finish(header);
+    ASSERT_LE(length, row_compact::RowWriter::Bound(c.capacity));
+    ASSERT_EQ(rows.PlaceCompact(row, length), 1);
+    EXPECT_EQ(rows.IsCompact(row), c.compact);
+    if (c.compact) EXPECT_EQ(rows.GetSlot(row)->Data(), room) << "written once, where it stays";
+    EXPECT_EQ(rows.GetLineLen(row), int(expected.b.size()));
+    const uint8_t* stored = rows.GetData(row);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(Bytes(stored, stored + expected.b.size()), expected.b);
+    ++row;
+  }
+  // Nothing reserved: nothing placed.
+  EXPECT_EQ(rows.PlaceCompact(row, 10), 0);
+  EXPECT_EQ(rows.GetCount(), row);
 }
 
 TEST(RowList, CompactingGivesTheSpaceBack) {
