@@ -121,6 +121,9 @@ class Canvas {
   // with an escapement (tenths of a degree, counter-clockwise) turns the text about (x, y).
   void TextOut(int x, int y, std::u16string_view text, const Rect* clip = nullptr);
   TextSize TextExtent(std::u16string_view text) const;
+  // Texts on a back buffer are shaped through shapes, which must outlive the canvas (null, as
+  // at first: every text shaped afresh). A printer's texts always are.
+  void SetTextShapes(TextShapes* shapes);
   const TextMetrics& Metrics() const { return m_metrics; }
 
   // Copies (or combines) a w x h block of src at (sx, sy) to (x, y).
@@ -135,6 +138,9 @@ class Canvas {
   void ApplyPen();
   void DrawThinLine(int x0, int y0, int x1, int y1);
   void NotePrinted(std::u16string_view text);
+  // The text with its top-left at `at` in the painter's coordinates, its background first in
+  // opaque mode.
+  void DrawTextAt(QPoint at, std::u16string_view text);
 
   QImage* m_image = nullptr;
   QRect m_bounds;
@@ -142,6 +148,9 @@ class Canvas {
   PenStyle m_penStyle = PenStyle::Solid;
   int m_penWidth = 1;
   ColorRef m_penColour = 0;
+  QPen m_pen;  // the selected pen as the painter has it
+  bool m_clipped = false;
+  QRect m_clip;
   PenCap m_penCap = PenCap::Flat;
   bool m_nullBrush = false;
   ColorRef m_brushColour = 0xFFFFFF;
