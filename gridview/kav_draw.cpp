@@ -30,7 +30,6 @@ CMyKavDraw::CMyKavDraw(plat::TextMetrics* metrics) : m_metrics(metrics) {
     m_ownMetrics = std::make_unique<plat::QtTextMetrics>();
     m_metrics = m_ownMetrics.get();
   }
-  SetTextShapes(m_shapes);
   SetCellReader(nullptr);
   SetGlobal(nullptr);
   m_bands.reserve(64);
@@ -39,12 +38,6 @@ CMyKavDraw::CMyKavDraw(plat::TextMetrics* metrics) : m_metrics(metrics) {
 }
 
 CMyKavDraw::~CMyKavDraw() = default;
-
-void CMyKavDraw::SetTextShapes(plat::TextShapes* shapes) {
-  m_shapes = shapes;
-  // Metrics the caller gave are left as they are.
-  if (auto* own = dynamic_cast<plat::QtTextMetrics*>(m_ownMetrics.get())) own->SetTextShapes(shapes);
-}
 
 int CMyKavDraw::CreateBackBuffer(int screenWidth, int screenHeight, int originX, int originY,
                                  KavObjectLayer* objects) {

@@ -19,7 +19,6 @@
 #include "gridview/kav_draw_seams.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/metrics.h"
-#include "platform/ui/text_shapes.h"
 
 class CMyDB;
 class CMyGlobal;
@@ -137,9 +136,6 @@ class CMyKavDraw {
                        KavObjectLayer* objects);
   void ResizeView(int width, int height);
   int CreateHeaderFont(int width, int height);
-  // Where renders keep the shaped cell texts (at first the view's own; null shapes every text
-  // afresh). Given shapes must outlive the view or be taken away first.
-  void SetTextShapes(plat::TextShapes* shapes);
   // The default cell font of a new sheet, stored as its font 0.
   void InitDefaultCellFont(CMyDB* sheet);
   void ResetView();
@@ -450,8 +446,6 @@ class CMyKavDraw {
   // Neighbours.
   plat::TextMetrics* m_metrics = nullptr;
   std::unique_ptr<plat::TextMetrics> m_ownMetrics;
-  plat::TextShapes m_ownShapes;
-  plat::TextShapes* m_shapes = &m_ownShapes;
   KavCellReader* m_reader = nullptr;
   std::unique_ptr<KavCellReader> m_ownReader;
   CMyGlobal* m_global = nullptr;

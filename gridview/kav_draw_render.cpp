@@ -56,7 +56,6 @@ void CMyKavDraw::Render(int firstCol, int rowsScrolled, int full) {
   m_selectedObject = 0;
   plat::Canvas dc(m_buffer);
   dc.SetRecorder(m_recorder);
-  dc.SetTextShapes(m_shapes);
   dc.SetBkMode(plat::BkMode::Transparent);
   dc.SelectFont(m_headerFont);
   dc.SetTextColor(0);

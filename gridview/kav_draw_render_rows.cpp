@@ -83,7 +83,6 @@ bool CMyKavDraw::RenderRows(int row1, int row2) {
   m_borderCount[0] = m_borderCount[1] = 0;
   plat::Canvas dc(m_buffer);
   dc.SetRecorder(m_recorder);
-  dc.SetTextShapes(m_shapes);
   dc.SetBkMode(plat::BkMode::Transparent);
   dc.SelectBrush(0xFFFFFF);
   dc.SelectPen(plat::PenStyle::Solid, 1, m_gridColor);

@@ -299,12 +299,8 @@ void Canvas::DrawTextAt(QPoint at, std::u16string_view text) {
     m_p.fillRect(QRect(at.x(), at.y(), ext.cx, ext.cy), ToQColor(m_bkColour));
   }
   m_p.setPen(ToQColor(m_textColour));
-  const QPoint baseline(at.x(), at.y() + m_metrics.Box().ascent);
-  if (m_metrics.Shapes() && m_fontDesc.lfEscapement % 3600 == 0) {
-    m_metrics.Shapes()->Draw(m_p, m_metrics.FontId(), baseline, text);
-  } else {
-    m_p.drawText(baseline, QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
-  }
+  m_p.drawText(QPoint(at.x(), at.y() + m_metrics.Box().ascent),
+               QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 void Canvas::NotePrinted(std::u16string_view text) {
@@ -317,10 +313,6 @@ void Canvas::NotePrinted(std::u16string_view text) {
 }
 
 TextSize Canvas::TextExtent(std::u16string_view text) const { return m_metrics.Extent(text); }
-
-void Canvas::SetTextShapes(TextShapes* shapes) {
-  if (m_image) m_metrics.SetTextShapes(shapes);
-}
 
 void Canvas::BitBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy, Blt op) {
   if (w <= 0 || h <= 0) return;

@@ -121,9 +121,6 @@ class Canvas {
   // with an escapement (tenths of a degree, counter-clockwise) turns the text about (x, y).
   void TextOut(int x, int y, std::u16string_view text, const Rect* clip = nullptr);
   TextSize TextExtent(std::u16string_view text) const;
-  // Texts on a back buffer are shaped through shapes, which must outlive the canvas (null, as
-  // at first: every text shaped afresh). A printer's texts always are.
-  void SetTextShapes(TextShapes* shapes);
   const TextMetrics& Metrics() const { return m_metrics; }
 
   // Copies (or combines) a w x h block of src at (sx, sy) to (x, y).
