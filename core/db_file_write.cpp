@@ -70,11 +70,10 @@ int CMyDB::Save(CMyFile& file) {
     if (!count(file.WriteRecord(kChunkColumn, column, kColumnBytes))) return -1;
   }
   // Compact rows are written out without being expanded; an empty row is written as a chunk of
-  // no data (WriteRecord counts its 8 header bytes).
-  const bool written = m_records.WriteOut([&](const uint8_t* row, int length) {
-    return count(file.WriteRecord(kChunkRow, row, uint32_t(length)));
-  });
-  if (!written) return -1;
+  // no data (its 8 header bytes counted).
+  const long long rows = m_records.WriteRecords(file, kChunkRow);
+  if (rows < 0) return -1;
+  total += rows;
   if (!count(file.WriteTextRecord(kChunkEnd, u"END"))) return -1;
   ClearModified();
   return int(total);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/pending_bytes.h"
 #include "platform/base/files.h"
 
 // Little-endian field helpers for the binary layouts built on this layer.
@@ -114,6 +115,13 @@ class CMyFile {
   uint32_t WriteHeader(std::u16string_view magic, int32_t version);
   // 8 + n, or 0 with code -7 (header) / -8 (data).
   uint32_t WriteRecord(uint16_t tag, const void* data, uint32_t n);
+  // Room for n more counted bytes, for a writer that builds its records in place (the rows of a
+  // sheet are written out straight into it); valid until the next write of any kind. Null, with
+  // code -13, when the bytes before it cannot be handed to the file or no memory is had.
+  uint8_t* Reserve(uint32_t n);
+  // The 8 header bytes of a record of n data bytes, for records built in reserved room. The
+  // reserved bytes are zeros, so that files are reproducible.
+  static void PutRecordHeader(uint8_t* at, uint16_t tag, uint32_t n);
   // 8 + 2 * (length + 1), or 0 with code -9 / -10.
   uint32_t WriteTextRecord(uint16_t tag, std::u16string_view text);
   // The record's data, or null (end of file, other tag, length differs when length > 0).
@@ -256,7 +264,7 @@ class CMyFile {
   bool m_bomDetected = false;
 
   // Written text waits here until kWriteBuffer bytes, binary records until kTaggedBuffer bytes.
-  std::string m_out;
+  PendingBytes m_out;
   // Read-ahead of a file opened for reading: bytes m_inPos..m_inEnd of m_in are the next ones;
   // m_filePos is the file's own position (just past the buffer), m_readSize its size at open.
   bool m_readAhead = false;

@@ -266,14 +266,31 @@ uint32_t CMyFile::WriteUncounted(const void* data, uint32_t n) {
   return n;
 }
 
-namespace {
-// The reserved bytes of a record header are written as zeros so that files are reproducible.
-void PackRecordHeader(uint8_t* h, uint16_t tag, uint32_t length) {
+void CMyFile::PutRecordHeader(uint8_t* h, uint16_t tag, uint32_t length) {
   le::PutU16(h, tag);
   le::PutU16(h + 2, 0);
   le::PutU32(h + 4, length);
 }
-}  // namespace
+
+uint8_t* CMyFile::Reserve(uint32_t n) {
+  // Room that does not fit behind what waits is made by handing that over first.
+  if (m_textFailed || !m_file.IsOpen() || (m_out.size() + n > kTaggedBuffer && !FlushText())) {
+    Fail(-13);
+    return nullptr;
+  }
+  uint8_t* at = nullptr;
+  try {
+    if (m_out.capacity() < kTaggedBuffer) m_out.reserve(kTaggedBuffer);
+    at = reinterpret_cast<uint8_t*>(m_out.Extend(n));
+  } catch (const std::bad_alloc&) {
+    Fail(-13);
+    return nullptr;
+  }
+  // Bytes that fail later, when the buffer is handed over, fail Flush and Close.
+  m_textFailCode = -13;
+  m_total += n;
+  return at;
+}
 
 uint32_t CMyFile::WriteHeader(std::u16string_view magic, int32_t version) {
   uint8_t h[kFileHeaderSize] = {};
@@ -289,7 +306,7 @@ uint32_t CMyFile::WriteHeader(std::u16string_view magic, int32_t version) {
 
 uint32_t CMyFile::WriteRecord(uint16_t tag, const void* data, uint32_t n) {
   uint8_t h[kRecordHeaderSize];
-  PackRecordHeader(h, tag, n);
+  PutRecordHeader(h, tag, n);
   if (!RawWrite(h, sizeof h)) {
     Fail(-7);
     return 0;
@@ -308,7 +325,7 @@ uint32_t CMyFile::WriteRecord(uint16_t tag, const void* data, uint32_t n) {
 uint32_t CMyFile::WriteTextRecord(uint16_t tag, std::u16string_view text) {
   uint32_t n = uint32_t(2 * (text.size() + 1));
   uint8_t h[kRecordHeaderSize];
-  PackRecordHeader(h, tag, n);
+  PutRecordHeader(h, tag, n);
   if (!RawWrite(h, sizeof h)) {
     Fail(-9);
     return 0;
@@ -362,7 +379,7 @@ const char16_t* CMyFile::ReadTextRecord(uint16_t tag, int32_t limit, int check) 
 uint32_t CMyFile::BeginSection(uint16_t tag, uint32_t& offset) {
   offset = m_total;
   uint8_t h[kRecordHeaderSize];
-  PackRecordHeader(h, tag, 0);
+  PutRecordHeader(h, tag, 0);
   if (!RawWrite(h, sizeof h)) {
     Fail(-11);
     return 0;
@@ -373,7 +390,7 @@ uint32_t CMyFile::BeginSection(uint16_t tag, uint32_t& offset) {
 
 uint32_t CMyFile::EndSection(uint16_t tag, uint32_t length, uint32_t offset) {
   uint8_t h[kRecordHeaderSize];
-  PackRecordHeader(h, tag, length);
+  PutRecordHeader(h, tag, length);
   if (!FlushText() || RawSeek(offset, 0) < 0 || !m_file.Write(h, sizeof h)) {
     RawSeek(0, 2);
     Fail(-12);

@@ -136,15 +136,13 @@ uint32_t CMyFile::WriteText(std::u16string_view text) {
   m_textFailCode = -15;
   if (m_moziCode == kMoziUtf8 && !m_textFailed && m_file.IsOpen()) {
     // UTF-8 text is encoded straight into the pending buffer (the XML export writes only this).
-    const size_t before = m_out.size();
+    const size_t bytes = plat::Utf8Length(text);
     try {
-      plat::AppendUtf8(text, m_out);
+      plat::PutUtf8(text, m_out.Extend(bytes));
     } catch (const std::bad_alloc&) {
-      m_out.resize(before);
       Fail(-15);
       return 0;
     }
-    const size_t bytes = m_out.size() - before;
     if (m_out.size() >= filelimits::kWriteBuffer && !FlushText()) {
       Fail(-15);
       return 0;

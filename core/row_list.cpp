@@ -1,52 +1,9 @@
 #include "core/row_list.h"
 
 #include <algorithm>
-#include <memory>
-#include <system_error>
-#include <thread>
 
 #include "core/db_limits.h"
 #include "core/row_compact.h"
-
-namespace {
-
-// Rows handed to the cores at a time, and the most cores used: a run's buffer stays a few MiB,
-// so that the two runs' buffers, reused run after run, stay few pages to fault in.
-constexpr int kRunRows = 16384;
-constexpr int kMostWorkers = 8;
-constexpr size_t kLoose = ~size_t(0);
-
-int Workers() {
-  const unsigned n = std::thread::hardware_concurrency();
-  return std::clamp(int(n), 1, kMostWorkers);
-}
-
-// Starts work() on a thread of its own; false (and no thread) when the system has none to give.
-template <typename Work>
-bool Start(std::thread& thread, const Work& work) {
-  try {
-    thread = std::thread(work);
-    return true;
-  } catch (const std::system_error&) {
-    return false;
-  }
-}
-
-// Runs work(part) for parts 0..parts-1, the first on this thread and the rest on threads of
-// their own (or here, when no thread can be had), and waits for all.
-template <typename Work>
-void InParts(int parts, const Work& work) {
-  std::vector<std::thread> threads(size_t(std::max(parts, 1)));
-  for (int part = 1; part < parts; ++part) {
-    if (!Start(threads[size_t(part)], [&work, part] { work(part); })) work(part);
-  }
-  work(0);
-  for (std::thread& t : threads) {
-    if (t.joinable()) t.join();
-  }
-}
-
-}  // namespace
 
 CRowList::CRowList(int minBlock, int growStep) : m_lines(minBlock, growStep, LinePacking::Tight) {}
 
@@ -200,70 +157,4 @@ CRowList::CompactPass CRowList::CompactUntil(int from, int to, Clock::time_point
   }
   pass.next = row;
   return pass;
-}
-
-namespace {
-
-// The stored bytes of a run of rows, compact rows written out on several cores at once.
-class RowRun {
- public:
-  void Fill(const CMyLine& lines, int from, int to) {
-    m_lines = &lines;
-    m_from = from;
-    m_offsets.assign(size_t(std::max(to - from, 0)), kLoose);
-    size_t total = 0;
-    for (int row = from; row < to; ++row) {
-      const LineSlot* slot = lines.GetSlot(row);
-      if (!slot->Marked()) continue;
-      m_offsets[size_t(row - from)] = total;
-      total += size_t(row_compact::StoredLength(slot->Data()));
-    }
-    // Not zeroed: the rows written out fill it whole, and only they are read.
-    if (m_capacity < total) {
-      m_bytes.reset(new uint8_t[total]);
-      m_capacity = total;
-    }
-    const int workers = total == 0 ? 1 : Workers();
-    const int share = (to - from + workers - 1) / workers;
-    InParts(workers, [&](int part) {
-      for (int row = from + part * share; row < std::min(to, from + (part + 1) * share); ++row) {
-        const size_t offset = m_offsets[size_t(row - from)];
-        if (offset == kLoose) continue;
-        const LineSlot* slot = lines.GetSlot(row);
-        row_compact::Decode(slot->Data(), m_bytes.get() + offset);
-      }
-    });
-  }
-  const uint8_t* Row(int row) const {
-    const size_t offset = m_offsets[size_t(row - m_from)];
-    return offset == kLoose ? m_lines->GetData(row) : m_bytes.get() + offset;
-  }
-
- private:
-  const CMyLine* m_lines = nullptr;
-  int m_from = 0;
-  std::unique_ptr<uint8_t[]> m_bytes;
-  size_t m_capacity = 0;
-  std::vector<size_t> m_offsets;  // per row of the run; kLoose for a row handed out as it lies
-};
-
-}  // namespace
-
-bool CRowList::WriteOut(const std::function<bool(const uint8_t*, int)>& write) const {
-  const int count = m_lines.GetCount();
-  RowRun runs[2];
-  runs[0].Fill(m_lines, 0, std::min(count, kRunRows));
-  for (int from = 0, k = 0; from < count; from += kRunRows, k ^= 1) {
-    // The next run is written out while this one is handed over; the list is only read meanwhile.
-    const int next = from + kRunRows;
-    const auto fillNext = [&, next, k] { runs[k ^ 1].Fill(m_lines, next, std::min(count, next + kRunRows)); };
-    std::thread ahead;
-    const bool started = next < count && Start(ahead, fillNext);
-    bool ok = true;
-    for (int row = from; row < std::min(count, next) && ok; ++row) ok = write(runs[k].Row(row), GetLineLen(row));
-    if (ahead.joinable()) ahead.join();
-    if (!ok) return false;
-    if (next < count && !started) fillNext();
-  }
-  return true;
 }

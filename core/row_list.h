@@ -15,6 +15,8 @@
 
 #include "core/line.h"
 
+class CMyFile;
+
 class CRowList {
  public:
   CRowList(int minBlock, int growStep);
@@ -49,10 +51,10 @@ class CRowList {
     Forget(row);
     return m_lines.SetLine(row, data, length);
   }
-  // Hands the stored bytes of every row, in order, to write (row bytes, length); stops at the
-  // first false and returns it. Compact rows are written out on other cores, a run of rows
-  // ahead of the one being handed over, and are not expanded.
-  bool WriteOut(const std::function<bool(const uint8_t*, int)>& write) const;
+  // Writes every row, in order, as a record of the tag (an empty row as one of no data) into the
+  // file's buffer; compact rows are written out on other cores and are not expanded. The bytes
+  // written, or -1 when the file refused them (its error code tells why).
+  long long WriteRecords(CMyFile& file, uint16_t tag) const;
 
   // A new row written straight into its final place (CMyLine::Reserve): Reserve gives room for
   // at most bound bytes (null when out of memory), the caller writes the row there, in its stored

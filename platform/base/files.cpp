@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "platform/base/text.h"
 
@@ -43,6 +45,20 @@ std::string ResolveLinks(std::string p) {
 }
 
 constexpr int kTempNames = 1000;
+
+// A temporary's data is handed to the disk this many bytes at a time while it is written: a large
+// book is then mostly on the disk by the time it is complete.
+constexpr long long kWriteBehindBytes = 8ll << 20;
+
+// Closes the last handle of a file that was replaced, which frees its blocks: for a large file
+// that takes a good part of the time writing it took, and the save is complete without it.
+void CloseReplaced(int fd) {
+  try {
+    std::thread([fd] { ::close(fd); }).detach();
+  } catch (const std::system_error&) {
+    ::close(fd);
+  }
+}
 
 // "NAME.~N" with N of 1 to 3 digits: the temporaries this program makes for NAME.
 bool IsOwnTemporary(const std::string& entry, const std::string& base) {
@@ -140,6 +156,7 @@ void File::DropReplace() {
   m_temp.clear();
   m_target.clear();
   m_hadOld = false;
+  m_written = m_started = 0;
 }
 
 bool File::Commit() {
@@ -158,6 +175,10 @@ bool File::Commit() {
   ok = ok && ::rename(m_temp.c_str(), m_target.c_str()) == 0;
   if (ok) {
     m_temp.clear();
+    if (m_hadOld && m_lockFd >= 0) {
+      CloseReplaced(m_lockFd);
+      m_lockFd = -1;
+    }
     int dir = ::open(FolderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
       ::fsync(dir);
@@ -247,6 +268,16 @@ bool File::Write(const void* buf, size_t n) {
       return false;
     }
     done += size_t(r);
+  }
+  if (!m_temp.empty()) {
+    m_written += (long long)n;
+#ifdef __linux__
+    // Only a hint: Commit still flushes everything before the rename.
+    if (m_written - m_started >= kWriteBehindBytes) {
+      ::sync_file_range(m_fd, m_started, 0, SYNC_FILE_RANGE_WRITE);
+      m_started = m_written;
+    }
+#endif
   }
   return true;
 }

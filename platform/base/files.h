@@ -23,6 +23,9 @@ enum class ReplaceError {
 // the old file's mode and group and renames it over the file. Closing without Commit, or a
 // failed Commit, removes the temporary and leaves the old file as it was. Temporaries of that
 // naming that no writer holds are left-overs of a killed save and are removed on the way.
+// The disk starts writing a temporary's data while it is still being written, so that Commit's
+// flush waits for the last part only; and the replaced file's blocks are given back after Commit
+// has returned, on a thread of its own.
 class File {
  public:
   enum Mode { ForRead, CreateAlways, ReadWrite, OpenOrCreate, Replace };
@@ -67,6 +70,10 @@ class File {
   std::string m_target, m_temp;
   int m_lockFd = -1;
   bool m_hadOld = false;
+  // Replace mode: bytes written to the temporary, and how many of them the disk was asked to
+  // start writing.
+  long long m_written = 0;
+  long long m_started = 0;
   unsigned m_oldMode = 0;
   unsigned m_oldGroup = 0;
 };

@@ -48,8 +48,7 @@ std::string ToUtf8(std::u16string_view s) {
   return out;
 }
 
-void AppendUtf8(std::u16string_view s, std::string& text) {
-  // The exact length first, so that the bytes are written in place with one resize.
+size_t Utf8Length(std::u16string_view s) {
   size_t length = 0;
   for (size_t i = 0; i < s.size(); ++i) {
     const char16_t c = s[i];
@@ -64,9 +63,10 @@ void AppendUtf8(std::u16string_view s, std::string& text) {
       length += 3;
     }
   }
-  const size_t start = text.size();
-  text.resize(start + length);
-  char* out = text.data() + start;
+  return length;
+}
+
+void PutUtf8(std::u16string_view s, char* out) {
   size_t k = 0;
   for (size_t i = 0; i < s.size(); ++i) {
     char32_t c = s[i];
@@ -94,6 +94,13 @@ void AppendUtf8(std::u16string_view s, std::string& text) {
       out[k++] = char(0x80 | (c & 0x3F));
     }
   }
+}
+
+void AppendUtf8(std::u16string_view s, std::string& text) {
+  // The exact length first, so that the bytes are written in place with one resize.
+  const size_t start = text.size();
+  text.resize(start + Utf8Length(s));
+  PutUtf8(s, text.data() + start);
 }
 
 std::u16string FromUtf8(std::string_view s) {

@@ -21,6 +21,9 @@ std::u16string_view View(const char16_t* s);
 std::string ToUtf8(std::u16string_view s);
 // ToUtf8 appended to out.
 void AppendUtf8(std::u16string_view s, std::string& out);
+// Bytes of s in UTF-8, and s written in UTF-8 at out (which has room for that many).
+size_t Utf8Length(std::u16string_view s);
+void PutUtf8(std::u16string_view s, char* out);
 // UTF-8 -> UTF-16. Invalid bytes become U+FFFD.
 std::u16string FromUtf8(std::string_view s);
 // FromUtf8 appended to out.

@@ -43,7 +43,8 @@ Canvas::~Canvas() { m_p.end(); }
 
 void Canvas::ApplyPen() {
   if (m_penStyle == PenStyle::Null) {
-    m_p.setPen(Qt::NoPen);
+    m_pen = QPen(Qt::NoPen);
+    m_p.setPen(m_pen);
     return;
   }
   QPen pen(ToQColor(m_penColour));
@@ -54,7 +55,8 @@ void Canvas::ApplyPen() {
                                                  : Qt::SolidLine);
   pen.setCapStyle(m_penCap == PenCap::Round ? Qt::RoundCap : m_penCap == PenCap::Square ? Qt::SquareCap : Qt::FlatCap);
   pen.setJoinStyle(Qt::MiterJoin);
-  m_p.setPen(pen);
+  m_pen = pen;
+  m_p.setPen(m_pen);
 }
 
 void Canvas::ApplyRop() {
@@ -117,9 +119,16 @@ Rop Canvas::SetRop2(Rop rop) {
   return old;
 }
 
-void Canvas::SetClip(const Rect& r) { m_p.setClipRect(QRect(r.left, r.top, r.Width(), r.Height())); }
+void Canvas::SetClip(const Rect& r) {
+  m_clip = QRect(r.left, r.top, r.Width(), r.Height());
+  m_clipped = true;
+  m_p.setClipRect(m_clip);
+}
 
-void Canvas::ClearClip() { m_p.setClipping(false); }
+void Canvas::ClearClip() {
+  m_clipped = false;
+  m_p.setClipping(false);
+}
 
 void Canvas::MoveTo(int x, int y) { m_pos = {x, y}; }
 
@@ -255,19 +264,43 @@ void Canvas::TextOut(int x, int y, std::u16string_view text, const Rect* clip) {
   if (text.empty()) return;
   if (m_recorder) m_recorder->OnText(x, y, text, clip, m_textColour);
   if (!m_image) NotePrinted(text);
+  if (m_fontDesc.lfEscapement % 3600 == 0) {
+    // Upright text, the most drawn by far: placed by its position and clipped by the rectangle
+    // the two clips share, with only the pen and the clip put back afterwards, which saving and
+    // restoring the painter's whole state would cost more than.
+    if (clip) {
+      const QRect own(clip->left, clip->top, clip->Width(), clip->Height());
+      m_p.setClipRect(m_clipped ? own & m_clip : own);
+    }
+    DrawTextAt(QPoint(x, y), text);
+    m_p.setPen(m_pen);
+    if (clip) {
+      if (m_clipped) {
+        m_p.setClipRect(m_clip);
+      } else {
+        m_p.setClipping(false);
+      }
+    }
+    return;
+  }
   m_p.save();
   if (clip) m_p.setClipRect(QRect(clip->left, clip->top, clip->Width(), clip->Height()), Qt::IntersectClip);
   // The clip stays in device coordinates; the text (and its background) turn about its origin.
   m_p.translate(x, y);
-  if (m_fontDesc.lfEscapement % 3600 != 0) m_p.rotate(-m_fontDesc.lfEscapement / 10.0);
+  m_p.rotate(-m_fontDesc.lfEscapement / 10.0);
+  DrawTextAt(QPoint(0, 0), text);
+  m_p.restore();
+}
+
+void Canvas::DrawTextAt(QPoint at, std::u16string_view text) {
   // Measured only for the background: shaping a text costs as much as drawing it.
   if (m_bkMode == BkMode::Opaque) {
     const TextSize ext = m_metrics.Extent(text);
-    m_p.fillRect(QRect(0, 0, ext.cx, ext.cy), ToQColor(m_bkColour));
+    m_p.fillRect(QRect(at.x(), at.y(), ext.cx, ext.cy), ToQColor(m_bkColour));
   }
   m_p.setPen(ToQColor(m_textColour));
-  m_p.drawText(QPoint(0, m_metrics.Box().ascent), QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
-  m_p.restore();
+  m_p.drawText(QPoint(at.x(), at.y() + m_metrics.Box().ascent),
+               QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 void Canvas::NotePrinted(std::u16string_view text) {

@@ -135,6 +135,9 @@ class Canvas {
   void ApplyPen();
   void DrawThinLine(int x0, int y0, int x1, int y1);
   void NotePrinted(std::u16string_view text);
+  // The text with its top-left at `at` in the painter's coordinates, its background first in
+  // opaque mode.
+  void DrawTextAt(QPoint at, std::u16string_view text);
 
   QImage* m_image = nullptr;
   QRect m_bounds;
@@ -142,6 +145,9 @@ class Canvas {
   PenStyle m_penStyle = PenStyle::Solid;
   int m_penWidth = 1;
   ColorRef m_penColour = 0;
+  QPen m_pen;  // the selected pen as the painter has it
+  bool m_clipped = false;
+  QRect m_clip;
   PenCap m_penCap = PenCap::Flat;
   bool m_nullBrush = false;
   ColorRef m_brushColour = 0xFFFFFF;

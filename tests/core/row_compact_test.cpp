@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/db_limits.h"
+#include "core/file.h"
 #include "core/row_compact.h"
 #include "core/row_list.h"
 #include "core/row_probe.h"
@@ -322,11 +323,14 @@ TEST(RowList, CompactingGivesTheSpaceBack) {
 }
 
 
-TEST(RowList, WriteOutHandsOverEveryRowInOrderWithoutExpandingAndStopsWhenTold) {
-  // More rows than one run, half of them compact, with an empty row and a never-stored one.
+TEST(RowList, WriteRecordsLaysOutEveryRowAsItsOwnRecordWouldWithoutExpanding) {
+  // More rows than one batch and than a sheet written on one thread, half of them compact, with
+  // an empty row and a never-stored one: the file must hold what writing each row as a record of
+  // its own gives.
   constexpr int kRows = 70000;
+  constexpr uint16_t kTag = 60;
   const auto rowBytes = [](int i) {
-    if (i == 5) return Bytes{};
+    if (i == 5 || i == 7) return Bytes{};
     return Row().Narrow(1, std::to_string(i)).Wide(1, i % 3 ? u"東京都" : u"ｶﾌﾞｼｷ").End().b;
   };
   CRowList rows(4096, 10);
@@ -337,19 +341,29 @@ TEST(RowList, WriteOutHandsOverEveryRowInOrderWithoutExpandingAndStopsWhenTold) 
   }
   rows.Compact(0, kRows / 2);
   ASSERT_TRUE(rows.IsCompact(100));
-  int seen = 0, wrong = 0;
-  EXPECT_TRUE(rows.WriteOut([&](const uint8_t* p, int n) {
-    const Bytes want = seen == 7 ? Bytes{} : rowBytes(seen);
-    if (n != int(want.size()) || (n > 0 && Bytes(p, p + n) != want)) ++wrong;
-    ++seen;
-    return true;
-  }));
-  EXPECT_EQ(seen, kRows);
-  EXPECT_EQ(wrong, 0);
+  const std::u16string dir = filetest::MakeTempDir();
+  CMyFile want;
+  ASSERT_EQ(want.Open(dir + u"want", 1), 0);
+  for (int i = 0; i < kRows; ++i) {
+    const Bytes b = rowBytes(i);
+    ASSERT_NE(want.WriteRecord(kTag, b.data(), uint32_t(b.size())), 0u);
+  }
+  ASSERT_EQ(want.Close(), 0);
+  CMyFile got;
+  ASSERT_EQ(got.Open(dir + u"got", 1), 0);
+  ASSERT_NE(got.WriteHeader(u"KV", 1), 0u);  // rows behind other records, as in a book
+  const long long written = rows.WriteRecords(got, kTag);
+  ASSERT_EQ(got.Close(), 0);
+  const std::string wanted = filetest::ReadBytes(dir + u"want");
+  const std::string saved = filetest::ReadBytes(dir + u"got");
+  EXPECT_EQ(written, (long long)wanted.size());
+  EXPECT_EQ(saved.substr(12), wanted);
   EXPECT_TRUE(rows.IsCompact(100));
-  seen = 0;
-  EXPECT_FALSE(rows.WriteOut([&](const uint8_t*, int) { return ++seen < 66000; }));
-  EXPECT_EQ(seen, 66000);
+  EXPECT_EQ(rows.GetLineLen(7), 0);
+
+  CMyFile closed;  // never opened: the rows are refused, and the file says so
+  EXPECT_EQ(rows.WriteRecords(closed, kTag), -1);
+  EXPECT_EQ(closed.ErrorCode(), -13);
 }
 
 }  // namespace

@@ -307,3 +307,62 @@ TEST(Canvas, DashDotAlternatesLongAndShortMarks) {
   EXPECT_LE(*std::min_element(dashDot.begin(), dashDot.end()), 3);
   EXPECT_GE(*std::max_element(dashDot.begin(), dashDot.end()), 6);
 }
+
+TEST(Canvas, UprightTextPaintsAsDrawnInAMovedPainterClippedByBothClips) {
+  // Upright text is placed by its position and clipped by the rectangle both clips share, without
+  // saving the painter: the pixels must be those of drawing it in a painter moved to the text,
+  // and the pen and the canvas's own clip must stand as before for what is drawn next.
+  LogFontW lf;
+  lf.lfHeight = 14;
+  lf.SetFace(u"ＭＳ ゴシック");
+  QtTextMetrics m;
+  m.SetFont(lf);
+  const struct {
+    const char* what;
+    bool canvasClip, textClip, opaque;
+  } cases[] = {{"plain", false, false, false}, {"text clip", false, true, false},
+               {"both clips", true, true, false}, {"canvas clip, opaque", true, false, true},
+               {"text clip, opaque", false, true, true}};
+  const Rect canvasClip{0, 4, 150, 44}, textClip{30, 8, 90, 38};
+  const std::u16string text = u"東京 ｶﾀｶﾅ 12,345";
+  // The pen and the clip after the text: a frame across both clips' edges, with no brush.
+  const auto frame = [&](Canvas& c, bool clipped) {
+    c.SelectPen(PenStyle::Solid, 1, 0x00FF00);
+    c.SelectNullBrush();
+    if (clipped) c.SetClip(canvasClip);
+    c.Rectangle({2, 2, 190, 48});
+  };
+  for (const auto& c : cases) {
+    QImage got = MakeBackBuffer(200, 50), want = MakeBackBuffer(200, 50);
+    {
+      Canvas canvas(got);
+      canvas.SelectFont(lf);
+      canvas.SelectPen(PenStyle::Solid, 1, 0x00FF00);
+      canvas.SelectNullBrush();
+      canvas.SetTextColor(0x102030);
+      canvas.SetBkColor(0xC0C0C0);
+      canvas.SetBkMode(c.opaque ? BkMode::Opaque : BkMode::Transparent);
+      if (c.canvasClip) canvas.SetClip(canvasClip);
+      canvas.TextOut(20, 10, text, c.textClip ? &textClip : nullptr);
+      canvas.Rectangle({2, 2, 190, 48});
+    }
+    {
+      QPainter p(&want);
+      p.setRenderHint(QPainter::TextAntialiasing, false);
+      p.setFont(m.Font());
+      if (c.canvasClip) p.setClipRect(QRect(canvasClip.left, canvasClip.top, canvasClip.Width(), canvasClip.Height()));
+      if (c.textClip) {
+        p.setClipRect(QRect(textClip.left, textClip.top, textClip.Width(), textClip.Height()), Qt::IntersectClip);
+      }
+      p.translate(20, 10);
+      if (c.opaque) p.fillRect(QRect(0, 0, m.Extent(text).cx, m.Box().height), ToQColor(0xC0C0C0));
+      p.setPen(ToQColor(0x102030));
+      p.drawText(QPoint(0, m.Box().ascent), QString::fromStdU16String(text));
+    }
+    {
+      Canvas after(want);
+      frame(after, c.canvasClip);
+    }
+    EXPECT_TRUE(got == want) << c.what;
+  }
+}
