@@ -128,7 +128,7 @@ int CMyLine::Clear() {
   return m_blocks[0].capacity;
 }
 
-bool CMyLine::NewBlock(int minimum) {
+bool CMyLine::NewBlock(int minimum, bool filling) {
   int size = m_minBlock;
   if (m_packing == LinePacking::Tight) {
     const int doublings = std::min(m_blockCount / kTightBlocksPerSize, 30);
@@ -153,7 +153,7 @@ bool CMyLine::NewBlock(int minimum) {
   uint8_t* data;
   if (mapped) {
     size_t length = 0;
-    data = static_cast<uint8_t*>(plat::MapPages(size_t(size), &length));
+    data = static_cast<uint8_t*>(plat::MapPages(size_t(size), &length, filling));
     if (data) size = int(length);  // the whole of the last page is the block's
   } else {
     data = static_cast<uint8_t*>(std::calloc(1, size));
@@ -385,7 +385,7 @@ uint8_t* CMyLine::Reserve(int bound) {
   const int need = Reservation(bound);
   if (!CurrentHasRoom(need)) {
     const int previous = m_current;
-    if (!NewBlock(Footprint(need))) return nullptr;
+    if (!NewBlock(Footprint(need), true)) return nullptr;
     FreeBlock(previous);  // a block whose items have all gone was kept only while it was current
   }
   const PoolBlock& b = m_blocks[m_current];

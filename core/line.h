@@ -150,7 +150,9 @@ class CMyLine {
   int SaveToFile(const std::u16string& path) const;
 
  private:
-  bool NewBlock(int minimum);
+  // filling: the block is about to be filled by rows written in place (a load), so its memory is
+  // made at once rather than page by page.
+  bool NewBlock(int minimum, bool filling = false);
   void FreeBlock(int block);
   // Gives a block's memory back (to the system, for a mapped block).
   static void ReleaseMemory(PoolBlock& b);

@@ -43,13 +43,15 @@ size_t PageSize() {
   return size;
 }
 
-void* MapPages(size_t bytes, size_t* mapped) {
+void* MapPages(size_t bytes, size_t* mapped, bool atOnce) {
   const size_t page = PageSize();
   const size_t length = (bytes + page - 1) / page * page;
   // Memory taken in whole huge pages faults in a huge page at a time: filling a block of small
   // pages costs a fault every few kilobytes, which is most of the time of writing the block.
   const size_t huge = HugePageSize();
-  const bool whole = huge > page && length >= huge && length % huge == 0;
+  // Making a huge page may mean the system first gathers free memory for it, and making the pages
+  // at once costs their clearing up front: both only where the caller fills the memory anyway.
+  const bool whole = atOnce && huge > page && length >= huge && length % huge == 0;
   void* p = whole ? MapAligned(length, huge)
                   : ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (!p || p == MAP_FAILED) return nullptr;
@@ -59,7 +61,7 @@ void* MapPages(size_t bytes, size_t* mapped) {
 #ifdef MADV_POPULATE_WRITE
   // The block is filled from its front at once: its pages are made in one call rather than a
   // fault each (where the system cannot, they come by faults as before).
-  ::madvise(p, length, MADV_POPULATE_WRITE);
+  if (atOnce) ::madvise(p, length, MADV_POPULATE_WRITE);
 #endif
   *mapped = length;
   return p;
