@@ -1,9 +1,10 @@
 // The book window as a user meets it, on the imported large table, with its event loop running:
 // the time from a real key event sent to the window (or a redraw) until the grid area has painted
-// again. Renders at the top and at the bottom of the table, Enter committing a typed cell at row
-// 250000 and moving on, PageDown, and the first typed character opening the cell editor; and the
-// saved book (large.kav beside the tables, saved first when missing) opened in the window until
-// its grid has painted. Counters give the slowest single iteration (worst_ms).
+// again. Renders at the top and at the bottom of the table, without and with drawing objects on
+// screen; Enter committing a typed cell at row 250000 and moving on, PageDown, and the first typed
+// character opening the cell editor; and the saved book (large.kav beside the tables, saved first
+// when missing) opened in the window until its grid has painted. Counters give the slowest single
+// iteration (worst_ms).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -21,6 +22,9 @@
 #include "core/global.h"
 #include "core/file.h"
 #include "mainwin/book_window/frm_data_grid.h"
+#include "mainwin/book_window/frm_data_obj.h"
+#include "book/core_util.h"
+#include "objects/core/obj_list.h"
 #include "platform/base/text.h"
 
 using namespace bench_large;
@@ -149,6 +153,70 @@ void BM_WindowRenderBottom(benchmark::State& state) {
   Timed(state, [](Driver& d, int i) { if (i == 0) d.MoveTo(0, d.rows - 1); }, Redraw);
 }
 BENCHMARK(BM_WindowRenderBottom)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// A sheet's object layer on screen: text boxes, lines, arrows, callouts and buttons laid over the
+// first screen of the table and over its last, as a user's annotated sheet has them. The objects are
+// made on first use and hidden again once the second of these benchmarks has run, so that the
+// other benchmarks see the plain sheet.
+constexpr int kObjectsPerScreen = 40;
+
+CMyObjList* ObjectList(Driver& d) {
+  if (d.form->EnsureObjectList() != 0) return nullptr;
+  SheetInfo* info = mainwin_core::SheetAt(d.form->Book()->sheets, d.form->Tabs()->currentIndex());
+  return info ? info->objects : nullptr;
+}
+
+// Lays kObjectsPerScreen objects over the sheet rows from top (in sheet units) down a screen.
+bool PlaceObjects(CMyObjList& list, int top) {
+  static const int kKinds[] = {kObjTextBox, kObjLine, kObjBlockArrow, kObjCallout, kObjButton};
+  for (int i = 0; i < kObjectsPerScreen; ++i) {
+    const int kind = kKinds[i % 5];
+    const int at = list.Add(kind, 0, 0, 0);
+    if (at < 0) return false;
+    CMyObj* o = list.GetAt(at);
+    const int x = 40 + (i % 8) * 140, y = top + 20 + (i / 8) * 150;
+    o->SetPoints(x, y, x + 120, y + 90);
+    if (ObjectTakesText(kind)) o->SetText(u"売上合計\r\n前年比 １０８％");
+  }
+  return true;
+}
+
+bool ObjectsPlaced(Driver& d) {
+  static bool placed = false;
+  if (placed) return true;
+  CMyObjList* list = ObjectList(d);
+  const int bottom = d.form->CurrentDB()->SumRowHeights(0, d.rows);
+  if (!list || !PlaceObjects(*list, 0) || !PlaceObjects(*list, bottom - 800)) return false;
+  list->ClearSelection();
+  placed = true;
+  return true;
+}
+
+void RenderObjects(benchmark::State& state, bool bottom) {
+  bool ok = true;
+  Timed(
+      state,
+      [&](Driver& d, int i) {
+        if (i > 0) return;
+        ok = ObjectsPlaced(d);
+        d.MoveTo(0, bottom ? d.rows - 1 : 0);
+      },
+      [&](Driver& d) { return ok && Redraw(d); });
+}
+
+void BM_WindowRenderObjectsTop(benchmark::State& state) { RenderObjects(state, false); }
+BENCHMARK(BM_WindowRenderObjectsTop)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void BM_WindowRenderObjectsBottom(benchmark::State& state) {
+  RenderObjects(state, true);
+  Driver* d = Drv();
+  if (CMyObjList* list = d ? ObjectList(*d) : nullptr) {
+    list->SelectAll();
+    list->HideSelected();
+    list->ClearSelection();
+  }
+}
+BENCHMARK(BM_WindowRenderObjectsBottom)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // Untimed: the cursor to row 250000 (a new column each time) and a typed character that opens the
 // editor; timed: Enter stores the cell and moves the cursor down.
