@@ -278,4 +278,16 @@ bool MayHoldTextStartingWith(const uint8_t* compact, char lead) {
   return walk.tag == kTagRest;
 }
 
+bool DigitCellsHold(const uint8_t* compact, std::string_view text) {
+  CellWalk walk(compact);
+  uint8_t chars[kMaxSingleByteChars + 1];
+  while (walk.Next()) {
+    if (walk.kind != kKindDigits) continue;
+    if (walk.count > sizeof chars) return true;
+    DecodeDigits(walk.text, walk.count, chars);
+    if (std::string_view(reinterpret_cast<const char*>(chars), walk.count).find(text) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
 }  // namespace row_compact

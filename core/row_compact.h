@@ -67,5 +67,8 @@ bool IsDigitText(std::u16string_view text);
 // The whole bytes a digit text (IsDigitText) takes inside a digit cell when its first character
 // starts a byte: an odd last character, which shares its byte with what follows, is left out.
 std::string EncodeDigitPairs(std::u16string_view text);
+// Whether a digit cell of a compact row holds a digit text (IsDigitText), read character by
+// character: for texts too short to have whole bytes both ways.
+bool DigitCellsHold(const uint8_t* compact, std::string_view text);
 
 }  // namespace row_compact

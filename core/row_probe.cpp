@@ -36,6 +36,7 @@ RowTextProbe::RowTextProbe(std::u16string_view text) {
   PickKey(m_kana);
   m_digits = row_compact::IsDigitText(text);
   if (m_digits) {
+    m_digitText.assign(text.begin(), text.end());
     for (size_t from = 0; from < 2; ++from) {
       m_pairs[from].bytes = row_compact::EncodeDigitPairs(text.substr(std::min(from, text.size())));
       PickKey(m_pairs[from]);
@@ -85,7 +86,7 @@ bool RowTextProbe::FoundInCompact(const uint8_t* bytes, size_t n) const {
   if (!m_kana.bytes.empty() && Holds(m_kana, bytes, n)) return true;
   if (!m_digits) return false;
   // In a digit cell the text starts in a byte's high nibble or its low one; a text that has no
-  // whole byte in one of the two may stand in any such cell.
-  if (m_pairs[0].bytes.empty() || m_pairs[1].bytes.empty()) return true;
+  // whole byte in one of the two is looked for in the digit cells' characters.
+  if (m_pairs[0].bytes.empty() || m_pairs[1].bytes.empty()) return row_compact::DigitCellsHold(bytes, m_digitText);
   return Holds(m_pairs[0], bytes, n) || Holds(m_pairs[1], bytes, n);
 }

@@ -32,4 +32,5 @@ class RowTextProbe {
   // only); used when m_digits is set.
   Form m_pairs[2];
   bool m_digits = false;
+  std::string m_digitText;  // its characters, for a text too short to have both pair forms
 };

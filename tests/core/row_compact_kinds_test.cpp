@@ -76,8 +76,8 @@ TEST(RowCompactKinds, EachCellComesBackInTheBytesOfItsKind) {
 TEST(RowCompactKinds, FindFilterSeesEveryPieceOfEveryCell) {
   // Every piece of every cell, at each offset and of each length (one character, odd and even
   // lengths, pieces of the digit cells starting in a byte's either half): the filter must never
-  // miss one in the compact bytes. Texts found nowhere are not found (but a digit text of one or
-  // two characters, which may stand in any digit cell).
+  // miss one in the compact bytes. Texts found nowhere are not found (a digit text of three or
+  // more characters may be, when its whole bytes stand in the row).
   const Bytes row = Row()
                         .Narrow(1, "2018/08/21")
                         .Narrow(1, "-27594")
@@ -105,15 +105,9 @@ TEST(RowCompactKinds, FindFilterSeesEveryPieceOfEveryCell) {
       }
     }
   }
-  struct Absent {
-    std::u16string text;
-    bool mayContain;
-  };
-  const Absent absent[] = {{u"2018/08/22", false}, {u"27595", false}, {u"999", false}, {u"ゆきだるまX", false},
-                           {u"るまフ", false}, {u"ソート2025", false}, {u"①№﨑è", false}, {u"3", true}, {u"99", true}};
-  for (const Absent& a : absent) {
-    EXPECT_EQ(RowTextProbe(a.text).FoundInCompact(compact.data(), compact.size()), a.mayContain)
-        << "text of " << a.text.size() << " units";
+  for (const std::u16string& t : {u"2018/08/22", u"27595", u"999", u"ゆきだるまX", u"るまフ", u"ソート2025",
+                                  u"①№﨑è", u"3", u"99", u"1/", u"00"}) {
+    EXPECT_FALSE(RowTextProbe(t).FoundInCompact(compact.data(), compact.size())) << "text of " << t.size() << " units";
   }
 }
 
