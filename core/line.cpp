@@ -220,7 +220,7 @@ void CMyLine::ItemsInBlock(int block, std::vector<int>& items) const {
   for (int i = 0; i < m_count; ++i) {
     // Unsigned distance: one compare finds the items inside; an unstored slot (address 0) lies
     // outside every block.
-    if ((m_slots[i].Address() & ~uintptr_t(1)) - start < size) items.push_back(i);
+    if (reinterpret_cast<uintptr_t>(m_slots[i].Data()) - start < size) items.push_back(i);
   }
 }
 
@@ -260,10 +260,10 @@ void CMyLine::ReleaseSpace(const LineSlot& slot) {
   }
 }
 
-int CMyLine::Reservation(int length) const {
+int CMyLine::Reservation(int length, bool bare) const {
   // Tight: the item and its zero unit, which makes the whole even (two bytes after an even item,
-  // three after an odd one), so that the next item starts on an even byte.
-  if (m_packing == LinePacking::Tight) return (length + 3) & ~1;
+  // three after an odd one), so that the next item starts on an even byte; a bare item itself.
+  if (m_packing == LinePacking::Tight) return bare ? length : (length + 3) & ~1;
   return length + kPlacementSlack;
 }
 
@@ -271,15 +271,19 @@ int CMyLine::Footprint(int need) const {
   return m_packing == LinePacking::Tight ? need : kAlignedHeader + need;
 }
 
-bool CMyLine::CurrentHasRoom(int need) const {
-  return m_current >= 0 && m_blocks[m_current].capacity - m_blocks[m_current].used >= Footprint(need);
+bool CMyLine::CurrentHasRoom(int need, bool bare) const {
+  if (m_current < 0) return false;
+  const PoolBlock& b = m_blocks[m_current];
+  const int skip = m_packing == LinePacking::Tight && !bare ? (b.used & 1) : 0;
+  return b.capacity - b.used - skip >= Footprint(need);
 }
 
-uint8_t* CMyLine::Carve(int need) {
+uint8_t* CMyLine::Carve(int need, bool bare) {
   m_reserved = nullptr;
   PoolBlock& b = m_blocks[m_current];
+  if (m_packing == LinePacking::Tight && !bare) b.used += b.used & 1;  // behind a bare item
   uint8_t* dst = b.data + b.used;
-  // A tight reservation is already even; an aligned one moves the mark to the next 8-byte boundary.
+  // An aligned reservation moves the front to the next 8-byte boundary.
   const int footprint = Footprint(need);
   const int advance = m_packing == LinePacking::Tight ? footprint : AlignUp(footprint);
   b.used = std::min(b.capacity, b.used + advance);
@@ -294,7 +298,8 @@ bool CMyLine::FitsInPlace(const LineSlot& slot, int length) const {
   // A tight item is rewritten in place whenever the new length and its terminator fit in what its
   // present length reserves (never more than it was given); an aligned one keeps the stricter rule
   // it has always had, against its whole reservation (more than three bytes past it spare).
-  if (m_packing == LinePacking::Tight) return Reservation(slot.length) >= Reservation(length);
+  // A bare item has no room past it: rewritten, it always moves.
+  if (m_packing == LinePacking::Tight) return !slot.Marked() && Reservation(slot.length) >= Reservation(length);
   int32_t reserved = 0;
   std::memcpy(&reserved, slot.Data() - kAlignedHeader, sizeof reserved);
   return reserved > length + kTerminatorRoom;
@@ -323,7 +328,7 @@ int CMyLine::GetMaxLength() const {
 }
 
 int CMyLine::Store(int index, const void* first, int firstLength, const void* second,
-                   int secondLength, bool moveAlways) {
+                   int secondLength, bool moveAlways, bool mark) {
   if (index < 0 || firstLength < 0 || secondLength < 0) return 0;
   if (index >= m_count) {
     // Room for every slot up to index first, so that a failure leaves the list as it was.
@@ -335,15 +340,16 @@ int CMyLine::Store(int index, const void* first, int firstLength, const void* se
   LineSlot& slot = m_slots[index];
   const int oldLength = slot.length;
   uint8_t* dst;
-  if (slot.Data() && !moveAlways && FitsInPlace(slot, length)) {
+  const bool bare = Bare(mark);
+  if (slot.Data() && !moveAlways && !bare && FitsInPlace(slot, length)) {
     dst = slot.Data();  // in place: the item keeps its address
     if (first) std::memmove(dst, first, firstLength);
     if (second) std::memmove(dst + firstLength, second, secondLength);
   } else {
-    const int need = Reservation(length);
+    const int need = Reservation(length, bare);
     const int previous = m_current;
-    if (!CurrentHasRoom(need) && !NewBlock(Footprint(need))) return 0;
-    dst = Carve(need);
+    if (!CurrentHasRoom(need, bare) && !NewBlock(Footprint(need))) return 0;
+    dst = Carve(need, bare);
     // Copy before the old space is released: the source may be this very item.
     if (first) std::memcpy(dst, first, firstLength);
     if (second) std::memcpy(dst + firstLength, second, secondLength);
@@ -355,15 +361,9 @@ int CMyLine::Store(int index, const void* first, int firstLength, const void* se
     if (m_current != previous) FreeBlock(previous);
   }
   slot.length = length;
-  slot.SetMark(false);
-  Terminate(dst, length);
+  slot.SetMark(mark);
+  if (!bare) Terminate(dst, length);
   NoteShorter(oldLength, length);
-  return 1;
-}
-
-int CMyLine::SetMark(int index, bool on) {
-  if (index < 0 || index >= m_count || !m_slots[index].Data()) return 0;
-  m_slots[index].SetMark(on);
   return 1;
 }
 
@@ -382,8 +382,9 @@ uint8_t* CMyLine::AppendSpace(int length) {
 uint8_t* CMyLine::Reserve(int bound) {
   m_reserved = nullptr;
   if (bound < 0 || bound > INT_MAX / 2) return nullptr;
-  const int need = Reservation(bound);
-  if (!CurrentHasRoom(need)) {
+  // A byte more in a tight list: an unmarked item placed from an odd front moves up a byte.
+  const int need = Reservation(bound) + (m_packing == LinePacking::Tight ? 1 : 0);
+  if (!CurrentHasRoom(need, true)) {
     const int previous = m_current;
     if (!NewBlock(Footprint(need), true)) return nullptr;
     FreeBlock(previous);  // a block whose items have all gone was kept only while it was current
@@ -394,7 +395,7 @@ uint8_t* CMyLine::Reserve(int bound) {
   return m_reserved;
 }
 
-int CMyLine::Place(int index, int length) {
+int CMyLine::Place(int index, int length, bool mark) {
   uint8_t* const room = m_reserved;
   m_reserved = nullptr;  // placed or refused, the room is no longer held
   if (!room || index < 0 || length < 0 || length > m_reservedBound) return 0;
@@ -404,12 +405,15 @@ int CMyLine::Place(int index, int length) {
     m_count = index + 1;
   }
   // The room lies at the current block's front, which only a store moves; Carve hands it out.
-  uint8_t* const dst = Carve(Reservation(length));
+  const bool bare = Bare(mark);
+  uint8_t* const dst = Carve(Reservation(length, bare), bare);
+  if (dst != room) std::memmove(dst, room, size_t(length));
   LineSlot& slot = m_slots[index];
   const LineSlot old = slot;
   slot = LineSlot::Make(dst, length);
+  slot.SetMark(mark);
   if (old.Data()) ReleaseSpace(old);
-  Terminate(dst, length);
+  if (!bare) Terminate(dst, length);
   NoteShorter(old.length, length);
   return 1;
 }
@@ -420,8 +424,8 @@ int CMyLine::SetLine(int index, const void* data, int length) {
   return Store(index, data, length, nullptr, 0);
 }
 
-int CMyLine::SetLineMoved(int index, const void* data, int length) {
-  return Store(index, data, length, nullptr, 0, true);
+int CMyLine::SetLineMoved(int index, const void* data, int length, bool mark) {
+  return Store(index, data, length, nullptr, 0, true, mark);
 }
 
 int CMyLine::SetLineParts(int index, const void* first, int firstLength, const void* second,

@@ -16,6 +16,8 @@ inline constexpr int kLineGrowKavMacro = 100;
 // room to grow in place, for items read as structs and items rewritten often. Tight: items start
 // on 2-byte boundaries (UTF-16 text still reads in place) with room for the terminator only, and
 // pool blocks grow with the list, for the rows of a sheet, of which there can be half a million.
+// A marked item of a tight list (one its owner reads only through its own code, never as text)
+// is bare: it starts on any byte and has no terminator.
 enum class LinePacking : uint8_t { Aligned, Tight };
 
 // One item of the list as GetSlot hands it out.
@@ -28,12 +30,13 @@ struct LineSlot {
   int32_t length;  // bytes of the item
 
   // Null while the item has never been stored (a zeroed slot, LineSlot{}, is such an item).
-  uint8_t* Data() const { return reinterpret_cast<uint8_t*>(Address() & ~uintptr_t(1)); }
-  // A mark the list's owner may keep on the item (items start on even addresses, so the low bit
-  // of the address is free); any store of the item clears it.
-  bool Marked() const { return Address() & 1; }
+  uint8_t* Data() const { return reinterpret_cast<uint8_t*>(Address() & ~kMarkBit); }
+  // A mark the list's owner may keep on the item, set by the store that places it (the top bit
+  // of the address, which no user-space address has).
+  static constexpr uintptr_t kMarkBit = uintptr_t(1) << (8 * sizeof(uintptr_t) - 1);
+  bool Marked() const { return Address() & kMarkBit; }
   void SetMark(bool on) {
-    const uintptr_t a = (Address() & ~uintptr_t(1)) | (on ? 1 : 0);
+    const uintptr_t a = (Address() & ~kMarkBit) | (on ? kMarkBit : 0);
     std::memcpy(where, &a, sizeof a);
   }
   uintptr_t Address() const {
@@ -84,10 +87,11 @@ class CMyLine {
   uint8_t* Reserve(int bound);
   // The room the last Reserve gave, while it is still reserved; else null.
   uint8_t* Reserved() const { return m_reserved; }
-  // Stores the reserved bytes as item index (appending empty items up to it) and ends the
-  // reservation; 1 done, 0 when nothing is reserved, length is out of bounds, or the item table
-  // cannot grow.
-  int Place(int index, int length);
+  // Stores the reserved bytes as item index (appending empty items up to it), marked or not
+  // (LineSlot::Marked), and ends the reservation; 1 done, 0 when nothing is reserved, length is
+  // out of bounds, or the item table cannot grow. (The room may start on an odd byte; an
+  // unmarked item of a tight list is then moved up a byte, onto an even one.)
+  int Place(int index, int length, bool mark = false);
   // Stores bytes as a new last item; result as SetLine.
   int AddLine(const void* data, int length);
   // Stores bytes as item index (appending empty items up to it); 1 done, 0 out of memory.
@@ -96,7 +100,8 @@ class CMyLine {
   // SetLine that always places the item in new space, also where it would fit where it is: the
   // space it held is given back once the rest of its pool block has gone (a shrunk item rewritten
   // in place would keep its old space for good).
-  int SetLineMoved(int index, const void* data, int length);
+  // mark: the item is stored marked (LineSlot::Marked).
+  int SetLineMoved(int index, const void* data, int length, bool mark = false);
   // Stores the concatenation of two byte runs as one item; result as SetLine.
   int SetLineParts(int index, const void* first, int firstLength, const void* second,
                    int secondLength);
@@ -115,8 +120,6 @@ class CMyLine {
   int GetLineLen(int index) const { return (index < 0 || index >= m_count) ? 0 : m_slots[index].length; }
   // The item's slot; null when out of range.
   const LineSlot* GetSlot(int index) const { return (index < 0 || index >= m_count) ? nullptr : &m_slots[index]; }
-  // Sets or clears the item's mark (LineSlot::Marked); 0 when out of range or never stored.
-  int SetMark(int index, bool on);
   // Whether p points into the item's bytes or the zero unit after them (a text read in place
   // from the item); false when out of range or never stored.
   bool ItemHolds(int index, const void* p) const;
@@ -165,19 +168,21 @@ class CMyLine {
   void FreeAll();
   int ScanMaxLength() const;
   int Store(int index, const void* first, int firstLength, const void* second, int secondLength,
-            bool moveAlways = false);
+            bool moveAlways = false, bool mark = false);
   void ReleaseSpace(const LineSlot& slot);
   void NoteShorter(int oldLength, int newLength);
-  // Bytes reserved for an item of length bytes placed anew; pool bytes that reservation takes
-  // (an aligned item keeps its reservation in a header in front of it); whether a rewrite of
-  // length bytes stays in place.
-  int Reservation(int length) const;
+  // Bytes reserved for an item of length bytes placed anew (bare: a marked item of a tight list);
+  // pool bytes that reservation takes (an aligned item keeps its reservation in a header in front
+  // of it); whether a rewrite of length bytes stays in place.
+  bool Bare(bool mark) const { return mark && m_packing == LinePacking::Tight; }
+  int Reservation(int length, bool bare = false) const;
   int Footprint(int need) const;
   bool FitsInPlace(const LineSlot& slot, int length) const;
   // Whether the current pool block can take a reservation of need bytes; Carve takes it from the
   // block's front and returns where the item starts.
-  bool CurrentHasRoom(int need) const;
-  uint8_t* Carve(int need);
+  // A tight item that is not bare starts on an even byte, a byte after the front when it is odd.
+  bool CurrentHasRoom(int need, bool bare = false) const;
+  uint8_t* Carve(int need, bool bare = false);
 
   int m_minBlock;
   int m_growStep;

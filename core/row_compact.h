@@ -4,14 +4,8 @@
 // say the same thing row after row; UTF-16 text takes two bytes for every ASCII character. The
 // compact form keeps the same content in fewer bytes and turns back into the identical bytes.
 //
-// Layout: the flags byte (so that visibility is read without expanding), the stored length and
-// the header length as LEB128 numbers, the rest of the header as it is, then one tag byte per
-// cell: bits 7-6 the kind (0 plain single-byte text: bytes 20..125, 1 any other single-byte
-// text, 2 UTF-16 text), bit 5 a format index follows (else the previous cell's, 1 before the first), bits 4-0 the
-// byte count of the text (30: a LEB128 count follows). UTF-16 units take one byte below 0x80, two
-// from U+3000 to U+9FFF and from U+FF00 up (lead 0x80-0xF0), otherwise 0xF8 and the unit's two
-// bytes. Tag 0xC0 ends a row that ends with the usual end marker; 0xC1 ends one whose remaining
-// bytes (a damaged item, bytes after the end marker) follow as they are, behind their count.
+// Digits, dates and amounts take two characters a byte, kana one byte a unit. The layout is in
+// row_compact_codes.h; it lives only in memory, never in a file.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -66,5 +60,15 @@ bool MayHoldTextStartingWith(const uint8_t* compact, char lead);
 
 // The bytes a UTF-16 text takes inside a compact UTF-16 cell.
 std::string EncodeText(std::u16string_view text);
+// The bytes a text takes inside a kana cell; empty when a unit lies outside U+3000..U+30FF.
+std::string EncodeKana(std::u16string_view text);
+// Whether a text is made of the characters a digit cell holds ("+,-./0123456789:"), one or more.
+bool IsDigitText(std::u16string_view text);
+// The whole bytes a digit text (IsDigitText) takes inside a digit cell when its first character
+// starts a byte: an odd last character, which shares its byte with what follows, is left out.
+std::string EncodeDigitPairs(std::u16string_view text);
+// Whether a digit cell of a compact row holds a digit text (IsDigitText), read character by
+// character: for texts too short to have whole bytes both ways.
+bool DigitCellsHold(const uint8_t* compact, std::string_view text);
 
 }  // namespace row_compact

@@ -47,9 +47,7 @@ int CRowList::PlaceCompact(int row, int length) {
     return SetLine(row, bytes.data(), stored);
   }
   Forget(row);
-  if (!m_lines.Place(row, length)) return 0;
-  m_lines.SetMark(row, true);
-  return 1;
+  return m_lines.Place(row, length, true);
 }
 
 void CRowList::KeepTally(int block, Tally tally) const {
@@ -79,16 +77,13 @@ bool CRowList::MoveOut(int row, bool* compacted) {
   if (IsLoose(slot)) {
     const int size = row_compact::Encode(slot.Data(), slot.length, compact);
     if (size > 0) {
-      if (!m_lines.SetLineMoved(row, compact.data(), size)) return false;
-      m_lines.SetMark(row, true);
+      if (!m_lines.SetLineMoved(row, compact.data(), size, true)) return false;
       *compacted = true;
       return true;
     }
   }
   // A compact row, or a loose one no smaller compact, moves as it is (in the same form).
-  if (!m_lines.SetLineMoved(row, slot.Data(), slot.length)) return false;
-  if (slot.Marked()) m_lines.SetMark(row, true);
-  return true;
+  return m_lines.SetLineMoved(row, slot.Data(), slot.length, slot.Marked());
 }
 
 int CRowList::Compact(int from, int to, const int* keep, int keepCount) {

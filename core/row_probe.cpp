@@ -1,5 +1,6 @@
 #include "core/row_probe.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/db_limits.h"
@@ -31,6 +32,16 @@ RowTextProbe::RowTextProbe(std::u16string_view text) {
   PickKey(m_wide);
   m_compact.bytes = row_compact::EncodeText(text);
   PickKey(m_compact);
+  m_kana.bytes = row_compact::EncodeKana(text);
+  PickKey(m_kana);
+  m_digits = row_compact::IsDigitText(text);
+  if (m_digits) {
+    m_digitText.assign(text.begin(), text.end());
+    for (size_t from = 0; from < 2; ++from) {
+      m_pairs[from].bytes = row_compact::EncodeDigitPairs(text.substr(std::min(from, text.size())));
+      PickKey(m_pairs[from]);
+    }
+  }
   if (singleByte) {
     m_narrow.bytes.assign(text.size(), '\0');
     for (size_t i = 0; i < text.size(); ++i) m_narrow.bytes[i] = static_cast<char>(text[i]);
@@ -69,7 +80,13 @@ bool RowTextProbe::FoundIn(const uint8_t* bytes, size_t n) const {
 }
 
 bool RowTextProbe::FoundInCompact(const uint8_t* bytes, size_t n) const {
-  // A text of ASCII characters takes the same bytes in either kind of compact cell.
+  // A text of ASCII characters takes the same bytes in plain and UTF-16 cells.
   if (Holds(m_compact, bytes, n)) return true;
-  return !m_narrow.bytes.empty() && m_narrow.bytes != m_compact.bytes && Holds(m_narrow, bytes, n);
+  if (!m_narrow.bytes.empty() && m_narrow.bytes != m_compact.bytes && Holds(m_narrow, bytes, n)) return true;
+  if (!m_kana.bytes.empty() && Holds(m_kana, bytes, n)) return true;
+  if (!m_digits) return false;
+  // In a digit cell the text starts in a byte's high nibble or its low one; a text that has no
+  // whole byte in one of the two is looked for in the digit cells' characters.
+  if (m_pairs[0].bytes.empty() || m_pairs[1].bytes.empty()) return row_compact::DigitCellsHold(bytes, m_digitText);
+  return Holds(m_pairs[0], bytes, n) || Holds(m_pairs[1], bytes, n);
 }

@@ -27,4 +27,10 @@ class RowTextProbe {
   Form m_wide;
   Form m_narrow;  // empty when some character has no single-byte form
   Form m_compact;  // the text as a compact row's UTF-16 cell holds it
+  Form m_kana;     // as a kana cell holds it; empty when some unit has no kana-cell form
+  // As a digit cell holds it, from a byte's high nibble and from its low one (the whole bytes
+  // only); used when m_digits is set.
+  Form m_pairs[2];
+  bool m_digits = false;
+  std::string m_digitText;  // its characters, for a text too short to have both pair forms
 };

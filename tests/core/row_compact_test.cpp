@@ -12,66 +12,15 @@
 #include "core/db_limits.h"
 #include "core/file.h"
 #include "core/row_compact.h"
+#include "core/row_compact_codes.h"
 #include "core/row_list.h"
 #include "core/row_probe.h"
 #include "file_test_util.h"
+#include "stored_row_util.h"
+
+using namespace storedrow;
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-// A stored row put together item by item.
-struct Row {
-  Bytes b;
-  explicit Row(uint8_t flags = 0, uint16_t rowFormat = 1) { b = {flags, uint8_t(rowFormat), uint8_t(rowFormat >> 8)}; }
-  // A row attribute: kind 1 (the height) carries a 2-byte value, the others none.
-  Row& Attr(uint8_t kind, uint16_t value = 0) {
-    b.push_back(kind);
-    if ((kind & 0x7F) == 1) {
-      b.push_back(uint8_t(value));
-      b.push_back(uint8_t(value >> 8));
-    }
-    return *this;
-  }
-  Row& Narrow(uint16_t format, const std::string& text) {
-    b.push_back(uint8_t(format));
-    b.push_back(uint8_t(format >> 8));
-    b.insert(b.end(), text.begin(), text.end());
-    b.push_back(0);
-    return *this;
-  }
-  Row& Wide(uint16_t format, std::u16string_view text) {
-    b.push_back(uint8_t(format));
-    b.push_back(uint8_t((format >> 8) | 0x80));
-    const std::string units = filetest::Utf16Bytes(text);
-    b.insert(b.end(), units.begin(), units.end());
-    b.push_back(0);
-    b.push_back(0);
-    return *this;
-  }
-  Row& Raw(const std::string& bytes) {
-    b.insert(b.end(), bytes.begin(), bytes.end());
-    return *this;
-  }
-  Row& End() { return Raw(std::string(2, '\0')); }
-};
-
-// A row of a few cells, enough that a compact form pays off also with damage after them.
-Row Cells() { return Row().Narrow(1, "abc").Wide(1, u"de").Narrow(1, "f").Narrow(1, "g"); }
-
-// Encodes and decodes; empty when the row is kept as it is.
-Bytes RoundTrip(const Bytes& row, Bytes* compactOut = nullptr) {
-  std::vector<uint8_t> compact;
-  const int n = row_compact::Encode(row.data(), int(row.size()), compact);
-  if (n == 0) return {};
-  EXPECT_LT(n, int(row.size()));
-  compact.resize(size_t(n));
-  if (compactOut) *compactOut = compact;
-  EXPECT_EQ(row_compact::StoredLength(compact.data()), int(row.size()));
-  Bytes back(row.size());
-  row_compact::Decode(compact.data(), back.data());
-  return back;
-}
 
 TEST(RowCompact, GivesBackTheSameBytes) {
   const std::string longAscii(99, 'x');  // the longest plain single-byte text
@@ -93,7 +42,7 @@ TEST(RowCompact, GivesBackTheSameBytes) {
       {"texts around the inline count limit",
        Row().Narrow(1, std::string(29, 'a')).Narrow(1, std::string(30, 'b')).Narrow(1, longAscii).Wide(1, longWide).End().b,
        false},
-      {"flags and row attributes", Row(0x83, 5).Attr(0x81, 32).Attr(0x02).Narrow(5, "x").Narrow(5, "yz").End().b, false},
+      {"flags and row attributes", Row(0x83, 5).Attr(0x81, 32).Attr(0x02).Narrow(5, "x").Narrow(5, "yz").Narrow(5, "uvw").End().b, false},
       {"a single-byte text with code-page bytes", Row().Narrow(1, "abc").Narrow(1, "\x82\xA0\xB1").End().b, true},
       {"a single-byte text with a control byte", Row().Narrow(1, "abc").Narrow(1, "x\x13y").End().b, true},
       {"a single-byte text with a tilde", Row().Narrow(1, "abc").Narrow(1, "x~y").End().b, true},
@@ -113,9 +62,11 @@ TEST(RowCompact, GivesBackTheSameBytes) {
     EXPECT_EQ(compact[0], c.row[0]) << "the flags byte leads";
     EXPECT_EQ(row_compact::NeedsReading(compact.data()), c.needsReading);
   }
-  // Rows that gain nothing stay as they are: empty rows, a header and its end marker.
-  EXPECT_TRUE(RoundTrip(Row().End().b).empty());
+  // Rows that gain nothing stay as they are: empty rows, a lone damaged item; a header and its end
+  // marker gains a little.
   EXPECT_TRUE(RoundTrip(Bytes{0, 1, 0, 0}).empty());
+  EXPECT_TRUE(RoundTrip(Row().Raw(std::string("\x02\x00zz", 4)).b).empty());
+  EXPECT_EQ(RoundTrip(Row().End().b), Row().End().b);
 }
 
 TEST(RowCompact, RandomRowsComeBackWhole) {
@@ -236,6 +187,7 @@ TEST(RowList, RowsWrittenCompactInTheirPlaceReadBackAsTheirStoredBytes) {
     std::vector<Cell> cells;
     int capacity;  // the bound the writer is given (at least the stored length)
     bool compact;  // whether the row is kept compact
+    uint16_t rowFormat = 1;
   };
   const Case cases[] = {
       {"mixed", {{1, u"12", true}, {1, u"山田太郎", true}, {2, u"alpha beta", true}, {2, u"", false},
@@ -247,14 +199,20 @@ TEST(RowList, RowsWrittenCompactInTheirPlaceReadBackAsTheirStoredBytes) {
                      {1, u"ｶﾀｶﾅ①㈱abcdef東京\u00e9\uff10xyz", true}, {1, u"tab\there and\u0001more", true}},
        400, true},
       {"small stored length, large bound", {{1, u"x", true}, {1, u"東京都", true}, {1, u"yz", true}}, 20000, true},
-      // One empty cell: its compact form behind a three-byte stored length is no smaller.
-      {"gains nothing", {{1, u"", false}}, 20000, false},
+      // Digits, kana and two-byte pages, as the compact form of the stored row has them; a row
+      // format other than the usual one.
+      {"short kinds", {{1, u"2018/08/21", true}, {1, u"-27594", true}, {1, u"7", true}, {1, u"12", false},
+                       {1, u"フィルタゆきだるまソート", true}, {1, u"アイ⿿", true}, {1, u"①№﨑é", true}}, 300, true},
+      {"another row format", {{2, u"15455.63", true}, {1, u"かえで", true}}, 300, true, 5},
+      // No cell: the compact form's front and end tag behind a three-byte stored length are no
+      // smaller than the stored header and end marker.
+      {"gains nothing", {}, 20000, false},
   };
   CRowList rows(256, 10);
   int row = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Row expected(0, 1);
+    Row expected(0, c.rowFormat);
     for (const Cell& cell : c.cells) {
       // A text allowed single-byte stays so only while every character fits one byte.
       const bool narrow = cell.single && std::all_of(cell.text.begin(), cell.text.end(), [](char16_t u) {
@@ -280,9 +238,17 @@ TEST(RowList, RowsWrittenCompactInTheirPlaceReadBackAsTheirStoredBytes) {
         writer.Text(cell.format, cell.text.data(), cell.text.size(), cell.single);
       }
     }
-    const uint8_t header[3] = {0, 1, 0};
+    const uint8_t header[3] = {0, uint8_t(c.rowFormat), uint8_t(c.rowFormat >> 8)};
     const int length = writer.Finish(header);
     ASSERT_LE(length, row_compact::RowWriter::Bound(c.capacity));
+    // As small as the compact form made from the stored row, but for the stored length's padding.
+    std::vector<uint8_t> encoded;
+    const int encodedLength = row_compact::Encode(expected.b.data(), int(expected.b.size()), encoded);
+    const int padding = row_compact::codes::NumberBytes(uint32_t(c.capacity) * 2 + 1) -
+                        row_compact::codes::NumberBytes(uint32_t(expected.b.size()) * 2 + 1);
+    if (c.compact) {
+      EXPECT_EQ(length, encodedLength + padding);
+    }
     ASSERT_EQ(rows.PlaceCompact(row, length), 1);
     EXPECT_EQ(rows.IsCompact(row), c.compact);
     if (c.compact) EXPECT_EQ(rows.GetSlot(row)->Data(), room) << "written once, where it stays";
