@@ -150,5 +150,5 @@ int CMyDB::ReadRowRun(CMyFile& file, int& rows, RowIntake& intake, RowRunState& 
   // A run that ended inside a row, short of the end of the file, is followed by a longer one.
   run.rowsAhead = edge && taken > 0 && got == run.bytes;
   run.bytes = run.rowsAhead ? std::min(run.bytes * 2, kLargestRunBytes) : kFirstRunBytes;
-  return taken > 0 && SettleRows(intake, false) < 0 ? -1 : 0;
+  return intake.Full() ? SettleRows(intake, false) : 0;
 }
