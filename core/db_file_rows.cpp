@@ -100,7 +100,10 @@ int CMyDB::ReadRow(CMyFile& file, int length, int row, RowIntake& intake) {
     m_message = kNoMemory;
     return -1;
   }
-  if (length > 0) intake.Add(row, data, length);
+  if (length > 0 && !intake.Add(row, data, length)) {
+    m_message = kNoMemory;
+    return -1;
+  }
   return intake.Full() ? SettleRows(intake, false) : 0;
 }
 
@@ -131,12 +134,12 @@ int CMyDB::ReadRowRun(CMyFile& file, int& rows, RowIntake& intake, RowRunState& 
     if (length > got - at - kHeader) break;
     uint8_t* place = m_records.Reserve(int(length));
     if (place) std::memcpy(place, header + kHeader, length);
-    if (!place || !m_records.Place(rows, int(length))) {
+    const bool placed = place && m_records.Place(rows, int(length));
+    if (!placed || (length > 0 && !intake.Add(rows, place, int(length)))) {
       file.PutBack(got - at);
       m_message = sheetmsg::kNoMemory;
       return -1;
     }
-    if (length > 0) intake.Add(rows, place, int(length));
     at += kHeader + length;
     m_loadedBytes += int(kHeader + length);
     ++rows;

@@ -1,6 +1,7 @@
 #include "core/row_intake.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include "core/work_crew.h"
@@ -10,6 +11,15 @@ namespace {
 // More threads than this gain nothing: the reader, not the crew, sets the pace.
 constexpr int kMostHelpers = 7;
 
+// Lists a row with "=R:" cells. Without memory for the list the row's cells go unlisted, as a
+// cell the list has no room for always has.
+void NoteFuncRow(std::vector<int>& rows, int row) {
+  try {
+    rows.push_back(row);
+  } catch (const std::bad_alloc&) {
+  }
+}
+
 }  // namespace
 
 RowIntake::RowIntake(Take take)
@@ -17,6 +27,15 @@ RowIntake::RowIntake(Take take)
 
 RowIntake::~RowIntake() {
   if (m_working) m_crew->Wait();
+}
+
+bool RowIntake::Add(int row, uint8_t* place, int length) {
+  try {
+    m_open.rows.push_back(Row{place, row, length});
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
 }
 
 void RowIntake::TakePart(Batch& b, int part, int parts) const {
@@ -35,7 +54,7 @@ void RowIntake::TakePart(Batch& b, int part, int parts) const {
       out.failed = Verdict{r.row, code};
       return;
     }
-    if (funcs) out.funcRows.push_back(r.row);
+    if (funcs) NoteFuncRow(out.funcRows, r.row);
   }
 }
 
@@ -43,7 +62,7 @@ RowIntake::Verdict RowIntake::Collect(Batch& b) {
   // The parts are the batch's rows in order: the first part that failed holds the first failure.
   for (const Part& part : b.parts) {
     if (m_failed.row >= 0) break;
-    m_funcRows.insert(m_funcRows.end(), part.funcRows.begin(), part.funcRows.end());
+    for (const int row : part.funcRows) NoteFuncRow(m_funcRows, row);
     m_failed = part.failed;
   }
   b.rows.clear();
@@ -78,8 +97,9 @@ void RowIntake::Post() {
 RowIntake::Verdict RowIntake::Hand(int formats) {
   if (!WaitForCrew() || m_open.rows.empty()) return m_failed;
   m_open.formats = formats;
-  if (!m_crew && int(m_open.rows.size()) >= kCrewRows)
-    m_crew = std::make_unique<WorkCrew>(std::clamp(WorkCrew::Cores() - 1, 0, kMostHelpers));
+  if (!m_crew && int(m_open.rows.size()) >= kCrewRows) {
+    m_crew.reset(new (std::nothrow) WorkCrew(std::clamp(WorkCrew::Cores() - 1, 0, kMostHelpers)));
+  }
   if (!m_crew || m_crew->Helpers() == 0) return TakeHere();
   Post();
   return m_failed;

@@ -34,8 +34,8 @@ class RowIntake {
   static constexpr int kCrewRows = 2048;
 
   // A row read into its place: its bytes may not move or change, nor be read elsewhere, until
-  // the verdict that covers it. Rows come in row order.
-  void Add(int row, uint8_t* place, int length) { m_open.rows.push_back(Row{place, row, length}); }
+  // the verdict that covers it. Rows come in row order. False when no memory is had for it.
+  bool Add(int row, uint8_t* place, int length);
   // Whether the open batch is full: then Hand it on.
   bool Full() const { return int(m_open.rows.size()) >= kBatchRows; }
   // Waits for the batch in the crew's hands, then gives it the open batch (or takes the open
