@@ -6,7 +6,6 @@
 #include "core/db_file_texts.h"
 #include "core/file.h"
 #include "core/row_intake.h"
-#include "platform/base/number.h"
 
 namespace {
 
