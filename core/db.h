@@ -22,6 +22,7 @@
 class CMyUndo;
 class CMyFile;
 class RowTextProbe;
+class RowIntake;
 
 // ---- Cell function types ----
 // The function of a cell text: "=C:" functions work across their row, "=R:" ones down their column.
@@ -424,10 +425,6 @@ class CMyDB {
   int Load(CMyFile& file);
   // Resets the sheet and reads the block; 0, or -1 with the reason in the message text.
   int ReadSheet(CMyFile& file);
-  // Reads a row chunk's length bytes into the sheet as row row, checked; 0, or -1 with the message.
-  int ReadRow(CMyFile& file, int length, int row);
-  // Checks a record read from the file and lists its "=R:" cells; 0 or a negative code.
-  int ValidateRecord(const uint8_t* record, int length, int row);
   // Bytes of the block the last Load or ReadSheet consumed.
   int GetLoadedBytes() const { return m_loadedBytes; }
 
@@ -600,6 +597,34 @@ class CMyDB {
   // Returns the record definition, card link and "=R:" list to their empty state.
   void ResetFileState();
   int m_loadedBytes = 0;
+  // Reads a row chunk's length bytes into the sheet as row row and hands it to the intake; 0, or
+  // -1 with the message.
+  int ReadRow(CMyFile& file, int length, int row, RowIntake& intake);
+  // Where reading rows a run of the file at a time stands: whether rows are likely to come next
+  // (then a run is tried), the bytes of the next run (0: the first run's), and the room runs are
+  // read into.
+  struct RowRunState {
+    bool rowsAhead = false;
+    uint32_t bytes = 0;
+    std::unique_ptr<uint8_t[]> room;
+    uint32_t roomBytes = 0;
+  };
+  // Reads the row chunks that follow, a run of the file at a time, into their places and hands
+  // them to the intake, up to the first chunk a run cannot take (which is left unread); 0, or -1
+  // with the message. rows: the rows read so far.
+  int ReadRowRun(CMyFile& file, int& rows, RowIntake& intake, RowRunState& run);
+  // Takes the verdict of the rows read (all: of every one of them) and lists their "=R:" cells;
+  // 0, or -1 with the first failing row's message.
+  int SettleRows(RowIntake& intake, bool all);
+  // A failure met while reading rows: the rows before it are settled first, and a broken one
+  // among them is the failure reported. -1.
+  int FailAfterRows(RowIntake& intake);
+  // Walks a record read from the file: 0 or the code of its first fault; onRowFunc(column, item)
+  // for each "=R:" cell met. Reads the record only, so rows may be walked on several threads.
+  template <typename OnRowFunc>
+  static int WalkRecord(const uint8_t* record, int length, int formats, OnRowFunc&& onRowFunc);
+  // RowIntake::Take of the rows of a sheet's block.
+  static int TakeRecord(uint8_t* row, int length, int formats, bool* rowFuncs);
 
   // ---- Cell function state (db_func_*.cpp) ----
   // Result text of one function cell, appended after its formula and TAB.

@@ -5,7 +5,7 @@
 #include "core/db.h"
 #include "core/db_file_texts.h"
 #include "core/file.h"
-#include "platform/base/number.h"
+#include "core/row_intake.h"
 
 namespace {
 
@@ -36,67 +36,6 @@ int CMyDB::Load(CMyFile& file) {
   return result;
 }
 
-int CMyDB::ValidateRecord(const uint8_t* record, int length, int row) {
-  if (length <= kEmptyRecordBytes) return 0;
-  const uint16_t rowFormat = U16(record + 1);
-  if (rowFormat & kCellUtf16) return -5;
-  if (rowFormat == 0) return -2;
-  if (rowFormat >= m_formatCount) return -3;
-  int pos = kRecordHeaderBytes;
-  if (record[0] & kRecordHasAttrs) {
-    for (;;) {
-      if (pos >= length || pos >= kHeaderAttrLimit) return -4;
-      const uint8_t kind = record[pos];
-      pos += 1 + RowAttrValueSize(kind & 0x7F);
-      if (pos > kHeaderAttrLimit) return -4;
-      if (!(kind & 0x80)) break;
-    }
-  }
-  for (int column = 0;; ++column) {
-    if (pos + 2 > length) return -12;
-    const uint8_t* item = record + pos;
-    if (U16(item) == 0) break;
-    if (column >= kMaxColumns) return -11;
-    const int size = CheckItem(item, length - pos);
-    if (size == -3) return -12;
-    if (size < 0) return -13;
-    if (size > sheetfile::kMaxItemBytes) return -10;
-    // A cell's format must name an entry of the table, as the row's does.
-    const int format = U16(item) & kFormatIndexMask;
-    if (format == 0 || format >= m_formatCount) return -14;
-    if (GetCellCalcKind(item) > kFuncRowBase) RegisterRFunc(column, row, item);
-    pos += size;
-  }
-  return pos + kRowEndBytes == length ? 0 : -12;
-}
-
-int CMyDB::ReadRow(CMyFile& file, int length, int row) {
-  using namespace sheetmsg;
-  // Read straight into the row's place in the list, and kept as read: the window compacts the
-  // rows once it is idle, so that opening a book costs no more than reading it. Room for four
-  // zero bytes after the row, as a read block has, so that no check walks past it.
-  uint8_t* data = m_records.Reserve(length + 2);
-  if (!data || !file.ReadInto(data, uint32_t(length))) {
-    m_message = kNoMemory;
-    return -1;
-  }
-  std::memset(data + length, 0, 4);
-  if (length > 0) {
-    const int code = ValidateRecord(data, length, row);
-    if (code < 0) {
-      m_message = std::u16string(kRowBroken) + plat::IntToText(code) + u")";
-      return -1;
-    }
-  }
-  // A filter's marks do not outlive the session that set them.
-  if (length > kEmptyRecordBytes) data[0] &= ~kRecordExtracted;
-  if (!m_records.Place(row, length)) {
-    m_message = kNoMemory;
-    return -1;
-  }
-  return 0;
-}
-
 int CMyDB::ReadSheet(CMyFile& file) {
   using namespace sheetfile;
   using namespace sheetmsg;
@@ -119,18 +58,30 @@ int CMyDB::ReadSheet(CMyFile& file) {
   int headerFonts = 0, headerFormats = 0, headerColumns = 0;
   bool haveHeader = false;
   int fonts = 0, formats = 0, columns = 0, rows = 0;
+  // The rows are put in place and checked while the next ones are read; whatever else the
+  // block holds, and any refusal, waits for the verdict of the rows before it, so that the first
+  // fault in the file is the one reported.
+  RowIntake intake(&TakeRecord);
+  RowRunState run;
   for (;;) {
-    uint8_t rh[8];
-    if (file.Read(rh, sizeof rh) < sizeof rh) return fail(kBroken);
+    if (run.rowsAhead) {
+      if (ReadRowRun(file, rows, intake, run) < 0) return FailAfterRows(intake);
+      if (run.rowsAhead) continue;
+    }
+    uint8_t rh[8] = {};
+    const bool whole = file.Read(rh, sizeof rh) == sizeof rh;
     const uint16_t type = U16(rh);
     const uint32_t length = le::GetU32(rh + 4);
-    if (length > kMaxChunkBytes) return fail(kChunkSize);
-    if (type == kChunkRow && length <= uint32_t(kMaxRowBytes) && rows < kMaxRows) {
-      if (const int code = ReadRow(file, int(length), rows); code < 0) return code;
+    if (whole && type == kChunkRow && length <= uint32_t(kMaxRowBytes) && rows < kMaxRows) {
+      if (ReadRow(file, int(length), rows, intake) < 0) return FailAfterRows(intake);
       m_loadedBytes += int(sizeof rh + length);
       ++rows;
+      run.rowsAhead = true;  // more rows are likely to follow
       continue;
     }
+    if (SettleRows(intake, true) < 0) return -1;
+    if (!whole) return fail(kBroken);
+    if (length > kMaxChunkBytes) return fail(kChunkSize);
     const uint8_t* data = file.ReadBlock(length);
     if (!data) return fail(kNoMemory);
     m_loadedBytes += int(sizeof rh + length);

@@ -105,6 +105,10 @@ class CMyFile {
   // Exactly n bytes into out (the caller's memory: a row read straight into its place); false
   // with the codes of ReadBlock (-4, -5) when they cannot all be read.
   bool ReadInto(void* out, uint32_t n);
+  // Steps the reading back over the last n bytes read, which are read again next (a reader that
+  // read a run of the file ahead of what it could take); false, with code -5, when the file
+  // cannot be positioned.
+  bool PutBack(uint32_t n);
   // n counted in the running total, or 0 with code -13.
   uint32_t Write(const void* data, uint32_t n);
   // n not counted (files that are not tagged), or 0 with code -14.

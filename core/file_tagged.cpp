@@ -227,6 +227,13 @@ bool CMyFile::ReadWhole(void* out, uint32_t n) {
 
 bool CMyFile::ReadInto(void* out, uint32_t n) { return HasLeft(n) && ReadWhole(out, n); }
 
+bool CMyFile::PutBack(uint32_t n) {
+  if (n == 0) return true;
+  if (RawSeek(-(long long)n, 1) >= 0) return true;
+  Fail(-5);
+  return false;
+}
+
 const uint8_t* CMyFile::ReadBlock(uint32_t n) {
   if (!HasLeft(n)) return nullptr;
   if (n > m_blockCap) {

@@ -51,9 +51,9 @@ class CRowList {
     Forget(row);
     return m_lines.SetLine(row, data, length);
   }
-  // Writes every row, in order, as a record of the tag (an empty row as one of no data) into the
-  // file's buffer; compact rows are written out on other cores and are not expanded. The bytes
-  // written, or -1 when the file refused them (its error code tells why).
+  // Writes every row, in order, as a record of the tag (an empty row as one of no data) to the
+  // file; compact rows are written out on other cores and are not expanded. The bytes written, or
+  // -1 when the file refused them (its error code tells why).
   long long WriteRecords(CMyFile& file, uint16_t tag) const;
 
   // A new row written straight into its final place (CMyLine::Reserve): Reserve gives room for

@@ -1,8 +1,10 @@
 // CRowList: writing the rows out as records of a file. The records of a batch of rows are built
-// in room reserved in the file's own buffer: compact rows are written out there, in place, on
-// several cores, without being expanded and without passing through a buffer of their own.
+// in a room of their own: compact rows are written out there, in place, on several cores, without
+// being expanded, while this thread hands the batch before to the file. Two rooms take turns.
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "core/file.h"
 #include "core/file_limits.h"
@@ -67,25 +69,72 @@ long long CRowList::WriteRecords(CMyFile& file, uint16_t tag) const {
     }
   };
 
-  long long written = 0;
-  if (count > 0) layOut(batches[0], 0);
-  for (int k = 0, from = 0; from < count; k ^= 1) {
-    const Batch& b = batches[k];
-    const uint32_t bytes = b.starts.back();
-    room = file.Reserve(bytes);
-    if (!room) return -1;
-    current = &b;
-    from = b.to;
+  // Where a batch's records are built: a room of this writer's, handed to the file once built,
+  // or (where no memory is had for one) room reserved in the file's own buffer.
+  struct Out {
+    uint8_t* at = nullptr;
+    bool inFile = false;
+  };
+  std::unique_ptr<uint8_t[]> rooms[2];
+  uint32_t roomBytes[2] = {0, 0};
+  Out outs[2];
+  const auto ownRoom = [&](int k) {
+    const uint32_t bytes = batches[k].starts.back();
+    if (roomBytes[k] < bytes) {
+      // Made once for the whole save: a batch passes kBatchBytes by less than its last record.
+      const uint32_t size = std::max(bytes, kBatchBytes + kBatchBytes / 8);
+      rooms[k].reset(new (std::nothrow) uint8_t[size]);
+      roomBytes[k] = rooms[k] ? size : 0;
+    }
+    outs[k] = Out{rooms[k].get(), false};
+    return outs[k].at != nullptr;
+  };
+  const auto fileRoom = [&](int k) {
+    outs[k] = Out{file.Reserve(batches[k].starts.back()), true};
+    return outs[k].at != nullptr;
+  };
+  const auto start = [&](int k) {
+    current = &batches[k];
+    room = outs[k].at;
     if (crew.Helpers() == 0) {
       fill(0);
-      if (from < count) layOut(batches[k ^ 1], from);
     } else {
-      // The next batch is laid out while the crew writes this one.
       crew.Post(fill);
-      if (from < count) layOut(batches[k ^ 1], from);
-      crew.Wait();
     }
-    written += bytes;
+  };
+  const auto finish = [&] {
+    if (crew.Helpers() > 0) crew.Wait();
+  };
+  const auto hand = [&](int k) {
+    const uint32_t bytes = batches[k].starts.back();
+    return outs[k].inFile || file.Write(outs[k].at, bytes) == bytes;
+  };
+
+  if (count == 0) return 0;
+  layOut(batches[0], 0);
+  if (!ownRoom(0) && !fileRoom(0)) return -1;
+  start(0);
+  long long written = 0;
+  for (int k = 0;; k ^= 1) {
+    const bool more = batches[k].to < count;
+    // The next batch is laid out while the crew writes this one.
+    if (more) layOut(batches[k ^ 1], batches[k].to);
+    finish();
+    if (more && ownRoom(k ^ 1)) {
+      start(k ^ 1);
+      if (!hand(k)) {
+        finish();
+        return -1;
+      }
+    } else {
+      // The next room is the file's own buffer: this batch goes to the file first.
+      if (!hand(k)) return -1;
+      if (more) {
+        if (!fileRoom(k ^ 1)) return -1;
+        start(k ^ 1);
+      }
+    }
+    written += batches[k].starts.back();
+    if (!more) return written;
   }
-  return written;
 }

@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 #include <vector>
@@ -297,6 +298,38 @@ TEST_F(TaggedFile, RecordsAcrossTheBufferEdgesRoundTrip) {
   EXPECT_EQ(d.DetectCharCode(), kMoziUtf8);
   ASSERT_EQ(d.Read(b, 2), 2u);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(b), 2), "aa");
+}
+
+// A reader that read a run ahead of what it could take steps back over the rest, from the
+// read-ahead buffer as from a large read that went straight to the caller.
+TEST_F(TaggedFile, PutBackReadsTheBytesAgain) {
+  std::string bytes(600000, '\0');
+  for (size_t k = 0; k < bytes.size(); ++k) bytes[k] = char((k * 31 + k / 7) & 0xFF);
+  CMyFile f;
+  OpenOn(f, bytes, false);
+  std::vector<uint8_t> run(400000);
+  const struct {
+    uint32_t read, back;
+  } steps[] = {{10, 4}, {100, 0}, {400000, 399000}, {300000, 1}, {5, 5}, {400000, 12345}};
+  size_t at = 0;
+  for (const auto& s : steps) {
+    SCOPED_TRACE(at);
+    const uint32_t want = uint32_t(std::min<size_t>(s.read, bytes.size() - at));
+    ASSERT_EQ(f.Read(run.data(), s.read), want);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(run.data()), want), bytes.substr(at, want));
+    ASSERT_TRUE(f.PutBack(s.back));
+    at += want - s.back;
+  }
+  // What is left is what the last put-back gave back: an exact record read still sees its end.
+  EXPECT_EQ(f.ReadBlock(uint32_t(bytes.size() - at + 1)), nullptr);
+  EXPECT_EQ(f.ErrorCode(), -4);
+  CMyFile g;
+  OpenOn(g, bytes, false);
+  ASSERT_EQ(g.Read(run.data(), 1000), 1000u);
+  ASSERT_TRUE(g.PutBack(1000));
+  const uint8_t* again = g.ReadBlock(uint32_t(bytes.size()));
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(again), bytes.size()), bytes);
 }
 
 // Buffered records reach the disk only later: a write that then fails is still reported.
