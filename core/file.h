@@ -164,7 +164,7 @@ class CMyFile {
   int ReadFields(int most);
   // The fields ReadFields gave: field k is the units FieldTexts()[FieldStarts()[k]] up to
   // FieldTexts()[FieldEnds()[k]], not terminated; valid until the next read.
-  int FieldCount() const { return static_cast<int>(m_fieldEnds.size()); }
+  int FieldCount() const { return m_fieldCount; }
   const char16_t* FieldTexts() const { return m_fields.data(); }
   const size_t* FieldStarts() const { return m_fieldStarts.data(); }
   const size_t* FieldEnds() const { return m_fieldEnds.data(); }
@@ -279,7 +279,8 @@ class CMyFile {
   std::u16string m_field;
   // The fields of one line read by ReadFields, one after another.
   std::u16string m_fields;
-  std::vector<size_t> m_fieldStarts, m_fieldEnds;
+  std::vector<size_t> m_fieldStarts, m_fieldEnds;  // room for more than m_fieldCount
+  int32_t m_fieldCount = 0;
   std::u16string m_chunk;  // the piece ReadTextChunk returned last
   std::vector<uint32_t> m_lineStarts;
   bool m_lineRead = false;

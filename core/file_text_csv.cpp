@@ -124,14 +124,17 @@ const char16_t* CMyFile::ReadCsvField(int& status) {
 
 int CMyFile::ReadFields(int most) {
   m_lineReader = false;
-  m_fieldStarts.clear();
-  m_fieldEnds.clear();
+  m_fieldCount = 0;
   if (!m_file.IsOpen()) return 0;
   size_t at = 0;
   try {
     const auto add = [&](size_t start) {
-      m_fieldStarts.push_back(start);
-      m_fieldEnds.push_back(at);
+      if (size_t(m_fieldCount) == m_fieldEnds.size()) {
+        m_fieldStarts.resize(std::max<size_t>(32, 2 * m_fieldEnds.size()));
+        m_fieldEnds.resize(m_fieldStarts.size());
+      }
+      m_fieldStarts[size_t(m_fieldCount)] = start;
+      m_fieldEnds[size_t(m_fieldCount++)] = at;
     };
     // Tab-separated lines, whose quoted fields are recognised by looking ahead, come field by field.
     const bool byField = m_separator == u'\t' && (m_quoteMode == kQuoteNever || m_quoteMode == kQuoteOnBreak);
