@@ -29,6 +29,19 @@ bool IsSjisLead(uint8_t c) { return plat::IsCp932Lead(c); }
 // A general stretch whose converter failed.
 constexpr size_t kDecodeFailed = ~size_t(0);
 
+#if defined(__SSE2__)
+// Sixteen bytes widened to units at out, all sixteen written: the number of them before the first
+// byte whose top bit `stops` sets (at most limit), the run of plain characters the caller takes.
+// The units past the run are taken over by what follows.
+size_t WidenRun(__m128i bytes, __m128i stops, char16_t* out, size_t limit) {
+  const __m128i none = _mm_setzero_si128();
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, none));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(bytes, none));
+  const unsigned at = unsigned(__builtin_ctz(unsigned(_mm_movemask_epi8(stops)) | 0x10000u));
+  return std::min(size_t(at), limit);
+}
+#endif
+
 void Widen(const uint8_t* bytes, size_t n, std::u16string& out) {
   size_t at = out.size();
   out.resize(at + n);
@@ -120,16 +133,10 @@ size_t CMyFile::DecodeAnsiPlain(const uint8_t* b, size_t from, size_t n) {
     const uint8_t c = b[i];
     if (c >= 0x20 && c < 0x80) {
 #if defined(__SSE2__)
-      // A run of plain bytes (none with its top bit set, none below 0x20) is widened sixteen at a
-      // time; the units past the run are written too and taken over by what follows.
+      // A run of plain bytes: none with its top bit set, none below 0x20.
       if (i + 16 <= n) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-        const unsigned stops =
-            unsigned(_mm_movemask_epi8(_mm_or_si128(bytes, _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20))))) | 0x10000u;
-        const size_t run = std::min(size_t(__builtin_ctz(stops)), end - i);
-        const __m128i none = _mm_setzero_si128();
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_unpacklo_epi8(bytes, none));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 8), _mm_unpackhi_epi8(bytes, none));
+        const size_t run = WidenRun(bytes, _mm_or_si128(bytes, _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20))), out + k, end - i);
         i += run;
         k += run;
         continue;
@@ -250,17 +257,10 @@ size_t CMyFile::DecodeUtf8Plain(const uint8_t* b, size_t from, size_t n) {
     if (c < 0x80) {
       if (c == 0) break;
 #if defined(__SSE2__)
-      // A run of plain bytes (no byte with its top bit set, none zero: a zero byte becomes a
-      // space) is widened sixteen at a time; the units past the run are written too and taken
-      // over by what follows.
+      // A run of plain bytes: no byte with its top bit set, none zero (a zero byte becomes a space).
       if (i + 16 <= n) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-        const unsigned stops = unsigned(_mm_movemask_epi8(bytes)) |
-                               unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()))) | 0x10000u;
-        const size_t run = std::min(size_t(__builtin_ctz(stops)), end - i);
-        const __m128i none = _mm_setzero_si128();
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_unpacklo_epi8(bytes, none));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 8), _mm_unpackhi_epi8(bytes, none));
+        const size_t run = WidenRun(bytes, _mm_or_si128(bytes, _mm_cmpeq_epi8(bytes, _mm_setzero_si128())), out + k, end - i);
         i += run;
         k += run;
         continue;

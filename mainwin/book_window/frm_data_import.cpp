@@ -130,8 +130,9 @@ int TfrmData::ImportDelimitedText(const char16_t* path, int code, int kind) {
   // the first field past what a sheet holds on (past the columns of a line, or in a line past the
   // rows), fields are read and stored one by one, so that the warnings keep their places.
   for (;;) {
+    int status = 0;
     if (column == 0 && row < kImportRows) {
-      const int status = file.ReadFields(kImportColumns);
+      status = file.ReadFields(kImportColumns);
       const int count = file.FieldCount();
       const char16_t* texts = file.FieldTexts();
       const size_t* starts = file.FieldStarts();
@@ -143,43 +144,34 @@ int TfrmData::ImportDelimitedText(const char16_t* path, int code, int kind) {
           if (rc < 0) return storeFailed(rc);
         }
       }
-      if (status == 1) {
-        column = count;
-      } else if (status == 2) {
-        ++row;
-      } else {
-        if (status < 0) {
-          Warn(u"読み込みに失敗しました。");
-          result = -1;
-        }
-        break;
+      if (status == 1) column = count;
+    } else {
+      const char16_t* text = file.ReadField(status);
+      // The warnings come with the first field or line past what a sheet holds, not with the last
+      // one that fits.
+      if ((status == 1 || status == 2) && row == kImportRows && !rowsWarned) {
+        Warn(u"最大行を超えました。");
+        rowsWarned = true;
       }
-      continue;
+      if (status == 1) {
+        if (text[0] == u'=') functions = true;
+        if (column == kImportColumns) Warn(u"最大列を超えました。");
+        const int rc = m_db->SetCellText(column, row, text, file.FieldLength(), 0);
+        if (rc < 0) return storeFailed(rc);
+        ++column;
+      }
     }
-    int status = 0;
-    const char16_t* text = file.ReadField(status);
-    // The warnings come with the first field or line past what a sheet holds, not with the last
-    // one that fits.
-    if ((status == 1 || status == 2) && row == kImportRows && !rowsWarned) {
-      Warn(u"最大行を超えました。");
-      rowsWarned = true;
-    }
-    if (status == 1 && text) {
-      if (text[0] == u'=') functions = true;
-      if (column == kImportColumns) Warn(u"最大列を超えました。");
-      const int rc = m_db->SetCellText(column, row, text, file.FieldLength(), 0);
-      if (rc < 0) return storeFailed(rc);
-      ++column;
-    } else if (status == 2) {
+    if (status == 1) continue;
+    if (status == 2) {
       column = 0;
       ++row;
-    } else {
-      if (status < 0) {
-        Warn(u"読み込みに失敗しました。");
-        result = -1;
-      }
-      break;
+      continue;
     }
+    if (status < 0) {
+      Warn(u"読み込みに失敗しました。");
+      result = -1;
+    }
+    break;
   }
   m_db->SetUndoRecording(1);
   file.Close();
