@@ -159,8 +159,8 @@ class CMyFile {
   // The fields of the next line, at most `most` of them, exactly as ReadField would return them one
   // by one: 2 the line ended, 1 `most` fields were read (the line may go on; ReadField or ReadFields
   // takes it up), 0 no more data, or ReadField's failure status. The fields read before the end or
-  // the failure are given in every case. Comma-style lines are split straight from the decoded text
-  // without a copy per field.
+  // the failure are given in every case. Comma-style lines are split in one pass over the decoded
+  // text, with no call per field.
   int ReadFields(int most);
   // The fields ReadFields gave: field k is the units FieldTexts()[FieldStarts()[k]] up to
   // FieldTexts()[FieldEnds()[k]], not terminated; valid until the next read.

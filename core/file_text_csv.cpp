@@ -22,17 +22,21 @@ CMyFile::FieldEnd CMyFile::ScanCsvField(std::u16string& out, size_t& at, int& st
   const size_t start = at;
   size_t o = at;
   bool inQuotes = false;
-  // Units are read from w[p], p counted from the window's position: a refill may move the window
-  // (and the position with it), never what lies past the position.
+  // Units are read from w[p], p counted from the window's position (avail of them wait there): a
+  // refill may move the window, never what lies past the position.
   size_t p = 0;
   size_t avail = m_window.size() - m_pos;
   const char16_t* w = m_window.data() + m_pos;
-  const auto fetch = [&](size_t need) {
-    if (avail < need) {
-      avail = Available(need);
+  // Whether `ahead` units wait from w[p] on. What has been read is given up before a refill, so
+  // that the refill can drop it from the window.
+  const auto fetch = [&](size_t ahead) {
+    if (avail - p < ahead) {
+      m_pos += p;
+      p = 0;
+      avail = Available(ahead);
       w = m_window.data() + m_pos;
     }
-    return avail >= need;
+    return avail - p >= ahead;
   };
   const auto finish = [&](FieldEnd how) {
     m_pos += p;
@@ -56,7 +60,7 @@ CMyFile::FieldEnd CMyFile::ScanCsvField(std::u16string& out, size_t& at, int& st
     }
     char16_t* to = out.data();
     const char16_t stop = inQuotes ? u'"' : m_separator;
-    if (fetch(p + 8)) {
+    if (fetch(8)) {
       size_t run = 0;
 #if defined(__SSE2__)
       const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + p));
@@ -85,7 +89,7 @@ CMyFile::FieldEnd CMyFile::ScanCsvField(std::u16string& out, size_t& at, int& st
     }
     const char16_t c = w[p];
     if (c == u'"') {
-      if (inQuotes && fetch(p + 2) && w[p + 1] == u'"') {
+      if (inQuotes && fetch(2) && w[p + 1] == u'"') {
         to[o++] = u'"';
         p += 2;
         if (o - start > kMaxField) return refuse(-72, -3);
@@ -101,7 +105,7 @@ CMyFile::FieldEnd CMyFile::ScanCsvField(std::u16string& out, size_t& at, int& st
       return finish(FieldEnd::Separator);
     }
     // A line break inside quotes, whichever its form, is CR LF in the text.
-    p += c == u'\r' && fetch(p + 2) && w[p + 1] == u'\n' ? 2 : 1;
+    p += c == u'\r' && fetch(2) && w[p + 1] == u'\n' ? 2 : 1;
     to[o++] = u'\r';
     to[o++] = u'\n';
     if (o - start > kMaxField) return refuse(-72, -3);
