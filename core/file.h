@@ -243,8 +243,11 @@ class CMyFile {
   // the end of the data, or refused (status set, code noted).
   enum class FieldEnd { Separator, LineEnd, End, Failed };
   // Reads one comma-style field from the window's position, its text written to out from unit
-  // `at` on (out grows as needed and may be left longer); at ends past the text.
-  FieldEnd ScanCsvField(std::u16string& out, size_t& at, int& status);
+  // `at` on (out grows as needed and may be left longer); at ends past the text. With most > 0 the
+  // fields of a line are read on: each one ended by a separator is kept (AddLineField) until there
+  // are most, and at ends past the text of the field that ended otherwise.
+  FieldEnd ScanCsvField(std::u16string& out, size_t& at, int& status, int most = 0);
+  void AddLineField(size_t start, size_t end);
   const char16_t* ReadTsvField(int& status);
   const char16_t* ReadCsvField(int& status);
   const char16_t* EndField(int& status);

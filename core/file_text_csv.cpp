@@ -18,8 +18,17 @@ namespace {
 bool EndsRun(char16_t c, char16_t stop) { return c == u'"' || c == u'\r' || c == u'\n' || c == stop; }
 }  // namespace
 
-CMyFile::FieldEnd CMyFile::ScanCsvField(std::u16string& out, size_t& at, int& status) {
-  const size_t start = at;
+void CMyFile::AddLineField(size_t start, size_t end) {
+  if (size_t(m_fieldCount) == m_fieldEnds.size()) {
+    m_fieldStarts.resize(std::max<size_t>(32, 2 * m_fieldEnds.size()));
+    m_fieldEnds.resize(m_fieldStarts.size());
+  }
+  m_fieldStarts[size_t(m_fieldCount)] = start;
+  m_fieldEnds[size_t(m_fieldCount++)] = end;
+}
+
+CMyFile::FieldEnd CMyFile::ScanCsvField(std::u16string& out, size_t& at, int& status, int most) {
+  size_t start = at;
   size_t o = at;
   bool inQuotes = false;
   // Units are read from w[p], p counted from the window's position (avail of them wait there): a
@@ -102,7 +111,16 @@ CMyFile::FieldEnd CMyFile::ScanCsvField(std::u16string& out, size_t& at, int& st
     if (!inQuotes) {
       if (c == u'\r' || c == u'\n') return finish(FieldEnd::LineEnd);
       ++p;
-      return finish(FieldEnd::Separator);
+      if (most <= 0) return finish(FieldEnd::Separator);
+      // A line's field is kept and the next one scanned on, with no return per field.
+      try {
+        AddLineField(start, o);
+      } catch (const std::bad_alloc&) {
+        return refuse(-71, -2);
+      }
+      if (m_fieldCount >= most) return finish(FieldEnd::Separator);
+      start = o;
+      continue;
     }
     // A line break inside quotes, whichever its form, is CR LF in the text.
     p += c == u'\r' && fetch(2) && w[p + 1] == u'\n' ? 2 : 1;
@@ -132,49 +150,43 @@ int CMyFile::ReadFields(int most) {
   if (!m_file.IsOpen()) return 0;
   size_t at = 0;
   try {
-    const auto add = [&](size_t start) {
-      if (size_t(m_fieldCount) == m_fieldEnds.size()) {
-        m_fieldStarts.resize(std::max<size_t>(32, 2 * m_fieldEnds.size()));
-        m_fieldEnds.resize(m_fieldStarts.size());
-      }
-      m_fieldStarts[size_t(m_fieldCount)] = start;
-      m_fieldEnds[size_t(m_fieldCount++)] = at;
-    };
     // Tab-separated lines, whose quoted fields are recognised by looking ahead, come field by field.
-    const bool byField = m_separator == u'\t' && (m_quoteMode == kQuoteNever || m_quoteMode == kQuoteOnBreak);
-    for (;;) {
-      if (FieldCount() >= most) return 1;
-      const size_t start = at;
-      int status = 0;
-      if (byField) {
+    if (m_separator == u'\t' && (m_quoteMode == kQuoteNever || m_quoteMode == kQuoteOnBreak)) {
+      for (;;) {
+        if (FieldCount() >= most) return 1;
+        int status = 0;
         const char16_t* text = ReadField(status);
         if (status != 1) return status;
         if (m_fields.size() < at + m_field.size()) m_fields.resize(std::max(at + m_field.size(), 2 * m_fields.size()));
         std::copy(text, text + m_field.size(), m_fields.data() + at);
+        AddLineField(at, at + m_field.size());
         at += m_field.size();
-        add(start);
-        continue;
-      }
-      switch (ScanCsvField(m_fields, at, status)) {
-        case FieldEnd::Separator:
-          add(start);
-          continue;
-        case FieldEnd::LineEnd:
-          // An empty field before the line end is no field, as with ReadField.
-          if (at > start) add(start);
-          SkipLineEnd();
-          return 2;
-        case FieldEnd::End:
-          if (m_readFailed) {
-            Fail(-70);
-            return -1;
-          }
-          if (at > start) add(start);
-          return 0;
-        case FieldEnd::Failed:
-          return status;
       }
     }
+    if (most <= 0) return 1;
+    int status = 0;
+    const FieldEnd end = ScanCsvField(m_fields, at, status, most);
+    // The fields ended by a separator are kept already; the last one starts where they end.
+    const size_t start = m_fieldCount > 0 ? m_fieldEnds[size_t(m_fieldCount - 1)] : 0;
+    switch (end) {
+      case FieldEnd::Separator:
+        return 1;
+      case FieldEnd::LineEnd:
+        // An empty field before the line end is no field, as with ReadField.
+        if (at > start) AddLineField(start, at);
+        SkipLineEnd();
+        return 2;
+      case FieldEnd::End:
+        if (m_readFailed) {
+          Fail(-70);
+          return -1;
+        }
+        if (at > start) AddLineField(start, at);
+        return 0;
+      case FieldEnd::Failed:
+        break;
+    }
+    return status;
   } catch (const std::bad_alloc&) {
     Fail(-71);
     return -2;
