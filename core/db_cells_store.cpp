@@ -234,9 +234,15 @@ bool CMyDB::StoreNewRowCells(int row, const char16_t* texts, const size_t* start
   const int columns = std::max(count, m_columnCount);
   // Above this bound the cell-by-cell path might refuse a cell for the row's size.
   long long bound = kRecordHeaderBytes + kRowEndBytes + static_cast<long long>(kEmptyCellBytes) * (columns - count);
+  int lastFormat = -1;  // neighbouring columns mostly share a format: it is looked up once for them
+  bool converts = false;
   for (int c = 0; c < count; ++c) {
     const size_t n = ends[c] - starts[c];
-    if (n > static_cast<size_t>(kMaxCellChars) || ConvertsInput(GetFormat(formatOf(c)))) return false;
+    if (const int format = formatOf(c); format != lastFormat) {
+      lastFormat = format;
+      converts = ConvertsInput(GetFormat(format));
+    }
+    if (n > static_cast<size_t>(kMaxCellChars) || converts) return false;
     bound += 2 * (static_cast<long long>(n) + 2);
   }
   if (bound > kMaxRowBytes) return false;

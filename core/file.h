@@ -160,6 +160,18 @@ class CMyFile {
   const char16_t* ReadField(int& status);
   // Units of the text ReadField returned last.
   size_t FieldLength() const { return m_field.size(); }
+  // The fields of the next line, at most `most` of them, exactly as ReadField would return them one
+  // by one: 2 the line ended, 1 `most` fields were read (the line may go on; ReadField or ReadFields
+  // takes it up), 0 no more data, or ReadField's failure status. The fields read before the end or
+  // the failure are given in every case. Comma-style lines are split in one pass over the decoded
+  // text, with no call per field.
+  int ReadFields(int most);
+  // The fields ReadFields gave: field k is the units FieldTexts()[FieldStarts()[k]] up to
+  // FieldTexts()[FieldEnds()[k]], not terminated; valid until the next read.
+  int FieldCount() const { return m_fieldCount; }
+  const char16_t* FieldTexts() const { return m_fields.data(); }
+  const size_t* FieldStarts() const { return m_fieldStarts.data(); }
+  const size_t* FieldEnds() const { return m_fieldEnds.data(); }
   // The next piece of the text decoded by the file's code, from at most 1000 bytes of the file
   // (filelimits::kTextChunkBytes). A piece never ends inside a CR LF pair or a character, and a double quote at its
   // very end waits for the next piece. Bytes UTF-8 cannot start a character with become spaces,
@@ -221,6 +233,8 @@ class CMyFile {
   int NextUnit();  // -1 at the end of the data
   int PeekUnit(size_t k = 0);
   const char16_t* AtLineEnd(int& status);
+  // Steps over the line end (CR, LF or CR LF) at the window's position.
+  void SkipLineEnd();
   bool AppendField(char16_t c, int& status);
   bool AppendBreak(int& status);
   // Fields are taken a run at a time: RunEnd is the first unit from the window's position that
@@ -229,6 +243,15 @@ class CMyFile {
   size_t RunEnd(char16_t a, char16_t b) const;
   bool TakeRun(size_t end, int& status);
   int QuotedTsvAhead();
+  // How a comma-style field ended: at a separator (taken), at a line end (left in the window), at
+  // the end of the data, or refused (status set, code noted).
+  enum class FieldEnd { Separator, LineEnd, End, Failed };
+  // Reads one comma-style field from the window's position, its text written to out from unit
+  // `at` on (out grows as needed and may be left longer); at ends past the text. With most > 0 the
+  // fields of a line are read on: each one ended by a separator is kept (AddLineField) until there
+  // are most, and at ends past the text of the field that ended otherwise.
+  FieldEnd ScanCsvField(std::u16string& out, size_t& at, int& status, int most = 0);
+  void AddLineField(size_t start, size_t end);
   const char16_t* ReadTsvField(int& status);
   const char16_t* ReadCsvField(int& status);
   const char16_t* EndField(int& status);
@@ -261,6 +284,10 @@ class CMyFile {
   std::u16string m_decoded;  // conversion scratch of one refill
   std::string m_bytes;       // cleaned bytes of one refill
   std::u16string m_field;
+  // The fields of one line read by ReadFields, one after another.
+  std::u16string m_fields;
+  std::vector<size_t> m_fieldStarts, m_fieldEnds;  // room for more than m_fieldCount
+  int32_t m_fieldCount = 0;
   std::u16string m_chunk;  // the piece ReadTextChunk returned last
   std::vector<uint32_t> m_lineStarts;
   bool m_lineRead = false;

@@ -29,6 +29,19 @@ bool IsSjisLead(uint8_t c) { return plat::IsCp932Lead(c); }
 // A general stretch whose converter failed.
 constexpr size_t kDecodeFailed = ~size_t(0);
 
+#if defined(__SSE2__)
+// Sixteen bytes widened to units at out, all sixteen written: the number of them before the first
+// byte whose top bit `stops` sets (at most limit), the run of plain characters the caller takes.
+// The units past the run are taken over by what follows.
+size_t WidenRun(__m128i bytes, __m128i stops, char16_t* out, size_t limit) {
+  const __m128i none = _mm_setzero_si128();
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, none));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(bytes, none));
+  const unsigned at = unsigned(__builtin_ctz(unsigned(_mm_movemask_epi8(stops)) | 0x10000u));
+  return std::min(size_t(at), limit);
+}
+#endif
+
 void Widen(const uint8_t* bytes, size_t n, std::u16string& out) {
   size_t at = out.size();
   out.resize(at + n);
@@ -111,7 +124,8 @@ size_t CMyFile::DecodeAnsiPlain(const uint8_t* b, size_t from, size_t n) {
   const size_t end = n < 2 ? 0 : std::min(n - 2, kStopAnsi);
   if (!map || from >= end) return from;
   const size_t at = m_window.size();
-  m_window.resize(at + (end - from));
+  // No more units than bytes, and room for the last sixteen to be written whole.
+  m_window.resize(at + (end - from) + 16);
   char16_t* out = m_window.data() + at;
   const char16_t* single = map->single;
   size_t i = from, k = 0;
@@ -119,17 +133,13 @@ size_t CMyFile::DecodeAnsiPlain(const uint8_t* b, size_t from, size_t n) {
     const uint8_t c = b[i];
     if (c >= 0x20 && c < 0x80) {
 #if defined(__SSE2__)
-      // Sixteen plain bytes at a time while there are: none with its top bit set, none below 0x20.
-      if (i + 16 <= end) {
+      // A run of plain bytes: none with its top bit set, none below 0x20.
+      if (i + 16 <= n) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-        if (!_mm_movemask_epi8(_mm_or_si128(bytes, _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20))))) {
-          const __m128i none = _mm_setzero_si128();
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_unpacklo_epi8(bytes, none));
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 8), _mm_unpackhi_epi8(bytes, none));
-          i += 16;
-          k += 16;
-          continue;
-        }
+        const size_t run = WidenRun(bytes, _mm_or_si128(bytes, _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20))), out + k, end - i);
+        i += run;
+        k += run;
+        continue;
       }
 #endif
       out[k++] = char16_t(c);
@@ -229,7 +239,8 @@ size_t CMyFile::DecodeUtf8Plain(const uint8_t* b, size_t from, size_t n) {
   const size_t end = n < 4 ? 0 : std::min(n - 4, kStopUtf8);
   if (from >= end) return from;
   const size_t at = m_window.size();
-  m_window.resize(at + (end - from) + 4);
+  // No more units than bytes, and room for the last sixteen to be written whole.
+  m_window.resize(at + (end - from) + 16);
   char16_t* out = m_window.data() + at;
   size_t i = from, k = 0;
   while (i < end) {
@@ -245,18 +256,16 @@ size_t CMyFile::DecodeUtf8Plain(const uint8_t* b, size_t from, size_t n) {
     }
     if (c < 0x80) {
       if (c == 0) break;
-      // Eight plain bytes at a time while there are: no byte with its top bit set, none zero
-      // (a zero byte becomes a space).
-      if (i + 8 <= end) {
-        uint64_t word;
-        std::memcpy(&word, b + i, 8);
-        if (!(word & 0x8080808080808080ull) && !((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull)) {
-          for (int j = 0; j < 8; ++j) out[k + j] = char16_t(b[i + j]);
-          i += 8;
-          k += 8;
-          continue;
-        }
+#if defined(__SSE2__)
+      // A run of plain bytes: no byte with its top bit set, none zero (a zero byte becomes a space).
+      if (i + 16 <= n) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const size_t run = WidenRun(bytes, _mm_or_si128(bytes, _mm_cmpeq_epi8(bytes, _mm_setzero_si128())), out + k, end - i);
+        i += run;
+        k += run;
+        continue;
       }
+#endif
       out[k++] = char16_t(c);
       ++i;
       continue;

@@ -1,5 +1,5 @@
-// CMyFile: the field parsers (TSV with quoted fields that span lines, CSV-style quoting) and the
-// line reader of the options file, all drawing units from the decoded window.
+// CMyFile: the tab-separated field parser (quoted fields that span lines) and the line reader of
+// the options file, all drawing units from the decoded window.
 #include <algorithm>
 #include <new>
 
@@ -29,11 +29,15 @@ const char16_t* CMyFile::AtLineEnd(int& status) {
     status = 1;
     return m_field.c_str();
   }
-  int c = NextUnit();
-  if (c == u'\r' && PeekUnit() == u'\n') ++m_pos;
+  SkipLineEnd();
   m_field = u"\r\n";
   status = 2;
   return m_field.c_str();
+}
+
+void CMyFile::SkipLineEnd() {
+  const int c = NextUnit();
+  if (c == u'\r' && PeekUnit() == u'\n') ++m_pos;
 }
 
 bool CMyFile::AppendField(char16_t c, int& status) {
@@ -208,48 +212,6 @@ const char16_t* CMyFile::ReadTsvField(int& status) {
     }
     if (c == u'\r' || c == u'\n') return AtLineEnd(status);
     ++m_pos;
-    if (!AppendField(char16_t(c), status)) return nullptr;
-  }
-}
-
-const char16_t* CMyFile::ReadCsvField(int& status) {
-  bool inQuotes = false;
-  for (;;) {
-    if (const size_t end = RunEnd(u'"', inQuotes ? u'"' : m_separator); end > m_pos) {
-      if (!TakeRun(end, status)) return nullptr;
-      continue;
-    }
-    int c = PeekUnit();
-    if (c < 0) return EndField(status);
-    if (inQuotes) {
-      ++m_pos;
-      if (c == u'"') {
-        if (PeekUnit() == u'"') {
-          ++m_pos;
-          if (!AppendField(u'"', status)) return nullptr;
-        } else {
-          inQuotes = false;
-        }
-        continue;
-      }
-      if (c == u'\r' || c == u'\n') {
-        if (c == u'\r' && PeekUnit() == u'\n') ++m_pos;
-        if (!AppendBreak(status)) return nullptr;
-        continue;
-      }
-      if (!AppendField(char16_t(c), status)) return nullptr;
-      continue;
-    }
-    if (c == u'\r' || c == u'\n') return AtLineEnd(status);
-    ++m_pos;
-    if (c == u'"') {
-      inQuotes = true;
-      continue;
-    }
-    if (c == m_separator) {
-      status = 1;
-      return m_field.c_str();
-    }
     if (!AppendField(char16_t(c), status)) return nullptr;
   }
 }

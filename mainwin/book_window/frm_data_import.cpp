@@ -2,7 +2,6 @@
 #include <QApplication>
 #include <QTabBar>
 #include <string>
-#include <vector>
 
 #include "core/db.h"
 #include "core/file.h"
@@ -121,65 +120,58 @@ int TfrmData::ImportDelimitedText(const char16_t* path, int code, int kind) {
   int column = 0, row = 0, result = 0;
   bool rowsWarned = false;
   bool functions = false;  // a text that may be a function cell needs the recalculation
-  // A line's fields are gathered (each text terminated) and stored as one row where the sheet
-  // allows that, else cell by cell; from the first field past what a sheet holds on, every field
-  // is stored as it comes, after the ones gathered, so that the warnings keep their places.
-  std::u16string line;
-  std::vector<size_t> starts, ends;
-  const auto storeLine = [&]() {
-    const int count = static_cast<int>(starts.size());
-    int rc = 0;
-    if (count > 0 && !m_db->StoreNewRowCells(row, line.data(), starts.data(), ends.data(), count)) {
-      for (int c = 0; c < count && rc >= 0; ++c)
-        rc = m_db->SetCellText(c, row, line.data() + starts[c], ends[c] - starts[c], 0);
-    }
-    line.clear();
-    starts.clear();
-    ends.clear();
-    return rc;
-  };
   const auto storeFailed = [&](int rc) {
     file.Close();
     m_db->SetUndoRecording(1);
     Warn(StoreFailureText(rc));
     return -1;
   };
+  // A line is read whole and stored as one row where the sheet allows that, else cell by cell. From
+  // the first field past what a sheet holds on (past the columns of a line, or in a line past the
+  // rows), fields are read and stored one by one, so that the warnings keep their places.
   for (;;) {
     int status = 0;
-    const char16_t* text = file.ReadField(status);
-    // The warnings come with the first field or line past what a sheet holds, not with the last
-    // one that fits.
-    if ((status == 1 || status == 2) && row == kImportRows && !rowsWarned) {
-      Warn(u"最大行を超えました。");
-      rowsWarned = true;
-    }
-    if (status == 1 && text) {
-      if (text[0] == u'=') functions = true;
-      if (row < kImportRows && column < kImportColumns) {
-        starts.push_back(line.size());
-        line.append(text, file.FieldLength());
-        ends.push_back(line.size());
-        line.push_back(u'\0');
-        ++column;
-        continue;
+    if (column == 0 && row < kImportRows) {
+      status = file.ReadFields(kImportColumns);
+      const int count = file.FieldCount();
+      const char16_t* texts = file.FieldTexts();
+      const size_t* starts = file.FieldStarts();
+      const size_t* ends = file.FieldEnds();
+      for (int c = 0; c < count && !functions; ++c) functions = ends[c] > starts[c] && texts[starts[c]] == u'=';
+      if (count > 0 && !m_db->StoreNewRowCells(row, texts, starts, ends, count)) {
+        for (int c = 0; c < count; ++c) {
+          const int rc = m_db->SetCellText(c, row, texts + starts[c], ends[c] - starts[c], 0);
+          if (rc < 0) return storeFailed(rc);
+        }
       }
-      if (const int rc = storeLine(); rc < 0) return storeFailed(rc);
-      if (column == kImportColumns) Warn(u"最大列を超えました。");
-      const int rc = m_db->SetCellText(column, row, text, file.FieldLength(), 0);
-      if (rc < 0) return storeFailed(rc);
-      ++column;
-    } else if (status == 2) {
-      if (const int rc = storeLine(); rc < 0) return storeFailed(rc);
+      if (status == 1) column = count;
+    } else {
+      const char16_t* text = file.ReadField(status);
+      // The warnings come with the first field or line past what a sheet holds, not with the last
+      // one that fits.
+      if ((status == 1 || status == 2) && row == kImportRows && !rowsWarned) {
+        Warn(u"最大行を超えました。");
+        rowsWarned = true;
+      }
+      if (status == 1) {
+        if (text[0] == u'=') functions = true;
+        if (column == kImportColumns) Warn(u"最大列を超えました。");
+        const int rc = m_db->SetCellText(column, row, text, file.FieldLength(), 0);
+        if (rc < 0) return storeFailed(rc);
+        ++column;
+      }
+    }
+    if (status == 1) continue;
+    if (status == 2) {
       column = 0;
       ++row;
-    } else {
-      if (const int rc = storeLine(); rc < 0) return storeFailed(rc);
-      if (status < 0) {
-        Warn(u"読み込みに失敗しました。");
-        result = -1;
-      }
-      break;
+      continue;
     }
+    if (status < 0) {
+      Warn(u"読み込みに失敗しました。");
+      result = -1;
+    }
+    break;
   }
   m_db->SetUndoRecording(1);
   file.Close();
