@@ -100,6 +100,8 @@ int CMyDB::ReadRow(CMyFile& file, int length, int row, RowIntake& intake) {
     m_message = kNoMemory;
     return -1;
   }
+  // The row is checked where Place put it, which need not be the room it was read into.
+  data = m_records.GetSlot(row)->Data();
   if (length > 0 && !intake.Add(row, data, length)) {
     m_message = kNoMemory;
     return -1;
@@ -135,6 +137,7 @@ int CMyDB::ReadRowRun(CMyFile& file, int& rows, RowIntake& intake, RowRunState& 
     uint8_t* place = m_records.Reserve(int(length));
     if (place) std::memcpy(place, header + kHeader, length);
     const bool placed = place && m_records.Place(rows, int(length));
+    if (placed) place = m_records.GetSlot(rows)->Data();
     if (!placed || (length > 0 && !intake.Add(rows, place, int(length)))) {
       file.PutBack(got - at);
       m_message = sheetmsg::kNoMemory;
