@@ -37,9 +37,9 @@ void StoredRow(const uint8_t* data, size_t size) {
 // Cells of UTF-16 units, ended by U+FFFF; the first unit of the input is the row format and the
 // cells' format, its top bit whether single-byte texts are allowed.
 void ImportedRow(const uint8_t* data, size_t size) {
+  if (size < 2) return;
   std::vector<char16_t> units(size / 2);
   std::memcpy(units.data(), data, units.size() * 2);
-  if (units.empty()) return;
   const int format = units[0] & 0x7FFF;
   const bool allowed = units[0] & 0x8000;
   std::vector<std::pair<size_t, size_t>> cells;  // start, end in units
