@@ -613,6 +613,9 @@ class CMyDB {
   // them to the intake, up to the first chunk a run cannot take (which is left unread); 0, or -1
   // with the message. rows: the rows read so far.
   int ReadRowRun(CMyFile& file, int& rows, RowIntake& intake, RowRunState& run);
+  // Stores the row just read into the room the row list reserved as row, and hands it to the
+  // checks at the address where it was placed; false when no memory was had.
+  bool PlaceReadRow(int row, int length, RowIntake& intake);
   // Takes the verdict of the rows read (all: of every one of them) and lists their "=R:" cells;
   // 0, or -1 with the first failing row's message.
   int SettleRows(RowIntake& intake, bool all);

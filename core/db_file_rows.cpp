@@ -96,17 +96,17 @@ int CMyDB::ReadRow(CMyFile& file, int length, int row, RowIntake& intake) {
     return -1;
   }
   std::memset(data + length, 0, 4);
-  if (!m_records.Place(row, length)) {
-    m_message = kNoMemory;
-    return -1;
-  }
-  // The row is checked where Place put it, which need not be the room it was read into.
-  data = m_records.GetSlot(row)->Data();
-  if (length > 0 && !intake.Add(row, data, length)) {
+  if (!PlaceReadRow(row, length, intake)) {
     m_message = kNoMemory;
     return -1;
   }
   return intake.Full() ? SettleRows(intake, false) : 0;
+}
+
+bool CMyDB::PlaceReadRow(int row, int length, RowIntake& intake) {
+  if (!m_records.Place(row, length)) return false;
+  // Checked where Place put the row, which need not be the room it was read into.
+  return length == 0 || intake.Add(row, m_records.GetSlot(row)->Data(), length);
 }
 
 int CMyDB::ReadRowRun(CMyFile& file, int& rows, RowIntake& intake, RowRunState& run) {
@@ -136,9 +136,7 @@ int CMyDB::ReadRowRun(CMyFile& file, int& rows, RowIntake& intake, RowRunState& 
     if (length > got - at - kHeader) break;
     uint8_t* place = m_records.Reserve(int(length));
     if (place) std::memcpy(place, header + kHeader, length);
-    const bool placed = place && m_records.Place(rows, int(length));
-    if (placed) place = m_records.GetSlot(rows)->Data();
-    if (!placed || (length > 0 && !intake.Add(rows, place, int(length)))) {
+    if (!place || !PlaceReadRow(rows, int(length), intake)) {
       file.PutBack(got - at);
       m_message = sheetmsg::kNoMemory;
       return -1;

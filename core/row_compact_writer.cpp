@@ -149,10 +149,8 @@ bool IsDigitText(std::u16string_view text) {
 }
 
 std::string EncodeDigitPairs(std::u16string_view text) {
-  std::string out;
-  for (size_t i = 0; i + 1 < text.size(); i += 2) {
-    out += char(((text[i] - kDigitFirst) << 4) | (text[i + 1] - kDigitFirst));
-  }
+  std::string out(text.size() / 2, '\0');
+  PutDigits(reinterpret_cast<uint8_t*>(out.data()), text.data(), out.size() * 2);
   return out;
 }
 
