@@ -110,7 +110,7 @@ int CMyMainCore::CreateBook(const char16_t* path) {
 }
 
 void CMyMainCore::InitSheetInfo(int index, const char16_t* name, SheetInfo* out) {
-  std::memset(out, 0, sizeof(SheetInfo));
+  *out = SheetInfo{};
   out->sheetIndex = index;
   if (name) plat::StrCopy(out->name, kSheetInfoNameUnits, name);
   out->zoom = kDefaultZoom;

@@ -50,8 +50,9 @@ int CMyCompile::GetTokenLine(int index) const {
 }
 
 std::u16string CMyCompile::CutName(std::u16string_view name) {
-  if (name.size() <= kCutNameMax) return std::u16string(name);
-  return std::u16string(name.substr(0, kCutNameMax)) + u"・・・";
+  std::u16string cut(name.substr(0, kCutNameMax));
+  if (name.size() > kCutNameMax) cut += u"・・・";
+  return cut;
 }
 
 void CMyCompile::SetError(int code, std::u16string_view message, std::u16string_view name) {

@@ -198,10 +198,10 @@ bool File::Open(const std::u16string& path, Mode mode) {
     m_replaceError = ReplaceError::Failed;
     return false;
   }
-  if (mode == Replace) return OpenReplace(path);
   std::string p = Sys(path);
   int flags = O_CLOEXEC;
   switch (mode) {
+    case Replace: return OpenReplace(path);
     case ForRead: flags |= O_RDONLY; break;
     case CreateAlways: flags |= O_RDWR | O_CREAT; break;
     case ReadWrite: flags |= O_RDWR; break;

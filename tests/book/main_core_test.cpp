@@ -119,8 +119,11 @@ TEST_F(MainCoreTest, ClosingABookFreesItsSheetsAndKeepsTheRecord) {
 }
 
 TEST_F(MainCoreTest, InitSheetInfoDefaults) {
+  // Every byte set, so that a field the call leaves alone shows.
   SheetInfo info;
-  std::memset(&info, 0x55, sizeof info);
+  unsigned char junk[sizeof info];
+  std::memset(junk, 0x55, sizeof junk);
+  std::memcpy(&info, junk, sizeof info);
   CMyMainCore::InitSheetInfo(4, u"Sheet9", &info);
   EXPECT_EQ(info.sheetIndex, 4);
   EXPECT_EQ(info.zoom, 100);

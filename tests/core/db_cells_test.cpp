@@ -102,7 +102,7 @@ TEST_F(Cells, GrowingRowsAndTextsReadFromTheCellItself) {
   }
   EXPECT_EQ(Text(4, 0), u"表");
 
-  for (const std::u16string text : {std::u16string(u"=表\t1"), std::u16string(1500, u'長'), std::u16string(u"ab")}) {
+  for (const std::u16string& text : {std::u16string(u"=表\t1"), std::u16string(1500, u'長'), std::u16string(u"ab")}) {
     ASSERT_EQ(sheet.SetCellText(2, 1, text.c_str(), 0), 0);
     sheet.BeginRead(2, 1, 0);
     const char16_t* own = sheet.ReadText();
@@ -579,7 +579,7 @@ TEST(StoreNewRowCells, GivesTheRowsOfSetCellTextOrLeavesTheRowToIt) {
     for (CMyDB* s : stored ? std::vector<CMyDB*>{&byCell} : std::vector<CMyDB*>{&whole, &byCell})
       for (size_t k = 0; k < c.cells.size(); ++k)
         results[s == &byCell].push_back(s->SetCellText(int(k), row, c.cells[k].c_str(), 0));
-    if (!stored) EXPECT_EQ(results[0], results[1]);
+    if (!stored) { EXPECT_EQ(results[0], results[1]); }
     EXPECT_EQ(whole.GetCursorColumn(), byCell.GetCursorColumn());
     EXPECT_EQ(whole.GetCursorRow(), byCell.GetCursorRow());
     EXPECT_EQ(whole.IsModified(), byCell.IsModified());

@@ -39,7 +39,7 @@ class SheetRows : public ::testing::Test {
       // An ASCII first cell (stored single-byte) and a wide second one, of varying lengths.
       ASSERT_EQ(db.SetCellText(0, row, (u"r" + n).c_str(), 1), 0);
       ASSERT_EQ(db.SetCellText(1, row, (u"東京都" + std::u16string(size_t(row % 13), u'区') + n).c_str(), 1), 0);
-      if (HasRowFunc(row)) ASSERT_EQ(db.SetCellText(2, row, u"=R:SUM(1,3)", 1), 0);
+      if (HasRowFunc(row)) { ASSERT_EQ(db.SetCellText(2, row, u"=R:SUM(1,3)", 1), 0); }
     }
     db.FlushRecord();
     CMyFile f;

@@ -212,7 +212,7 @@ TEST_F(SheetFile, RecalculatingALoadedSheetExpandsOnlyItsFunctionRows) {
   back.RecalcAll();
   EXPECT_EQ(back.GetRFuncCount(), 1);
   for (int row = 3; row < 29; ++row) {
-    if (row != 20) EXPECT_TRUE(back.IsRecordCompact(row)) << "row " << row;
+    if (row != 20) { EXPECT_TRUE(back.IsRecordCompact(row)) << "row " << row; }
   }
   EXPECT_EQ(Cell(back, 1, 20), u"=R:SUM(2,3)\t24690");
 }

@@ -16,7 +16,7 @@ std::u16string Cell(CMyDB& db, int column, int row) {
 
 void Fill(CMyDB& db, int row, const std::vector<std::u16string>& texts) {
   for (size_t c = 0; c < texts.size(); ++c) {
-    if (!texts[c].empty()) ASSERT_EQ(db.SetCellText(int(c), row, texts[c].c_str(), 1), 0);
+    if (!texts[c].empty()) { ASSERT_EQ(db.SetCellText(int(c), row, texts[c].c_str(), 1), 0); }
   }
 }
 

@@ -510,7 +510,7 @@ TEST_F(Rows, RowMayContainNeverMissesAShownText) {
         }
       }
     }
-    if (shown) EXPECT_TRUE(sheet.RowMayContain(0, c.pattern));
+    if (shown) { EXPECT_TRUE(sheet.RowMayContain(0, c.pattern)); }
   }
   sheet.PutRecord(0, plain);
   sheet.OpenRecord(0);

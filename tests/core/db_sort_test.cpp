@@ -327,7 +327,7 @@ TEST_F(SheetSort, EqualRowsEndWhereTheProcedurePutsThem) {
     Texts expected;
     for (const auto& v : LiteralSort(values)) expected.push_back(u"r" + Num(v.second));
     EXPECT_EQ(Column(1), expected);
-    if (n == 3) EXPECT_EQ(Column(1), (Texts{u"r2", u"r1", u"r0"}));
+    if (n == 3) { EXPECT_EQ(Column(1), (Texts{u"r2", u"r1", u"r0"})); }
   }
 }
 

@@ -175,7 +175,7 @@ TEST_F(TaggedFile, TextRecordChecks) {
     OpenOn(f, kHeaderKV + RecordBytes(30, Utf16Bytes(c.text) + Bytes({0, 0})));
     const char16_t* got = f.ReadTextRecord(30, c.limit, c.check);
     EXPECT_EQ(got != nullptr, c.passes);
-    if (got) EXPECT_EQ(std::u16string(got), c.text);
+    if (got) { EXPECT_EQ(std::u16string(got), c.text); }
   }
 }
 

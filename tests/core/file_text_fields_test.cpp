@@ -211,7 +211,7 @@ TEST_F(TextFields, LineReaderAgreesAtLimitsEndsAndWithTabSeparatedQuoting) {
       EXPECT_EQ(ByLine(bytes, kMoziUtf16LE, c.sep, c.mode, most, &lineError), fields) << most;
       EXPECT_EQ(lineError, fieldError);
     }
-    if (c.sep == u',') EXPECT_EQ(fields, PlainReading(c.text, c.sep));
+    if (c.sep == u',') { EXPECT_EQ(fields, PlainReading(c.text, c.sep)); }
   }
 }
 

@@ -78,7 +78,7 @@ TEST_F(TextFile, DetectsCodes) {
     ASSERT_EQ(f.Open(path, 0), 0);
     int guessed = 7;
     EXPECT_EQ(f.DetectCharCode(c.guess ? &guessed : nullptr), c.code);
-    if (c.guess) EXPECT_EQ(guessed, c.guessed);
+    if (c.guess) { EXPECT_EQ(guessed, c.guessed); }
   }
 }
 
@@ -228,7 +228,7 @@ TEST_F(TextFile, LargeFileFieldsAcrossRefills) {
     std::string bytes;
     if (k.code == 0) bytes = Utf16Bytes(text);
     if (k.code == 2) bytes = plat::ToUtf8(text);
-    if (k.code == 10) ASSERT_TRUE(plat::ToCp932(text, bytes));
+    if (k.code == 10) { ASSERT_TRUE(plat::ToCp932(text, bytes)); }
     ASSERT_GT(bytes.size(), 200000u);
     const auto got = ReadAll(bytes, k.code, k.sep, k.sep == u'\t' ? 2 : 3);
     ASSERT_EQ(got.size(), want.size());
@@ -463,7 +463,7 @@ TEST_F(TextFile, TextChunksNeverSplitWhatBelongsTogether) {
           // A quote at a piece's end was one of a pair: the piece held back the second.
           const char16_t last = pieces[i].back();
           EXPECT_FALSE(last == u'\r' || (last >= 0xD800 && last <= 0xDBFF)) << i;
-          if (last == u'"') EXPECT_EQ(pieces[i + 1][0], u'"') << i;
+          if (last == u'"') { EXPECT_EQ(pieces[i + 1][0], u'"') << i; }
         }
         ASSERT_EQ(joined, text);
         if (HasFailure()) return;

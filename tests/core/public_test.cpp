@@ -80,7 +80,7 @@ TEST(Public, ParseDateTime) {
     Parts p;
     p.p[0] = 99;
     EXPECT_EQ(pub.ParseDateTime(c.in.c_str(), p.p), c.result) << N(c.in);
-    if (c.result == 0) EXPECT_EQ(p.v(), c.parts) << N(c.in);
+    if (c.result == 0) { EXPECT_EQ(p.v(), c.parts) << N(c.in); }
     else EXPECT_EQ(p.p[0], 0) << N(c.in);
   }
   EXPECT_TRUE(pub.IsDate(u"R6/2/29"));

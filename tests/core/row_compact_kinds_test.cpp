@@ -105,7 +105,7 @@ TEST(RowCompactKinds, FindFilterSeesEveryPieceOfEveryCell) {
       }
     }
   }
-  for (const std::u16string& t : {u"2018/08/22", u"27595", u"999", u"ゆきだるまX", u"るまフ", u"ソート2025",
+  for (std::u16string_view t : {u"2018/08/22", u"27595", u"999", u"ゆきだるまX", u"るまフ", u"ソート2025",
                                   u"①№﨑è", u"3", u"99", u"1/", u"00"}) {
     EXPECT_FALSE(RowTextProbe(t).FoundInCompact(compact.data(), compact.size())) << "text of " << t.size() << " units";
   }

@@ -96,7 +96,7 @@ TEST(RowCompact, RandomRowsComeBackWhole) {
     if (pick(10) == 0)
       for (uint8_t& byte : row.b) byte = uint8_t(pick(256));
     const Bytes back = RoundTrip(row.b);
-    if (!back.empty()) ASSERT_EQ(back, row.b) << "row " << i;
+    if (!back.empty()) { ASSERT_EQ(back, row.b) << "row " << i; }
   }
 }
 
@@ -251,7 +251,7 @@ TEST(RowList, RowsWrittenCompactInTheirPlaceReadBackAsTheirStoredBytes) {
     }
     ASSERT_EQ(rows.PlaceCompact(row, length), 1);
     EXPECT_EQ(rows.IsCompact(row), c.compact);
-    if (c.compact) EXPECT_EQ(rows.GetSlot(row)->Data(), room) << "written once, where it stays";
+    if (c.compact) { EXPECT_EQ(rows.GetSlot(row)->Data(), room) << "written once, where it stays"; }
     EXPECT_EQ(rows.GetLineLen(row), int(expected.b.size()));
     const uint8_t* stored = rows.GetData(row);
     ASSERT_NE(stored, nullptr);

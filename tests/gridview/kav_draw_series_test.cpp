@@ -420,7 +420,7 @@ TEST_F(SeriesTest, CalcFormulaFromTemplates) {
     char16_t buffer[CMyKavDraw::kCalcFormulaChars];
     const int result = CMyKavDraw::MakeCalcFormula(c.text.c_str(), buffer);
     EXPECT_EQ(result, c.result);
-    if (result >= 0) EXPECT_EQ(std::u16string(buffer), c.formula);
+    if (result >= 0) { EXPECT_EQ(std::u16string(buffer), c.formula); }
   }
 }
 

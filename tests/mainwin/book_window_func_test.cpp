@@ -206,7 +206,7 @@ TEST_F(FuncCmds, RefusalsShowTheirMessageKeepTheDialogOpenAndLeaveTheSheetAlone)
         << c.what;
     EXPECT_TRUE(stillOpen) << c.what;
     EXPECT_EQ(Texts(), (Strs{c.message})) << c.what;
-    if (!m_prompt->Requests().empty()) EXPECT_EQ(m_prompt->Requests()[0].caption, u"注意") << c.what;
+    if (!m_prompt->Requests().empty()) { EXPECT_EQ(m_prompt->Requests()[0].caption, u"注意") << c.what; }
     EXPECT_EQ(Cell(5, 1), u"keep") << c.what;
   }
 }

@@ -180,7 +180,7 @@ TEST_F(MacroHold, ASheetGetsTheSameCellsWhateverTheWindowIsSentDuringTheRun) {
     EXPECT_EQ(m_form->RunMacro(u"writer", 0, -1), 0);
     EXPECT_EQ(m_form->StatusText(4), QStringLiteral("正常にマクロを実行しました。"));
     for (auto& t : Texts()) ADD_FAILURE() << plat::ToUtf8(t);
-    if (sendEvents) EXPECT_GT(rounds, 0);
+    if (sendEvents) { EXPECT_GT(rounds, 0); }
     return Cells(*m_form->CurrentDB());
   };
   const std::vector<std::u16string> quiet = run(false);

@@ -126,7 +126,7 @@ TEST_F(ObjectCmds, PasteKindsChooseBetweenTextAndPicture) {
     g_beeps = 0;
     QGuiApplication::clipboard()->clear();
     if (c.picture) QGuiApplication::clipboard()->setImage(Picture(20, 10));
-    if (c.text) ASSERT_EQ(m_clip.SetText(u"abc"), 0);
+    if (c.text) { ASSERT_EQ(m_clip.SetText(u"abc"), 0); }
     else m_clip.Clear();
     m_form->MoveCursor(1, 1);
     m_form->PasteClipboard(c.kind, c.kind == 8 ? 1 : 0);

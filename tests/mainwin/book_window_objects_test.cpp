@@ -149,7 +149,7 @@ TEST_F(ObjectsTest, PicturesBecomePrivateJpegCopiesWithinTheSizeLimit) {
     m_form->PlaceObject(kObjImage, 0, Path(c.name).c_str(), 0);
     EXPECT_EQ(List()->CountLive(), before + (c.taken ? 1 : 0));
     EXPECT_EQ(plat::ListFolder(objtemp::PictureFolder()).size(), filesBefore + (c.taken ? 1 : 0));
-    if (!c.taken) EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"ファイルサイズが大きすぎます。"}));
+    if (!c.taken) { EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"ファイルサイズが大きすぎます。"})); }
   }
 
   // Other types and unreadable bitmaps are refused with their messages and leave nothing behind.
@@ -164,7 +164,7 @@ TEST_F(ObjectsTest, PicturesBecomePrivateJpegCopiesWithinTheSizeLimit) {
   for (const Refusal& r : refusals) {
     SCOPED_TRACE(r.name);
     m_prompt->ClearRequests();
-    if (r.content) ASSERT_TRUE(plat::WriteFileAtomic(Path(r.name), r.content, strlen(r.content)));
+    if (r.content) { ASSERT_TRUE(plat::WriteFileAtomic(Path(r.name), r.content, strlen(r.content))); }
     const int before = List()->CountLive();
     const size_t filesBefore = plat::ListFolder(objtemp::PictureFolder()).size();
     m_form->PlaceObject(kObjImage, 0, Path(r.name).c_str(), 0);

@@ -8,7 +8,6 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
-#include <cstring>
 
 #include "book/book_info.h"
 #include "platform/base/prompt.h"
@@ -18,8 +17,7 @@ namespace {
 
 // The print block of a new sheet.
 SheetPrintSettings NewSheet() {
-  SheetPrintSettings p;
-  std::memset(&p, 0, sizeof p);
+  SheetPrintSettings p{};
   for (int32_t& m : p.margins) m = 1000;
   p.headerHeight = p.footerHeight = 650;
   p.repeatFirst = p.repeatLast = p.further44 = p.further48 = -1;

@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <cstring>
 #include <memory>
 
 #include "core/db.h"
@@ -42,7 +41,7 @@ class PreviewTest : public ObjTest {
   void SetUp() override {
     ObjTest::SetUp();
     syori.SetList(&objects);
-    std::memset(&info, 0, sizeof info);
+    info = SheetInfo{};
     SheetPrintSettings& p = info.print;
     for (int32_t& m : p.margins) m = 1000;
     p.headerHeight = p.footerHeight = 650;

@@ -29,7 +29,7 @@ TEST(Pages, OnlyMemoryAboutToBeFilledIsMadeAtOnce) {
     ASSERT_NE(p, nullptr);
     EXPECT_GE(mapped, bytes);
     EXPECT_EQ(mapped % plat::PageSize(), 0u);
-    if (!atOnce) EXPECT_EQ(ResidentPages(p, mapped), 0u);
+    if (!atOnce) { EXPECT_EQ(ResidentPages(p, mapped), 0u); }
     EXPECT_EQ(p[0], 0);
     EXPECT_EQ(p[mapped - 1], 0);
     p[mapped / 2] = 7;

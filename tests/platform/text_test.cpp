@@ -52,7 +52,7 @@ TEST(Text, Cp932CallsAreIndependentOfEachOther) {
       EXPECT_EQ(back, c.text);
       std::string out = "old bytes";
       ASSERT_TRUE(ToCp932(c.text, out));
-      if (c.text.find(u'\uFFFD') == std::u16string::npos) EXPECT_EQ(out, c.bytes);
+      if (c.text.find(u'\uFFFD') == std::u16string::npos) { EXPECT_EQ(out, c.bytes); }
     }
   }
   std::vector<std::thread> threads;
@@ -87,7 +87,7 @@ TEST(Text, Cp932TableIsMadeAndHoldsWhatTheConverterGives) {
       const char bytes[2] = {char(lead), char(trail)};
       std::u16string back;
       ASSERT_TRUE(FromCp932(std::string_view(bytes, 2), back));
-      if (const char16_t u = map->pair[lead][trail]) EXPECT_EQ(back, std::u16string(1, u)) << lead << " " << trail;
+      if (const char16_t u = map->pair[lead][trail]) { EXPECT_EQ(back, std::u16string(1, u)) << lead << " " << trail; }
       else EXPECT_TRUE(back.size() != 1 || back[0] == u'\uFFFD') << lead << " " << trail;
     }
 }
