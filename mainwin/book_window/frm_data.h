@@ -238,9 +238,11 @@ class TfrmData : public QMainWindow {
   // The print preview of the current sheet; cardOnly 1 keeps a card sheet to the card shown.
   void tbtn_PreviewClick(int tag);
   void ShowPreview(int cardOnly);
-  // Kind 1 comma-separated, 2 tab-separated: into a new sheet. 0 after an import, -1 when nothing
-  // was imported.
+  // Kind 1 comma-separated, 2 tab-separated: into a new sheet. 0 after an import of the whole
+  // file; -1 when no sheet was added, or when the import stopped (the new sheet keeps what was
+  // read before the stop).
   int ImportFile(const char16_t* path, int kind);
+  // Into the current sheet; 0, or -1 after a message (the cells stored before a stop stay).
   int ImportDelimitedText(const char16_t* path, int code, int kind);
   int ExportDelimitedText(const char16_t* path, int code, int kind);
   // 0; -1 the writer could not write (it told why); -2, -3, -4 a sheet entry or model is missing.

@@ -1,6 +1,5 @@
 // The book window's import: a comma- or tab-separated text file read into a new sheet.
 #include <QApplication>
-#include <QTabBar>
 #include <string>
 
 #include "core/db.h"
@@ -75,7 +74,6 @@ int TfrmData::ImportFile(const char16_t* path, int kind) {
   std::u16string name(GetFileNamePart(file));
   const std::u16string_view ext = GetExtPart(name);
   if (!ext.empty()) name.resize(name.size() - ext.size() - 1);
-  const int previousTab = tab_Main->currentIndex();
   if (AddImportSheet(name) < 0) return -1;
   int result;
   {
@@ -83,17 +81,12 @@ int TfrmData::ImportFile(const char16_t* path, int kind) {
     CMyGlobal* g = m_main->Global();
     result = ImportDelimitedText(file.c_str(), g ? g->GetImpCharCode() : kMoziDetect, kind);
   }
-  if (result != 0) {
-    // A file that could not be read whole leaves the book as it was: no half-filled sheet, and
-    // no modified mark for a change that did not happen.
-    RemoveSheetAt(tab_Main->count() - 1, previousTab);  // the import sheet was added last
-    RepaintAll();
-    return result;
-  }
+  // An import that stopped keeps its sheet with what was read before the stop, so the book changed
+  // either way; the caller still learns that the file did not come in whole.
   RepaintAll();
   SetModifiedMark(1);
   UpdateStatusBar(0);
-  return 0;
+  return result;
 }
 
 int TfrmData::ImportDelimitedText(const char16_t* path, int code, int kind) {
@@ -117,20 +110,18 @@ int TfrmData::ImportDelimitedText(const char16_t* path, int code, int kind) {
   if (detected >= 0) file.SetCharCode(detected);
 
   m_db->SetUndoRecording(0);
-  int column = 0, row = 0, result = 0;
+  int column = 0, row = 0, status = 0;
+  int refused = 0;  // the store's code of the cell that stopped the import
   bool rowsWarned = false;
   bool functions = false;  // a text that may be a function cell needs the recalculation
-  const auto storeFailed = [&](int rc) {
-    file.Close();
-    m_db->SetUndoRecording(1);
-    Warn(StoreFailureText(rc));
-    return -1;
+  const auto store = [&](int c, int r, const char16_t* text, size_t length) {
+    const int rc = m_db->SetCellText(c, r, text, length, 0);
+    if (rc < 0) refused = rc;
   };
   // A line is read whole and stored as one row where the sheet allows that, else cell by cell. From
   // the first field past what a sheet holds on (past the columns of a line, or in a line past the
   // rows), fields are read and stored one by one, so that the warnings keep their places.
   for (;;) {
-    int status = 0;
     if (column == 0 && row < kImportRows) {
       status = file.ReadFields(kImportColumns);
       const int count = file.FieldCount();
@@ -139,9 +130,8 @@ int TfrmData::ImportDelimitedText(const char16_t* path, int code, int kind) {
       const size_t* ends = file.FieldEnds();
       for (int c = 0; c < count && !functions; ++c) functions = ends[c] > starts[c] && texts[starts[c]] == u'=';
       if (count > 0 && !m_db->StoreNewRowCells(row, texts, starts, ends, count)) {
-        for (int c = 0; c < count; ++c) {
-          const int rc = m_db->SetCellText(c, row, texts + starts[c], ends[c] - starts[c], 0);
-          if (rc < 0) return storeFailed(rc);
+        for (int c = 0; c < count && refused == 0; ++c) {
+          store(c, row, texts + starts[c], ends[c] - starts[c]);
         }
       }
       if (status == 1) column = count;
@@ -156,26 +146,32 @@ int TfrmData::ImportDelimitedText(const char16_t* path, int code, int kind) {
       if (status == 1) {
         if (text[0] == u'=') functions = true;
         if (column == kImportColumns) Warn(u"最大列を超えました。");
-        const int rc = m_db->SetCellText(column, row, text, file.FieldLength(), 0);
-        if (rc < 0) return storeFailed(rc);
+        store(column, row, text, file.FieldLength());
         ++column;
       }
     }
+    if (refused < 0) break;
     if (status == 1) continue;
     if (status == 2) {
       column = 0;
       ++row;
       continue;
     }
-    if (status < 0) {
-      Warn(u"読み込みに失敗しました。");
-      result = -1;
-    }
     break;
   }
-  m_db->SetUndoRecording(1);
+  // The cells stored before a stop stay: they are made as complete as those of a whole file
+  // (stored, computed, and the next edit recorded again) before the user is told why it stopped.
   file.Close();
+  m_db->SetUndoRecording(1);
   m_db->FlushRecord();
   if (functions) m_db->RecalcAll();
-  return result;
+  if (refused < 0) {
+    Warn(StoreFailureText(refused));
+    return -1;
+  }
+  if (status < 0) {
+    Warn(u"読み込みに失敗しました。");
+    return -1;
+  }
+  return 0;
 }

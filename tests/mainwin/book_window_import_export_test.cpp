@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "book_window_cmds_fixture.h"
 #include "core/file_test_util.h"
 #include "core/global.h"
 #include "full_disk.h"
+#include "platform/base/text.h"
 
 namespace mainwin_test {
 namespace {
@@ -163,39 +165,141 @@ TEST_F(ImportExport, ImportRefusesFoldersMissingFilesAndTheHundredthSheet) {
   EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"最大シート数に達したため追加できません。"}));
 }
 
-// A file that cannot be imported whole leaves the book as it was: no new sheet, no modified
-// mark, the failure returned, and undo recording on again.
-TEST_F(ImportExport, RefusedCellFailsTheImportAndLeavesTheBookAsItWas) {
+// The bytes of a text in a file's code: 2 UTF-8, 10 Shift-JIS, 0 UTF-16LE with its mark.
+std::string Encoded(const std::u16string& text, int code) {
+  if (code == 2) return plat::ToUtf8(text);
+  if (code == 10) return Sjis(text);
+  std::string out("\xFF\xFE", 2);
+  for (char16_t u : text) {
+    out += char(u & 0xFF);
+    out += char(u >> 8);
+  }
+  return out;
+}
+
+// n fields "f0", "f1", ... joined by the separator, and the cells they give.
+std::u16string Fields(int n, char16_t separator) {
+  std::u16string out;
+  for (int i = 0; i < n; ++i) out += (i ? std::u16string(1, separator) : u"") + u"f" + plat::FromUtf8(std::to_string(i));
+  return out;
+}
+std::vector<std::u16string> FieldCells(int n) {
+  std::vector<std::u16string> out;
+  for (int i = 0; i < n; ++i) out.push_back(u"f" + plat::FromUtf8(std::to_string(i)));
+  return out;
+}
+
+// An import that stops keeps its new sheet with what was read before the stop: the messages in
+// their order, the failure returned, the book marked modified, and the sheet usable (its size
+// shown, the next edit undoable).
+TEST_F(ImportExport, AStoppedImportKeepsWhatWasReadInItsSheet) {
+  using Rows = std::vector<std::pair<int, Strs>>;
+  const std::u16string x2001(2001, u'x');
+  const std::u16string y5001(5001, u'y');
+  const std::u16string wide(2000, u'あ');
+  const std::u16string wideLine = wide + u"," + wide + u"," + wide + u"," + wide + u"," + wide + u"," + wide + u"," + wide;
+  const std::u16string thirdRefused = u"a,b\r\n名前,ｶﾅ\r\ne," + x2001 + u",f\r\ng\r\n";
+  const std::u16string thirdRefusedTabs = u"a\tb\r\n名前\tｶﾅ\r\ne\t" + x2001 + u"\tf\r\ng\r\n";
+  const Strs longCell{u"セル内のデータが最大数(2000文字)を超えたため登録出来ません。"};
+  const Rows keptThree{{0, {u"a", u"b"}}, {1, {u"名前", u"ｶﾅ"}}, {2, {u"e"}}};
+  std::u16string tall;
+  tall.reserve(500001 * 3);
+  for (int i = 0; i < 499999; ++i) tall += u"a\r\n";
+  tall += u"last\r\nover\r\n";
   struct Case {
     const char* what;
-    std::string bytes;
-    std::vector<std::u16string> messages;
+    int kind;  // 1 comma-separated, 2 tab-separated
+    int code;  // of the file's bytes (Encoded)
+    std::u16string text;
+    Strs messages;
+    int rows;   // rows of the new sheet
+    Rows kept;  // some of its rows, as they stay
   } cases[] = {
-      {"cell over 2000 characters", "a,b\r\nc," + std::string(2001, 'x') + ",d\r\n",
-       {u"セル内のデータが最大数(2000文字)を超えたため登録出来ません。"}},
-      // 1001 fields: the limit is said at the field past it, which is then refused.
-      {"field past the last column", "k" + std::string(999, ',') + ",x\r\n",
-       {u"最大列を超えました。", u"登録に失敗しました。"}},
+      {"500001 lines", 1, 2, tall, {u"最大行を超えました。", u"登録に失敗しました。"}, 500000,
+       {{0, {u"a"}}, {499998, {u"a"}}, {499999, {u"last"}}}},
+      // The third line's second field is refused; each code decodes the line its own way first.
+      {"2001 characters, UTF-8", 1, 2, thirdRefused, longCell, 3, keptThree},
+      {"2001 characters, Shift-JIS", 1, 10, thirdRefused, longCell, 3, keptThree},
+      {"2001 characters, UTF-16", 1, 0, thirdRefused, longCell, 3, keptThree},
+      {"2001 characters, tab-separated", 2, 2, thirdRefusedTabs, longCell, 3, keptThree},
+      {"a field past column 1000", 1, 2, u"a\r\n" + Fields(1001, u',') + u"\r\nnext\r\n",
+       {u"最大列を超えました。", u"登録に失敗しました。"}, 2, {{0, {u"a"}}, {1, FieldCells(1000)}}},
+      // Six cells of 2000 two-byte characters fill a row; the seventh is refused.
+      {"a line over the row size", 1, 2, u"a\r\n" + wideLine + u"\r\nnext\r\n",
+       {u"１行内のデータサイズが最大値を超えたため登録出来ません。"}, 2, {{0, {u"a"}}, {1, Strs(6, wide)}}},
+      {"a field over 5000 characters", 1, 2, u"a,b\r\nc," + y5001 + u"\r\nd\r\n", {u"読み込みに失敗しました。"}, 2,
+       {{0, {u"a", u"b"}}, {1, {u"c"}}}},
+      {"a field over 5000 characters, tab-separated", 2, 0, u"a\tb\r\nc\t" + y5001 + u"\r\nd\r\n",
+       {u"読み込みに失敗しました。"}, 2, {{0, {u"a", u"b"}}, {1, {u"c"}}}},
   };
   Put(0, 0, u"before");
   Db().FlushRecord();
-  Db().ClearModified();
-  m_form->SetModifiedMark(0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     m_prompt->ClearRequests();
-    const std::u16string path = Path("bad.csv");
-    Write(path, c.bytes);
+    Db().ClearModified();
+    m_form->SetModifiedMark(0);
+    G().SetImpCharCode(c.code);
+    const std::u16string path = Path("stops.txt");
+    Write(path, Encoded(c.text, c.code));
     const int tabs = m_form->Tabs()->count();
-    EXPECT_EQ(m_form->ImportFile(path.c_str(), 1), -1);
+    EXPECT_EQ(m_form->ImportFile(path.c_str(), c.kind), -1);
     EXPECT_EQ(Texts(), c.messages);
-    EXPECT_EQ(m_form->Tabs()->count(), tabs);
-    EXPECT_EQ(m_form->Book()->sheets->GetCount(), tabs);
-    EXPECT_EQ(m_form->Book()->modified, 0);
-    EXPECT_EQ(Cell(0, 0), u"before");  // the sheet shown before is current again
-    // Undo recording is on again: the previous state comes back.
-    EXPECT_EQ(Db().SetUndoRecording(1), 1);
+    ASSERT_EQ(m_form->Tabs()->count(), tabs + 1);
+    EXPECT_EQ(m_form->Book()->sheets->GetCount(), tabs + 1);
+    EXPECT_EQ(m_form->Tabs()->currentIndex(), tabs);
+    EXPECT_EQ(m_form->Book()->modified, 1);
+    EXPECT_EQ(Db().GetRowCount(), c.rows);
+    EXPECT_TRUE(m_form->StatusText(1).startsWith(QStringLiteral("最大:%1行").arg(c.rows))) << m_form->StatusText(1).toStdString();
+    for (const auto& [r, cells] : c.kept) EXPECT_EQ(Row(r), cells) << "row " << r;
+    // Undo records again: an edit after the import can be taken back.
+    const std::u16string first = Cell(0, 0);
+    Put(0, 0, u"later");
+    ASSERT_EQ(Cell(0, 0), u"later");
+    Undo();
+    EXPECT_EQ(Cell(0, 0), first);
   }
+}
+
+// A file that another program holds for writing does not open: the new sheet stays, empty.
+TEST_F(ImportExport, AFileThatDoesNotOpenLeavesItsSheetEmpty) {
+  const std::u16string path = Path("held.csv");
+  Write(path, "a,b\r\n");
+  plat::File holder;
+  ASSERT_TRUE(holder.Open(path, plat::File::ReadWrite));
+  Db().ClearModified();
+  m_form->SetModifiedMark(0);
+  const int tabs = m_form->Tabs()->count();
+  EXPECT_EQ(m_form->ImportFile(path.c_str(), 1), -1);
+  EXPECT_EQ(Texts(), (Strs{u"読み込みに失敗しました。"}));
+  ASSERT_EQ(m_form->Tabs()->count(), tabs + 1);
+  EXPECT_EQ(m_form->Tabs()->currentIndex(), tabs);
+  EXPECT_EQ(m_form->Book()->modified, 1);
+  EXPECT_EQ(Db().GetRowCount(), 0);
+}
+
+// What a stopped import kept is a sheet like any other: its functions computed, shown, saved
+// with the book and read back.
+TEST_F(ImportExport, AStoppedImportsSheetIsComputedSavedAndReadBack) {
+  const std::u16string book = MakeBookFile("kept.kav", {u"S1"});
+  ASSERT_EQ(m_form->OpenBook(book.c_str()), 0);
+  const std::u16string path = Path("stops.csv");
+  Write(path, "a,=C:CALC('2*3')\r\nb," + std::string(2001, 'x') + "\r\nc\r\n");
+  ASSERT_EQ(m_form->ImportFile(path.c_str(), 1), -1);
+  const Strs kept[] = {{u"a", u"=C:CALC('2*3')\t6"}, {u"b"}};
+  EXPECT_EQ(Row(0), kept[0]);
+  m_form->show();
+  EXPECT_FALSE(m_form->grab().isNull());
+  ASSERT_EQ(m_form->SaveBook(0), 0);
+
+  Restart();
+  ASSERT_EQ(m_form->OpenBook(book.c_str()), 0);
+  ASSERT_EQ(m_form->Tabs()->count(), 2);
+  EXPECT_EQ(m_form->Tabs()->tabText(1), QStringLiteral("stops"));
+  m_form->Tabs()->setCurrentIndex(1);
+  EXPECT_EQ(Db().GetRowCount(), 2);
+  EXPECT_EQ(Row(0), kept[0]);
+  EXPECT_EQ(Row(1), kept[1]);
 }
 
 TEST_F(ImportExport, ALineOfExactlyAThousandFieldsIsImportedWhole) {
@@ -225,7 +329,7 @@ TEST_F(ImportExport, DamagedInputFilesEndWithAMessageOrWhatWasRead) {
     const char* what;
     int option;
     std::string bytes;
-    std::vector<std::u16string> messages;  // a message means a failed import and no new sheet
+    std::vector<std::u16string> messages;  // a message means a failed import; its sheet stays
   } cases[] = {
       {"UTF-8 cut inside a character", 2, "ab,\xE3\x81", {}},
       {"UTF-16 with an odd byte", 0, std::string("\xFF\xFE" "a\0,\0b", 7), {}},
@@ -244,10 +348,9 @@ TEST_F(ImportExport, DamagedInputFilesEndWithAMessageOrWhatWasRead) {
     const std::u16string path = Path("damaged.csv");
     Write(path, c.bytes);
     const int tabs = m_form->Tabs()->count();
-    const bool fails = !c.messages.empty();
-    EXPECT_EQ(m_form->ImportFile(path.c_str(), 1), fails ? -1 : 0);
-    EXPECT_EQ(m_form->Tabs()->count(), fails ? tabs : tabs + 1);
-    EXPECT_EQ(m_form->Book()->modified, fails ? 0 : 1);
+    EXPECT_EQ(m_form->ImportFile(path.c_str(), 1), c.messages.empty() ? 0 : -1);
+    EXPECT_EQ(m_form->Tabs()->count(), tabs + 1);
+    EXPECT_EQ(m_form->Book()->modified, 1);
     EXPECT_EQ(Texts(), c.messages);
   }
 }
