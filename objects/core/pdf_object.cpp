@@ -28,8 +28,9 @@ bool Parse(Lexer& lex, const Token& first, Value& v, int depth) {
         Token key = lex.Next();
         if (key.kind == Tok::DictClose) return true;
         if (key.kind != Tok::Name) return false;
-        v.entries.emplace_back(key.text, Value());
-        if (!Parse(lex, lex.Next(), v.entries.back().second, depth + 1)) return false;
+        v.keys.push_back(key.text);
+        v.items.emplace_back();
+        if (!Parse(lex, lex.Next(), v.items.back(), depth + 1)) return false;
       }
     case Tok::ArrayOpen:
       if (depth >= kMaxNesting) return false;
@@ -53,8 +54,8 @@ bool Parse(Lexer& lex, const Token& first, Value& v, int depth) {
 }  // namespace
 
 const Value* Value::Get(std::string_view key) const {
-  for (const auto& [k, v] : entries)
-    if (k.substr(1) == key) return &v;
+  for (size_t i = 0; i < keys.size(); ++i)
+    if (keys[i].substr(1) == key) return &items[i];
   return nullptr;
 }
 

@@ -4,7 +4,6 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "objects/core/pdf_syntax.h"
@@ -25,8 +24,8 @@ struct Value {
   Kind kind = Kind::Plain;
   Token token;  // a plain value, or the first token of any other
   Ref ref;
-  std::vector<std::pair<std::string_view, Value>> entries;  // a dictionary's, keys with their slash
-  std::vector<Value> items;                                 // an array's
+  std::vector<Value> items;           // an array's, or the values of a dictionary's keys
+  std::vector<std::string_view> keys;  // a dictionary's, with their slash
 
   // The value of a dictionary's key; null when there is none.
   const Value* Get(std::string_view key) const;

@@ -69,8 +69,8 @@ class TextLayer {
     const Value* resources = m_file.Resolve(node.Get("Resources"));
     const Value* fontDict = resources ? m_file.Resolve(resources->Get("Font")) : nullptr;
     if (fontDict)
-      for (const auto& [name, font] : fontDict->entries)
-        if (font.kind == Value::Kind::Ref) fonts[name] = font.ref;
+      for (size_t i = 0; i < fontDict->keys.size(); ++i)
+        if (fontDict->items[i].kind == Value::Kind::Ref) fonts[fontDict->keys[i]] = fontDict->items[i].ref;
     const Value* contents = node.Get("Contents");
     if (!contents) return true;
     std::vector<const Value*> refs;
