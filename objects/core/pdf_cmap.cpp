@@ -9,8 +9,10 @@
 namespace pdftext {
 namespace {
 
-// A range bigger than a two-byte code space is no map of a printed font.
+// A range bigger than a two-byte code space is no map of a printed font, and a map of more
+// entries than sixteen such spaces is no map of one.
 constexpr int64_t kMaxRange = 0x10000;
+constexpr int64_t kMaxEntries = 16 * kMaxRange;
 // The most entries one bfchar block may hold.
 constexpr size_t kBlock = 100;
 
@@ -46,13 +48,15 @@ bool Chars(Lexer& lex, CharacterMap& map) {
   }
 }
 
-bool Ranges(Lexer& lex, CharacterMap& map) {
+bool Ranges(Lexer& lex, CharacterMap& map, int64_t& budget) {
   for (;;) {
     Token lo = lex.Next();
     if (lo.Is(Tok::Word, "endbfrange")) return true;
     auto from = Code(lo);
     auto to = Code(lex.Next());
     if (!from || !to || *to < *from || *to - *from >= kMaxRange) return false;
+    budget -= *to - *from + 1;
+    if (budget < 0) return false;
     Token dst = lex.Next();
     if (dst.kind == Tok::ArrayOpen) {
       uint32_t code = *from;
@@ -87,10 +91,11 @@ std::string HexUnits(std::u16string_view units) {
 
 bool ReadCMap(std::string_view cmap, CharacterMap& map) {
   Lexer lex(cmap);
+  int64_t budget = kMaxEntries;
   for (Token t = lex.Next(); t.kind != Tok::End; t = lex.Next()) {
     if (t.kind == Tok::Bad) return false;
     if (t.Is(Tok::Word, "beginbfchar") && !Chars(lex, map)) return false;
-    if (t.Is(Tok::Word, "beginbfrange") && !Ranges(lex, map)) return false;
+    if (t.Is(Tok::Word, "beginbfrange") && !Ranges(lex, map, budget)) return false;
   }
   return true;
 }
