@@ -11,6 +11,7 @@
 #include "objects/print_dialog.h"
 #include "objects/printer_choice.h"
 #include "objects/printer_setup.h"
+#include "objects/print_text_layer.h"
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
 #include "platform/ui/canvas.h"
@@ -55,13 +56,13 @@ void LimitResolution(QPrinter& printer) {
 
 void Warn(const char16_t* text) { plat::ShowMessage(text, plat::kCaptionWarning, plat::PromptIcon::Warning); }
 
-// Qt names a glyph in the file's text layer after the lowest code point its font maps to it, so
-// a printed ideograph may read back as the radical that shares its glyph: the layer is given the
-// characters printed. A file the rewrite cannot handle stays as Qt wrote it: the print is kept.
-void MendTextLayer(std::string& pdf, const std::unordered_set<char32_t>& printed) {
+// Qt names each glyph in the file's text layer after the lowest code point its font maps to it,
+// if any: the layer is given the characters each glyph was drawn for. A file the rewrite cannot
+// handle stays as Qt wrote it: the print is kept.
+void MendTextLayer(std::string& pdf, const std::vector<plat::PrintedText>& printed) {
   std::string mended;
-  auto printedCharacter = [&](char32_t c) { return pdftext::PrintedCharacter(c, &printed); };
-  if (pdftext::RemapTextLayer(pdf, printedCharacter, mended) == pdftext::Rewrite::Rewritten) pdf.swap(mended);
+  if (pdftext::MendTextLayer(pdf, printtext::GlyphsOf(printed), mended) == pdftext::Rewrite::Rewritten)
+    pdf.swap(mended);
 }
 }  // namespace
 
@@ -238,9 +239,9 @@ void CMyPrint::EndPage() {
 int CMyPrint::EndDoc() {
   m_inPage = false;
   int ok = 1;
-  std::unordered_set<char32_t> printed;
+  std::vector<plat::PrintedText> printed;
   if (m_canvas) {
-    printed = m_canvas->PrintedCharacters();
+    printed = m_canvas->TakePrintedTexts();
     m_canvas.reset();  // ends the painter, which finishes the document
   }
   if (m_docStarted && m_pdfTemp) {

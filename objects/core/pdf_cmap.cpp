@@ -1,195 +1,124 @@
-// The destinations of a character map's bfchar and bfrange entries, remapped character by character.
-#include <cstdint>
+#include "objects/core/pdf_cmap.h"
+
+#include <algorithm>
 #include <optional>
 #include <vector>
 
 #include "objects/core/pdf_syntax.h"
-#include "objects/core/pdf_text_layer.h"
 
 namespace pdftext {
 namespace {
 
-// A range bigger than a two-byte code space is no map Qt writes.
+// A range bigger than a two-byte code space is no map of a printed font, and a map of more
+// entries than sixteen such spaces is no map of one.
 constexpr int64_t kMaxRange = 0x10000;
+constexpr int64_t kMaxEntries = 16 * kMaxRange;
+// The most entries one bfchar block may hold.
+constexpr size_t kBlock = 100;
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-// The bytes of a hex string; nullopt when a digit is not one or the count is odd.
-std::optional<std::vector<uint8_t>> HexBytes(std::string_view token) {
-  std::vector<uint8_t> bytes;
-  int high = -1;
-  for (char c : token.substr(1, token.size() - 2)) {
-    if (IsPdfSpace(c)) continue;
-    int v = HexValue(c);
-    if (v < 0) return std::nullopt;
-    if (high < 0) {
-      high = v;
-    } else {
-      bytes.push_back(static_cast<uint8_t>(high << 4 | v));
-      high = -1;
-    }
-  }
-  if (high >= 0) return std::nullopt;
-  return bytes;
-}
-
-std::optional<int64_t> Code(const Token& t) {
-  auto bytes = HexBytes(t.text);
+std::optional<uint32_t> Code(const Token& t) {
+  auto bytes = t.kind == Tok::Hex ? HexBytes(t.text) : std::nullopt;
   if (!bytes || bytes->empty() || bytes->size() > 4) return std::nullopt;
-  int64_t v = 0;
-  for (uint8_t b : *bytes) v = v << 8 | b;
+  uint32_t v = 0;
+  for (char b : *bytes) v = v << 8 | static_cast<uint8_t>(b);
   return v;
 }
 
 // UTF-16 big-endian code units of a destination; nullopt for an odd byte count.
 std::optional<std::u16string> Units(const Token& t) {
-  auto bytes = HexBytes(t.text);
+  auto bytes = t.kind == Tok::Hex ? HexBytes(t.text) : std::nullopt;
   if (!bytes || bytes->size() % 2) return std::nullopt;
   std::u16string units;
-  for (size_t i = 0; i < bytes->size(); i += 2) units.push_back(static_cast<char16_t>((*bytes)[i] << 8 | (*bytes)[i + 1]));
+  for (size_t i = 0; i < bytes->size(); i += 2)
+    units.push_back(static_cast<char16_t>(static_cast<uint8_t>((*bytes)[i]) << 8 | static_cast<uint8_t>((*bytes)[i + 1])));
   return units;
 }
 
-// The units with each character remapped; a lone surrogate leaves them as they are.
-std::u16string RemapUnits(const std::u16string& units, const Remap& remap) {
-  std::u16string out;
-  for (size_t i = 0; i < units.size(); ++i) {
-    char32_t c = units[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      return units;
-    }
-    char32_t m = remap(c);
-    if (m > 0x10FFFF || (m >= 0xD800 && m <= 0xDFFF)) m = c;
-    if (m >= 0x10000) {
-      out.push_back(static_cast<char16_t>(0xD800 + ((m - 0x10000) >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + ((m - 0x10000) & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(m));
-    }
+bool Chars(Lexer& lex, CharacterMap& map) {
+  for (;;) {
+    Token src = lex.Next();
+    if (src.Is(Tok::Word, "endbfchar")) return true;
+    Token dst = lex.Next();
+    auto code = Code(src);
+    if (!code) return false;
+    if (dst.kind == Tok::Name) continue;  // a glyph name: no characters of ours
+    auto units = Units(dst);
+    if (!units) return false;
+    map[*code] = *units;
   }
-  return out;
 }
 
-void AppendHex(std::string& out, const std::u16string& units) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  out += '<';
-  for (char16_t u : units)
-    for (int shift = 12; shift >= 0; shift -= 4) out += kDigits[(u >> shift) & 0xF];
-  out += '>';
-}
-
-class CMapRewriter {
- public:
-  CMapRewriter(std::string_view cmap, const Remap& remap) : m_lex(cmap), m_cmap(cmap), m_remap(remap) {}
-
-  bool Run(std::string& out, int& changed) {
-    for (Token t = m_lex.Next(); t.kind != Tok::End; t = m_lex.Next()) {
-      if (t.kind == Tok::Bad) return false;
-      if (t.Is(Tok::Word, "beginbfchar") && !Chars()) return false;
-      if (t.Is(Tok::Word, "beginbfrange") && !Ranges()) return false;
-    }
-    out = m_out;
-    out.append(m_cmap.substr(m_copied));
-    changed = m_changed;
-    return true;
-  }
-
- private:
-  // Replaces the token's bytes with text.
-  void Replace(const Token& t, const std::string& text) {
-    m_out.append(m_cmap.substr(m_copied, t.begin - m_copied));
-    m_out += text;
-    m_copied = t.end;
-  }
-
-  // A single destination: a hex string is remapped; a name stays.
-  bool Destination(const Token& t) {
-    if (t.kind == Tok::Name) return true;
-    if (t.kind != Tok::Hex) return false;
-    auto units = Units(t);
-    if (!units) return true;  // not UTF-16: no character of ours
-    std::u16string mapped = RemapUnits(*units, m_remap);
-    if (mapped != *units) {
-      std::string hex;
-      AppendHex(hex, mapped);
-      Replace(t, hex);
-      ++m_changed;
-    }
-    return true;
-  }
-
-  bool Chars() {
-    for (;;) {
-      Token src = m_lex.Next();
-      if (src.Is(Tok::Word, "endbfchar")) return true;
-      if (src.kind != Tok::Hex || !Code(src) || !Destination(m_lex.Next())) return false;
-    }
-  }
-
-  bool Ranges() {
-    for (;;) {
-      Token lo = m_lex.Next();
-      if (lo.Is(Tok::Word, "endbfrange")) return true;
-      Token hi = m_lex.Next();
-      auto from = lo.kind == Tok::Hex ? Code(lo) : std::nullopt;
-      auto to = hi.kind == Tok::Hex ? Code(hi) : std::nullopt;
-      if (!from || !to || *to < *from || *to - *from >= kMaxRange) return false;
-      Token dst = m_lex.Next();
-      if (dst.kind == Tok::ArrayOpen) {
-        Token t = m_lex.Next();
-        for (; t.kind != Tok::ArrayClose; t = m_lex.Next())
-          if (!Destination(t)) return false;
-      } else if (dst.kind != Tok::Hex || !Consecutive(dst, *to - *from + 1)) {
-        return false;
+bool Ranges(Lexer& lex, CharacterMap& map, int64_t& budget) {
+  for (;;) {
+    Token lo = lex.Next();
+    if (lo.Is(Tok::Word, "endbfrange")) return true;
+    auto from = Code(lo);
+    auto to = Code(lex.Next());
+    if (!from || !to || *to < *from || *to - *from >= kMaxRange) return false;
+    budget -= *to - *from + 1;
+    if (budget < 0) return false;
+    Token dst = lex.Next();
+    if (dst.kind == Tok::ArrayOpen) {
+      uint32_t code = *from;
+      for (Token t = lex.Next(); t.kind != Tok::ArrayClose; t = lex.Next(), ++code) {
+        auto units = Units(t);
+        if (!units) return false;
+        if (code <= *to) map[code] = *units;
       }
+      continue;
     }
-  }
-
-  // A range's destinations count up from the first in its last unit; when one of them changes,
-  // the range lists each destination instead.
-  bool Consecutive(const Token& dst, int64_t count) {
+    // The destinations count up from the first in its last unit.
     auto first = Units(dst);
-    if (!first || first->empty()) return true;
-    if (first->back() + count - 1 > 0xFFFF) return true;  // a range no reader counts through
-    std::string list = "[";
-    bool differs = false;
+    if (!first) return false;
+    if (first->empty()) continue;
     std::u16string units = *first;
-    for (int64_t i = 0; i < count; ++i) {
-      units.back() = static_cast<char16_t>(first->back() + i);
-      std::u16string mapped = RemapUnits(units, m_remap);
-      if (mapped != units) {
-        differs = true;
-        ++m_changed;
-      }
-      if (i) list += ' ';
-      AppendHex(list, mapped);
+    for (uint32_t code = *from; code <= *to; ++code) {
+      map[code] = units;
+      units.back() = static_cast<char16_t>(units.back() + 1);
     }
-    list += ']';
-    if (differs) Replace(dst, list);
-    return true;
   }
-
-  Lexer m_lex;
-  std::string_view m_cmap;
-  const Remap& m_remap;
-  std::string m_out;
-  size_t m_copied = 0;
-  int m_changed = 0;
-};
+}
 
 }  // namespace
 
-bool RemapCMap(std::string_view cmap, const Remap& remap, std::string& out, int& changed) {
-  changed = 0;
-  return CMapRewriter(cmap, remap).Run(out, changed);
+std::string HexUnits(std::u16string_view units) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (char16_t u : units)
+    for (int shift = 12; shift >= 0; shift -= 4) out += kDigits[(u >> shift) & 0xF];
+  return out;
+}
+
+bool ReadCMap(std::string_view cmap, CharacterMap& map) {
+  Lexer lex(cmap);
+  int64_t budget = kMaxEntries;
+  for (Token t = lex.Next(); t.kind != Tok::End; t = lex.Next()) {
+    if (t.kind == Tok::Bad) return false;
+    if (t.Is(Tok::Word, "beginbfchar") && !Chars(lex, map)) return false;
+    if (t.Is(Tok::Word, "beginbfrange") && !Ranges(lex, map, budget)) return false;
+  }
+  return true;
+}
+
+std::string WriteCMap(const CharacterMap& map) {
+  std::string out =
+      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+  std::vector<std::pair<uint32_t, const std::u16string*>> entries;
+  for (const auto& [code, units] : map)
+    if (code <= 0xFFFF && !units.empty()) entries.emplace_back(code, &units);
+  for (size_t i = 0; i < entries.size(); i += kBlock) {
+    size_t n = std::min(kBlock, entries.size() - i);
+    out += std::to_string(n) + " beginbfchar\n";
+    for (size_t j = i; j < i + n; ++j)
+      out += "<" + HexUnits(std::u16string(1, static_cast<char16_t>(entries[j].first))) + "> <" +
+             HexUnits(*entries[j].second) + ">\n";
+    out += "endbfchar\n";
+  }
+  out += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+  return out;
 }
 
 }  // namespace pdftext

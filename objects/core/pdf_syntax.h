@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace pdftext {
@@ -47,6 +48,10 @@ class Lexer {
 bool IsPdfSpace(char c);
 // A non-negative decimal number that fits an int64 (a Word of digits only).
 std::optional<int64_t> WholeNumber(const Token& t);
+
+// The bytes of a hex string token (angle brackets included); nullopt for a digit that is none or
+// an odd count.
+std::optional<std::string> HexBytes(std::string_view token);
 
 // Skips one whole value (nested dictionaries and arrays included) that starts with first.
 // False when the bytes end or a structure is broken.

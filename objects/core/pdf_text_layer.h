@@ -1,19 +1,30 @@
 // The text layer of a printed PDF: which characters a reader (a search, a copy, a text extractor)
-// gets for the glyphs on the page. Qt's PDF output names each glyph by the lowest code point its
-// font maps to it, and the CJK fonts share one glyph between an ideograph and the radical that
-// looks like it: a printed "日" reads back as U+2F47. These functions rewrite each font's
-// character map (its ToUnicode stream) so the glyph reads as the character that was printed.
-// Qt-free: they work on the file's bytes.
+// gets for the glyphs on the page. Qt's PDF output names each glyph by the lowest code point of
+// the basic plane its font maps to it: a glyph shared by an ideograph and a radical reads as the
+// radical, a glyph reached only from a supplementary character or by shaping reads as nothing.
+// The printer knows the glyphs it drew and the characters it drew them for; these functions name
+// each glyph of the file after them. Qt-free: they work on the file's bytes.
 #pragma once
-#include <functional>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 namespace pdftext {
 
-// The character a glyph named c should read as (c itself to leave it).
-using Remap = std::function<char32_t(char32_t)>;
+// One glyph drawn: its index in the font and the characters it was drawn for (an index into
+// the texts of its font; a glyph drawn for no characters of its own, as the second glyph of a
+// character drawn with two, has an empty text).
+struct PrintedGlyph {
+  uint32_t glyph = 0;
+  uint32_t text = 0;
+};
+
+// Every glyph drawn in one font face, in the order they were drawn.
+struct PrintedFont {
+  std::vector<PrintedGlyph> glyphs;
+  std::vector<std::u16string> texts;
+};
 
 enum class Rewrite {
   Unchanged,   // nothing to change: the file stays as it is
@@ -25,19 +36,12 @@ enum class Rewrite {
 // output does not report it) leaves a file without the marker.
 bool IsComplete(std::string_view pdf);
 
-// Rewrites the destinations of every ToUnicode character map of a PDF file with one classic
-// cross-reference table (the kind Qt writes) and gives the table and the startxref their new
-// offsets. Streams are plain or Flate-compressed; a map under another filter stays as it was.
-Rewrite RemapTextLayer(std::string_view pdf, const Remap& remap, std::string& out);
-
-// The same for one character map's text (bfchar and bfrange entries); changed counts the
-// destinations that differ. False when an entry is broken.
-bool RemapCMap(std::string_view cmap, const Remap& remap, std::string& out, int& changed);
-
-// The character a glyph named c stands for: a character that only a lower code point than its
-// ideograph can win the glyph with (a Kangxi or supplementary radical, a Hangzhou numeral) reads
-// as the ideograph it is compatible with. When the characters printed are known, a look-alike
-// that was printed while its ideograph was not stays as it is.
-char32_t PrintedCharacter(char32_t c, const std::unordered_set<char32_t>* printed);
+// Gives each font of the file whose shown codes follow the glyphs of one printed font code for
+// glyph a character map that names each code after the characters drawn with it most, and
+// wraps each showing of a code drawn for other characters (a radical where its ideograph shares
+// the glyph) in marked content whose actual text is those characters. The file must have one
+// classic cross-reference table (the kind Qt writes); a font whose codes follow no printed font
+// keeps its map.
+Rewrite MendTextLayer(std::string_view pdf, const std::vector<PrintedFont>& printed, std::string& out);
 
 }  // namespace pdftext

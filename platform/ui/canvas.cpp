@@ -263,7 +263,6 @@ void Canvas::StrokeAndFillPath() {
 void Canvas::TextOut(int x, int y, std::u16string_view text, const Rect* clip) {
   if (text.empty()) return;
   if (m_recorder) m_recorder->OnText(x, y, text, clip, m_textColour);
-  if (!m_image) NotePrinted(text);
   if (m_fontDesc.lfEscapement % 3600 == 0) {
     // Upright text, the most drawn by far: placed by its position and clipped by the rectangle
     // the two clips share, with only the pen and the clip put back afterwards, which saving and
@@ -299,17 +298,9 @@ void Canvas::DrawTextAt(QPoint at, std::u16string_view text) {
     m_p.fillRect(QRect(at.x(), at.y(), ext.cx, ext.cy), ToQColor(m_bkColour));
   }
   m_p.setPen(ToQColor(m_textColour));
+  if (!m_image) m_printed.push_back({m_p.font(), std::u16string(text)});
   m_p.drawText(QPoint(at.x(), at.y() + m_metrics.Box().ascent),
                QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
-}
-
-void Canvas::NotePrinted(std::u16string_view text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1]))
-      c = QChar::surrogateToUcs4(text[i], text[++i]);
-    m_printed.insert(c);
-  }
 }
 
 TextSize Canvas::TextExtent(std::u16string_view text) const { return m_metrics.Extent(text); }

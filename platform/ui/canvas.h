@@ -5,13 +5,15 @@
 // pixel-exact line stepping exist only on a back buffer, where the screen needs them.
 // Colours are COLORREF values (0x00BBGGRR) up to here; the canvas converts them.
 #pragma once
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 #include "platform/ui/font_desc.h"
 #include "platform/ui/metrics_qt.h"
@@ -56,6 +58,12 @@ class CanvasRecorder {
 // A new back buffer of the size, filled with the colour.
 QImage MakeBackBuffer(int width, int height, ColorRef fill = 0xFFFFFF);
 
+// A text drawn on a printer and the font it was drawn in.
+struct PrintedText {
+  QFont font;
+  std::u16string text;
+};
+
 class Canvas {
  public:
   // Paints on the image, which must outlive the canvas.
@@ -75,8 +83,9 @@ class Canvas {
   QRect Bounds() const { return m_bounds; }
   // Reports every text drawn to the recorder (null stops); the recorder must outlive the canvas.
   void SetRecorder(CanvasRecorder* recorder) { m_recorder = recorder; }
-  // The characters a canvas on a printer has drawn: the document's text layer is checked against them.
-  const std::unordered_set<char32_t>& PrintedCharacters() const { return m_printed; }
+  // Hands over the texts a canvas on a printer has drawn, in order, with their fonts: the
+  // document's text layer names the glyphs after them.
+  std::vector<PrintedText> TakePrintedTexts() { return std::move(m_printed); }
 
   // Selected objects and modes; each setter returns the previous value where the DC did.
   void SelectPen(PenStyle style, int width, ColorRef colour, PenCap cap = PenCap::Flat);
@@ -134,7 +143,6 @@ class Canvas {
   void ApplyRop();
   void ApplyPen();
   void DrawThinLine(int x0, int y0, int x1, int y1);
-  void NotePrinted(std::u16string_view text);
   // The text with its top-left at `at` in the painter's coordinates, its background first in
   // opaque mode.
   void DrawTextAt(QPoint at, std::u16string_view text);
@@ -160,7 +168,7 @@ class Canvas {
   Point m_pos;
   bool m_inPath = false;
   CanvasRecorder* m_recorder = nullptr;
-  std::unordered_set<char32_t> m_printed;
+  std::vector<PrintedText> m_printed;
   QPainterPath m_path;
 };
 
