@@ -67,11 +67,24 @@ xdotool windowfocus --sync "$win"
 keys() { xdotool key --delay 40 "$@"; }
 typed() { xdotool type --delay 40 "$1"; }
 
+# Waits up to 10 s for the second start PID to end and checks that it ended with 1; fails with
+# WHY when it goes on.
+ends_with_1() {
+  local second=$1 why=$2 code=0
+  for _ in $(seq 100); do
+    kill -0 "$second" 2> /dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$second" 2> /dev/null && fail "$why"
+  wait "$second" || code=$?
+  [ "$code" = 1 ] || fail "the second start ended with $code"
+}
+
 # Starts PROGRAM again without a terminal and checks that it shows a box titled CAPTION (its own
 # window, not the running copy's, whose title may be the same), closes it, and that the second
 # start then ends with 1.
 second_start_box() {
-  local program=$1 caption=$2 second box code
+  local program=$1 caption=$2 second box
   "$work/prog/$program" < /dev/null > /dev/null 2> /dev/null &
   second=$!
   others+=("$second")
@@ -80,14 +93,7 @@ second_start_box() {
   [ "$(xdotool getwindowname "$box")" = "$caption" ] || fail "the box is titled $(xdotool getwindowname "$box")"
   xdotool windowfocus --sync "$box"
   keys Return
-  for _ in $(seq 100); do
-    kill -0 "$second" 2> /dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$second" 2> /dev/null && fail "the second start goes on after its box closed"
-  code=0
-  wait "$second" || code=$?
-  [ "$code" = 1 ] || fail "the second start ended with $code"
+  ends_with_1 "$second" "the second start goes on after its box closed"
 }
 
 step="typing (Tab keeps the keys in the grid)"
@@ -174,14 +180,7 @@ printf 'not a book\n' > "$work/notabook.kav"
 "$work/prog/KavEd" "$work/notabook.kav" > "$work/second.log" 2>&1 &
 second=$!
 # Acknowledged on arrival, it ends without anybody closing the message the running copy shows.
-for _ in $(seq 100); do
-  kill -0 "$second" 2> /dev/null || break
-  sleep 0.1
-done
-kill -0 "$second" 2> /dev/null && fail "the second start waits for the running copy's message"
-code=0
-wait "$second" || code=$?
-[ "$code" = 1 ] || fail "the second start ended with $code"
+ends_with_1 "$second" "the second start waits for the running copy's message"
 box=$(timeout 10 xdotool search --sync --onlyvisible --name '^注意$' | head -1) || true
 [ -n "$box" ] || fail "the running copy shows no message about the bad book"
 
