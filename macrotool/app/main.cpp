@@ -2,7 +2,9 @@
 // with one to three it compiles a macro source on command and exits with 0 or 9, which KavEd
 // waits for. A command-line compile never waits on a window unless a user started it at a
 // terminal with a display: KavEd starts it without a terminal, so its messages then go to
-// standard error and the exit code alone tells the result.
+// standard error and the exit code alone tells the result. A registration start is a window
+// program: started from a launcher or a file manager, nobody reads its standard error, so with a
+// display it says everything in a box.
 #include <unistd.h>
 
 #include <QApplication>
@@ -45,20 +47,27 @@ void ToStream(FILE* out, const std::u16string& text) {
   std::fprintf(out, "%s\n", bytes.c_str());
 }
 
-// A warning box when a user watches, else a line on standard error.
+// A warning box where app has windows (its Qt services installed), else a line on standard error.
+void ShowWarning(QCoreApplication* app, const std::u16string& text, const std::u16string& caption) {
+  if (qobject_cast<QApplication*>(app)) {
+    plat::ShowMessage(text, caption, plat::PromptIcon::Warning);
+  } else {
+    ToStream(stderr, text);
+  }
+}
+
+// A command-line compile's warning: a box when a user watches, else a line on standard error.
 void Warn(int& argc, char** argv, std::unique_ptr<QCoreApplication>& app, const std::u16string& text,
           const std::u16string& caption) {
   if (!Interactive()) {
     ToStream(stderr, text);
     return;
   }
-  if (!app) app = std::make_unique<QApplication>(argc, argv);
-  if (qobject_cast<QApplication*>(app.get())) {
+  if (!app) {
+    app = std::make_unique<QApplication>(argc, argv);
     plat::InstallQtServices();
-    plat::ShowMessage(text, caption, plat::PromptIcon::Warning);
-  } else {
-    ToStream(stderr, text);
   }
+  ShowWarning(app.get(), text, caption);
 }
 
 // The first form of a registration start: one console line until the registration window's
@@ -90,7 +99,7 @@ int RunRegistration(int& argc, char** argv, bool singleInstance) {
   if (singleInstance) {
     instance = std::make_unique<plat::SingleInstance>(QString::fromStdU16String(kavmacro::kMutexName));
     if (instance->OtherIsRunning()) {
-      Warn(argc, argv, app, kavmacro::kAlreadyRunning, kavmacro::kAppTitle);
+      ShowWarning(app.get(), kavmacro::kAlreadyRunning, kavmacro::kAppTitle);
       return kavmacro::kExitRunning;
     }
     // Without the guard the program still runs.

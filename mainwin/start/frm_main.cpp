@@ -19,7 +19,6 @@
 #include "macroruntime/book_macro_file.h"
 #include "mainwin/book_window/frm_data.h"
 #include "platform/ui/metrics_qt.h"
-#include "platform/base/prompt.h"
 
 namespace {
 constexpr int kSplashMs = 300;
@@ -32,8 +31,6 @@ constexpr int kSplashTitlePixels = 32;
 constexpr int kCompactIdleMs = 1000;
 constexpr std::chrono::microseconds kCompactSliceBudget{3000};
 constexpr int kCompactSliceMs = 10;
-// The receiving buffer of a handed-over path holds 269 characters and the terminator.
-constexpr size_t kHandOverChars = 269;
 }  // namespace
 
 TfrmMainKavEdit::TfrmMainKavEdit(const std::vector<std::u16string>& arguments, QWidget* parent)
@@ -159,43 +156,6 @@ void TfrmMainKavEdit::FormDataClosed(int slot) {
   if (slot < 0 || slot >= kSlotCount || !m_forms[size_t(slot)]) return;
   m_forms[size_t(slot)]->deleteLater();
   m_forms[size_t(slot)] = nullptr;
-}
-
-void TfrmMainKavEdit::OpenFromOtherInstance(const std::u16string& path) {
-  if (!m_global || m_closed) return;
-  // Only a plain absolute path is opened: no control characters, nothing beyond the receiving
-  // buffer (the sender makes its path absolute).
-  if (path.empty() || path.size() > kHandOverChars) return;
-  if (path[0] != u'/') return;
-  for (char16_t c : path) {
-    if (c < 0x20 || c == 0x7F) return;
-  }
-  int slot = -1;
-  if (m_global->GetFormBookNo(0) != -1 && Window(0)) {
-    slot = 0;
-  } else if (m_global->GetFormBookNo(1) != -1 && Window(1)) {
-    slot = 1;
-  }
-  if (slot < 0) {
-    plat::ShowMessage(u"画面を開くことが出来ませんでした。", plat::kCaptionWarning, plat::PromptIcon::Warning);
-    return;
-  }
-  for (TfrmData* form : m_forms) {
-    if (form && form->HoldsForMacro(TfrmData::MacroHold::HandOver)) {
-      m_heldHandOvers.push_back(path);
-      return;
-    }
-  }
-  Window(slot)->OpenBookPath(path.c_str());
-}
-
-void TfrmMainKavEdit::OpenHeldHandOvers() {
-  if (m_heldHandOvers.empty()) return;
-  QTimer::singleShot(0, this, [this] {
-    std::vector<std::u16string> paths;
-    paths.swap(m_heldHandOvers);
-    for (const std::u16string& path : paths) OpenFromOtherInstance(path);
-  });
 }
 
 void TfrmMainKavEdit::closeEvent(QCloseEvent* e) {

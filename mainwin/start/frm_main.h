@@ -13,6 +13,7 @@
 
 class CMyGlobal;
 class CMyPublic;
+class QByteArray;
 class QLabel;
 class TfrmData;
 
@@ -36,9 +37,13 @@ class TfrmMainKavEdit : public QMainWindow {
   // Destroys the windows and closes every book; the program ends after it.
   void FormClose();
 
-  // ---- other instance ----
+  // ---- other instance (frm_main_handover.cpp) ----
+  // A file name another process handed over, as the system's bytes: opened as OpenFromOtherInstance
+  // opens it; bytes that are no text in the system's encoding name no file that can be opened.
+  void OpenHandedOver(const QByteArray& name);
   // Opens a handed-over path in the window of slot 0, else of slot 1; while a window runs a macro
-  // the path waits for the run to end.
+  // the path waits for the run to end. A path that cannot be opened (relative, longer than a book
+  // keeps) is refused with the message the open commands show for it.
   void OpenFromOtherInstance(const std::u16string& path);
   // A macro run has ended: the paths that waited for it are opened from the event loop, after
   // the command that ran the macro has returned.

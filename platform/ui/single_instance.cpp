@@ -10,8 +10,6 @@
 namespace plat {
 
 namespace {
-// Longest text accepted over the channel; a book path is far shorter.
-constexpr qint32 kMaxHandOverUnits = 4096;
 constexpr int kConnectMs = 2000;
 // A sender that stopped midway is let go after this long.
 constexpr int kIncompleteDropMs = 10000;
@@ -32,9 +30,9 @@ bool SingleInstance::OtherIsRunning() const {
   return ok;
 }
 
-bool SingleInstance::SendToOther(const QString& text, int timeoutMs,
+bool SingleInstance::SendToOther(const QByteArray& data, int timeoutMs,
                                  const std::function<void(Step)>& onStep) const {
-  if (m_socketName.isEmpty()) return false;
+  if (m_socketName.isEmpty() || data.size() > kMaxHandOverBytes) return false;
   auto done = [&](Step step) {
     if (onStep) onStep(step);
   };
@@ -42,19 +40,20 @@ bool SingleInstance::SendToOther(const QString& text, int timeoutMs,
   s.connectToServer(m_socketName);
   if (!s.waitForConnected(kConnectMs)) return false;
   done(Step::Connected);
+  // The length first, so that the bytes may hold anything a file name holds, line breaks included.
   QByteArray head;
   {
     QDataStream out(&head, QIODevice::WriteOnly);
-    out << qint32(text.size());
+    out << qint32(data.size());
   }
   s.write(head);
   if (!s.waitForBytesWritten(kConnectMs)) return false;
   done(Step::HeadWritten);
-  if (!text.isEmpty()) {
-    s.write(reinterpret_cast<const char*>(text.utf16()), qint64(text.size()) * 2);
+  s.write(data);
+  while (s.bytesToWrite() > 0) {
     if (!s.waitForBytesWritten(kConnectMs)) return false;
   }
-  done(Step::TextWritten);
+  done(Step::DataWritten);
   if (!s.bytesAvailable() && !s.waitForReadyRead(timeoutMs)) return false;
   char ack = 0;
   if (s.read(&ack, 1) != 1 || ack != kAck) return false;
@@ -92,24 +91,23 @@ void SingleInstance::ReadHandOver(QLocalSocket* s) {
   if (s->bytesAvailable() < 4) return;
   QByteArray head = s->peek(4);
   QDataStream in(head);
-  qint32 units = 0;
-  in >> units;
-  if (units < 0 || units > kMaxHandOverUnits) {
+  qint32 size = 0;
+  in >> size;
+  if (size < 0 || size > kMaxHandOverBytes) {
     s->abort();
     return;
   }
-  if (s->bytesAvailable() < 4 + qint64(units) * 2) return;
+  if (s->bytesAvailable() < 4 + qint64(size)) return;
   s->read(4);
-  QByteArray body = s->read(qint64(units) * 2);
-  const QString text(reinterpret_cast<const QChar*>(body.constData()), units);
-  // The sender is acknowledged and let go before anything is done with the text: whatever the
+  const QByteArray data = s->read(size);
+  // The sender is acknowledged and let go before anything is done with the data: whatever the
   // handler shows, and however long the user takes, the connection is never touched again (the
   // sender may be gone by then, and with it the socket object).
   disconnect(s, &QLocalSocket::readyRead, this, nullptr);
   s->write(&kAck, 1);
   s->flush();
   s->disconnectFromServer();
-  QMetaObject::invokeMethod(this, [this, text] { emit TextReceived(text); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, [this, data] { emit Received(data); }, Qt::QueuedConnection);
 }
 
 }  // namespace plat

@@ -4,13 +4,16 @@
 # it with another client, pasting text another client put there, saving through the file dialog,
 # reading the saved book back, and saving again with Ctrl+S while a cell is still being typed;
 # then a second start that hands over a bad book, and second starts killed midway while the
-# running copy shows its message, which it must survive. The offscreen platform of the other
+# running copy shows its message, which it must survive. Last, KavEd and KavMacro started a second
+# time without a path the way a launcher starts them (no terminal, standard input and error going
+# nowhere) must show their "already running" box on the screen. The offscreen platform of the other
 # tests hides focus, paint and clipboard faults that only show here.
 #
-# Usage: kaved_smoke.sh KAVED BOOK_CELLS
+# Usage: kaved_smoke.sh KAVED BOOK_CELLS KAVMACRO
 #   KAVED       the built program (copied into a temporary program folder, so the run writes
 #               nothing outside it)
 #   BOOK_CELLS  the reader that prints a book's cells
+#   KAVMACRO    the built macro tool (copied beside KavEd)
 # Exit 0 passed, 1 failed, 77 skipped (xvfb-run, xdotool or xclip missing).
 set -euo pipefail
 
@@ -27,6 +30,7 @@ if [ "${1:-}" != "--inner" ]; then
   trap 'rm -rf "$work"' EXIT
   mkdir -p "$work/prog" "$work/tmp" "$work/config"
   cp "$kaved" "$work/prog/KavEd"
+  cp "$(readlink -f "$3")" "$work/prog/KavMacro"
   # A display of its own; the window needs no window manager for focus.
   xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" bash "$0" --inner "$work" "$cells"
   exit $?
@@ -43,13 +47,17 @@ step="start"
 fail() {
   echo "FAILED at $step: $*"
   echo "--- program output"
-  cat "$work/kaved.log" || true
+  cat "$work/kaved.log" "$work/kavmacro.log" 2> /dev/null || true
   exit 1
 }
 
 "$work/prog/KavEd" > "$work/kaved.log" 2>&1 &
 pid=$!
-cleanup() { kill "$pid" 2> /dev/null || true; wait "$pid" 2> /dev/null || true; }
+others=()
+cleanup() {
+  for p in "$pid" "${others[@]}"; do kill "$p" 2> /dev/null || true; done
+  for p in "$pid" "${others[@]}"; do wait "$p" 2> /dev/null || true; done
+}
 trap cleanup EXIT
 
 win=$(timeout 20 xdotool search --sync --onlyvisible --name '^カヴエド\(Book1\)$' | head -1) || true
@@ -58,6 +66,35 @@ xdotool windowfocus --sync "$win"
 
 keys() { xdotool key --delay 40 "$@"; }
 typed() { xdotool type --delay 40 "$1"; }
+
+# Waits up to 10 s for the second start PID to end and checks that it ended with 1; fails with
+# WHY when it goes on.
+ends_with_1() {
+  local second=$1 why=$2 code=0
+  for _ in $(seq 100); do
+    kill -0 "$second" 2> /dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$second" 2> /dev/null && fail "$why"
+  wait "$second" || code=$?
+  [ "$code" = 1 ] || fail "the second start ended with $code"
+}
+
+# Starts PROGRAM again without a terminal and checks that it shows a box titled CAPTION (its own
+# window, not the running copy's, whose title may be the same), closes it, and that the second
+# start then ends with 1.
+second_start_box() {
+  local program=$1 caption=$2 second box
+  "$work/prog/$program" < /dev/null > /dev/null 2> /dev/null &
+  second=$!
+  others+=("$second")
+  box=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$second" --name "^$caption\$" | head -1) || true
+  [ -n "$box" ] || fail "the second start shows no box"
+  [ "$(xdotool getwindowname "$box")" = "$caption" ] || fail "the box is titled $(xdotool getwindowname "$box")"
+  xdotool windowfocus --sync "$box"
+  keys Return
+  ends_with_1 "$second" "the second start goes on after its box closed"
+}
 
 step="typing (Tab keeps the keys in the grid)"
 typed "abc"
@@ -143,14 +180,7 @@ printf 'not a book\n' > "$work/notabook.kav"
 "$work/prog/KavEd" "$work/notabook.kav" > "$work/second.log" 2>&1 &
 second=$!
 # Acknowledged on arrival, it ends without anybody closing the message the running copy shows.
-for _ in $(seq 100); do
-  kill -0 "$second" 2> /dev/null || break
-  sleep 0.1
-done
-kill -0 "$second" 2> /dev/null && fail "the second start waits for the running copy's message"
-code=0
-wait "$second" || code=$?
-[ "$code" = 1 ] || fail "the second start ended with $code"
+ends_with_1 "$second" "the second start waits for the running copy's message"
 box=$(timeout 10 xdotool search --sync --onlyvisible --name '^注意$' | head -1) || true
 [ -n "$box" ] || fail "the running copy shows no message about the bad book"
 
@@ -180,4 +210,17 @@ done
 sleep 0.5
 kill -0 "$pid" 2> /dev/null || fail "the running copy ended"
 timeout 10 xdotool search --sync --onlyvisible --name '^カヴエド\(' > /dev/null || fail "the book window is gone"
+
+step="a second start from a launcher says KavEd runs"
+second_start_box KavEd カヴエド
+kill -0 "$pid" 2> /dev/null || fail "the running copy ended"
+
+step="a second start of KavMacro from a launcher says its registration window runs"
+"$work/prog/KavMacro" > "$work/kavmacro.log" 2>&1 &
+macro=$!
+others+=("$macro")
+timeout 20 xdotool search --sync --all --onlyvisible --pid "$macro" --name '^カヴエドマクロ登録$' > /dev/null ||
+  fail "the registration window did not appear"
+second_start_box KavMacro カヴエドマクロ登録
+kill -0 "$macro" 2> /dev/null || fail "the registration window ended"
 echo "KavEd smoke test passed"

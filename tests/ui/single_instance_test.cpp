@@ -1,6 +1,7 @@
 // The single-instance channel: where its socket lies (the user's private runtime folder, one name
-// per session), a socket left by a crashed run, and hand-overs between real processes where the
-// second one is killed at every step while the running copy shows a message.
+// per session), a socket left by a crashed run, hand-overs of any file name between real processes,
+// and hand-overs where the second one is killed at every step while the running copy shows a
+// message.
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
@@ -10,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
@@ -161,7 +163,7 @@ TEST_F(SingleInstance, TheSocketLiesInThePrivateRuntimeFolderUnderTheSessionsNam
 }
 
 // The sender blocks until it is acknowledged, so in this process it needs its own thread.
-bool SendBesideEventLoop(const QString& name, const QString& text) {
+bool SendBesideEventLoop(const QString& name, const QByteArray& text) {
   bool sent = false;
   QThread* t = QThread::create([&] {
     plat::SingleInstance second(name);
@@ -184,11 +186,11 @@ TEST_F(SingleInstance, OnlyTheSameNameInTheSameSessionIsReachedAndAStaleSocketIs
   EXPECT_FALSE(first.OtherIsRunning());
   ASSERT_TRUE(first.Listen());
   EXPECT_TRUE(first.OtherIsRunning());
-  QStringList received;
-  QObject::connect(&first, &plat::SingleInstance::TextReceived, [&](const QString& t) { received << t; });
+  QByteArrayList received;
+  QObject::connect(&first, &plat::SingleInstance::Received, [&](const QByteArray& t) { received << t; });
 
-  EXPECT_TRUE(SendBesideEventLoop(m_name, QStringLiteral("/tmp/日本語.kav")));
-  EXPECT_EQ(received, QStringList{QStringLiteral("/tmp/日本語.kav")});
+  EXPECT_TRUE(SendBesideEventLoop(m_name, QByteArray("/tmp/日本語.kav")));
+  EXPECT_EQ(received, QByteArrayList{QByteArray("/tmp/日本語.kav")});
 
   // ":7.0" is the same display; another display, another name or another runtime folder is not.
   m_env.Set("DISPLAY", ":7.0");
@@ -274,6 +276,73 @@ TEST_F(SingleInstance, TheRunningCopySurvivesASecondStartKilledAtEveryStepWhileA
   EXPECT_EQ(got.join(u' ').toStdString(), "got:box:bad.kav got:after got:close got:k-acknowledged got:k-text got:quit");
 }
 
+// Starts the peer's running copy; false when it did not report ready.
+bool StartServing(QProcess& first, const QString& name) {
+  first.start(PeerProgram(), {QStringLiteral("serve"), name});
+  return first.waitForStarted(5000) && first.waitForReadyRead(10000) && first.readLine().trimmed() == "ready";
+}
+
+TEST_F(SingleInstance, AnyFileNameGoesOverWholeBetweenProcesses) {
+  if (!QFileInfo::exists(PeerProgram())) GTEST_SKIP() << "single_instance_peer is not built";
+  QProcess first;
+  ASSERT_TRUE(StartServing(first, m_name));
+  // A Linux file name holds any byte but "/" and zero; a path is as long as the system lets a
+  // program be given. What the running copy can open is its own business: the channel carries all.
+  const struct {
+    const char* what;
+    QByteArray name;
+  } cases[] = {
+      {"beyond a book path", "/tmp/" + QByteArray(300, 'a') + ".kav"},
+      {"beyond the system's path limit", "/" + QByteArray(5000, 'b') + ".kav"},
+      {"line breaks and tabs", "/tmp/a\nb\r\n\tc.kav"},
+      {"any Unicode", "/tmp/日本語\U0001F600é.kav"},
+      {"bytes that are no UTF-8", "/tmp/\xff\xfe\x80\xc0.kav"},
+      {"percent signs", "/tmp/100%25%.kav"},
+  };
+  QStringList want;
+  // What the running copy printed so far; read as it comes, or a long line fills the pipe and the
+  // running copy waits on it.
+  QByteArray printed;
+  auto collect = [&] {
+    while (printed.count('\n') < want.size() && first.waitForReadyRead(5000)) printed += first.readAllStandardOutput();
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PeerRun r = RunSender(m_name, QString::fromLatin1(c.name.toPercentEncoding()), -1, 8000);
+    EXPECT_TRUE(r.finished && !r.crashed && r.exitCode == 0);
+    want << QStringLiteral("got:") + QString::fromLatin1(c.name.toPercentEncoding(":/"));
+    collect();
+  }
+  // The most the channel takes goes whole; one byte more is not sent at all, and the running copy
+  // takes the next one as before.
+  const std::string most = (m_dir / "most").string(), over = (m_dir / "over").string();
+  for (const auto& [file, size] : {std::pair{most, plat::SingleInstance::kMaxHandOverBytes},
+                                   std::pair{over, plat::SingleInstance::kMaxHandOverBytes + 1}}) {
+    QFile f(QString::fromStdString(file));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("/" + QByteArray(size - 1, 'm'));
+  }
+  PeerRun atMost = RunSender(m_name, QString::fromStdString("@" + most), -1, 8000);
+  EXPECT_TRUE(atMost.finished && atMost.exitCode == 0);
+  want << QStringLiteral("got:/") + QString(plat::SingleInstance::kMaxHandOverBytes - 1, u'm');
+  collect();
+  PeerRun tooMuch = RunSender(m_name, QString::fromStdString("@" + over), -1, 8000);
+  EXPECT_TRUE(tooMuch.finished && !tooMuch.crashed);
+  EXPECT_EQ(tooMuch.exitCode, 1);
+  PeerRun quit = RunSender(m_name, QStringLiteral("quit"), -1, 8000);
+  EXPECT_EQ(quit.exitCode, 0);
+  want << QStringLiteral("got:quit");
+  const bool ended = first.waitForFinished(10000);
+  if (!ended) first.kill(), first.waitForFinished(5000);
+  ASSERT_TRUE(ended) << "the running copy hung";
+  printed += first.readAllStandardOutput();
+  const QStringList got = QString::fromLatin1(printed).split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(got.size(), want.size());
+  for (qsizetype i = 0; i < got.size(); ++i) {
+    EXPECT_TRUE(got[i] == want[i]) << "hand-over " << i << " arrived as " << got[i].left(100).toStdString();
+  }
+}
+
 TEST_F(SingleInstance, SenderStopsWhenNobodyAcknowledges) {
   // Something listens under the name but never answers (a stopped copy): the sender gives up.
   plat::SingleInstance probe(m_name);
@@ -282,10 +351,10 @@ TEST_F(SingleInstance, SenderStopsWhenNobodyAcknowledges) {
   ASSERT_EQ(::listen(fd, 4), 0);
   EXPECT_TRUE(probe.OtherIsRunning());
   std::vector<plat::SingleInstance::Step> steps;
-  EXPECT_FALSE(probe.SendToOther(QStringLiteral("/tmp/a.kav"), 300, [&](plat::SingleInstance::Step s) { steps.push_back(s); }));
+  EXPECT_FALSE(probe.SendToOther(QByteArray("/tmp/a.kav"), 300, [&](plat::SingleInstance::Step s) { steps.push_back(s); }));
   EXPECT_EQ(steps, (std::vector<plat::SingleInstance::Step>{plat::SingleInstance::Step::Connected,
                                                             plat::SingleInstance::Step::HeadWritten,
-                                                            plat::SingleInstance::Step::TextWritten}));
+                                                            plat::SingleInstance::Step::DataWritten}));
   ::close(fd);
 }
 

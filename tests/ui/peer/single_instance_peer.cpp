@@ -1,17 +1,20 @@
 // A second program for the single-instance tests, so that either side of a hand-over can crash,
-// hang or be killed without taking the test with it.
+// hang or be killed without taking the test with it. Texts on the command line and in the output
+// are percent-encoded, so that any bytes (line breaks, bytes that are no UTF-8) go through whole.
 //   single_instance_peer serve NAME
 //     The running copy: prints "ready", then "got:TEXT" for each text handed over. A text that
 //     starts with "box" opens a modal loop (the stand-in of a message box the handler shows) that
 //     stays open until "close" arrives; "quit" ends the program with 0.
 //   single_instance_peer send NAME TEXT [STEP]
-//     The second copy: hands TEXT over and ends with 0 when it was acknowledged, 1 when not. With
+//     The second copy: hands TEXT (or, for "@FILE", the bytes of FILE: a command line holds less
+//     than the channel) over and ends with 0 when it was acknowledged, 1 when not. With
 //     STEP (0 connected, 1 length written, 2 text written, 3 acknowledged) it kills itself right
 //     after that step.
 #include <signal.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <cstdio>
 #include <vector>
 
@@ -24,14 +27,14 @@ int main(int argc, char** argv) {
     plat::SingleInstance instance(args[2]);
     if (!instance.Listen()) return 2;
     std::vector<QEventLoop*> boxes;
-    QObject::connect(&instance, &plat::SingleInstance::TextReceived, [&](const QString& text) {
-      std::printf("got:%s\n", text.toUtf8().constData());
+    QObject::connect(&instance, &plat::SingleInstance::Received, [&](const QByteArray& text) {
+      std::printf("got:%s\n", text.toPercentEncoding(":/").constData());
       std::fflush(stdout);
-      if (text == QStringLiteral("quit")) {
+      if (text == "quit") {
         app.exit(0);
-      } else if (text == QStringLiteral("close")) {
+      } else if (text == "close") {
         if (!boxes.empty()) boxes.back()->quit();
-      } else if (text.startsWith(QStringLiteral("box"))) {
+      } else if (text.startsWith("box")) {
         QEventLoop box;
         boxes.push_back(&box);
         box.exec();
@@ -45,7 +48,13 @@ int main(int argc, char** argv) {
   if (args.size() >= 4 && args[1] == QStringLiteral("send")) {
     const int stop = args.size() >= 5 ? args[4].toInt() : -1;
     plat::SingleInstance instance(args[2]);
-    const bool sent = instance.SendToOther(args[3], plat::SingleInstance::kAckWaitMs, [stop](plat::SingleInstance::Step s) {
+    QByteArray text = QByteArray::fromPercentEncoding(args[3].toUtf8());
+    if (text.startsWith('@')) {
+      QFile file(QString::fromUtf8(text.mid(1)));
+      if (!file.open(QIODevice::ReadOnly)) return 3;
+      text = file.readAll();
+    }
+    const bool sent = instance.SendToOther(text, plat::SingleInstance::kAckWaitMs, [stop](plat::SingleInstance::Step s) {
       if (int(s) == stop) ::raise(SIGKILL);
     });
     return sent ? 0 : 1;
