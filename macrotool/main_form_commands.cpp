@@ -208,5 +208,5 @@ void TfrmMain::HelpAbout1Execute() {
 }
 
 void TfrmMain::cmd_FHelpClick() {
-  if (plat::OpenHelp(plat::HelpTopic::MacroTool) == plat::HelpResult::Missing) Caution(u"ファイルが存在しません。");
+  plat::ShowHelp(plat::HelpTopic::MacroTool, u"ファイルが存在しません。");
 }

@@ -397,6 +397,16 @@ TEST_F(RegistrationWindow, HelpOpensTheMacroPage) {
   plat::SetHelpOpenerForTests(nullptr);
 }
 
+// A page that is there but that no browser took says it could not be opened, and where it is.
+TEST_F(RegistrationWindow, HelpThatDoesNotOpenSaysSo) {
+  TfrmMain& f = Open();
+  plat::SetHelpOpenerForTests([](const QUrl&) { return false; });
+  dir.Write("prog/help/macro.html", "<h2 id=\"tool\"></h2>");
+  f.cmd_FHelpClick();
+  EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"ヘルプを開くことが出来ませんでした。\n" + dir.Path("prog/help/macro.html")}));
+  plat::SetHelpOpenerForTests(nullptr);
+}
+
 TEST_F(RegistrationWindow, FolderCommandOpensTheFolderOfAUserSource) {
   const std::u16string good = dir.Write("src/good.ksc", kGoodSource);
   dir.Write("prog/macro/apl.ksm", kGoodSource);
