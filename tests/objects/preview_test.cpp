@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -33,6 +37,7 @@
 #include <QRegularExpression>
 #include "platform/base/text.h"
 #include "objects/printer_choice.h"
+#include "platform/ui/last_folder.h"
 
 using objtest::Pixel;
 
@@ -509,6 +514,44 @@ TEST_F(PreviewTest, APrintThatFailsReportsNothingPrinted) {
   }
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdU16String(dir + u"y.pdf")));
   CMyPrint::SetOutputFile(u"");
+}
+
+// The PDF file dialog starts in the folder of the last PDF file chosen this run.
+TEST_F(PreviewTest, ThePdfDialogStartsWhereTheLastPdfWasChosen) {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "the PDF file is the default printer only without system printers";
+  Rows(3);
+  plat::LastFolder::ForgetAll();
+  const QString dir = QString::fromStdU16String(objtest::MakeTempDir());
+  const QString pdf = QDir(dir).filePath(QStringLiteral("first.pdf"));
+  // Answers the next file dialog shown.
+  auto answer = [](std::function<void(QFileDialog&)> act) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      poll->stop();
+      poll->deleteLater();
+      act(*dialog);
+    });
+    poll->start(10);
+  };
+  auto d = Open();
+  QString firstStart, secondStart;
+  answer([&](QFileDialog& dialog) {
+    firstStart = dialog.directory().absolutePath();
+    dialog.selectFile(pdf);
+    static_cast<QDialog&>(dialog).accept();  // the file dialog's own accept, as its Save button
+  });
+  EXPECT_EQ(d->PrintPages(d->PrintScale()), 1);
+  EXPECT_TRUE(QFileInfo::exists(pdf));
+  answer([&](QFileDialog& dialog) {
+    secondStart = dialog.directory().absolutePath();
+    dialog.reject();
+  });
+  EXPECT_EQ(d->PrintPages(d->PrintScale()), 0);  // cancelled
+  EXPECT_EQ(firstStart, QDir::currentPath());
+  EXPECT_EQ(secondStart, QDir(dir).absolutePath());
+  plat::LastFolder::ForgetAll();
 }
 
 // A PDF file that cannot be written is reported; the job cancelled in the save dialog is not.
