@@ -376,7 +376,7 @@ void TfrmEdit::tb_ConsoleClick() {
 }
 
 void TfrmEdit::tb_HelpClick() {
-  if (plat::OpenHelp(plat::HelpTopic::MacroEditor) == plat::HelpResult::Missing) Caution(u"ファイルが存在しません。");
+  plat::ShowHelp(plat::HelpTopic::MacroEditor, u"ファイルが存在しません。");
 }
 
 void TfrmEdit::mnuEditFormatTitleClick(int tag) {

@@ -74,6 +74,9 @@ class TfrmMain : public QMainWindow {
   void cbo_AplMacroChange();
   // 1 cancelled, 0 chosen.
   int ChooseSourceFile(int keepName);
+  // The source file chosen in the open or save dialog (empty when cancelled), which starts at the
+  // file name in the folder of the last source chosen this run, else in "usersrc".
+  QString AskSourceFile(bool save, const QString& name);
   void cmd_PathClick() { ChooseSourceFile(0); }
   void mnuPopChgPathClick();
   void chk_CommentEditClick();
@@ -114,9 +117,9 @@ class TfrmMain : public QMainWindow {
   // ---- seams: tests replace the parts that would need a user or another program
   // Shows a modal dialog (default: exec).
   std::function<void(QDialog&)> m_runDialog;
-  // Open and save dialogs: the chosen path, empty when cancelled. proposed: the initial file.
-  std::function<QString(const QString& proposed)> m_chooseOpenFile;
-  std::function<QString(const QString& proposed)> m_chooseSaveFile;
+  // Open and save dialogs: the chosen path, empty when cancelled. start: the path they start at.
+  std::function<QString(const QString& start)> m_chooseOpenFile;
+  std::function<QString(const QString& start)> m_chooseSaveFile;
   // The colour dialog: false when cancelled; the colour is a COLORREF.
   std::function<bool(uint32_t& colour)> m_chooseColour;
   // Starts a program with one argument; false when it could not be started.

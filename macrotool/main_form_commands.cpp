@@ -151,7 +151,7 @@ void TfrmMain::cmd_AplCopyClick() {
     Caution(u"ファイルが存在しません。");
     return;
   }
-  const QString chosen = m_chooseSaveFile(Q(AppFilePath(u"usersrc/" + entry + u".ksc")));
+  const QString chosen = AskSourceFile(true, Q(entry + u".ksc"));
   if (chosen.isEmpty()) return;
   const std::u16string target = chosen.toStdU16String();
   if (plat::GetPathKind(target) != plat::PathKind::Missing &&
@@ -208,5 +208,5 @@ void TfrmMain::HelpAbout1Execute() {
 }
 
 void TfrmMain::cmd_FHelpClick() {
-  if (plat::OpenHelp(plat::HelpTopic::MacroTool) == plat::HelpResult::Missing) Caution(u"ファイルが存在しません。");
+  plat::ShowHelp(plat::HelpTopic::MacroTool, u"ファイルが存在しません。");
 }

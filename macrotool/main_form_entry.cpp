@@ -14,6 +14,7 @@
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
+#include "platform/ui/last_folder.h"
 
 namespace {
 
@@ -106,8 +107,16 @@ void TfrmMain::cbo_AplMacroChange() {
   m_bModified = 1;
 }
 
+QString TfrmMain::AskSourceFile(bool save, const QString& name) {
+  using plat::FileDialogKind;
+  const QString start = plat::LastFolder::StartPath(FileDialogKind::MacroSource, name, Q(AppFilePath(u"usersrc")));
+  const QString chosen = save ? m_chooseSaveFile(start) : m_chooseOpenFile(start);
+  plat::LastFolder::Remember(FileDialogKind::MacroSource, chosen);
+  return chosen;
+}
+
 int TfrmMain::ChooseSourceFile(int keepName) {
-  const QString chosen = m_chooseOpenFile(Q(AppFilePath(u"usersrc")));
+  const QString chosen = AskSourceFile(false, QString());
   if (chosen.isEmpty()) return 1;
   txt_Path->setText(chosen);
   m_szSourcePath = chosen.toStdU16String();

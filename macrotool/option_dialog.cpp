@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "macrotool/core/tool_options.h"
+#include "platform/ui/last_folder.h"
 
 using kavmacro::g_pGlobal;
 
@@ -58,8 +59,8 @@ TfrmOption::TfrmOption(QWidget* owner) : QDialog(owner) {
   connect(cmd_Ok, &QPushButton::clicked, this, &TfrmOption::cmd_OkClick);
   connect(cmd_Cancel, &QPushButton::clicked, this, &TfrmOption::cmd_CancelClick);
   connect(cmd_EditPath, &QPushButton::clicked, this, &TfrmOption::cmd_EditPathClick);
-  m_chooseFile = [this] {
-    return QFileDialog::getOpenFileName(this, QString(), QString(),
+  m_chooseFile = [this](const QString& startFolder) {
+    return QFileDialog::getOpenFileName(this, QString(), startFolder,
                                         Q(u"実行ファイル(*.EXE *.exe);;全てのファイル(*)"));
   };
   FormCreate();
@@ -101,6 +102,8 @@ void TfrmOption::cmd_CancelClick() {
 }
 
 void TfrmOption::cmd_EditPathClick() {
-  const QString path = m_chooseFile ? m_chooseFile() : QString();
+  const QString start = plat::LastFolder::Folder(plat::FileDialogKind::Program);
+  const QString path = m_chooseFile ? m_chooseFile(start) : QString();
+  plat::LastFolder::Remember(plat::FileDialogKind::Program, path);
   if (!path.isEmpty()) txt_EditPath->setText(path);
 }

@@ -22,9 +22,9 @@ class TfrmOption : public QDialog {
   void cmd_CancelClick();
   void cmd_EditPathClick();
 
-  // Chooses the external editor's file; the empty text when nothing was chosen. Tests replace
-  // the open dialog here.
-  std::function<QString()> m_chooseFile;
+  // Chooses the external editor's file, starting in the folder given; the empty text when nothing
+  // was chosen. Tests replace the open dialog here.
+  std::function<QString(const QString& startFolder)> m_chooseFile;
 
   QComboBox* cbo_MoziCode;
   QComboBox* cbo_DblSyori;

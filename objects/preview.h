@@ -54,7 +54,8 @@ class TfrmPreview : public QDialog {
   void cmd_PageSetClick();
   void chk_ScrFitClick();
   void chk_MarginLineClick();
-  // 1 when a printer was obtained.
+  // 1 when the pages were printed; 0 when no printer was obtained, the job did not start or its
+  // PDF file could not be written (each said, except a cancelled dialog).
   int PrintPages(double printScale);
   void FormClose();
 

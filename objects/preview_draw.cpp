@@ -119,7 +119,8 @@ int TfrmPreview::PrintPages(double printScale) {
   // The page is laid out on the whole paper, so there is no unprintable strip to take off.
   GetCellAreaMargins(uy, ux, full.width(), full.height(), ry * printScale, &l, &t, &r, &b);
   m_prn.SetPage(nullptr, nullptr, full.width(), full.height(), l, t, r, b, rx * printScale, ry * printScale);
-  if (!printer->StartDoc(u"カヴエド")) return 1;
+  // A job that did not start, or whose PDF file could not be written, printed nothing.
+  if (!printer->StartDoc(u"カヴエド")) return 0;
   CMyObj::SetScreenFlag(0);
   int across = m_prn.CountColumnBands(), down = m_prn.CountRowPages();
   int saveAcross = m_across, saveDown = m_down;
@@ -136,6 +137,5 @@ int TfrmPreview::PrintPages(double printScale) {
       }
   m_across = saveAcross, m_down = saveDown;
   CMyObj::SetScreenFlag(1);
-  printer->EndDoc();
-  return 1;
+  return printer->EndDoc();
 }

@@ -15,6 +15,7 @@
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/last_folder.h"
 
 namespace {
 std::function<int(QDialog&)>& Runner() {
@@ -32,9 +33,11 @@ std::function<std::u16string(QWidget*)>& FileChooser() {
 
 std::u16string AskPdfFile(QWidget* owner) {
   if (FileChooser()) return FileChooser()(owner);
-  QString path = QFileDialog::getSaveFileName(owner, QString::fromUtf16(prnchoice::kPdfPrinterName), QString(),
+  QString path = QFileDialog::getSaveFileName(owner, QString::fromUtf16(prnchoice::kPdfPrinterName),
+                                              plat::LastFolder::Folder(plat::FileDialogKind::Pdf),
                                               QStringLiteral("PDF (*.pdf)"));
   if (!path.isEmpty() && !path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
+  plat::LastFolder::Remember(plat::FileDialogKind::Pdf, path);
   return path.toStdU16String();
 }
 

@@ -263,7 +263,7 @@ void TfrmBookMacroEdit::lst_CommandDblClick(int row) {
 }
 
 void TfrmBookMacroEdit::cmd_HelpClick() {
-  if (plat::OpenHelp(plat::HelpTopic::BookMacro) == plat::HelpResult::Missing) Warn(u"ファイルが存在しません。");
+  plat::ShowHelp(plat::HelpTopic::BookMacro, u"ファイルが存在しません。");
 }
 
 // ---- storing and compiling ----

@@ -12,6 +12,7 @@
 
 #include "gridview/edit_overlay.h"
 #include "mainwin/book_window/card_where.h"
+#include "platform/ui/last_folder.h"
 
 class BookGrid;
 class CMyGlobal;
@@ -257,8 +258,12 @@ class TfrmData : public QMainWindow {
     int filter = 1;
     QString proposed;
     QString defaultExt;
+    // Which dialog it is (the import leaves the default); the folder it starts in is filled in
+    // when it is shown: that kind's last folder this run, empty for the working folder.
+    plat::FileDialogKind kind = plat::FileDialogKind::Import;
+    QString startFolder;
   };
-  // Tests answer the import and export dialogs themselves (empty = cancelled).
+  // Tests answer the import, export and picture dialogs themselves (empty = cancelled).
   void SetKindChooser(std::function<QString(FileKindDialog&)> chooser);
   // ---- filters and extraction (frm_data_filter.cpp, frm_data_extract*.cpp) ----
   void OpenFilterDialog(int showConditions);
@@ -470,8 +475,9 @@ class TfrmData : public QMainWindow {
   QScrollBar* ColBar() const { return scr_Bottom; }
   QTimer* AutoScrollTimer() const { return Timer1; }
   QAction* FindMenuAction(const QString& caption) const;
-  // File dialogs: tests replace them with a fixed answer (empty = cancelled).
-  void SetPathChooser(std::function<QString(bool save, const QString& proposed)> chooser);
+  // The book file dialogs: tests replace them with a fixed answer (empty = cancelled); they get
+  // the path the dialog starts at.
+  void SetPathChooser(std::function<QString(bool save, const QString& start)> chooser);
 
   // The grid area widget forwards its events here (frm_data_view.cpp).
   class GridWidget;
@@ -612,7 +618,10 @@ class TfrmData : public QMainWindow {
   int AddImportSheet(const std::u16string& sourceName);
   // Removes the sheet at position from the tabs and the book, showing the tab at show first.
   void RemoveSheetAt(int position, int show);
+  // The chosen file of the dialog (the test's chooser, else ShowKindDialog), which starts in the
+  // folder last chosen with its kind.
   QString ChooseKindPath(FileKindDialog& dialog);
+  QString ShowKindDialog(FileKindDialog& dialog);
   std::function<QString(FileKindDialog&)> m_kindChooser;
 
   // ---- find and replace (frm_data_find*.cpp) ----

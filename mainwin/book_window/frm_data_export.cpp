@@ -51,8 +51,15 @@ QString ExportTitle(int code, int retKind) {
 }  // namespace
 
 QString TfrmData::ChooseKindPath(FileKindDialog& dialog) {
-  if (m_kindChooser) return m_kindChooser(dialog);
+  dialog.startFolder = plat::LastFolder::Folder(dialog.kind);
+  const QString chosen = m_kindChooser ? m_kindChooser(dialog) : ShowKindDialog(dialog);
+  plat::LastFolder::Remember(dialog.kind, chosen);
+  return chosen;
+}
+
+QString TfrmData::ShowKindDialog(FileKindDialog& dialog) {
   QFileDialog box(this, dialog.title);
+  if (!dialog.startFolder.isEmpty()) box.setDirectory(dialog.startFolder);
   box.setAcceptMode(dialog.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   box.setFileMode(dialog.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   // The export asks its own overwrite question.
@@ -88,6 +95,7 @@ void TfrmData::tbtn_ExpClick() {
   std::u16string proposed;
   RemoveKigoChars(plat::View(info->name), proposed);
   FileKindDialog dialog;
+  dialog.kind = plat::FileDialogKind::Export;
   dialog.save = true;
   dialog.captions = {QStringLiteral("CSVファイル"), QStringLiteral("タブ区切りファイル"),
                      QStringLiteral("タブ区切り（拡張子なし)"), QStringLiteral("XMLファイル(UTF8)"),

@@ -97,13 +97,18 @@ void TfrmData::StoreTabIndex() {
 }
 
 QString TfrmData::ChoosePath(bool save, const QString& proposed) {
-  if (m_chooser) return m_chooser(save, proposed);
+  const QString start = plat::LastFolder::StartPath(plat::FileDialogKind::Book, proposed);
   const QString filter = QStringLiteral("カヴエドファイル(*.kav);;全てのファイル(*.*)");
-  if (save) {
-    return QFileDialog::getSaveFileName(this, QString(), proposed, filter, nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+  QString chosen;
+  if (m_chooser) {
+    chosen = m_chooser(save, start);
+  } else if (save) {
+    chosen = QFileDialog::getSaveFileName(this, QString(), start, filter, nullptr, QFileDialog::DontConfirmOverwrite);
+  } else {
+    chosen = QFileDialog::getOpenFileName(this, QString(), start, filter);
   }
-  return QFileDialog::getOpenFileName(this, QString(), proposed, filter);
+  plat::LastFolder::Remember(plat::FileDialogKind::Book, chosen);
+  return chosen;
 }
 
 void TfrmData::SetPathChooser(std::function<QString(bool, const QString&)> chooser) {
@@ -165,9 +170,9 @@ int TfrmData::SaveBook(int saveAs) {
   std::u16string path = m_book->path;
   std::u16string newName;
   if (path.empty() || saveAs) {
-    std::u16string proposed = path.empty() ? std::u16string(m_book->name)
-                                           : std::u16string(GetFileNamePart(path));
-    QString chosen = ChoosePath(true, Q(proposed));
+    // A book with a file is saved anew from its own folder.
+    const QString proposed = path.empty() ? Q(m_book->name) : QFileInfo(Q(path)).absoluteFilePath();
+    QString chosen = ChoosePath(true, proposed);
     if (chosen.isEmpty()) return -1;
     path = U(chosen);
     ChangeFileExtension(path, u".kav", 0);

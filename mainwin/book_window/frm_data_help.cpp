@@ -165,7 +165,5 @@ void TfrmData::mnuHelpHelpMokujiClick(int tag) {
                                                 plat::HelpTopic::Keys, plat::HelpTopic::CellFunctions,
                                                 plat::HelpTopic::CardList};
   const plat::HelpTopic topic = tag >= 1 && tag <= 4 ? kTopics[tag] : plat::HelpTopic::Contents;
-  if (plat::OpenHelp(topic) != plat::HelpResult::Opened) {
-    plat::ShowMessage(u"ファイルが見付かりません。", plat::kCaptionWarning, plat::PromptIcon::Warning);
-  }
+  plat::ShowHelp(topic, u"ファイルが見付かりません。");
 }

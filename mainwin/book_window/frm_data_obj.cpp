@@ -149,6 +149,7 @@ void TfrmData::PlaceObject(int kind, int subKind, const char16_t* path, int type
   std::u16string source = path ? std::u16string(path) : std::u16string();
   if (source.empty()) {
     FileKindDialog dialog;
+    dialog.kind = plat::FileDialogKind::Picture;
     dialog.save = false;
     dialog.captions = {QStringLiteral("すべて")};
     dialog.patterns = {QStringLiteral("*.jpg *.jpeg *.bmp")};

@@ -280,7 +280,7 @@ void TfrmCal::cmd_CancelClick() {
 }
 
 void TfrmCal::cmd_HelpClick() {
-  if (plat::OpenHelp(plat::HelpTopic::CellFunctions) != plat::HelpResult::Opened) Caution(u"ファイルが見付かりません。");
+  plat::ShowHelp(plat::HelpTopic::CellFunctions, u"ファイルが見付かりません。");
 }
 
 void TfrmCal::closeEvent(QCloseEvent* e) {

@@ -286,7 +286,7 @@ void TfrmOption::cmd_HelpClick() {
                                                plat::HelpTopic::OptionCard};
   const int page = pgc_Option->currentIndex();
   const plat::HelpTopic topic = page >= 0 && page < 5 ? kPages[page] : plat::HelpTopic::Contents;
-  if (plat::OpenHelp(topic) != plat::HelpResult::Opened) mainwin_core::Warn(u"ファイルが見付かりません。");
+  plat::ShowHelp(topic, u"ファイルが見付かりません。");
 }
 
 void TfrmOption::cmd_OkClick() {

@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "platform/base/files.h"
+#include "platform/base/prompt.h"
 
 namespace plat {
 
@@ -37,16 +38,28 @@ HelpPlace HelpPlaceOf(HelpTopic topic) {
   return {u"help/index.html", u"contents"};
 }
 
-HelpResult OpenHelp(HelpTopic topic) {
-  const HelpPlace place = HelpPlaceOf(topic);
+std::u16string HelpPagePath(HelpTopic topic) {
   std::u16string path = ProgramFolder();
   if (!path.empty() && path.back() != u'/') path += u'/';
-  path += place.page;
+  return path + HelpPlaceOf(topic).page;
+}
+
+HelpResult OpenHelp(HelpTopic topic) {
+  const std::u16string path = HelpPagePath(topic);
   if (!FileExists(path)) return HelpResult::Missing;
   QUrl url = QUrl::fromLocalFile(QString::fromStdU16String(path));
-  url.setFragment(QString::fromUtf16(place.anchor));
+  url.setFragment(QString::fromUtf16(HelpPlaceOf(topic).anchor));
   const bool opened = Opener() ? Opener()(url) : QDesktopServices::openUrl(url);
   return opened ? HelpResult::Opened : HelpResult::Failed;
+}
+
+HelpResult ShowHelp(HelpTopic topic, const char16_t* missingText) {
+  const HelpResult result = OpenHelp(topic);
+  if (result == HelpResult::Missing) ShowMessage(missingText, kCaptionWarning, PromptIcon::Warning);
+  if (result == HelpResult::Failed) {
+    ShowMessage(std::u16string(kHelpOpenFailed) + u"\n" + HelpPagePath(topic), kCaptionWarning, PromptIcon::Warning);
+  }
+  return result;
 }
 
 }  // namespace plat

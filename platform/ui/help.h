@@ -39,10 +39,19 @@ struct HelpPlace {
 };
 HelpPlace HelpPlaceOf(HelpTopic topic);
 
+// The topic's page in the program folder.
+std::u16string HelpPagePath(HelpTopic topic);
+
 enum class HelpResult { Opened, Missing, Failed };
 // Opens the topic's page at its anchor with the desktop's browser (QDesktopServices::openUrl):
 // Missing when the page is not in the program folder, Failed when no browser took it.
 HelpResult OpenHelp(HelpTopic topic);
+
+// Said, with the page's path on the next line, when the page is there but no browser took it.
+inline constexpr char16_t kHelpOpenFailed[] = u"ヘルプを開くことが出来ませんでした。";
+// Opens the topic and says what went wrong (caption "注意", warning): missingText when the page
+// is missing, kHelpOpenFailed and the page's path when it could not be opened.
+HelpResult ShowHelp(HelpTopic topic, const char16_t* missingText);
 // Tests see the address instead of a browser opening it (null restores the browser).
 void SetHelpOpenerForTests(std::function<bool(const QUrl&)> opener);
 

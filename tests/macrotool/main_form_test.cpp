@@ -29,6 +29,7 @@
 #include "macrotool/keyword_form.h"
 #include "core/file_test_util.h"
 #include "platform/ui/help.h"
+#include "platform/ui/last_folder.h"
 #include "tool_folder.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/files.h"
@@ -51,6 +52,7 @@ const std::string kBrokenSource = "int a\r\n";
 
 class RegistrationWindow : public ::testing::Test {
  protected:
+  void SetUp() override { plat::LastFolder::ForgetAll(); }  // a fresh run
   void TearDown() override { form.reset(); }
   TfrmMain& Open() {
     form = std::make_unique<TfrmMain>();
@@ -395,6 +397,45 @@ TEST_F(RegistrationWindow, HelpOpensTheMacroPage) {
   EXPECT_EQ(opened.fragment(), QStringLiteral("tool"));
   EXPECT_EQ(Texts().size(), 1u);
   plat::SetHelpOpenerForTests(nullptr);
+}
+
+// A page that is there but that no browser took says it could not be opened, and where it is.
+TEST_F(RegistrationWindow, HelpThatDoesNotOpenSaysSo) {
+  TfrmMain& f = Open();
+  plat::SetHelpOpenerForTests([](const QUrl&) { return false; });
+  dir.Write("prog/help/macro.html", "<h2 id=\"tool\"></h2>");
+  f.cmd_FHelpClick();
+  EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"ヘルプを開くことが出来ませんでした。\n" + dir.Path("prog/help/macro.html")}));
+  plat::SetHelpOpenerForTests(nullptr);
+}
+
+// The source dialogs start in "usersrc" until a source is chosen; then where it was chosen.
+TEST_F(RegistrationWindow, SourceDialogsStartWhereTheLastSourceWasChosen) {
+  dir.Write("prog/macro/apl.ksm", kGoodSource);
+  dir.Write("src/mine.ksc", kGoodSource);
+  TfrmMain& f = Open();
+  std::vector<QString> starts;
+  QString answer;
+  f.m_chooseOpenFile = [&](const QString& start) {
+    starts.push_back(start);
+    return answer;
+  };
+  f.m_chooseSaveFile = f.m_chooseOpenFile;
+  f.rdo_KindUser->setChecked(true);
+  f.rdo_KindAplClick();
+  f.cmd_PathClick();  // cancelled
+  answer = QString::fromStdU16String(dir.Path("src/mine.ksc"));
+  f.cmd_PathClick();
+  answer.clear();
+  f.cmd_PathClick();
+  f.rdo_KindApl->setChecked(true);
+  f.rdo_KindAplClick();
+  f.cbo_AplMacro->setCurrentIndex(1);
+  f.cbo_AplMacroChange();
+  f.cmd_AplCopyClick();
+  const QString usersrc = QString::fromStdU16String(dir.Path("prog/usersrc"));
+  const QString src = QString::fromStdU16String(dir.Path("src"));
+  EXPECT_EQ(starts, (std::vector<QString>{usersrc, usersrc, src, src + QStringLiteral("/apl.ksc")}));
 }
 
 TEST_F(RegistrationWindow, FolderCommandOpensTheFolderOfAUserSource) {

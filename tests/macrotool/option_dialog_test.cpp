@@ -1,4 +1,5 @@
 #include "macrotool/option_dialog.h"
+#include "platform/ui/last_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <vector>
 
 #include "macrotool/core/tool_options.h"
 
@@ -42,7 +44,7 @@ TEST_F(OptionDialogTest, ShowsTheOptionsAndOkStoresThem) {
     dlg.cbo_DblSyori->setCurrentIndex(0);
     dlg.chk_BOM->setChecked(true);
     dlg.chk_EditShowErr->setChecked(false);
-    dlg.m_chooseFile = [] { return QStringLiteral("/opt/editor"); };
+    dlg.m_chooseFile = [](const QString&) { return QStringLiteral("/opt/editor"); };
     QTest::mouseClick(dlg.cmd_EditPath, Qt::LeftButton);
     QTest::mouseClick(dlg.cmd_Ok, Qt::LeftButton);
   });
@@ -59,7 +61,7 @@ TEST_F(OptionDialogTest, CancelAfterChoosingAFileKeepsEverything) {
   TfrmOption dlg(nullptr);
   QTimer::singleShot(0, [&] {
     dlg.cbo_MoziCode->setCurrentIndex(0);
-    dlg.m_chooseFile = [] { return QStringLiteral("/opt/editor"); };
+    dlg.m_chooseFile = [](const QString&) { return QStringLiteral("/opt/editor"); };
     dlg.cmd_EditPathClick();
     EXPECT_EQ(dlg.txt_EditPath->text(), QStringLiteral("/opt/editor"));
     QTest::mouseClick(dlg.cmd_Cancel, Qt::LeftButton);
@@ -76,12 +78,30 @@ TEST_F(OptionDialogTest, OutOfRangeValuesSelectTheFirstItemAndLongPathsAreDroppe
   dlg.cbo_MoziCode->setCurrentIndex(-1);
   dlg.cbo_DblSyori->setCurrentIndex(-1);
   dlg.txt_EditPath->setText(QString(260, QChar(u'p')));
-  dlg.m_chooseFile = [] { return QString(); };  // the open dialog cancelled
+  dlg.m_chooseFile = [](const QString&) { return QString(); };  // the open dialog cancelled
   dlg.cmd_EditPathClick();
   dlg.cmd_OkClick();
   EXPECT_EQ(options.GetMoziCode(), 0);     // no selection becomes Shift-JIS
   EXPECT_EQ(options.GetDblSyori(), 2);     // no selection changes nothing
   EXPECT_EQ(options.GetEditPath(), u"/usr/bin/old");
+}
+
+// The editor's file dialog starts where the last editor was chosen this run.
+TEST_F(OptionDialogTest, TheEditorDialogStartsWhereTheLastEditorWasChosen) {
+  plat::LastFolder::ForgetAll();
+  TfrmOption dlg(nullptr);
+  std::vector<QString> starts;
+  QString answer = QStringLiteral("/opt/editor/bin/ed");
+  dlg.m_chooseFile = [&](const QString& start) {
+    starts.push_back(start);
+    return answer;
+  };
+  dlg.cmd_EditPathClick();
+  answer.clear();
+  dlg.cmd_EditPathClick();
+  dlg.cmd_EditPathClick();
+  EXPECT_EQ(starts, (std::vector<QString>{QString(), QStringLiteral("/opt/editor/bin"), QStringLiteral("/opt/editor/bin")}));
+  plat::LastFolder::ForgetAll();
 }
 
 }  // namespace

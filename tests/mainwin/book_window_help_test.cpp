@@ -203,6 +203,17 @@ TEST_F(HelpCmds, HelpItemsOpenTheirTopicsPages) {
   plat::SetHelpOpenerForTests(nullptr);
 }
 
+// A page that is there but that no browser took says it could not be opened, and where it is.
+TEST_F(HelpCmds, HelpThatDoesNotOpenSaysSo) {
+  plat::SetHelpOpenerForTests([](const QUrl&) { return false; });
+  std::filesystem::create_directories(m_dir / "help");
+  std::ofstream(m_dir / "help" / "book.html") << "<p id=\"keys\"></p>";
+  m_form->mnuHelpHelpMokujiClick(2);
+  const std::u16string page = plat::FromUtf8((m_dir / "help" / "book.html").string());
+  EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"ヘルプを開くことが出来ませんでした。\n" + page}));
+  plat::SetHelpOpenerForTests(nullptr);
+}
+
 TEST_F(HelpCmds, DoubleClickOnTheCellTextOpensTheDetail) {
   Put(0, 0, u"seen");
   m_form->MoveCursor(0, 0);

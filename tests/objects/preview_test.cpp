@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <cstdlib>
 #include <memory>
 
 #include "core/db.h"
@@ -31,6 +36,7 @@
 #include <QRegularExpression>
 #include "platform/base/text.h"
 #include "objects/printer_choice.h"
+#include "platform/ui/last_folder.h"
 
 using objtest::Pixel;
 
@@ -469,6 +475,82 @@ TEST_F(PreviewTest, APrintedRadicalReadsBackAsTheRadical) {
   EXPECT_TRUE(text.contains(QStringLiteral("\u2F47\u2F8F"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("本")));
   EXPECT_FALSE(text.contains(QStringLiteral("日")));
+}
+
+// A job that cannot start, or whose PDF file cannot be written, is said once and printed nothing:
+// the preview reports the failure and marks nothing changed. Tests may run as root, so the file is
+// made unwritable by its place (below a regular file, or a folder in its place), not by modes.
+TEST_F(PreviewTest, APrintThatFailsReportsNothingPrinted) {
+  Rows(3);
+  const std::u16string dir = objtest::MakeTempDir();
+  const std::u16string plain = dir + u"plain";
+  objtest::WriteFile(plain, {'x'});
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string savedTmp = tmp ? tmp : "";
+  const bool hadTmp = tmp != nullptr;
+  struct Case {
+    const char* name;
+    std::u16string output;
+    std::u16string tmp;  // the temporary folder of the job, when not the usual one
+    const char16_t* said;
+  } cases[] = {
+      {"folder is a file", plain + u"/x.pdf", u"", prnchoice::kPdfWriteFailed},
+      {"target is a folder", dir, u"", prnchoice::kPdfWriteFailed},
+      {"job cannot start", dir + u"y.pdf", plain, prnchoice::kStartDocFailed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMyPrint::SetOutputFile(c.output);
+    auto d = Open();
+    if (!c.tmp.empty()) setenv("TMPDIR", plat::ToUtf8(c.tmp).c_str(), 1);
+    const size_t before = prompt.Requests().size();
+    EXPECT_EQ(d->PrintPages(d->PrintScale()), 0);
+    if (!c.tmp.empty() && hadTmp) setenv("TMPDIR", savedTmp.c_str(), 1);
+    if (!c.tmp.empty() && !hadTmp) unsetenv("TMPDIR");
+    ASSERT_EQ(prompt.Requests().size(), before + 1);
+    EXPECT_EQ(prompt.Requests().back().text, c.said);
+    EXPECT_EQ(d->IsSettingsChanged(), 0);
+  }
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdU16String(dir + u"y.pdf")));
+  CMyPrint::SetOutputFile(u"");
+}
+
+// The PDF file dialog starts in the folder of the last PDF file chosen this run.
+TEST_F(PreviewTest, ThePdfDialogStartsWhereTheLastPdfWasChosen) {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "the PDF file is the default printer only without system printers";
+  Rows(3);
+  plat::LastFolder::ForgetAll();
+  const QString dir = QString::fromStdU16String(objtest::MakeTempDir());
+  const QString pdf = QDir(dir).filePath(QStringLiteral("first.pdf"));
+  // Answers the next file dialog shown.
+  auto answer = [](std::function<void(QFileDialog&)> act) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      poll->stop();
+      poll->deleteLater();
+      act(*dialog);
+    });
+    poll->start(10);
+  };
+  auto d = Open();
+  QString firstStart, secondStart;
+  answer([&](QFileDialog& dialog) {
+    firstStart = dialog.directory().absolutePath();
+    dialog.selectFile(pdf);
+    static_cast<QDialog&>(dialog).accept();  // the file dialog's own accept, as its Save button
+  });
+  EXPECT_EQ(d->PrintPages(d->PrintScale()), 1);
+  EXPECT_TRUE(QFileInfo::exists(pdf));
+  answer([&](QFileDialog& dialog) {
+    secondStart = dialog.directory().absolutePath();
+    dialog.reject();
+  });
+  EXPECT_EQ(d->PrintPages(d->PrintScale()), 0);  // cancelled
+  EXPECT_EQ(firstStart, QDir::currentPath());
+  EXPECT_EQ(secondStart, QDir(dir).absolutePath());
+  plat::LastFolder::ForgetAll();
 }
 
 // A PDF file that cannot be written is reported; the job cancelled in the save dialog is not.

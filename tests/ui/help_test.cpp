@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/base/files.h"
+#include "platform/base/prompt.h"
 #include "platform/base/text.h"
 
 namespace {
@@ -52,6 +53,44 @@ TEST(Help, OpensThePageAtItsAnchorOrSaysItIsMissing) {
   plat::SetProgramFolderForTests(plat::TempFolder());
   EXPECT_EQ(plat::OpenHelp(plat::HelpTopic::Keys), plat::HelpResult::Missing);
   EXPECT_TRUE(opened.isEmpty());
+  plat::SetProgramFolderForTests(saved);
+  plat::SetHelpOpenerForTests(nullptr);
+}
+
+// A page that did not open says why: missing, the caller's own text; there but not taken by the
+// desktop, that it could not be opened and where it is.
+TEST(Help, ShowHelpSaysWhyAPageDidNotOpen) {
+  const std::u16string saved = plat::ProgramFolder();
+  bool answer = true;
+  plat::SetHelpOpenerForTests([&](const QUrl&) { return answer; });
+  const std::u16string page = BuiltProgramFolder() + u"help/book.html";
+  struct Case {
+    const char* name;
+    std::u16string folder;
+    bool opens;
+    plat::HelpResult result;
+    std::u16string said;  // empty: nothing said
+  } cases[] = {
+      {"opened", BuiltProgramFolder(), true, plat::HelpResult::Opened, u""},
+      {"not taken", BuiltProgramFolder(), false, plat::HelpResult::Failed,
+       std::u16string(u"ヘルプを開くことが出来ませんでした。\n") + page},
+      {"missing", plat::TempFolder(), true, plat::HelpResult::Missing, u"ファイルがありません。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat::ScriptedPrompt prompt;
+    plat::SetProgramFolderForTests(c.folder);
+    answer = c.opens;
+    EXPECT_EQ(plat::ShowHelp(plat::HelpTopic::Keys, u"ファイルがありません。"), c.result);
+    if (c.said.empty()) {
+      EXPECT_TRUE(prompt.Requests().empty());
+      continue;
+    }
+    ASSERT_EQ(prompt.Requests().size(), 1u);
+    EXPECT_EQ(prompt.Requests()[0].text, c.said);
+    EXPECT_EQ(prompt.Requests()[0].caption, u"注意");
+    EXPECT_EQ(prompt.Requests()[0].icon, plat::PromptIcon::Warning);
+  }
   plat::SetProgramFolderForTests(saved);
   plat::SetHelpOpenerForTests(nullptr);
 }
