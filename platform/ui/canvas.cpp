@@ -298,9 +298,19 @@ void Canvas::DrawTextAt(QPoint at, std::u16string_view text) {
     m_p.fillRect(QRect(at.x(), at.y(), ext.cx, ext.cy), ToQColor(m_bkColour));
   }
   m_p.setPen(ToQColor(m_textColour));
-  if (!m_image) m_printed.push_back({m_p.font(), std::u16string(text)});
+  if (!m_image) KeepPrinted(text);
   m_p.drawText(QPoint(at.x(), at.y() + m_metrics.Box().ascent),
                QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void Canvas::KeepPrinted(std::u16string_view text) {
+  if (m_printedUnits > kPrintedTextLimit) return;
+  m_printedUnits += text.size();
+  if (m_printedUnits > kPrintedTextLimit) {
+    std::vector<PrintedText>().swap(m_printed);
+    return;
+  }
+  m_printed.push_back({m_p.font(), std::u16string(text)});
 }
 
 TextSize Canvas::TextExtent(std::u16string_view text) const { return m_metrics.Extent(text); }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/font_desc.h"
@@ -84,8 +85,12 @@ class Canvas {
   // Reports every text drawn to the recorder (null stops); the recorder must outlive the canvas.
   void SetRecorder(CanvasRecorder* recorder) { m_recorder = recorder; }
   // Hands over the texts a canvas on a printer has drawn, in order, with their fonts: the
-  // document's text layer names the glyphs after them.
-  std::vector<PrintedText> TakePrintedTexts() { return std::move(m_printed); }
+  // document's text layer names the glyphs after them. Empty once more than
+  // kPrintedTextLimit units were drawn.
+  std::vector<PrintedText> TakePrintedTexts() { return std::exchange(m_printed, {}); }
+  // A whole large sheet printed draws millions of texts: past this many units none are kept,
+  // and the document keeps the text layer its writer gave it rather than hold them all.
+  static constexpr size_t kPrintedTextLimit = 2'000'000;
 
   // Selected objects and modes; each setter returns the previous value where the DC did.
   void SelectPen(PenStyle style, int width, ColorRef colour, PenCap cap = PenCap::Flat);
@@ -146,6 +151,7 @@ class Canvas {
   // The text with its top-left at `at` in the painter's coordinates, its background first in
   // opaque mode.
   void DrawTextAt(QPoint at, std::u16string_view text);
+  void KeepPrinted(std::u16string_view text);
 
   QImage* m_image = nullptr;
   QRect m_bounds;
@@ -169,6 +175,7 @@ class Canvas {
   bool m_inPath = false;
   CanvasRecorder* m_recorder = nullptr;
   std::vector<PrintedText> m_printed;
+  size_t m_printedUnits = 0;  // of every text drawn on a printer, kept or not
   QPainterPath m_path;
 };
 
