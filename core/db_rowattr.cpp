@@ -92,7 +92,7 @@ CRowList::Tally CMyDB::TallyRowHeights(int from, int to) const {
     if (row + kAhead < to) __builtin_prefetch(m_records.GetSlot(row + kAhead)->Data());
     const LineSlot* slot = m_records.GetSlot(row);
     const uint8_t* rec = slot->Data();
-    if (!rec || slot->length <= kEmptyRecordBytes) {
+    if (CRowList::IsEmptyRow(*slot)) {
       ++tally.others;
     } else if (!(rec[0] & (kRecordHidden | kRecordExtracted))) {
       int height = 0;

@@ -450,7 +450,7 @@ int CMyDB::NextRowMayContain(int row, int last, int step, const RowTextProbe& pr
       const LineSlot* slot = r < 0 ? nullptr : m_records.GetSlot(r);
       const uint8_t* rec = slot ? slot->Data() : nullptr;
       const int length = slot ? slot->length : 0;
-      const bool stored = rec && length > kEmptyRecordBytes;
+      const bool stored = slot && !CRowList::IsEmptyRow(*slot);
       if (stored && (rec[0] & (kRecordHidden | kRecordExtracted))) continue;
       if (readAll || r < 0 || r == open) {
         sure = r;

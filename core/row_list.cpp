@@ -13,9 +13,13 @@ int CRowList::GetLineLen(int row) const {
   return slot->Marked() ? row_compact::StoredLength(slot->Data()) : slot->length;
 }
 
+// IsEmptyRow tells a compact row from an empty one by its mark alone (a new row's compact form,
+// RowWriter, always has a header and an end marker).
+static_assert(row_compact::kSmallestRow > kEmptyRecordBytes, "an empty row is never compacted");
+
 const uint8_t* CRowList::Flags(int row) const {
   const LineSlot* slot = m_lines.GetSlot(row);
-  if (!slot || !slot->Data() || GetLineLen(row) <= kEmptyRecordBytes) return nullptr;
+  if (!slot || IsEmptyRow(*slot)) return nullptr;
   return slot->Data();
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/db_limits.h"
 #include "core/line.h"
 
 class CMyFile;
@@ -33,8 +34,15 @@ class CRowList {
   const uint8_t* GetData(int row) const { return IsCompact(row) ? Expand(row) : m_lines.GetData(row); }
   // Length of the row's stored bytes, without expanding it.
   int GetLineLen(int row) const;
+  // Whether a slot holds an empty row (GetLineLen <= kEmptyRecordBytes: no flags, no attributes,
+  // no cells), told from the slot alone. A compact row's own length is not its stored length, so
+  // a short compact row (a hidden row without cells packs into three bytes) is no empty row: rows
+  // that short are never compacted.
+  static bool IsEmptyRow(const LineSlot& slot) {
+    return !slot.Data() || (!slot.Marked() && slot.length <= kEmptyRecordBytes);
+  }
   // The row's first byte, its flags, in either form, without expanding it; null when out of
-  // range, never stored, or an empty row (GetLineLen <= kEmptyRecordBytes).
+  // range, never stored, or an empty row.
   const uint8_t* Flags(int row) const;
   // The same byte for changing the row's flags.
   uint8_t* ChangeFlags(int row) {
