@@ -29,7 +29,8 @@ std::unique_ptr<CMyDB> MakeSheet() {
     sheet->OpenRecord(row);
     const std::u16string name = kNames[random() % 10] + Number(random() % 100000);
     const std::u16string value = Number(random() % 1000000);
-    const std::u16string group = u"G" + Number(random() % 40);
+    std::u16string group(1, u'G');
+    group += Number(random() % 40);
     sheet->StoreCellText(0, name.c_str(), 0);
     sheet->StoreCellText(1, value.c_str(), 0);
     sheet->StoreCellText(2, group.c_str(), 0);

@@ -30,7 +30,12 @@ CMyDB* CMyMainCore::GetSheetDB(int index) const {
 }
 
 void CMyMainCore::MakeSheetName(const char16_t* source, int number, int room, char16_t* out) {
-  std::u16string suffix = number != 0 ? Ascii("(" + std::to_string(number) + ")") : u"";
+  std::u16string suffix;
+  if (number != 0) {
+    suffix += u'(';
+    suffix += Ascii(std::to_string(number));
+    suffix += u')';
+  }
   int take = room - int(suffix.size());
   int n = 0;
   for (int i = 0; source && source[i] && i < take; ++i) {

@@ -397,7 +397,7 @@ const char16_t* CMyFile::ReadTextChunk() {
     const bool atEnd = !more || (m_eof && m_carry == 0);
     if (atEnd || m_chunk.empty() || m_chunk.back() != u'"') break;
     if (m_chunk.size() > 1) {
-      m_window = u"\"";
+      m_window.assign(1, u'"');
       m_chunk.pop_back();
       break;
     }

@@ -103,12 +103,13 @@ int CMyPrgEdit::LoadFile(const std::u16string& path, int moziCode) {
 
 int CMyPrgEdit::SaveFile(const std::u16string& path, int moziCode, bool writeBom) {
   CommitLine();
-  std::string bytes;
+  std::string_view bom;
   if (writeBom) {
-    if (moziCode == kMoziUtf8) bytes = "\xEF\xBB\xBF";
-    if (moziCode == kMoziUtf16LE) bytes = "\xFF\xFE";
-    if (moziCode == kMoziUtf16BE) bytes = "\xFE\xFF";
+    if (moziCode == kMoziUtf8) bom = "\xEF\xBB\xBF";
+    if (moziCode == kMoziUtf16LE) bom = "\xFF\xFE";
+    if (moziCode == kMoziUtf16BE) bom = "\xFE\xFF";
   }
+  std::string bytes(bom);
   const int count = GetLineCount();
   for (int i = 0; i < count; ++i) Encode(bytes, m_lines[i], moziCode);
   if (path.empty() || !plat::WriteFileAtomic(path, bytes.data(), bytes.size())) {

@@ -49,7 +49,11 @@ std::string Row(int row, int rows) {
   std::string note = "備考: \"至急\", 確認済み";
   if (row % 7 == 0) note += "\n二行目の備考";
   Field(line, note);
-  Field(line, "A" + std::to_string(pick(6) % 1000) + "-" + std::to_string(pick(7) % 100));
+  std::string code = "A";
+  code += std::to_string(pick(6) % 1000);
+  code += '-';
+  code += std::to_string(pick(7) % 100);
+  Field(line, code);
   Field(line, row % 3 == 0 ? "はい" : "いいえ");
   Field(line, "");
   Field(line, "部署" + std::to_string(pick(1) % 40));
@@ -57,7 +61,9 @@ std::string Row(int row, int rows) {
   Field(line, row >= rows - 20 && row % 4 == 0 ? std::string(kFindWord) + n : "通常在庫");
   Field(line, std::to_string(pick(2) * 13 % 100000));
   Field(line, "ｶﾌﾞｼｷ");
-  Field(line, "Q" + std::to_string(pick(3) % 4 + 1));
+  std::string quarter = "Q";
+  quarter += std::to_string(pick(3) % 4 + 1);
+  Field(line, quarter);
   Field(line, "OK");
   line += "\r\n";
   return line;

@@ -140,7 +140,11 @@ int CMyCompile::AddConst(const std::u16string& name, const std::u16string& value
   return 0;
 }
 
-std::u16string CMyCompile::NextTempName() { return u"$" + plat::IntToText(m_tempCounter++); }
+std::u16string CMyCompile::NextTempName() {
+  std::u16string name(1, u'$');
+  name += plat::IntToText(m_tempCounter++);
+  return name;
+}
 
 const MacroSymbol* CMyCompile::NewTemp(uint16_t type) {
   return AddSymbol(NextTempName(), MacroSymbolKind_Variable, type);

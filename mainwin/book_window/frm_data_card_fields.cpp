@@ -69,7 +69,10 @@ void TfrmData::mnuCardLinkRenClick() {
         const std::u16string head = text.substr(0, end);
         const int k = ++seen[head];
         std::u16string ref = head;
-        if (k > 1) ref += u"," + plat::FromUtf8(std::to_string(k));
+        if (k > 1) {
+          ref += u',';
+          ref += plat::FromUtf8(std::to_string(k));
+        }
         // What followed the reference stays with it.
         ref += text.substr(text.find(u'}', end));
         rewrites.push_back({column, row, ref});

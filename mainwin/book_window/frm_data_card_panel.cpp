@@ -201,7 +201,10 @@ void TfrmData::pai_LinkCardPaint(plat::Canvas& dc) {
     std::u16string text = read ? read : u"";
     plat::ColorRef colour = kNavy;
     if (text.empty()) {
-      text = plat::FromUtf8("(" + std::to_string(row + 1) + "行目)");
+      std::string label = "(";
+      label += std::to_string(row + 1);
+      label += "行目)";
+      text = plat::FromUtf8(label);
       colour = isCurrent ? kDarkRed : kGrey;
     } else if (isCurrent) {
       colour = kRed;

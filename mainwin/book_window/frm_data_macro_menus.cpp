@@ -164,8 +164,10 @@ void TfrmData::mnuMacroListEditClick() {
   const std::u16string file(plat::View(global->GetMacroListFileName(slot)));
   TfrmList edit(this);
   edit.SetDialogRunner(m_macroRunner);
-  edit.SetTexts(u"マクロ実行リスト編集", (u"『" + std::u16string(kTargets[row]) + u"』のマクロ実行リストを編集します。").c_str(),
-                nullptr);
+  std::u16string prompt = u"『";
+  prompt += kTargets[row];
+  prompt += u"』のマクロ実行リストを編集します。";
+  edit.SetTexts(u"マクロ実行リスト編集", prompt.c_str(), nullptr);
   edit.LoadListFile(AppFilePath(file), 0);
   edit.SetButtonMode(1, 1, 0);
   edit.EnableAdd(AppFilePath(kMacroListFile), u"マクロ一覧", u"マクロを選択します。", 1, 20, 0);

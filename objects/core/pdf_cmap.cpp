@@ -112,9 +112,13 @@ std::string WriteCMap(const CharacterMap& map) {
   for (size_t i = 0; i < entries.size(); i += kBlock) {
     size_t n = std::min(kBlock, entries.size() - i);
     out += std::to_string(n) + " beginbfchar\n";
-    for (size_t j = i; j < i + n; ++j)
-      out += "<" + HexUnits(std::u16string(1, static_cast<char16_t>(entries[j].first))) + "> <" +
-             HexUnits(*entries[j].second) + ">\n";
+    for (size_t j = i; j < i + n; ++j) {
+      out += '<';
+      out += HexUnits(std::u16string(1, static_cast<char16_t>(entries[j].first)));
+      out += "> <";
+      out += HexUnits(*entries[j].second);
+      out += ">\n";
+    }
     out += "endbfchar\n";
   }
   out += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";

@@ -39,8 +39,9 @@ std::string FallbackFolder() {
   return IsPrivateFolder(folder) ? folder : std::string();
 }
 
-std::string SafeName(std::string_view text) {
-  std::string out;
+// The prefix, then the text with every character but a plain one made '_'.
+std::string SafeName(std::string_view prefix, std::string_view text) {
+  std::string out(prefix);
   for (char c : text) {
     const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
                        c == '_' || c == '.';
@@ -59,17 +60,17 @@ std::string InstanceChannelFolder() {
 
 std::string InstanceSessionKey() {
   const std::string wayland = Env("WAYLAND_DISPLAY");
-  if (!wayland.empty()) return "wl-" + SafeName(wayland);
+  if (!wayland.empty()) return SafeName("wl-", wayland);
   std::string x = Env("DISPLAY");
   if (!x.empty()) {
     // ":0.0" is screen 0 of display ":0".
     const size_t colon = x.rfind(':');
     const size_t dot = x.find('.', colon == std::string::npos ? 0 : colon);
     if (colon != std::string::npos && dot != std::string::npos) x.erase(dot);
-    return "x" + SafeName(x);
+    return SafeName("x", x);
   }
   const std::string session = Env("XDG_SESSION_ID");
-  if (!session.empty()) return "s" + SafeName(session);
+  if (!session.empty()) return SafeName("s", session);
   return "nodisplay";
 }
 
@@ -78,12 +79,12 @@ std::string InstanceChannelPath(std::string_view name) {
   constexpr size_t kRoom = sizeof(sockaddr_un{}.sun_path) - 1;
   auto fit = [&](const std::string& folder) -> std::string {
     if (folder.empty()) return {};
-    std::string path = folder + "/" + SafeName(name) + "-" + key;
+    std::string path = SafeName(folder + "/", name) + "-" + key;
     if (path.size() > kRoom) {
       // A long display name is shortened to a digest of itself.
       char digest[17];
       std::snprintf(digest, sizeof digest, "%016zx", std::hash<std::string>{}(key));
-      path = folder + "/" + SafeName(name) + "-h" + digest;
+      path = SafeName(folder + "/", name) + "-h" + digest;
     }
     return path.size() <= kRoom ? path : std::string();
   };

@@ -233,7 +233,7 @@ TEST_F(Options, OkAppliesEveryPageToBothWindowsAndTheFileKeepsItOverARestart) {
 TEST_F(Options, CancelStoresNothingAndTheDialogReopensOnTheLastPage) {
   const std::vector<char> before = IniBytes();
   const uint32_t objectPen = CMyObj::GetDefaultPenColor(0);
-  Play([this](TfrmOption& f) {
+  Play([](TfrmOption& f) {
     f.SetColorChooser([](uint32_t& c) {
       c = 0x123456;
       return true;
