@@ -12,17 +12,6 @@ namespace {
 constexpr size_t kMaxInflated = 64u << 20;
 constexpr size_t kXrefEntrySize = 20;
 
-bool IsDigits(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// The value of a field IsDigits accepted.
-int64_t DigitsValue(std::string_view s) {
-  int64_t v = 0;
-  for (char c : s) v = v * 10 + (c - '0');
-  return v;
-}
-
 bool Inflate(std::string_view in, std::string& out) {
   z_stream z{};
   if (inflateInit(&z) != Z_OK) return false;
@@ -87,14 +76,16 @@ bool PdfFile::ReadTable() {
     if (static_cast<uint64_t>(*count) > (keyword - p) / kXrefEntrySize) return false;
     for (int64_t i = 0; i < *count; ++i, p += kXrefEntrySize) {
       std::string_view e = m_pdf.substr(p, kXrefEntrySize);
-      if (!IsDigits(e.substr(0, 10)) || e[10] != ' ' || !IsDigits(e.substr(11, 5)) || e[16] != ' ' ||
+      const std::optional<int64_t> offset = WholeNumber(e.substr(0, 10));
+      const std::optional<int64_t> generation = WholeNumber(e.substr(11, 5));
+      if (!offset || e[10] != ' ' || !generation || e[16] != ' ' ||
           (e[17] != 'n' && e[17] != 'f') || std::string_view(" \r\n").find(e[18]) == std::string_view::npos ||
           std::string_view(" \r\n").find(e[19]) == std::string_view::npos)
         return false;
       if (e[17] == 'f') continue;
       Entry entry;
-      entry.ref = {*first + i, DigitsValue(e.substr(11, 5))};
-      entry.offset = static_cast<size_t>(DigitsValue(e.substr(0, 10)));
+      entry.ref = {*first + i, *generation};
+      entry.offset = static_cast<size_t>(*offset);
       entry.field = p;
       if (entry.offset >= m_xrefAt || !m_table.emplace(entry.ref.num, entry).second) return false;
     }
@@ -209,7 +200,8 @@ size_t PdfFile::Moved(size_t pos) const {
 
 // Orders the edits and adds the new offsets of the table's entries and of the table.
 bool PdfFile::Relocate() {
-  std::sort(m_edits.begin(), m_edits.end(), [](const Edit& a, const Edit& b) { return a.begin < b.begin; });
+  const auto byBegin = [](const Edit& a, const Edit& b) { return a.begin < b.begin; };
+  std::sort(m_edits.begin(), m_edits.end(), byBegin);
   for (size_t i = 1; i < m_edits.size(); ++i)
     if (m_edits[i].begin < m_edits[i - 1].end) return false;
   std::vector<Edit> table;
@@ -223,7 +215,7 @@ bool PdfFile::Relocate() {
   size_t xrefAt = Moved(m_xrefAt);
   m_edits.insert(m_edits.end(), table.begin(), table.end());
   m_edits.push_back({m_startxref.begin, m_startxref.end, std::to_string(xrefAt)});
-  std::sort(m_edits.begin(), m_edits.end(), [](const Edit& a, const Edit& b) { return a.begin < b.begin; });
+  std::sort(m_edits.begin(), m_edits.end(), byBegin);
   return true;
 }
 

@@ -102,9 +102,14 @@ Token Lexer::Peek() {
 }
 
 std::optional<int64_t> WholeNumber(const Token& t) {
-  if (t.kind != Tok::Word || t.text.empty() || t.text.size() > 18) return std::nullopt;
+  if (t.kind != Tok::Word) return std::nullopt;
+  return WholeNumber(t.text);
+}
+
+std::optional<int64_t> WholeNumber(std::string_view digits) {
+  if (digits.empty() || digits.size() > 18) return std::nullopt;
   int64_t v = 0;
-  for (char c : t.text) {
+  for (char c : digits) {
     if (c < '0' || c > '9') return std::nullopt;
     v = v * 10 + (c - '0');
   }

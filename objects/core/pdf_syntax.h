@@ -48,6 +48,8 @@ class Lexer {
 bool IsPdfSpace(char c);
 // A non-negative decimal number that fits an int64 (a Word of digits only).
 std::optional<int64_t> WholeNumber(const Token& t);
+// The same for bare digits (at most 18), such as a fixed-width field of the cross-reference table.
+std::optional<int64_t> WholeNumber(std::string_view digits);
 
 // The bytes of a hex string token (angle brackets included); nullopt for a digit that is none or
 // an odd count.
