@@ -1,5 +1,6 @@
 // CMyPrint: the current printer setting and its exchange with a book's printer list.
 #include "objects/print.h"
+#include "objects/print_text_layer.h"
 
 #include <QPageSize>
 #include <QPainter>

@@ -23,6 +23,9 @@ class QWidget;
 namespace plat {
 class Canvas;
 }
+namespace printtext {
+class GlyphRecorder;
+}
 
 // Option values of how to print.
 enum PrintKind { kPrintOwnDialog = 0, kPrintCommonDialog = 1, kPrintNoDialog = 2 };
@@ -44,6 +47,9 @@ class CMyPrint {
   // The PDF file of a job on the PDF printer is asked with this (the save dialog by default;
   // tests install their own): an empty path cancels the job.
   static void SetFileChooser(std::function<std::u16string(QWidget*)> chooser);
+  // A PDF file's text layer is named after the glyphs drawn (on by default). Off, the text is
+  // drawn as the painter draws it and the file stays as Qt writes it: what benchmarks compare.
+  static void SetTextLayer(bool on);
 
   void SetInitialPage(int page) { m_initialPage = page; }
   int GetFromPage() const { return m_fromPage; }
@@ -97,9 +103,12 @@ class CMyPrint {
   // A PDF job draws into a private temporary file that replaces the chosen file at the end.
   bool PreparePdf();
   void Abandon();
+  // Puts the finished temporary file in place of the chosen one, its text layer mended.
+  bool PlacePdf(const std::u16string& temp);
 
   std::unique_ptr<QPrinter> m_dc;
   std::unique_ptr<plat::Canvas> m_canvas;
+  std::unique_ptr<printtext::GlyphRecorder> m_glyphs;  // of a PDF job
   std::unique_ptr<QTemporaryFile> m_pdfTemp;
   std::u16string m_pdfTarget;
   int m_docStarted = 0;

@@ -5,6 +5,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryFile>
+#include <algorithm>
+#include <vector>
 
 #include "objects/core/pdf_text_layer.h"
 #include "objects/print.h"
@@ -14,6 +16,7 @@
 #include "objects/print_text_layer.h"
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
+#include "platform/base/text.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/last_folder.h"
 
@@ -59,13 +62,35 @@ void LimitResolution(QPrinter& printer) {
 
 void Warn(const char16_t* text) { plat::ShowMessage(text, plat::kCaptionWarning, plat::PromptIcon::Warning); }
 
-// Qt names each glyph in the file's text layer after the lowest code point its font maps to it,
-// if any: the layer is given the characters each glyph was drawn for. A file the rewrite cannot
-// handle stays as Qt wrote it: the print is kept.
-void MendTextLayer(std::string& pdf, const std::vector<plat::PrintedText>& printed) {
-  std::string mended;
-  if (pdftext::MendTextLayer(pdf, printtext::GlyphsOf(printed), mended) == pdftext::Rewrite::Rewritten)
-    pdf.swap(mended);
+bool& TextLayerOn() {
+  static bool on = true;
+  return on;
+}
+
+// Head and tail of a file: enough to tell a whole document from one cut short.
+bool IsWholePdf(const std::u16string& path) {
+  plat::File f;
+  if (!f.Open(path, plat::File::ForRead)) return false;
+  const long long size = f.Size();
+  std::string head(5, '\0'), tail(static_cast<size_t>(std::min<long long>(size, 1024)), '\0');
+  if (size < 0 || f.Read(head.data(), head.size()) != static_cast<long long>(head.size()) ||
+      f.Seek(size - static_cast<long long>(tail.size())) < 0 ||
+      f.Read(tail.data(), tail.size()) != static_cast<long long>(tail.size()))
+    return false;
+  return pdftext::IsComplete(head, tail);
+}
+
+// Copies the file as it is into out, piece by piece.
+bool CopyInto(const std::u16string& path, plat::File& out) {
+  plat::File in;
+  if (!in.Open(path, plat::File::ForRead)) return false;
+  std::vector<char> buf(1 << 20);
+  for (;;) {
+    const long long n = in.Read(buf.data(), buf.size());
+    if (n < 0) return false;
+    if (n == 0) return true;
+    if (!out.Write(buf.data(), static_cast<size_t>(n))) return false;
+  }
 }
 }  // namespace
 
@@ -76,6 +101,8 @@ int CMyPrint::RunDialog(QDialog& dialog) { return Runner() ? Runner()(dialog) : 
 void CMyPrint::SetOutputFile(const std::u16string& path) { OutputFile() = path; }
 
 void CMyPrint::SetFileChooser(std::function<std::u16string(QWidget*)> chooser) { FileChooser() = std::move(chooser); }
+
+void CMyPrint::SetTextLayer(bool on) { TextLayerOn() = on; }
 
 std::unique_ptr<QPrinter> CMyPrint::NewPrinter() const {
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -194,6 +221,7 @@ bool CMyPrint::PreparePdf() {
 
 void CMyPrint::Abandon() {
   m_canvas.reset();
+  m_glyphs.reset();
   m_pdfTemp.reset();
   m_pdfTarget.clear();
   m_dc.reset();
@@ -220,6 +248,11 @@ int CMyPrint::StartDoc(const std::u16string& name) {
     Warn(prnchoice::kStartDocFailed);
     return 0;
   }
+  // Only a PDF file has a text layer to name: a printer's pages are paper.
+  if (m_pdfTemp && TextLayerOn()) {
+    m_glyphs = std::make_unique<printtext::GlyphRecorder>();
+    m_canvas->SetPrintedTextSink(m_glyphs.get());
+  }
   m_pagesDone = 0;
   m_docStarted = 1;
   return 1;
@@ -242,25 +275,32 @@ void CMyPrint::EndPage() {
 int CMyPrint::EndDoc() {
   m_inPage = false;
   int ok = 1;
-  std::vector<plat::PrintedText> printed;
-  if (m_canvas) {
-    printed = m_canvas->TakePrintedTexts();
-    m_canvas.reset();  // ends the painter, which finishes the document
+  m_canvas.reset();  // ends the painter, which finishes the document
+  if (m_docStarted && m_pdfTemp && !PlacePdf(m_pdfTemp->fileName().toStdU16String())) {
+    Warn(prnchoice::kPdfWriteFailed);
+    ok = 0;
   }
-  if (m_docStarted && m_pdfTemp) {
-    std::string bytes;
-    plat::ReplaceError why{};
-    // A document Qt could not finish (its temporary file ran out of room) replaces nothing.
-    bool read = plat::ReadWholeFile(m_pdfTemp->fileName().toStdU16String(), bytes) && pdftext::IsComplete(bytes);
-    if (read) MendTextLayer(bytes, printed);
-    if (!read || !plat::WriteFileAtomic(m_pdfTarget, bytes.data(), bytes.size(), &why)) {
-      Warn(prnchoice::kPdfWriteFailed);
-      ok = 0;
-    }
-  }
+  m_glyphs.reset();
   m_pdfTemp.reset();
   m_pdfTarget.clear();
   m_docStarted = 0;
   m_dc.reset();
   return ok;
+}
+
+bool CMyPrint::PlacePdf(const std::u16string& temp) {
+  // A document Qt could not finish (its temporary file ran out of room) replaces nothing.
+  if (!IsWholePdf(temp)) return false;
+  plat::File out;
+  if (m_glyphs) {
+    if (!out.Open(m_pdfTarget, plat::File::Replace)) return false;
+    // Qt names each glyph in the file's text layer after the lowest code point its font maps
+    // to it, if any: the layer is given the characters each glyph was drawn for. A file the
+    // rewrite cannot handle goes in place as Qt wrote it: the print is kept.
+    const pdftext::Rewrite rewrite = pdftext::MendTextLayer(
+        plat::ToUtf8(temp), m_glyphs->Take(), [&](std::string_view piece) { return out.Write(piece.data(), piece.size()); });
+    if (rewrite == pdftext::Rewrite::Rewritten) return out.Commit();
+    out.Close();  // drops what the rewrite had written
+  }
+  return out.Open(m_pdfTarget, plat::File::Replace) && CopyInto(temp, out) && out.Commit();
 }

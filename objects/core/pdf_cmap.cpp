@@ -1,10 +1,12 @@
 #include "objects/core/pdf_cmap.h"
 
+#include <qpdf/BufferInputSource.hh>
+#include <qpdf/QPDFTokenizer.hh>
+
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <vector>
-
-#include "objects/core/pdf_syntax.h"
 
 namespace pdftext {
 namespace {
@@ -16,51 +18,69 @@ constexpr int64_t kMaxEntries = 16 * kMaxRange;
 // The most entries one bfchar block may hold.
 constexpr size_t kBlock = 100;
 
+using Token = QPDFTokenizer::Token;
+
+class Tokens {
+ public:
+  explicit Tokens(std::string_view text)
+      : m_input(std::make_shared<BufferInputSource>("character map", std::string(text))) {
+    m_tokenizer.allowEOF();
+  }
+  Token Next() { return m_tokenizer.readToken(m_input, "character map", true); }
+
+ private:
+  std::shared_ptr<InputSource> m_input;
+  QPDFTokenizer m_tokenizer;
+};
+
+bool IsWord(const Token& t, std::string_view word) { return t.getType() == QPDFTokenizer::tt_word && t.getValue() == word; }
+
 std::optional<uint32_t> Code(const Token& t) {
-  auto bytes = t.kind == Tok::Hex ? HexBytes(t.text) : std::nullopt;
-  if (!bytes || bytes->empty() || bytes->size() > 4) return std::nullopt;
+  if (t.getType() != QPDFTokenizer::tt_string) return std::nullopt;
+  const std::string& bytes = t.getValue();
+  if (bytes.empty() || bytes.size() > 4) return std::nullopt;
   uint32_t v = 0;
-  for (char b : *bytes) v = v << 8 | static_cast<uint8_t>(b);
+  for (char b : bytes) v = v << 8 | static_cast<uint8_t>(b);
   return v;
 }
 
 // UTF-16 big-endian code units of a destination; nullopt for an odd byte count.
 std::optional<std::u16string> Units(const Token& t) {
-  auto bytes = t.kind == Tok::Hex ? HexBytes(t.text) : std::nullopt;
-  if (!bytes || bytes->size() % 2) return std::nullopt;
+  if (t.getType() != QPDFTokenizer::tt_string || t.getValue().size() % 2) return std::nullopt;
+  const std::string& bytes = t.getValue();
   std::u16string units;
-  for (size_t i = 0; i < bytes->size(); i += 2)
-    units.push_back(static_cast<char16_t>(static_cast<uint8_t>((*bytes)[i]) << 8 | static_cast<uint8_t>((*bytes)[i + 1])));
+  for (size_t i = 0; i < bytes.size(); i += 2)
+    units.push_back(static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) << 8 | static_cast<uint8_t>(bytes[i + 1])));
   return units;
 }
 
-bool Chars(Lexer& lex, CharacterMap& map) {
+bool Chars(Tokens& tokens, CharacterMap& map, int64_t& budget) {
   for (;;) {
-    Token src = lex.Next();
-    if (src.Is(Tok::Word, "endbfchar")) return true;
-    Token dst = lex.Next();
+    Token src = tokens.Next();
+    if (IsWord(src, "endbfchar")) return true;
+    Token dst = tokens.Next();
     auto code = Code(src);
-    if (!code) return false;
-    if (dst.kind == Tok::Name) continue;  // a glyph name: no characters of ours
+    if (!code || --budget < 0) return false;
+    if (dst.getType() == QPDFTokenizer::tt_name) continue;  // a glyph name: no characters of ours
     auto units = Units(dst);
     if (!units) return false;
     map[*code] = *units;
   }
 }
 
-bool Ranges(Lexer& lex, CharacterMap& map, int64_t& budget) {
+bool Ranges(Tokens& tokens, CharacterMap& map, int64_t& budget) {
   for (;;) {
-    Token lo = lex.Next();
-    if (lo.Is(Tok::Word, "endbfrange")) return true;
+    Token lo = tokens.Next();
+    if (IsWord(lo, "endbfrange")) return true;
     auto from = Code(lo);
-    auto to = Code(lex.Next());
+    auto to = Code(tokens.Next());
     if (!from || !to || *to < *from || *to - *from >= kMaxRange) return false;
     budget -= *to - *from + 1;
     if (budget < 0) return false;
-    Token dst = lex.Next();
-    if (dst.kind == Tok::ArrayOpen) {
+    Token dst = tokens.Next();
+    if (dst.getType() == QPDFTokenizer::tt_array_open) {
       uint32_t code = *from;
-      for (Token t = lex.Next(); t.kind != Tok::ArrayClose; t = lex.Next(), ++code) {
+      for (Token t = tokens.Next(); t.getType() != QPDFTokenizer::tt_array_close; t = tokens.Next(), ++code) {
         auto units = Units(t);
         if (!units) return false;
         if (code <= *to) map[code] = *units;
@@ -90,12 +110,12 @@ std::string HexUnits(std::u16string_view units) {
 }
 
 bool ReadCMap(std::string_view cmap, CharacterMap& map) {
-  Lexer lex(cmap);
+  Tokens tokens(cmap);
   int64_t budget = kMaxEntries;
-  for (Token t = lex.Next(); t.kind != Tok::End; t = lex.Next()) {
-    if (t.kind == Tok::Bad) return false;
-    if (t.Is(Tok::Word, "beginbfchar") && !Chars(lex, map)) return false;
-    if (t.Is(Tok::Word, "beginbfrange") && !Ranges(lex, map, budget)) return false;
+  for (Token t = tokens.Next(); t.getType() != QPDFTokenizer::tt_eof; t = tokens.Next()) {
+    if (t.getType() == QPDFTokenizer::tt_bad) return false;
+    if (IsWord(t, "beginbfchar") && !Chars(tokens, map, budget)) return false;
+    if (IsWord(t, "beginbfrange") && !Ranges(tokens, map, budget)) return false;
   }
   return true;
 }

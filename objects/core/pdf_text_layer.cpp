@@ -1,218 +1,277 @@
-// The shown codes of each font, read page by page in the order the pages were drawn, are laid
-// beside the glyphs the printer drew in that font: where one code always stands for one glyph and
-// one glyph for one code, the n-th code shown was drawn for the n-th glyph's characters.
+// A font of the file is paired with a printed face only where that is certain: the writer names
+// the font after the face, covers as many codes as the face has glyphs, and names every code it
+// maps after a character whose glyph in that face is the glyph the printer drew first at that
+// place. The n-th glyph drawn first then has code n, and its characters are known.
 #include "objects/core/pdf_text_layer.h"
 
+#include <qpdf/Pl_Function.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
+
 #include <algorithm>
-#include <deque>
-#include <map>
+#include <exception>
+#include <memory>
+#include <optional>
 #include <set>
-#include <unordered_map>
+#include <stdexcept>
 
 #include "objects/core/pdf_cmap.h"
-#include "objects/core/pdf_content.h"
-#include "objects/core/pdf_file.h"
+#include "objects/core/pdf_spans.h"
 
 namespace pdftext {
 namespace {
 
-struct ContentStream {
-  Ref ref;
-  std::map<std::string_view, Ref> fonts;  // the page's font resources
-  std::vector<Show> shows;
-};
+// Far deeper than the page tree of any printed document.
+constexpr int kMaxDepth = 64;
 
-// Every code shown in one font of the file.
+// A font of the file that shows two-byte glyph codes and names them in a map of its own.
 struct FileFont {
-  std::vector<uint16_t> codes;
-  std::vector<std::pair<size_t, size_t>> shows;  // stream and show of each code
-  bool broken = false;                            // a show of an odd byte count: no two-byte font
+  QPDFObjectHandle map;  // its ToUnicode stream
+  std::string name;      // its BaseFont, without a subset tag
+  CharacterMap old;
+  size_t codes = 0;      // how many codes its widths cover
+  const PrintedFace* face = nullptr;
 };
 
-class TextLayer {
- public:
-  TextLayer(std::string_view pdf, const std::vector<PrintedFont>& printed) : m_file(pdf), m_printed(printed) {}
+// The font's name without the six capitals and plus sign a subset may carry.
+std::string FontName(QPDFObjectHandle base) {
+  if (!base.isName()) return {};
+  std::string name = base.getName().substr(1);
+  if (name.size() > 7 && name[6] == '+' && std::all_of(name.begin(), name.begin() + 6, [](char c) { return c >= 'A' && c <= 'Z'; }))
+    name.erase(0, 7);
+  return name;
+}
 
-  Rewrite Run(std::string& out) {
-    if (!m_file.Read()) return Rewrite::Unreadable;
-    const Value* root = m_file.Resolve(m_file.Trailer().Get("Root"));
-    const Value* pages = root ? m_file.Resolve(root->Get("Pages")) : nullptr;
-    if (!pages || !ReadPages(*pages, 0)) return Rewrite::Unreadable;
-    CollectCodes();
-    std::vector<bool> used(m_printed.size());
-    for (auto& [ref, font] : m_fonts) {
-      for (size_t p = 0; p < m_printed.size(); ++p) {
-        if (used[p] || !Aligns(font, m_printed[p])) continue;
-        used[p] = true;
-        if (!Mend(ref, font, m_printed[p])) return Rewrite::Unreadable;
-        break;
-      }
-    }
-    if (!WriteSpans()) return Rewrite::Unreadable;
-    if (!m_file.Changed()) return Rewrite::Unchanged;
-    return m_file.Write(out) ? Rewrite::Rewritten : Rewrite::Unreadable;
-  }
-
- private:
-  // Walks the page tree in page order; each content stream is read once.
-  bool ReadPages(const Value& node, int depth) {
-    if (node.kind != Value::Kind::Dict || depth > kMaxNesting) return false;
-    if (const Value* kids = m_file.Resolve(node.Get("Kids"))) {
-      if (kids->kind != Value::Kind::Array) return false;
-      for (const Value& kid : kids->items) {
-        const Value* page = m_file.Resolve(&kid);
-        if (!page || !ReadPages(*page, depth + 1)) return false;
-      }
-      return true;
-    }
-    std::map<std::string_view, Ref> fonts;
-    const Value* resources = m_file.Resolve(node.Get("Resources"));
-    const Value* fontDict = resources ? m_file.Resolve(resources->Get("Font")) : nullptr;
-    if (fontDict)
-      for (size_t i = 0; i < fontDict->keys.size(); ++i)
-        if (fontDict->items[i].kind == Value::Kind::Ref) fonts[fontDict->keys[i]] = fontDict->items[i].ref;
-    const Value* contents = node.Get("Contents");
-    if (!contents) return true;
-    std::vector<const Value*> refs;
-    if (contents->kind == Value::Kind::Array) {
-      for (const Value& item : contents->items) refs.push_back(&item);
+// How many codes, from 0 up, the descendant font's widths cover; 0 when they are not one run.
+size_t WidthCount(QPDFObjectHandle font) {
+  QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
+  if (!descendants.isArray() || descendants.getArrayNItems() != 1) return 0;
+  QPDFObjectHandle cid = descendants.getArrayItem(0);
+  if (!cid.isDictionary()) return 0;
+  QPDFObjectHandle widths = cid.getKey("/W");
+  if (!widths.isArray()) return 0;
+  std::vector<QPDFObjectHandle> w = widths.getArrayAsVector();
+  long long next = 0;  // the codes covered so far
+  for (size_t i = 0; i < w.size();) {
+    if (!w[i].isInteger() || w[i].getIntValue() != next || i + 1 == w.size()) return 0;
+    if (w[i + 1].isArray()) {
+      next += w[i + 1].getArrayNItems();
+      i += 2;
+    } else if (i + 2 < w.size() && w[i + 1].isInteger() && w[i + 1].getIntValue() >= next) {
+      next = w[i + 1].getIntValue() + 1;
+      i += 3;
     } else {
-      refs.push_back(contents);
+      return 0;
     }
-    for (const Value* ref : refs) {
-      if (ref->kind != Value::Kind::Ref || !m_seen.insert(ref->ref).second) return false;
-      // The shows point into the data, which a deque keeps in place.
-      std::string& plain = m_plain.emplace_back();
-      ContentStream stream{ref->ref, fonts, {}};
-      if (!m_file.StreamData(ref->ref, plain) || !ReadShows(plain, stream.shows)) return false;
-      m_streams.push_back(std::move(stream));
-    }
-    return true;
+    if (next > 0x10000) return 0;
   }
+  return static_cast<size_t>(next);
+}
 
-  void CollectCodes() {
-    for (size_t s = 0; s < m_streams.size(); ++s) {
-      const ContentStream& stream = m_streams[s];
-      for (size_t i = 0; i < stream.shows.size(); ++i) {
-        const Show& show = stream.shows[i];
-        auto ref = stream.fonts.find(show.font);
-        if (ref == stream.fonts.end()) continue;
-        FileFont& font = m_fonts[ref->second];
-        if (show.bytes.size() % 2) font.broken = true;
-        for (size_t b = 0; b + 1 < show.bytes.size(); b += 2) {
-          font.codes.push_back(static_cast<uint16_t>(static_cast<uint8_t>(show.bytes[b]) << 8 |
-                                                     static_cast<uint8_t>(show.bytes[b + 1])));
-          font.shows.emplace_back(s, i);
-        }
-      }
-    }
+// The one code point of units; none for no or several characters.
+std::optional<char32_t> OneCharacter(const std::u16string& units) {
+  if (units.size() == 1 && (units[0] < 0xD800 || units[0] > 0xDFFF)) return units[0];
+  if (units.size() == 2 && units[0] >= 0xD800 && units[0] < 0xDC00 && units[1] >= 0xDC00 && units[1] <= 0xDFFF)
+    return 0x10000 + ((char32_t(units[0]) - 0xD800) << 10) + (units[1] - 0xDC00);
+  return std::nullopt;
+}
+
+bool Agrees(const FileFont& font, const PrintedFace& face) {
+  if (font.name.empty() || font.name != face.name || font.codes != face.glyphs.size() || !face.glyphOf) return false;
+  for (const DrawnGlyph& glyph : face.glyphs)
+    for (const TextRun& run : glyph.runs)
+      if (run.text >= face.texts.size() || run.count == 0) return false;
+  for (const auto& [code, units] : font.old) {
+    if (code >= face.glyphs.size()) return false;
+    std::optional<char32_t> c = OneCharacter(units);
+    if (c && face.glyphOf(*c) != face.glyphs[code].glyph) return false;
   }
-
-  // One code for one glyph and one glyph for one code, all the way through.
-  static bool Aligns(const FileFont& font, const PrintedFont& printed) {
-    if (font.broken || font.codes.size() != printed.glyphs.size()) return false;
-    std::unordered_map<uint32_t, uint32_t> glyphOf, codeOf;
-    for (size_t i = 0; i < font.codes.size(); ++i) {
-      const PrintedGlyph& g = printed.glyphs[i];
-      if (g.text >= printed.texts.size()) return false;
-      if (glyphOf.emplace(font.codes[i], g.glyph).first->second != g.glyph) return false;
-      if (codeOf.emplace(g.glyph, font.codes[i]).first->second != font.codes[i]) return false;
-    }
-    return true;
-  }
-
-  // Names each code after the characters drawn with it most; the other showings get spans.
-  bool Mend(const Ref& ref, const FileFont& font, const PrintedFont& printed) {
-    const Value* dict = m_file.Object(ref);
-    const Value* map = dict ? dict->Get("ToUnicode") : nullptr;
-    const Value* encoding = dict ? dict->Get("Encoding") : nullptr;
-    const Value* subtype = dict ? dict->Get("Subtype") : nullptr;
-    if (!subtype || !subtype->IsName("/Type0") || !encoding || !encoding->IsName("/Identity-H") || !map ||
-        map->kind != Value::Kind::Ref)
-      return true;  // no font of two-byte glyph codes: its map is left as it is
-    std::string text;
-    CharacterMap old;
-    if (!m_file.StreamData(map->ref, text) || !ReadCMap(text, old)) return true;
-
-    // The texts drawn for each code, in the order first drawn, with their counts.
-    std::map<std::u16string_view, uint32_t> canonical;
-    std::vector<uint32_t> same(printed.texts.size());
-    for (uint32_t t = 0; t < printed.texts.size(); ++t) same[t] = canonical.emplace(printed.texts[t], t).first->second;
-    std::unordered_map<uint16_t, std::vector<std::pair<uint32_t, size_t>>> drawn;
-    for (size_t i = 0; i < font.codes.size(); ++i) {
-      auto& texts = drawn[font.codes[i]];
-      uint32_t t = same[printed.glyphs[i].text];
-      auto it = std::find_if(texts.begin(), texts.end(), [&](const auto& e) { return e.first == t; });
-      if (it == texts.end()) {
-        texts.emplace_back(t, 1);
-      } else {
-        ++it->second;
-      }
-    }
-    CharacterMap named = old;
-    std::unordered_map<uint16_t, uint32_t> main;
-    for (const auto& [code, texts] : drawn) {
-      auto best = texts.begin();
-      for (auto it = texts.begin(); it != texts.end(); ++it)
-        if (it->second > best->second) best = it;
-      main[code] = best->first;
-      if (printed.texts[best->first].empty()) {
-        named.erase(code);
-      } else {
-        named[code] = printed.texts[best->first];
-      }
-    }
-    for (size_t i = 0; i < font.codes.size(); ++i)
-      if (same[printed.glyphs[i].text] != main[font.codes[i]]) m_spanned.insert(font.shows[i]);
-    for (size_t i = 0; i < font.codes.size(); ++i)
-      if (m_spanned.count(font.shows[i])) m_spanText[font.shows[i]] += printed.texts[printed.glyphs[i].text];
-    return named == old || m_file.ReplaceStream(map->ref, WriteCMap(named));
-  }
-
-  // Wraps each show drawn for characters other than its codes' names in marked content.
-  bool WriteSpans() {
-    std::map<size_t, std::vector<size_t>> byStream;
-    for (const auto& [stream, show] : m_spanned) byStream[stream].push_back(show);
-    for (const auto& [s, shows] : byStream) {
-      std::string_view plain = m_plain[s];
-      std::string content;
-      size_t copied = 0;
-      for (size_t i : shows) {  // in order: the set is ordered
-        const Show& show = m_streams[s].shows[i];
-        content.append(plain.substr(copied, show.begin - copied));
-        content += ActualTextBegin(m_spanText[{s, i}]);
-        content.append(plain.substr(show.begin, show.end - show.begin));
-        content += kActualTextEnd;
-        copied = show.end;
-      }
-      content.append(plain.substr(copied));
-      if (!m_file.ReplaceStream(m_streams[s].ref, content)) return false;
-    }
-    return true;
-  }
-
-  PdfFile m_file;
-  const std::vector<PrintedFont>& m_printed;
-  std::set<Ref> m_seen;
-  std::deque<std::string> m_plain;  // of each content stream
-  std::vector<ContentStream> m_streams;
-  std::map<Ref, FileFont> m_fonts;
-  std::set<std::pair<size_t, size_t>> m_spanned;
-  std::map<std::pair<size_t, size_t>, std::u16string> m_spanText;
-};
-
-}  // namespace
-
-bool IsComplete(std::string_view pdf) {
-  size_t marker = pdf.rfind("%%EOF");
-  if (pdf.substr(0, 5) != "%PDF-" || marker == std::string_view::npos) return false;
-  for (size_t i = marker + 5; i < pdf.size(); ++i)
-    if (!IsPdfSpace(pdf[i])) return false;
   return true;
 }
 
-Rewrite MendTextLayer(std::string_view pdf, const std::vector<PrintedFont>& printed, std::string& out) {
-  return TextLayer(pdf, printed).Run(out);
+class TextLayer {
+ public:
+  TextLayer(QPDF& pdf, const std::vector<PrintedFace>& printed) : m_pdf(pdf), m_printed(printed) {}
+
+  Rewrite Run(const Sink& sink) {
+    QPDFObjectHandle root = m_pdf.getTrailer().getKey("/Root");
+    if (!root.isDictionary() || !ReadPages(root.getKey("/Pages"), QPDFObjectHandle::newNull(), 0)) return Rewrite::Unreadable;
+    ReadFonts();
+    Pair();
+    std::map<QPDFObjGen, SharedGlyphs> shared;
+    bool changed = false;
+    for (auto& [ref, font] : m_fonts)
+      if (font.face) changed |= Mend(ref, font, shared);
+    if (!shared.empty() && !WrapSharedGlyphs(m_pages, shared)) return Rewrite::Unreadable;
+    if (m_pdf.anyWarnings()) return Rewrite::Unreadable;
+    if (!changed && shared.empty()) return Rewrite::Unchanged;
+    Write(sink);
+    return m_pdf.anyWarnings() ? Rewrite::Unreadable : Rewrite::Rewritten;
+  }
+
+ private:
+  // Walks the page tree in page order, each node once.
+  bool ReadPages(QPDFObjectHandle node, QPDFObjectHandle resources, int depth) {
+    if (!node.isDictionary() || depth > kMaxDepth) return false;
+    if (node.isIndirect() && !m_seen.insert(node.getObjGen()).second) return false;
+    if (node.hasKey("/Resources")) resources = node.getKey("/Resources");
+    QPDFObjectHandle kids = node.getKey("/Kids");
+    if (kids.isArray()) {
+      for (QPDFObjectHandle kid : kids.getArrayAsVector())
+        if (!ReadPages(kid, resources, depth + 1)) return false;
+      return true;
+    }
+    if (!kids.isNull()) return false;
+    PdfPage page{node.getKey("/Contents"), {}};
+    QPDFObjectHandle fonts = resources.isDictionary() ? resources.getKey("/Font") : QPDFObjectHandle::newNull();
+    if (fonts.isDictionary())
+      for (auto [name, font] : fonts.ditems())
+        if (font.isIndirect()) page.fonts[name] = font.getObjGen();
+    m_pages.push_back(std::move(page));
+    return true;
+  }
+
+  // The fonts the pages use that show two-byte glyph codes through a map of their own.
+  void ReadFonts() {
+    std::set<QPDFObjGen> maps;
+    std::set<QPDFObjGen> sharedMaps;
+    for (const PdfPage& page : m_pages) {
+      for (const auto& [name, ref] : page.fonts) {
+        if (m_fonts.count(ref) || m_skipped.count(ref)) continue;
+        QPDFObjectHandle dict = m_pdf.getObjectByObjGen(ref);
+        FileFont font;
+        if (dict.isDictionary() && dict.getKey("/Subtype").isNameAndEquals("/Type0") &&
+            dict.getKey("/Encoding").isNameAndEquals("/Identity-H") && dict.getKey("/ToUnicode").isStream()) {
+          font.map = dict.getKey("/ToUnicode");
+          font.name = FontName(dict.getKey("/BaseFont"));
+          font.codes = WidthCount(dict);
+          std::shared_ptr<Buffer> data = font.map.getStreamData(qpdf_dl_generalized);
+          std::string_view text(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+          if (ReadCMap(text, font.old)) {
+            if (!maps.insert(font.map.getObjGen()).second) sharedMaps.insert(font.map.getObjGen());
+            m_fonts.emplace(ref, std::move(font));
+            continue;
+          }
+        }
+        m_skipped.insert(ref);
+      }
+    }
+    // A map two fonts share cannot be named after the glyphs of one of them.
+    for (auto it = m_fonts.begin(); it != m_fonts.end();)
+      it = sharedMaps.count(it->second.map.getObjGen()) ? m_fonts.erase(it) : std::next(it);
+  }
+
+  // Pairs each font with the one face it agrees with, where that face agrees with no other font.
+  void Pair() {
+    std::map<const PrintedFace*, int> fontsOfFace;
+    std::map<QPDFObjGen, const PrintedFace*> only;
+    for (auto& [ref, font] : m_fonts) {
+      int agreeing = 0;
+      for (const PrintedFace& face : m_printed) {
+        if (!Agrees(font, face)) continue;
+        ++agreeing;
+        ++fontsOfFace[&face];
+        only[ref] = &face;
+      }
+      if (agreeing != 1) only.erase(ref);
+    }
+    for (auto& [ref, face] : only)
+      if (fontsOfFace[face] == 1) m_fonts[ref].face = face;
+  }
+
+  // Names each code after the characters its glyph was drawn for most (the first drawn of equals);
+  // codes drawn for several texts are handed to the spans. True when the map changed.
+  bool Mend(const QPDFObjGen& ref, FileFont& font, std::map<QPDFObjGen, SharedGlyphs>& shared) {
+    const PrintedFace& face = *font.face;
+    CharacterMap named = font.old;
+    SharedGlyphs glyphs{&face, std::vector<uint32_t>(face.glyphs.size(), kNoText), {}};
+    for (size_t code = 0; code < face.glyphs.size(); ++code) {
+      const DrawnGlyph& glyph = face.glyphs[code];
+      std::vector<TextRun> totals;
+      for (const TextRun& run : glyph.runs) {
+        auto it = std::find_if(totals.begin(), totals.end(), [&](const TextRun& t) { return t.text == run.text; });
+        if (it == totals.end()) {
+          totals.push_back(run);
+        } else {
+          it->count += run.count;
+        }
+      }
+      if (totals.empty()) continue;  // a glyph 0 never drawn keeps its name
+      const TextRun* best = &totals[0];
+      for (const TextRun& t : totals)
+        if (t.count > best->count) best = &t;
+      glyphs.named[code] = best->text;
+      if (face.texts[best->text].empty()) {
+        named.erase(static_cast<uint32_t>(code));
+      } else {
+        named[static_cast<uint32_t>(code)] = face.texts[best->text];
+      }
+      if (totals.size() > 1) glyphs.shared[static_cast<uint16_t>(code)] = &glyph;
+    }
+    if (!glyphs.shared.empty()) shared.emplace(ref, std::move(glyphs));
+    if (named == font.old) return false;
+    font.map.replaceStreamData(WriteCMap(named), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+    return true;
+  }
+
+  // The file with its streams as they were, the new ones compressed.
+  void Write(const Sink& sink) {
+    QPDFWriter writer(m_pdf);
+    Pl_Function out("text layer", nullptr, [&](const unsigned char* data, size_t n) {
+      if (!sink(std::string_view(reinterpret_cast<const char*>(data), n))) throw std::runtime_error("output refused");
+    });
+    writer.setOutputPipeline(&out);
+    writer.setDecodeLevel(qpdf_dl_none);
+    writer.setCompressStreams(true);
+    writer.write();
+  }
+
+  QPDF& m_pdf;
+  const std::vector<PrintedFace>& m_printed;
+  std::set<QPDFObjGen> m_seen;
+  std::vector<PdfPage> m_pages;
+  std::map<QPDFObjGen, FileFont> m_fonts;
+  std::set<QPDFObjGen> m_skipped;
+};
+
+// Reads the file with open and rewrites it; any exception of the library is a file it cannot read.
+template <typename Open>
+Rewrite Mend(Open open, const std::vector<PrintedFace>& printed, const Sink& sink) {
+  try {
+    QPDF pdf;
+    pdf.setSuppressWarnings(true);
+    pdf.setAttemptRecovery(false);
+    open(pdf);
+    if (pdf.isEncrypted()) return Rewrite::Unreadable;
+    return TextLayer(pdf, printed).Run(sink);
+  } catch (const std::exception&) {
+    return Rewrite::Unreadable;
+  }
+}
+
+}  // namespace
+
+bool IsComplete(std::string_view head, std::string_view tail) {
+  size_t marker = tail.rfind("%%EOF");
+  if (head.substr(0, 5) != "%PDF-" || marker == std::string_view::npos) return false;
+  for (size_t i = marker + 5; i < tail.size(); ++i)
+    if (std::string_view(" \t\r\n\f").find(tail[i]) == std::string_view::npos && tail[i] != '\0') return false;
+  return true;
+}
+
+Rewrite MendTextLayer(const std::string& path, const std::vector<PrintedFace>& printed, const Sink& sink) {
+  return Mend([&](QPDF& pdf) { pdf.processFile(path.c_str()); }, printed, sink);
+}
+
+Rewrite MendTextLayer(std::string_view pdf, const std::vector<PrintedFace>& printed, std::string& out) {
+  std::string result;
+  const Rewrite r = Mend([&](QPDF& file) { file.processMemoryFile("printed document", pdf.data(), pdf.size()); }, printed,
+                         [&](std::string_view piece) {
+                           result.append(piece);
+                           return true;
+                         });
+  if (r == Rewrite::Rewritten) out = std::move(result);
+  return r;
 }
 
 }  // namespace pdftext

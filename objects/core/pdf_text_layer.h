@@ -3,45 +3,61 @@
 // the basic plane its font maps to it: a glyph shared by an ideograph and a radical reads as the
 // radical, a glyph reached only from a supplementary character or by shaping reads as nothing.
 // The printer knows the glyphs it drew and the characters it drew them for; these functions name
-// each glyph of the file after them. Qt-free: they work on the file's bytes.
+// each glyph of the file after them. Qt-free: the file is read and written with libqpdf.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace pdftext {
 
-// One glyph drawn: its index in the font and the characters it was drawn for (an index into
-// the texts of its font; a glyph drawn for no characters of its own, as the second glyph of a
-// character drawn with two, has an empty text).
-struct PrintedGlyph {
-  uint32_t glyph = 0;
+// A glyph drawn count times in a row for the same text (an index into its face's texts; the
+// second glyph of a character drawn with two has an empty text).
+struct TextRun {
   uint32_t text = 0;
+  uint32_t count = 0;
 };
 
-// Every glyph drawn in one font face, in the order they were drawn.
-struct PrintedFont {
-  std::vector<PrintedGlyph> glyphs;
+// One glyph of a face and the texts it was drawn for, run by run in the order drawn.
+struct DrawnGlyph {
+  uint32_t glyph = 0;
+  std::vector<TextRun> runs;
+};
+
+// What a printer drew with one font face: the writer numbers a face's glyphs in the order they
+// were first drawn, after the face's glyph 0, which it always holds as code 0.
+struct PrintedFace {
+  std::string name;               // the face's PostScript name, as the writer names its font
+  std::vector<DrawnGlyph> glyphs;  // glyph 0 first, then each glyph in the order first drawn
   std::vector<std::u16string> texts;
+  // The face's own character map: the glyph it gives a character, 0 for none.
+  std::function<uint32_t(char32_t)> glyphOf;
 };
 
 enum class Rewrite {
   Unchanged,   // nothing to change: the file stays as it is
-  Rewritten,   // out holds the new file
+  Rewritten,   // the new file went to the output
   Unreadable,  // a structure this rewriter does not handle or a broken file: it stays as it is
 };
 
 // A whole file from its header to its end-of-file marker: a writer that ran out of room (Qt's PDF
-// output does not report it) leaves a file without the marker.
-bool IsComplete(std::string_view pdf);
+// output does not report it) leaves a file without the marker. The head and the tail of the file
+// are enough.
+bool IsComplete(std::string_view head, std::string_view tail);
 
-// Gives each font of the file whose shown codes follow the glyphs of one printed font code for
-// glyph a character map that names each code after the characters drawn with it most, and
-// wraps each showing of a code drawn for other characters (a radical where its ideograph shares
-// the glyph) in marked content whose actual text is those characters. The file must have one
-// classic cross-reference table (the kind Qt writes); a font whose codes follow no printed font
-// keeps its map.
-Rewrite MendTextLayer(std::string_view pdf, const std::vector<PrintedFont>& printed, std::string& out);
+// Receives the new file piece by piece; false stops the rewrite.
+using Sink = std::function<bool(std::string_view)>;
+
+// Gives each font of the file that is certainly one printed face (its name, its glyph count and
+// every character its old map names agree) a character map that names each code after the
+// characters drawn with its glyph most, and wraps each showing of a glyph drawn for other
+// characters (a radical where its ideograph shares the glyph) in marked content whose actual text
+// is those characters. Any other font keeps its map. The file is read from path; the new file, if
+// any, goes to the sink (on Unchanged and Unreadable the sink may still have had a part of it).
+Rewrite MendTextLayer(const std::string& path, const std::vector<PrintedFace>& printed, const Sink& sink);
+// The same on a file in memory, the new file in out.
+Rewrite MendTextLayer(std::string_view pdf, const std::vector<PrintedFace>& printed, std::string& out);
 
 }  // namespace pdftext

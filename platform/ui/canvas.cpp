@@ -298,19 +298,28 @@ void Canvas::DrawTextAt(QPoint at, std::u16string_view text) {
     m_p.fillRect(QRect(at.x(), at.y(), ext.cx, ext.cy), ToQColor(m_bkColour));
   }
   m_p.setPen(ToQColor(m_textColour));
-  if (!m_image) KeepPrinted(text);
-  m_p.drawText(QPoint(at.x(), at.y() + m_metrics.Box().ascent),
-               QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+  const QPoint baseline(at.x(), at.y() + m_metrics.Box().ascent);
+  const QString q = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+  if (!m_image && m_printedSink && DrawPrinted(baseline, q, text)) return;
+  m_p.drawText(baseline, q);
 }
 
-void Canvas::KeepPrinted(std::u16string_view text) {
-  if (m_printedUnits > kPrintedTextLimit) return;
-  m_printedUnits += text.size();
-  if (m_printedUnits > kPrintedTextLimit) {
-    std::vector<PrintedText>().swap(m_printed);
-    return;
-  }
-  m_printed.push_back({m_p.font(), std::u16string(text)});
+bool Canvas::DrawPrinted(QPoint baseline, const QString& text, std::u16string_view units) {
+  // A layout breaks its lines at these; the painter draws them on one.
+  for (char16_t u : units)
+    if (u == u'\u2028' || u == u'\u2029') return false;
+  // Laid out as the painter lays out a text it draws: one line in the painter's font at the
+  // device's resolution, the baseline at the point.
+  QTextLayout layout(text, m_p.font(), m_p.device());
+  layout.setCacheEnabled(true);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  layout.endLayout();
+  if (!line.isValid()) return false;
+  line.setPosition(QPointF(0, -line.ascent()));
+  layout.draw(&m_p, QPointF(baseline));
+  m_printedSink->OnDrawn(layout, units);
+  return true;
 }
 
 TextSize Canvas::TextExtent(std::u16string_view text) const { return m_metrics.Extent(text); }

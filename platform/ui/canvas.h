@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -59,10 +60,12 @@ class CanvasRecorder {
 // A new back buffer of the size, filled with the colour.
 QImage MakeBackBuffer(int width, int height, ColorRef fill = 0xFFFFFF);
 
-// A text drawn on a printer and the font it was drawn in.
-struct PrintedText {
-  QFont font;
-  std::u16string text;
+// Told of each text a canvas on a printer draws, as the layout that drew it: the glyphs it
+// shaped are the glyphs on the page.
+class PrintedTextSink {
+ public:
+  virtual ~PrintedTextSink() = default;
+  virtual void OnDrawn(const QTextLayout& layout, std::u16string_view text) = 0;
 };
 
 class Canvas {
@@ -84,13 +87,10 @@ class Canvas {
   QRect Bounds() const { return m_bounds; }
   // Reports every text drawn to the recorder (null stops); the recorder must outlive the canvas.
   void SetRecorder(CanvasRecorder* recorder) { m_recorder = recorder; }
-  // Hands over the texts a canvas on a printer has drawn, in order, with their fonts: the
-  // document's text layer names the glyphs after them. Empty once more than
-  // kPrintedTextLimit units were drawn.
-  std::vector<PrintedText> TakePrintedTexts() { return std::exchange(m_printed, {}); }
-  // A whole large sheet printed draws millions of texts: past this many units none are kept,
-  // and the document keeps the text layer its writer gave it rather than hold them all.
-  static constexpr size_t kPrintedTextLimit = 2'000'000;
+  // On a printer, each text is shaped once, drawn from that shaping and handed to the sink
+  // (null: drawn as the painter draws a text, and told to nobody). The sink must outlive the
+  // canvas.
+  void SetPrintedTextSink(PrintedTextSink* sink) { m_printedSink = sink; }
 
   // Selected objects and modes; each setter returns the previous value where the DC did.
   void SelectPen(PenStyle style, int width, ColorRef colour, PenCap cap = PenCap::Flat);
@@ -151,7 +151,9 @@ class Canvas {
   // The text with its top-left at `at` in the painter's coordinates, its background first in
   // opaque mode.
   void DrawTextAt(QPoint at, std::u16string_view text);
-  void KeepPrinted(std::u16string_view text);
+  // Shapes the text once, draws that shaping with its baseline at the point and tells the sink;
+  // false for a text of several lines, which a one-line layout would not draw whole.
+  bool DrawPrinted(QPoint baseline, const QString& text, std::u16string_view units);
 
   QImage* m_image = nullptr;
   QRect m_bounds;
@@ -174,8 +176,7 @@ class Canvas {
   Point m_pos;
   bool m_inPath = false;
   CanvasRecorder* m_recorder = nullptr;
-  std::vector<PrintedText> m_printed;
-  size_t m_printedUnits = 0;  // of every text drawn on a printer, kept or not
+  PrintedTextSink* m_printedSink = nullptr;
   QPainterPath m_path;
 };
 

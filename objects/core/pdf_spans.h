@@ -1,0 +1,43 @@
+// Marked content around the showings of glyphs drawn for characters other than the ones their
+// code is named after: a glyph one face shares between a radical and its ideograph reads, where
+// it was drawn for the other one, as what was drawn.
+#pragma once
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "objects/core/pdf_text_layer.h"
+
+namespace pdftext {
+
+// A code drawn for nothing at all (a glyph 0 the printer never drew).
+inline constexpr uint32_t kNoText = UINT32_MAX;
+
+// A font whose glyphs were not always drawn for the same characters: for each of its codes, the
+// characters its map names it after, and for the codes drawn for more than one text, their runs
+// in the order drawn.
+struct SharedGlyphs {
+  const PrintedFace* face = nullptr;
+  std::vector<uint32_t> named;                      // the text each code is named after
+  std::map<uint16_t, const DrawnGlyph*> shared;     // the codes drawn for several texts
+};
+
+// A page of the file: its content (a stream or an array of them) and its font resources.
+struct PdfPage {
+  QPDFObjectHandle contents;
+  std::map<std::string, QPDFObjGen> fonts;  // by resource name, slash included
+};
+
+// Walks the pages in order, counts each shared code's showings and wraps every showing drawn
+// for another text in a span whose actual text is what was drawn. False when a content stream
+// cannot be read, or its showings do not add up to the glyphs drawn.
+bool WrapSharedGlyphs(const std::vector<PdfPage>& pages, const std::map<QPDFObjGen, SharedGlyphs>& fonts);
+
+// A span of marked content that reads as the units wherever text extractors meet it.
+std::string ActualTextBegin(std::u16string_view units);
+inline constexpr std::string_view kActualTextEnd = "\nEMC\n";
+
+}  // namespace pdftext
