@@ -263,7 +263,5 @@ void TfrmObjSetup::cmd_CancelClick() {
 }
 
 void TfrmObjSetup::cmd_HelpClick() {
-  const plat::HelpResult opened = plat::OpenHelp(plat::HelpTopic::ObjectSetup);
-  if (opened == plat::HelpResult::Missing) Warn(u"ファイルが見付かりません。");
-  if (opened == plat::HelpResult::Failed) Warn(u"ヘルプファイルのオープンに失敗しました。");
+  plat::ShowHelp(plat::HelpTopic::ObjectSetup, u"ファイルが見付かりません。", u"ヘルプファイルのオープンに失敗しました。");
 }

@@ -1,6 +1,9 @@
 #include "platform/ui/help.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <QUrl>
 
@@ -14,7 +17,39 @@ std::function<bool(const QUrl&)>& Opener() {
   static std::function<bool(const QUrl&)> opener;
   return opener;
 }
+
+int g_openersRunning = 0;
+
+// QDesktopServices::openUrl reports success as soon as the opener has started, so an opener that
+// then fails would go untold; it is run here instead, without waiting for it, and its exit code
+// read when it ends. It belongs to the application, not to the window that asked, which may be
+// closed before it ends.
+void RunOpener(const QString& program, const QUrl& url, std::function<void()> failed) {
+  auto* process = new QProcess(QCoreApplication::instance());
+  process->setProgram(program);
+  // One argument, no shell: the address keeps its anchor, and a path with spaces or quotes is whole.
+  process->setArguments({url.toString(QUrl::FullyEncoded)});
+  process->setStandardInputFile(QProcess::nullDevice());
+  // Its output is read by no one here; a browser it waits for may write much.
+  process->setProcessChannelMode(QProcess::ForwardedChannels);
+  auto ended = [process, failed = std::move(failed)](bool ok) {
+    --g_openersRunning;
+    process->deleteLater();
+    if (!ok && failed) failed();
+  };
+  QObject::connect(process, &QProcess::finished, process, [ended](int code, QProcess::ExitStatus status) {
+    ended(status == QProcess::NormalExit && code == 0);
+  });
+  // A crash is told by finished too; only a start that failed ends here.
+  QObject::connect(process, &QProcess::errorOccurred, process, [ended](QProcess::ProcessError error) {
+    if (error == QProcess::FailedToStart) ended(false);
+  });
+  ++g_openersRunning;
+  process->start();
+}
 }  // namespace
+
+bool HelpOpenerRunning() { return g_openersRunning > 0; }
 
 void SetHelpOpenerForTests(std::function<bool(const QUrl&)> opener) { Opener() = std::move(opener); }
 
@@ -44,21 +79,24 @@ std::u16string HelpPagePath(HelpTopic topic) {
   return path + HelpPlaceOf(topic).page;
 }
 
-HelpResult OpenHelp(HelpTopic topic) {
+HelpResult OpenHelp(HelpTopic topic, std::function<void()> failed) {
   const std::u16string path = HelpPagePath(topic);
   if (!FileExists(path)) return HelpResult::Missing;
   QUrl url = QUrl::fromLocalFile(QString::fromStdU16String(path));
   url.setFragment(QString::fromUtf16(HelpPlaceOf(topic).anchor));
-  const bool opened = Opener() ? Opener()(url) : QDesktopServices::openUrl(url);
-  return opened ? HelpResult::Opened : HelpResult::Failed;
+  if (Opener()) return Opener()(url) ? HelpResult::Opened : HelpResult::Failed;
+  const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  if (program.isEmpty()) return QDesktopServices::openUrl(url) ? HelpResult::Opened : HelpResult::Failed;
+  RunOpener(program, url, std::move(failed));
+  return HelpResult::Opened;
 }
 
-HelpResult ShowHelp(HelpTopic topic, const char16_t* missingText) {
-  const HelpResult result = OpenHelp(topic);
+HelpResult ShowHelp(HelpTopic topic, const char16_t* missingText, const char16_t* failedText) {
+  const std::u16string said = failedText ? failedText : std::u16string(kHelpOpenFailed) + u"\n" + HelpPagePath(topic);
+  auto sayFailed = [said] { ShowMessage(said, kCaptionWarning, PromptIcon::Warning); };
+  const HelpResult result = OpenHelp(topic, sayFailed);
   if (result == HelpResult::Missing) ShowMessage(missingText, kCaptionWarning, PromptIcon::Warning);
-  if (result == HelpResult::Failed) {
-    ShowMessage(std::u16string(kHelpOpenFailed) + u"\n" + HelpPagePath(topic), kCaptionWarning, PromptIcon::Warning);
-  }
+  if (result == HelpResult::Failed) sayFailed();
   return result;
 }
 

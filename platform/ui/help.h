@@ -43,16 +43,24 @@ HelpPlace HelpPlaceOf(HelpTopic topic);
 std::u16string HelpPagePath(HelpTopic topic);
 
 enum class HelpResult { Opened, Missing, Failed };
-// Opens the topic's page at its anchor with the desktop's browser (QDesktopServices::openUrl):
-// Missing when the page is not in the program folder, Failed when no browser took it.
-HelpResult OpenHelp(HelpTopic topic);
+// Opens the topic's page at its anchor with the desktop's opener: "xdg-open" from PATH, run in the
+// background, or QDesktopServices::openUrl where there is none. Missing when the page is not in the
+// program folder; Failed when it is known at once that nothing took the page. Opened means the
+// opener was handed the page: whether it could open it is known only when it ends, so failed is
+// called then, from the event loop, if it exits with an error or cannot be started.
+HelpResult OpenHelp(HelpTopic topic, std::function<void()> failed);
 
-// Said, with the page's path on the next line, when the page is there but no browser took it.
+// Said, with the page's path on the next line, when the page is there but the desktop could not
+// open it.
 inline constexpr char16_t kHelpOpenFailed[] = u"ヘルプを開くことが出来ませんでした。";
 // Opens the topic and says what went wrong (caption "注意", warning): missingText when the page
-// is missing, kHelpOpenFailed and the page's path when it could not be opened.
-HelpResult ShowHelp(HelpTopic topic, const char16_t* missingText);
-// Tests see the address instead of a browser opening it (null restores the browser).
+// is missing; failedText, or kHelpOpenFailed and the page's path when it is null, when the desktop
+// could not open it (at once or when its opener ends).
+HelpResult ShowHelp(HelpTopic topic, const char16_t* missingText, const char16_t* failedText = nullptr);
+// Whether an opener OpenHelp started is still running (tests wait for it to end).
+bool HelpOpenerRunning();
+// Tests see the address instead of a browser opening it, and answer at once whether it opened
+// (null restores the desktop's opener).
 void SetHelpOpenerForTests(std::function<bool(const QUrl&)> opener);
 
 }  // namespace plat

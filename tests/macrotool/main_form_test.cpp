@@ -31,6 +31,7 @@
 #include "platform/ui/help.h"
 #include "platform/ui/last_folder.h"
 #include "tool_folder.h"
+#include "ui/scripted_opener.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
@@ -407,6 +408,33 @@ TEST_F(RegistrationWindow, HelpThatDoesNotOpenSaysSo) {
   f.cmd_FHelpClick();
   EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"ヘルプを開くことが出来ませんでした。\n" + dir.Path("prog/help/macro.html")}));
   plat::SetHelpOpenerForTests(nullptr);
+}
+
+// The desktop's opener tells by its exit code whether it opened the page; one that fails is told,
+// with the page's path, when it ends, also when the window that asked has been closed meanwhile.
+TEST_F(RegistrationWindow, HelpSaysWhenTheDesktopsOpenerFails) {
+  dir.Write("prog/help/macro.html", "<h2 id=\"tool\"></h2>");
+  const std::u16string failed = u"ヘルプを開くことが出来ませんでした。\n" + dir.Path("prog/help/macro.html");
+  struct Case {
+    int exitCode;
+    bool closeWindow;  // before the opener ends
+    std::vector<std::u16string> said;
+  } cases[] = {
+      {1, false, {failed}},
+      {1, true, {failed}},
+      {0, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.exitCode << (c.closeWindow ? ", window closed" : ""));
+    TfrmMain& f = Open();
+    prompt.ClearRequests();
+    uitest::ScriptedOpener opener(c.exitCode);
+    f.mnu_Help->trigger();
+    if (c.closeWindow) form.reset();
+    ASSERT_TRUE(uitest::HelpOpenersEnded());
+    EXPECT_EQ(Texts(), c.said);
+    EXPECT_NE(opener.Arguments().find("macro.html#tool"), std::string::npos) << opener.Arguments();
+  }
 }
 
 // The source dialogs start in "usersrc" until a source is chosen; then where it was chosen.

@@ -20,6 +20,7 @@
 #include "gridview/kav_draw.h"
 #include "mainwin/dialogs/frm_about.h"
 #include "platform/ui/help.h"
+#include "ui/scripted_opener.h"
 
 namespace mainwin_test {
 namespace {
@@ -47,6 +48,15 @@ class HelpCmds : public BookWindowCmds {
     return shown;
   }
   CMyKavDraw& View() { return m_form->Grid()->View(); }
+  // The item of the help menu with this caption, or null.
+  QAction* HelpItem(const char* caption) {
+    for (QAction* a : m_form->menuBar()->actions()) {
+      if (a->text() != QStringLiteral("ヘルプ(&H)") || !a->menu()) continue;
+      for (QAction* i : a->menu()->actions())
+        if (i->text() == QString::fromUtf8(caption)) return i;
+    }
+    return nullptr;
+  }
 };
 
 TEST_F(HelpCmds, DetailOfOneCellShowsItsTextAndSize) {
@@ -161,17 +171,8 @@ TEST_F(HelpCmds, HelpItemsOpenTheirTopicsPages) {
     opened = url;
     return true;
   });
-  QMenu* help = nullptr;
-  for (QAction* a : m_form->menuBar()->actions())
-    if (a->text() == QStringLiteral("ヘルプ(&H)")) help = a->menu();
-  ASSERT_NE(help, nullptr);
-  auto item = [&](const char* caption) {
-    for (QAction* a : help->actions())
-      if (a->text() == QString::fromUtf8(caption)) return a;
-    return static_cast<QAction*>(nullptr);
-  };
-  ASSERT_NE(item("目次(&M)"), nullptr);
-  item("目次(&M)")->trigger();
+  ASSERT_NE(HelpItem("目次(&M)"), nullptr);
+  HelpItem("目次(&M)")->trigger();
   EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"ファイルが見付かりません。"}));
   EXPECT_TRUE(opened.isEmpty());
 
@@ -192,7 +193,7 @@ TEST_F(HelpCmds, HelpItemsOpenTheirTopicsPages) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
-    QAction* a = item(c.caption);
+    QAction* a = HelpItem(c.caption);
     ASSERT_NE(a, nullptr);
     opened.clear();
     a->trigger();
@@ -212,6 +213,32 @@ TEST_F(HelpCmds, HelpThatDoesNotOpenSaysSo) {
   const std::u16string page = plat::FromUtf8((m_dir / "help" / "book.html").string());
   EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"ヘルプを開くことが出来ませんでした。\n" + page}));
   plat::SetHelpOpenerForTests(nullptr);
+}
+
+// The desktop's opener tells by its exit code whether it opened the page; one that fails is told,
+// with the page's path, when it ends.
+TEST_F(HelpCmds, HelpSaysWhenTheDesktopsOpenerFails) {
+  std::filesystem::create_directories(m_dir / "help");
+  std::ofstream(m_dir / "help" / "book.html") << "<p id=\"keys\"></p>";
+  const std::u16string page = plat::FromUtf8((m_dir / "help" / "book.html").string());
+  struct Case {
+    int exitCode;
+    std::vector<std::u16string> said;
+  } cases[] = {
+      {1, {u"ヘルプを開くことが出来ませんでした。\n" + page}},
+      {0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.exitCode);
+    m_prompt->ClearRequests();
+    uitest::ScriptedOpener opener(c.exitCode);
+    QAction* keys = HelpItem("ショートカットキー(&K)");
+    ASSERT_NE(keys, nullptr);
+    keys->trigger();
+    ASSERT_TRUE(uitest::HelpOpenersEnded());
+    EXPECT_EQ(Texts(), c.said);
+    EXPECT_NE(opener.Arguments().find("book.html#keys"), std::string::npos) << opener.Arguments();
+  }
 }
 
 TEST_F(HelpCmds, DoubleClickOnTheCellTextOpensTheDetail) {

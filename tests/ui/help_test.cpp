@@ -6,16 +6,31 @@
 
 #include <QFile>
 #include <QUrl>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
+#include "ui/scripted_opener.h"
 
 namespace {
 
 // The program folder the build fills (tests run from out/tests, the programs live in out/bin).
 std::u16string BuiltProgramFolder() { return plat::ProgramFolder() + u"../bin/"; }
+
+// What the help said: nothing when said is empty, else that one warning.
+void ExpectSaid(const plat::ScriptedPrompt& prompt, const std::u16string& said) {
+  if (said.empty()) {
+    EXPECT_TRUE(prompt.Requests().empty());
+    return;
+  }
+  ASSERT_EQ(prompt.Requests().size(), 1u);
+  EXPECT_EQ(prompt.Requests()[0].text, said);
+  EXPECT_EQ(prompt.Requests()[0].caption, u"注意");
+  EXPECT_EQ(prompt.Requests()[0].icon, plat::PromptIcon::Warning);
+}
 
 TEST(Help, EveryTopicIsAPageOfTheProgramFolderWithItsAnchor) {
   for (plat::HelpTopic topic : plat::kHelpTopics) {
@@ -41,17 +56,17 @@ TEST(Help, OpensThePageAtItsAnchorOrSaysItIsMissing) {
     return answer;
   });
   plat::SetProgramFolderForTests(BuiltProgramFolder());
-  EXPECT_EQ(plat::OpenHelp(plat::HelpTopic::Keys), plat::HelpResult::Opened);
+  EXPECT_EQ(plat::OpenHelp(plat::HelpTopic::Keys, nullptr), plat::HelpResult::Opened);
   EXPECT_TRUE(opened.isLocalFile());
   EXPECT_TRUE(opened.toLocalFile().endsWith(QStringLiteral("/help/book.html"))) << opened.toString().toStdString();
   EXPECT_EQ(opened.fragment(), QStringLiteral("keys"));
   EXPECT_TRUE(QFile::exists(opened.toLocalFile()));
   answer = false;  // no browser took it
-  EXPECT_EQ(plat::OpenHelp(plat::HelpTopic::Contents), plat::HelpResult::Failed);
+  EXPECT_EQ(plat::OpenHelp(plat::HelpTopic::Contents, nullptr), plat::HelpResult::Failed);
 
   opened.clear();
   plat::SetProgramFolderForTests(plat::TempFolder());
-  EXPECT_EQ(plat::OpenHelp(plat::HelpTopic::Keys), plat::HelpResult::Missing);
+  EXPECT_EQ(plat::OpenHelp(plat::HelpTopic::Keys, nullptr), plat::HelpResult::Missing);
   EXPECT_TRUE(opened.isEmpty());
   plat::SetProgramFolderForTests(saved);
   plat::SetHelpOpenerForTests(nullptr);
@@ -82,17 +97,56 @@ TEST(Help, ShowHelpSaysWhyAPageDidNotOpen) {
     plat::SetProgramFolderForTests(c.folder);
     answer = c.opens;
     EXPECT_EQ(plat::ShowHelp(plat::HelpTopic::Keys, u"ファイルがありません。"), c.result);
-    if (c.said.empty()) {
-      EXPECT_TRUE(prompt.Requests().empty());
-      continue;
-    }
-    ASSERT_EQ(prompt.Requests().size(), 1u);
-    EXPECT_EQ(prompt.Requests()[0].text, c.said);
-    EXPECT_EQ(prompt.Requests()[0].caption, u"注意");
-    EXPECT_EQ(prompt.Requests()[0].icon, plat::PromptIcon::Warning);
+    ExpectSaid(prompt, c.said);
   }
   plat::SetProgramFolderForTests(saved);
   plat::SetHelpOpenerForTests(nullptr);
+}
+
+// The desktop's opener runs in the background and is handed the page's address, anchor and all, as
+// one argument; whether it opened the page is known when it ends, and a failure is said then.
+TEST(Help, TheDesktopsOpenerIsToldThePageAndItsFailureIsSaid) {
+  const std::u16string saved = plat::ProgramFolder();
+  // A program folder whose path a shell would split or expand.
+  std::string folder = plat::ToUtf8(plat::TempFolder()) + "kav help $HOME 'q';XXXXXX";
+  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+  std::filesystem::create_directories(folder + "/help");
+  std::ofstream(folder + "/help/book.html") << "<p id=\"keys\"></p>";
+  plat::SetProgramFolderForTests(plat::FromUtf8(folder + "/"));
+  const std::u16string page = plat::FromUtf8(folder + "/help/book.html");
+  const std::u16string failed = std::u16string(u"ヘルプを開くことが出来ませんでした。\n") + page;
+  using uitest::ScriptedOpener;
+  struct Case {
+    const char* name;
+    int exitCode;
+    const char16_t* failedText;  // the caller's own, or null for the page's path
+    std::u16string said;         // empty: nothing said
+  } cases[] = {
+      {"exits 0", 0, nullptr, u""},
+      {"exits 1", 1, nullptr, failed},
+      {"exits 3", 3, nullptr, failed},
+      {"killed", ScriptedOpener::kKilled, nullptr, failed},
+      {"cannot start", ScriptedOpener::kCannotStart, nullptr, failed},
+      {"exits 1, the caller's text", 1, u"ヘルプファイルのオープンに失敗しました。", u"ヘルプファイルのオープンに失敗しました。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedOpener opener(c.exitCode);
+    plat::ScriptedPrompt prompt;
+    EXPECT_EQ(plat::ShowHelp(plat::HelpTopic::Keys, u"ファイルがありません。", c.failedText), plat::HelpResult::Opened);
+    ASSERT_TRUE(uitest::HelpOpenersEnded());
+    if (c.exitCode != ScriptedOpener::kCannotStart) {
+      const QStringList args = QString::fromStdString(opener.Arguments()).split(QLatin1Char('\n'));
+      ASSERT_EQ(args.size(), 3);  // the count, the one argument, the end of the last line
+      EXPECT_EQ(args[0], QStringLiteral("1"));
+      const QUrl url = QUrl::fromEncoded(args[1].toUtf8(), QUrl::StrictMode);
+      EXPECT_EQ(url.toLocalFile().toStdU16String(), page) << args[1].toStdString();
+      EXPECT_EQ(url.fragment(), QStringLiteral("keys"));
+    }
+    ExpectSaid(prompt, c.said);
+  }
+  plat::SetProgramFolderForTests(saved);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
