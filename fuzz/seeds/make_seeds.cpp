@@ -1,10 +1,20 @@
 // Writes the starting corpora of the fuzz harnesses with the programs' own writers, so the fuzzers
 // begin from files these programs really make: make_seeds OUTDIR writes OUTDIR/<harness>/*.
+#include "objects/core/qpdf_compat.h"  // before the library's headers
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/Pl_Flate.hh>
+#include <qpdf/QPDF.hh>
 #include <sys/stat.h>
-#include <zlib.h>
 
 #include <cstdio>
+#include <exception>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/db.h"
@@ -12,6 +22,9 @@
 #include "core/global.h"
 #include "core/line.h"
 #include "fuzz_support.h"
+#include "objects/core/pdf_cmap.h"
+#include "objects/core/pdf_text_layer.h"
+#include "printed_faces.h"
 #include "macrotool/core/compile.h"
 #include "macrotool/core/keyword_file.h"
 #include "macrotool/core/tool_options.h"
@@ -19,6 +32,14 @@
 #include "book/main_core.h"
 #include "sheet_bytes.h"
 #include "seeds/object_seeds.h"
+#ifdef KAV_SEEDS_PRINT
+#include <QApplication>
+
+#include "objects/print.h"
+#include "objects/print_text_layer.h"
+#include "platform/ui/canvas.h"
+#include "qt_gui_app.h"
+#endif
 
 namespace {
 
@@ -173,41 +194,134 @@ void CellPrograms() {
   Put("cell_functions_fuzz", "shift", store + std::string("\x05\x01\x01\x0d\x00\x00\x04\x00\x00", 9));
 }
 
-// A one-page PDF whose font maps a code to a radical, laid out with its cross-reference table
-// as Qt writes it: the map plain, and again compressed behind a length object of its own.
-void PrintedPdfs() {
+// A one-page PDF laid out as Qt writes it, after it the glyphs drawn: its font shows code 1 for
+// an ideograph and for its radical, which share the glyph, and Qt's map names the code after the
+// radical. Its map plain, and again compressed behind a length object of its own.
+void HandMadePdfs() {
   const std::string map =
       "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n1 begincodespacerange\n<0000> <FFFF>\n"
-      "endcodespacerange\n1 beginbfchar\n<0001> <2F47>\nendbfchar\n2 beginbfrange\n<0002> <0003> <2F8E>\n"
-      "<0004> <0005> [<0041> <2F00>]\nendbfrange\nendcmap\nend\nend\n";
+      "endcodespacerange\n1 beginbfchar\n<0000> <0000>\nendbfchar\n1 beginbfrange\n<0001> <0003> [<2ED1> <4E0A> "
+      "<2F47>]\nendbfrange\nendcmap\nend\nend\n";
+  const std::string content =
+      "BT\n/F1 40 Tf 1 0 0 -1 0 0 Tm\n100 -135 Td <0001> Tj\n39.9843750 0 Td <0001> Tj\n39.9843750 0 Td <0002> Tj\n"
+      "39.9843750 0 Td <0001> Tj\n39.9843750 0 Td <0003> Tj\nET\n";
+  // 長, ⻑, 上, 長 and 日 (whose glyph the radical ⽇ shares).
+  const std::string faces = "@NotoSansCJKjp-Regular\n0:\n900:9577 2ED1 9577\n20:4E0A\n905:65E5\n=2F47:905\n";
   for (bool compressed : {false, true}) {
     std::string data = map;
     if (compressed) {
-      uLongf size = compressBound(map.size());
-      data.resize(size);
-      compress(reinterpret_cast<Bytef*>(data.data()), &size, reinterpret_cast<const Bytef*>(map.data()), map.size());
-      data.resize(size);
+      Pl_Buffer buffer("seed");
+      Pl_Flate deflate("seed", &buffer, Pl_Flate::a_deflate);
+      deflate.write(reinterpret_cast<const unsigned char*>(map.data()), map.size());
+      deflate.finish();
+      std::shared_ptr<Buffer> bytes = buffer.getBufferSharedPointer();
+      data.assign(reinterpret_cast<const char*>(bytes->getBuffer()), bytes->getSize());
     }
-    const std::string length = compressed ? "/Filter /FlateDecode /Length 5 0 R" : "/Length " + std::to_string(data.size());
+    const std::string length = compressed ? "/Filter /FlateDecode /Length 9 0 R" : "/Length " + std::to_string(data.size());
     const std::string objects[] = {
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F1 << /Type /Font /Subtype /Type0 /BaseFont /X "
-        "/Encoding /Identity-H /ToUnicode 4 0 R >> >> >> >>",
+        "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Resources << /Font << /F1 6 0 R >> >> >>",
+        "<< /Length 5 0 R >>\nstream\n" + content + "\nendstream",
+        std::to_string(content.size()),
+        "<< /Type /Font /Subtype /Type0 /BaseFont /NotoSansCJKjp-Regular /Encoding /Identity-H "
+        "/DescendantFonts [7 0 R] /ToUnicode 8 0 R >>",
+        "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /NotoSansCJKjp-Regular /CIDSystemInfo << /Registry (Adobe) "
+        "/Ordering (Identity) /Supplement 0 >> /CIDToGIDMap /Identity /W [0 [1000 1000 1000 1000]] >>",
         "<< " + length + " >>\nstream\n" + data + "\nendstream",
         std::to_string(data.size())};
-    std::string pdf = "%PDF-1.4\n", table = "xref\n0 6\n0000000000 65535 f \n";
-    for (size_t i = 0; i < 5; ++i) {
+    const size_t count = std::size(objects);
+    std::string pdf = "%PDF-1.4\n", table = "xref\n0 " + std::to_string(count + 1) + "\n0000000000 65535 f \n";
+    for (size_t i = 0; i < count; ++i) {
       char entry[24];
       std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", pdf.size());
       table += entry;
       pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
     }
     const size_t at = pdf.size();
-    pdf += table + "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + std::to_string(at) + "\n%%EOF\n";
-    Put("pdf_text_layer_fuzz", compressed ? "compressed" : "plain", pdf);
+    pdf += table + "trailer\n<< /Size " + std::to_string(count + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(at) + "\n%%EOF\n";
+    Put("pdf_text_layer_fuzz", compressed ? "compressed" : "plain", pdf + std::string(fuzz::kPrintedMarker) + faces);
   }
 }
+
+#ifdef KAV_SEEDS_PRINT
+// The characters that the maps of the file's fonts name.
+std::vector<char32_t> NamedCharacters(const std::string& pdf) {
+  std::vector<char32_t> chars;
+  try {
+    QPDF file;
+    file.setSuppressWarnings(true);
+    file.processMemoryFile("printed", pdf.data(), pdf.size());
+    for (QPDFObjectHandle font : file.getAllObjects()) {
+      if (!font.isDictionary() || !font.getKey("/ToUnicode").isStream()) continue;
+      std::shared_ptr<Buffer> data = font.getKey("/ToUnicode").getStreamData(qpdf_dl_generalized);
+      pdftext::CharacterMap map;
+      pdftext::ReadCMap(std::string_view(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()), map);
+      for (const auto& [code, units] : map)
+        if (char32_t c = fuzz::faces::OneCharacter(units)) chars.push_back(c);
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "printed seed not read: %s\n", e.what());
+  }
+  return chars;
+}
+
+// Documents printed through the program's own print job to a PDF file, as Qt's printer writes
+// them (the job's own text layer left out), each followed by the faces its canvas drew.
+void PrintedPdfs() {
+  struct Document {
+    const char* name;
+    std::vector<std::pair<const char16_t*, std::vector<std::u16string>>> pages;  // a face and its lines
+  };
+  const char16_t* gothic = u"ＭＳ Ｐゴシック";
+  const char16_t* mono = u"ＭＳ ゴシック";
+  const Document documents[] = {
+      {"radicals", {{gothic, {u"⻑長 長長", u"長⻑ ⻄西", u"⽇本 日本 ⾏ 行", u"⻑⻑⻑ 長", u"戶 戸"}}}},
+      {"supplementary", {{mono, {u"𠮷野家", u"㊤上 ㊨右", u"Latin text, digits 0123456789 and (signs)!"}}}},
+      {"shaping", {{gothic, {u"ｶﾞｷﾞ がぎ", u"é office ﬃ", u"／～・〈〉｀"}}}},
+      {"pages", {{gothic, {u"長 ⻑ 西", u"⻄"}}, {mono, {u"⻑ 長長", u"西 ⻄⻄"}}, {gothic, {u"⻑長"}}}},
+  };
+  const std::u16string path = fuzz::PathOf(u"seed.pdf");
+  for (const Document& document : documents) {
+    printtext::GlyphRecorder recorder;
+    CMyPrint::SetTextLayer(false);
+    CMyPrint::SetOutputFile(path);
+    {
+      CMyPrint job(nullptr);
+      if (!job.CurrentPrinterDC(nullptr, false) || job.StartDoc(u"seed") != 1) {
+        std::fprintf(stderr, "printed seed %s not started\n", document.name);
+        continue;
+      }
+      for (const auto& [face, lines] : document.pages) {
+        job.StartPage();
+        plat::Canvas* canvas = job.PageCanvas();
+        canvas->SetPrintedTextSink(&recorder);
+        plat::LogFontW font;
+        font.lfHeight = -40;
+        font.lfCharSet = 128;
+        std::char_traits<char16_t>::copy(font.lfFaceName, face, std::char_traits<char16_t>::length(face));
+        canvas->SelectFont(font);
+        for (size_t i = 0; i < lines.size(); ++i) canvas->TextOut(150, 150 + static_cast<int>(i) * 50, lines[i]);
+        job.EndPage();
+      }
+      if (job.EndDoc() != 1) std::fprintf(stderr, "printed seed %s not finished\n", document.name);
+    }
+    CMyPrint::SetOutputFile(u"");
+    CMyPrint::SetTextLayer(true);
+    const std::string pdf = fuzz::ReadBytes(path);
+    const std::vector<pdftext::PrintedFace> faces = recorder.Take();
+    const std::string seed = pdf + std::string(fuzz::kPrintedMarker) + fuzz::WriteFaces(faces, NamedCharacters(pdf));
+    // The faces as the harness reads them back name the file's glyphs as the print's own do.
+    std::string mended;
+    const std::string_view split(seed);
+    if (pdftext::MendTextLayer(std::string_view(pdf), fuzz::ReadFaces(split.substr(pdf.size() + fuzz::kPrintedMarker.size())),
+                               mended) != pdftext::Rewrite::Rewritten)
+      std::fprintf(stderr, "printed seed %s is not rewritten\n", document.name);
+    Put("pdf_text_layer_fuzz", document.name, seed);
+  }
+}
+#endif
 
 }  // namespace
 
@@ -219,6 +333,9 @@ int main(int argc, char** argv) {
   g_out = argv[1];
   mkdir(g_out.c_str(), 0755);
   fuzz::Folder();
+#ifdef KAV_SEEDS_PRINT
+  fuzz::StartGuiApp<QApplication>(&argc, &argv);  // the print job's canvas and fonts
+#endif
   Books();
   Macros();
   Texts();
@@ -226,7 +343,10 @@ int main(int argc, char** argv) {
   Lists();
   CellPrograms();
   StoredRows();
+  HandMadePdfs();
+#ifdef KAV_SEEDS_PRINT
   PrintedPdfs();
+#endif
   objseeds::Bitmaps(Put);
   objseeds::SymbolSet(Put);
   objseeds::ObjectsPart(Put, fuzz::Folder());

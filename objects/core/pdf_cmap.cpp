@@ -1,5 +1,7 @@
 #include "objects/core/pdf_cmap.h"
 
+#include "objects/core/qpdf_compat.h"  // before the library's headers
+
 #include <qpdf/BufferInputSource.hh>
 #include <qpdf/QPDFTokenizer.hh>
 

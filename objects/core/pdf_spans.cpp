@@ -1,5 +1,7 @@
 #include "objects/core/pdf_spans.h"
 
+#include "objects/core/qpdf_compat.h"  // before the library's headers
+
 #include <qpdf/QPDFObjectHandle.hh>
 
 #include <set>

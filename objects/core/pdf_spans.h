@@ -2,6 +2,8 @@
 // code is named after: a glyph one face shares between a radical and its ideograph reads, where
 // it was drawn for the other one, as what was drawn.
 #pragma once
+#include "objects/core/qpdf_compat.h"  // before the library's headers
+
 #include <qpdf/QPDFObjectHandle.hh>
 
 #include <cstdint>

@@ -4,12 +4,15 @@
 // place. The n-th glyph drawn first then has code n, and its characters are known.
 #include "objects/core/pdf_text_layer.h"
 
+#include "objects/core/qpdf_compat.h"  // before the library's headers
+
 #include <qpdf/Pl_Function.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include <algorithm>
 #include <exception>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <set>
@@ -57,7 +60,8 @@ size_t WidthCount(QPDFObjectHandle font) {
     if (w[i + 1].isArray()) {
       next += w[i + 1].getArrayNItems();
       i += 2;
-    } else if (i + 2 < w.size() && w[i + 1].isInteger() && w[i + 1].getIntValue() >= next) {
+    } else if (i + 2 < w.size() && w[i + 1].isInteger() && w[i + 1].getIntValue() >= next &&
+               w[i + 1].getIntValue() < 0x10000) {  // past two bytes, and no end plus one to overflow
       next = w[i + 1].getIntValue() + 1;
       i += 3;
     } else {
@@ -260,10 +264,20 @@ bool IsComplete(std::string_view head, std::string_view tail) {
 }
 
 Rewrite MendTextLayer(const std::string& path, const std::vector<PrintedFace>& printed, const Sink& sink) {
+  // A file cut short may still read, but is not made whole by the rewrite.
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
+  std::string head(5, '\0'), tail(static_cast<size_t>(std::clamp<std::streamoff>(size, 0, 1024)), '\0');
+  if (size < static_cast<std::streamoff>(head.size()) || !file.seekg(0).read(head.data(), 5) ||
+      !file.seekg(size - static_cast<std::streamoff>(tail.size())).read(tail.data(), static_cast<std::streamsize>(tail.size())) ||
+      !IsComplete(head, tail))
+    return Rewrite::Unreadable;
+  file.close();
   return Mend([&](QPDF& pdf) { pdf.processFile(path.c_str()); }, printed, sink);
 }
 
 Rewrite MendTextLayer(std::string_view pdf, const std::vector<PrintedFace>& printed, std::string& out) {
+  if (!IsComplete(pdf, pdf)) return Rewrite::Unreadable;  // cut short, though it may still read
   std::string result;
   const Rewrite r = Mend([&](QPDF& file) { file.processMemoryFile("printed document", pdf.data(), pdf.size()); }, printed,
                          [&](std::string_view piece) {

@@ -39,7 +39,8 @@ struct PrintedFace {
 enum class Rewrite {
   Unchanged,   // nothing to change: the file stays as it is
   Rewritten,   // the new file went to the output
-  Unreadable,  // a structure this rewriter does not handle or a broken file: it stays as it is
+  Unreadable,  // a structure this rewriter does not handle or a broken file (one that is not
+               // complete among them): it stays as it is
 };
 
 // A whole file from its header to its end-of-file marker: a writer that ran out of room (Qt's PDF

@@ -1,0 +1,917 @@
+// The text layer of a printed PDF named after the glyphs drawn (objects/core/pdf_text_layer.h) and
+// the character maps it reads and writes (objects/core/pdf_cmap.h), on small files laid out as
+// Qt's PDF writer lays them out: a page whose Type0 font shows two-byte Identity-H codes, its
+// descendant font's widths and a ToUnicode map that names each code after the lowest code point
+// of the basic plane that the face maps to its glyph. What comes out is read back with libqpdf.
+#include <gtest/gtest.h>
+#include "objects/core/qpdf_compat.h"  // before the library's headers
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "objects/core/pdf_cmap.h"
+#include "objects/core/pdf_text_layer.h"
+
+namespace {
+
+using pdftext::CharacterMap;
+using pdftext::PrintedFace;
+using pdftext::Rewrite;
+
+// ---- files as Qt writes them -------------------------------------------------------------------
+
+// Objects numbered from 1 in the order added, a stream's length an object of its own, and a
+// classic cross-reference table.
+class PdfFile {
+ public:
+  int Add(std::string body) {
+    m_objects.push_back(std::move(body));
+    return static_cast<int>(m_objects.size());
+  }
+  int Reserve() { return Add(""); }
+  void Set(int object, std::string body) { m_objects[static_cast<size_t>(object - 1)] = std::move(body); }
+  int AddStream(const std::string& dict, const std::string& data) {
+    const int stream = Reserve();
+    const int length = Add(std::to_string(data.size()));
+    Set(stream, "<<\n" + dict + "/Length " + std::to_string(length) + " 0 R\n>>\nstream\n" + data + "\nendstream");
+    return stream;
+  }
+  std::string Write(int root, const std::string& trailerExtra = "") const {
+    std::string pdf = "%PDF-1.4\n%\xE2\xE3\n";
+    std::string table = "xref\n0 " + std::to_string(m_objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (size_t i = 0; i < m_objects.size(); ++i) {
+      char entry[32];
+      std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", pdf.size());
+      table += entry;
+      pdf += std::to_string(i + 1) + " 0 obj\n" + m_objects[i] + "\nendobj\n";
+    }
+    const size_t at = pdf.size();
+    return pdf + table + "trailer\n<<\n/Size " + std::to_string(m_objects.size() + 1) + " \n/Root " +
+           std::to_string(root) + " 0 R\n" + trailerExtra + ">>\nstartxref\n" + std::to_string(at) + " \n%%EOF\n";
+  }
+
+ private:
+  std::vector<std::string> m_objects;
+};
+
+std::string Hex4(uint32_t code) {
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "%04x", code);
+  return hex;
+}
+
+// A ToUnicode stream's text around its entries.
+std::string CMapText(const std::string& entries) {
+  return "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+         "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+         "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+         "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n" +
+         entries + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+}
+
+// One font of a file: its name, how many codes its widths cover and its map.
+struct FontSpec {
+  std::string baseFont;
+  size_t codes = 0;
+  std::string cmap;
+  std::string kind = "/Subtype /Type0\n/Encoding /Identity-H\n";
+  std::string widths;  // the descendant's /W as written, when not Qt's of the codes
+};
+
+// The descendant font's widths of codes 0 to codes - 1, as Qt lists them.
+std::string Widths(size_t codes) {
+  if (codes <= 3) {
+    std::string w = "[0 [";
+    for (size_t i = 0; i < codes; ++i) w += "1000 ";
+    return w + "]]";
+  }
+  return "[0 [1000 1000 224] 3 " + std::to_string(codes - 1) + " 1000]";
+}
+
+// Adds the font, its descendant and its map; the font's object.
+int AddFont(PdfFile& pdf, const FontSpec& spec) {
+  const int map = pdf.AddStream("", spec.cmap);
+  const int descriptor = pdf.Add("<< /Type /FontDescriptor\n/FontName /" + spec.baseFont +
+                                 "\n/Flags 4\n/FontBBox [-1002 -1048 2928 1808]\n/ItalicAngle 0\n/Ascent 1160\n"
+                                 "/Descent -288\n/CapHeight 1160\n/StemV 80\n>>");
+  const int cid = pdf.Add("<< /Type /Font\n/Subtype /CIDFontType2\n/BaseFont /" + spec.baseFont +
+                          "\n/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>\n/FontDescriptor " +
+                          std::to_string(descriptor) + " 0 R\n/CIDToGIDMap /Identity\n/W " +
+                          (spec.widths.empty() ? Widths(spec.codes) : spec.widths) + "\n>>");
+  return pdf.Add("<< /Type /Font\n" + spec.kind + "/BaseFont /" + spec.baseFont + "\n/DescendantFonts [" +
+                 std::to_string(cid) + " 0 R]\n/ToUnicode " + std::to_string(map) + " 0 R>>");
+}
+
+// A document of the fonts (resources /F1, /F2, ... on every page) and pages, each page's content
+// one stream or several.
+std::string QtDocument(const std::vector<FontSpec>& fonts, const std::vector<std::vector<std::string>>& pages,
+                       const std::string& trailerExtra = "") {
+  PdfFile pdf;
+  pdf.Add("<<\n/Title ()\n/Creator ()\n/Producer (Qt 6.4.2)\n>>");
+  const int catalog = pdf.Reserve();
+  const int tree = pdf.Reserve();
+  std::string fontRefs;
+  for (size_t i = 0; i < fonts.size(); ++i)
+    fontRefs += "/F" + std::to_string(i + 1) + " " + std::to_string(AddFont(pdf, fonts[i])) + " 0 R\n";
+  const int resources = pdf.Add("<<\n/ColorSpace <<\n/CSp /DeviceRGB\n>>\n/Font <<\n" + fontRefs + ">>\n>>");
+  std::string kids;
+  for (const std::vector<std::string>& contents : pages) {
+    std::string refs;
+    for (const std::string& content : contents) refs += std::to_string(pdf.AddStream("", content)) + " 0 R ";
+    const std::string ref = contents.size() == 1 ? refs : "[" + refs + "]";
+    kids += std::to_string(pdf.Add("<<\n/Type /Page\n/Parent " + std::to_string(tree) + " 0 R\n/Contents " + ref +
+                                   "\n/Resources " + std::to_string(resources) +
+                                   " 0 R\n/MediaBox [0 0 595.000000 842.000000]\n>>")) +
+            " 0 R\n";
+  }
+  pdf.Set(catalog, "<<\n/Type /Catalog\n/Pages " + std::to_string(tree) + " 0 R\n>>");
+  pdf.Set(tree, "<<\n/Type /Pages\n/Kids \n[\n" + kids + "]\n/Count " + std::to_string(pages.size()) + "\n>>");
+  return pdf.Write(catalog, "/Info 1 0 R\n" + trailerExtra);
+}
+
+// A text object showing each code on its own, as Qt does, in the font of the resource.
+std::string Shows(const std::vector<uint32_t>& codes, const std::string& font = "/F1") {
+  std::string s = "/GSa gs /CSp cs /CSp CS\n0.240000000 0 0 -0.240000000 10.0800000 831.919999 cm\nq\nBT\n" + font +
+                  " 40 Tf 1 0 0 -1 0 0 Tm\n";
+  bool first = true;
+  for (uint32_t code : codes) {
+    s += (first ? "100 -135 Td <" : "39.9843750 0 Td <") + Hex4(code) + "> Tj\n";
+    first = false;
+  }
+  return s + "ET\nQ\n";
+}
+
+// ---- what a printer drew -----------------------------------------------------------------------
+
+// One glyph drawn for a text.
+struct Draw {
+  uint32_t glyph;
+  std::u16string text;
+};
+
+// A face as the recorder hands it over, with the codes the writer shows for its glyphs in the
+// order drawn (code n for the n-th glyph drawn first, after glyph 0).
+struct Drawing {
+  PrintedFace face;
+  std::vector<uint32_t> codes;
+  std::map<char32_t, uint32_t> chars;  // the face's own character map
+};
+
+Drawing Drawn(const std::string& name, const std::vector<Draw>& draws, const std::map<char32_t, uint32_t>& chars) {
+  Drawing d;
+  d.face.name = name;
+  d.face.glyphs.push_back({0, {}});
+  d.chars = chars;
+  std::map<uint32_t, uint32_t> codeOf{{0, 0}};
+  for (const Draw& draw : draws) {
+    auto [code, added] = codeOf.try_emplace(draw.glyph, static_cast<uint32_t>(d.face.glyphs.size()));
+    if (added) d.face.glyphs.push_back({draw.glyph, {}});
+    uint32_t text = 0;
+    while (text < d.face.texts.size() && d.face.texts[text] != draw.text) ++text;
+    if (text == d.face.texts.size()) d.face.texts.push_back(draw.text);
+    std::vector<pdftext::TextRun>& runs = d.face.glyphs[code->second].runs;
+    if (!runs.empty() && runs.back().text == text) {
+      ++runs.back().count;
+    } else {
+      runs.push_back({text, 1});
+    }
+    d.codes.push_back(code->second);
+  }
+  d.face.glyphOf = [chars](char32_t c) {
+    auto it = chars.find(c);
+    return it == chars.end() ? 0u : it->second;
+  };
+  return d;
+}
+
+// The map Qt writes for the face: each code after the lowest code point of the basic plane the
+// face maps to its glyph, none where no such character is, code 0 after U+0000; runs of named
+// codes listed in ranges.
+CharacterMap QtNames(const Drawing& d) {
+  CharacterMap names{{0, std::u16string(1, u'\0')}};
+  for (size_t code = 1; code < d.face.glyphs.size(); ++code)
+    for (const auto& [c, glyph] : d.chars)
+      if (c <= 0xFFFF && glyph == d.face.glyphs[code].glyph) {
+        names[static_cast<uint32_t>(code)] = std::u16string(1, static_cast<char16_t>(c));
+        break;
+      }
+  return names;
+}
+
+std::string QtMap(const CharacterMap& names) {
+  std::string ranges;
+  int count = 0;
+  for (auto it = names.begin(); it != names.end();) {
+    const uint32_t first = it->first;
+    uint32_t last = first;
+    std::string dsts;
+    for (; it != names.end() && it->first == last + (dsts.empty() ? 0 : 1); ++it) {
+      last = it->first;
+      dsts += "<" + pdftext::HexUnits(it->second) + "> ";
+    }
+    ranges += "<" + Hex4(first) + "> <" + Hex4(last) + "> " +
+              (first == last ? dsts.substr(0, dsts.size() - 1) : "[" + dsts + "]") + "\n";
+    ++count;
+  }
+  return CMapText(std::to_string(count) + " beginbfrange\n" + ranges + "endbfrange\n");
+}
+
+FontSpec MakeFont(const std::string& baseFont, size_t codes, const std::string& cmap) {
+  FontSpec font;
+  font.baseFont = baseFont;
+  font.codes = codes;
+  font.cmap = cmap;
+  return font;
+}
+
+FontSpec FontOf(const Drawing& d, const std::string& name = "") {
+  return MakeFont(name.empty() ? d.face.name : name, d.face.glyphs.size(), QtMap(QtNames(d)));
+}
+
+// A one-page document that shows the drawing in its one font.
+std::string DocumentOf(const Drawing& d) { return QtDocument({FontOf(d)}, {{Shows(d.codes)}}); }
+
+// ---- reading the result back -------------------------------------------------------------------
+
+std::string Hex(const std::string& bytes) {
+  std::string out;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+    out += pdftext::HexUnits(std::u16string(
+        1, static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) << 8 | static_cast<uint8_t>(bytes[i + 1]))));
+  return out;
+}
+
+// A showing of codes ("0001") read as the characters of a span's actual text ("0001=2ED1").
+std::string As(const std::string& codes, std::u16string_view text) { return codes + "=" + pdftext::HexUnits(text); }
+
+// The showings of a page's content in order, each with the actual text of the span it stands in.
+class Showings : public QPDFObjectHandle::ParserCallbacks {
+ public:
+  void handleObject(QPDFObjectHandle obj, size_t, size_t) override {
+    if (!obj.isOperator()) {
+      m_operands.push_back(obj);
+      return;
+    }
+    const std::string op = obj.getOperatorValue();
+    if (op == "BDC" || op == "BMC") {
+      std::string actual;
+      if (op == "BDC" && m_operands.size() == 2 && m_operands[1].isDictionary() &&
+          m_operands[1].getKey("/ActualText").isString()) {
+        const std::string text = m_operands[1].getKey("/ActualText").getStringValue();
+        actual = text.substr(0, 2) == "\xFE\xFF" ? "=" + Hex(text.substr(2)) : "=?";
+      }
+      m_spans.push_back(actual);
+    } else if (op == "EMC") {
+      if (m_spans.empty()) {
+        shown.push_back("unbalanced EMC");
+      } else {
+        m_spans.pop_back();
+      }
+    } else if (op == "Tj" && m_operands.size() == 1 && m_operands[0].isString()) {
+      std::string actual;
+      for (const std::string& span : m_spans)
+        if (!span.empty()) actual = span;  // the innermost span that has one
+      shown.push_back(Hex(m_operands[0].getStringValue()) + actual);
+    }
+    m_operands.clear();
+  }
+  void handleEOF() override {
+    if (!m_spans.empty()) shown.push_back("unclosed span");
+  }
+
+  std::vector<std::string> shown;
+
+ private:
+  std::vector<QPDFObjectHandle> m_operands;
+  std::vector<std::string> m_spans;
+};
+
+// A file read as a reader reads it: no recovery, every stream decoded.
+class Reading {
+ public:
+  explicit Reading(std::string bytes) : m_bytes(std::move(bytes)) {
+    m_pdf.setSuppressWarnings(true);
+    m_pdf.setAttemptRecovery(false);
+    m_pdf.processMemoryFile("rewritten", m_bytes.data(), m_bytes.size());
+  }
+  // Every object read and every stream decoded without a warning.
+  bool Clean() {
+    for (QPDFObjectHandle obj : m_pdf.getAllObjects())
+      if (obj.isStream()) obj.getStreamData(qpdf_dl_generalized);
+    for (size_t i = 0; i < Pages().size(); ++i) Shown(i);
+    return !m_pdf.anyWarnings();
+  }
+  const std::vector<QPDFObjectHandle>& Pages() { return m_pdf.getAllPages(); }
+  QPDFObjectHandle Font(size_t page, const std::string& resource) {
+    QPDFObjectHandle dict = Pages().at(page);
+    return dict.getKey("/Resources").getKey("/Font").getKey(resource);
+  }
+  static std::string Data(QPDFObjectHandle stream) {
+    std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_generalized);
+    return std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+  }
+  // The font's map as it now stands.
+  CharacterMap Map(size_t page, const std::string& resource = "/F1") {
+    CharacterMap map;
+    EXPECT_TRUE(pdftext::ReadCMap(Data(Font(page, resource).getKey("/ToUnicode")), map));
+    return map;
+  }
+  std::string MapText(size_t page, const std::string& resource = "/F1") {
+    return Data(Font(page, resource).getKey("/ToUnicode"));
+  }
+  std::vector<std::string> Shown(size_t page) {
+    Showings showings;
+    QPDFPageObjectHelper(Pages().at(page)).parseContents(&showings);
+    return showings.shown;
+  }
+
+ private:
+  std::string m_bytes;
+  QPDF m_pdf;
+};
+
+std::vector<std::string> Plain(const std::vector<uint32_t>& codes) {
+  std::vector<std::string> shown;
+  for (uint32_t code : codes) shown.push_back(pdftext::HexUnits(std::u16string(1, static_cast<char16_t>(code))));
+  return shown;
+}
+
+std::string Encrypted(const std::string& plain) {
+  QPDF pdf;
+  pdf.processMemoryFile("plain", plain.data(), plain.size());
+  QPDFWriter writer(pdf);
+  writer.setOutputMemory();
+  writer.setR6EncryptionParameters("", "owner", true, true, true, true, true, true, qpdf_r3p_full, true);
+  writer.write();
+  std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
+  return std::string(reinterpret_cast<const char*>(out->getBuffer()), out->getSize());
+}
+
+// ---- the faces of the cases --------------------------------------------------------------------
+
+// Noto Sans CJK's glyphs of the characters of the cases: 長 and its radical ⻑ share a glyph, as
+// do 西 and ⻄; 𠮷 is beyond the basic plane; が drawn as two glyphs (か and a voiced mark).
+const std::map<char32_t, uint32_t> kChars = {
+    {U'\t', 1},    {U' ', 1},      {U'A', 34},     {U'B', 35},     {U'f', 71},    {U'i', 74},
+    {U'\uFB03', 500},  // ﬃ
+    {U'\u2ED1', 900}, {U'\u9577', 900},  // ⻑ 長
+    {U'\u2EC4', 910}, {U'\u897F', 910},  // ⻄ 西
+    {U'\u4E0A', 20},  {U'\u304B', 700}, {U'\u3099', 701}, {U'\u309B', 701}, {U'\U00020BB7', 5000},
+};
+const std::string kNoto = "NotoSansCJKjp-Regular";
+
+Drawing NotoDrawing(const std::vector<Draw>& draws) { return Drawn(kNoto, draws, kChars); }
+
+// ---- pairing -----------------------------------------------------------------------------------
+
+// A face is paired with a font only when certain: else the file stays as Qt wrote it.
+TEST(PdfTextLayerTest, AFontIsPairedWithAFaceOnlyWhenCertain) {
+  const Drawing drawing = NotoDrawing({{900, u"長"}, {20, u"上"}, {34, u"A"}});
+  const std::string doc = DocumentOf(drawing);
+  // The check of each case is sound: the face as drawn pairs and is rewritten.
+  {
+    std::string out;
+    ASSERT_EQ(pdftext::MendTextLayer(doc, {drawing.face}, out), Rewrite::Rewritten);
+  }
+  PrintedFace otherName = drawing.face;
+  otherName.name = "NotoSansCJKjp-Bold";
+  PrintedFace moreGlyphs = drawing.face;
+  moreGlyphs.glyphs.push_back({35, {{2, 1}}});
+  PrintedFace fewerGlyphs = drawing.face;
+  fewerGlyphs.glyphs.pop_back();
+  // The face's own map gives 上 another glyph than the one drawn at its code.
+  PrintedFace otherGlyphs = drawing.face;
+  otherGlyphs.glyphOf = [](char32_t c) { return c == U'\u4E0A' ? 21u : kChars.count(c) ? kChars.at(c) : 0u; };
+  PrintedFace noMap = drawing.face;
+  noMap.glyphOf = nullptr;
+  PrintedFace badText = drawing.face;
+  badText.glyphs[2].runs[0].text = 7;
+  PrintedFace noCount = drawing.face;
+  noCount.glyphs[2].runs[0].count = 0;
+  // Qt names code 2 after U+4E00 (一), whose glyph in the face is not the one drawn there.
+  CharacterMap wrongName = QtNames(drawing);
+  wrongName[2] = u"\u4E00";
+  FontSpec simple = FontOf(drawing);
+  simple.kind = "/Subtype /Type0\n/Encoding /UniJIS-UCS2-H\n";
+  FontSpec trueType = FontOf(drawing);
+  trueType.kind = "/Subtype /TrueType\n/Encoding /Identity-H\n";
+  FontSpec noToUnicode = FontOf(drawing);
+  noToUnicode.cmap = "";
+  FontSpec brokenMap = FontOf(drawing);
+  brokenMap.cmap = CMapText("1 beginbfchar\n<0001> <9577\nendbfchar\n");
+  FontSpec moreWidths = FontOf(drawing);
+  moreWidths.codes = drawing.face.glyphs.size() + 1;
+  struct Case {
+    const char* name;
+    std::string pdf;
+    std::vector<PrintedFace> printed;
+  } cases[] = {
+      {"nothing printed", doc, {}},
+      {"another name", doc, {otherName}},
+      {"a glyph more than the font has codes", doc, {moreGlyphs}},
+      {"a glyph fewer than the font has codes", doc, {fewerGlyphs}},
+      {"the widths cover a code more", QtDocument({moreWidths}, {{Shows(drawing.codes)}}), {drawing.face}},
+      {"Qt's map names a character whose glyph differs", doc, {otherGlyphs}},
+      {"Qt's map names a character of another glyph",
+       QtDocument({MakeFont(kNoto, drawing.face.glyphs.size(), QtMap(wrongName))}, {{Shows(drawing.codes)}}),
+       {drawing.face}},
+      {"a face without a character map", doc, {noMap}},
+      {"a run of a text that is not there", doc, {badText}},
+      {"a run of no glyphs", doc, {noCount}},
+      {"two faces that both fit the font", doc, {drawing.face, drawing.face}},
+      {"one face that fits two fonts", QtDocument({FontOf(drawing), FontOf(drawing)}, {{Shows(drawing.codes)}}),
+       {drawing.face}},
+      {"a font of another encoding", QtDocument({simple}, {{Shows(drawing.codes)}}), {drawing.face}},
+      {"a font of one-byte codes", QtDocument({trueType}, {{Shows(drawing.codes)}}), {drawing.face}},
+      {"a map it cannot read", QtDocument({brokenMap}, {{Shows(drawing.codes)}}), {drawing.face}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out = "untouched";
+    EXPECT_EQ(pdftext::MendTextLayer(c.pdf, c.printed, out), Rewrite::Unchanged);
+    EXPECT_EQ(out, "untouched");
+  }
+  // No font without a map of its own: nothing to name.
+  {
+    std::string pdf = QtDocument({noToUnicode}, {{Shows(drawing.codes)}});
+    const size_t key = pdf.find("/ToUnicode");
+    pdf.replace(key, 10, "/ToUnicodX");
+    std::string out = "untouched";
+    EXPECT_EQ(pdftext::MendTextLayer(pdf, {drawing.face}, out), Rewrite::Unchanged);
+  }
+}
+
+// Beside a font that pairs, one that does not keeps its map to the byte; a subset's tag is no
+// part of the face's name.
+TEST(PdfTextLayerTest, AFontThatDoesNotPairKeepsItsMapBesideOneThatDoes) {
+  const Drawing noto = NotoDrawing({{900, u"長"}, {20, u"上"}});
+  const Drawing other = Drawn("DejaVuSans", {{36, u"A"}, {37, u"B"}}, {{U'A', 36}, {U'B', 37}});
+  PrintedFace wrong = other.face;
+  wrong.glyphOf = [](char32_t) { return 99u; };
+  const FontSpec otherFont = FontOf(other);
+  const std::string pdf = QtDocument({FontOf(noto, "ABCDEF+" + kNoto), otherFont},
+                                     {{Shows(noto.codes) + Shows(other.codes, "/F2")}});
+  std::string out;
+  ASSERT_EQ(pdftext::MendTextLayer(pdf, {noto.face, wrong}, out), Rewrite::Rewritten);
+  Reading back(out);
+  EXPECT_TRUE(back.Clean());
+  EXPECT_EQ(back.Map(0, "/F1"), (CharacterMap{{0, std::u16string(1, u'\0')}, {1, u"長"}, {2, u"上"}}));
+  EXPECT_EQ(back.MapText(0, "/F2"), otherFont.cmap);
+  EXPECT_EQ(back.Font(0, "/F1").getKey("/BaseFont").getName(), "/ABCDEF+" + kNoto);
+  // Only a tag of six capitals and a plus sign.
+  for (const char* tag : {"ABCDE+", "ABCDEf+", "ABCDEFG"}) {
+    SCOPED_TRACE(tag);
+    std::string kept = "untouched";
+    EXPECT_EQ(pdftext::MendTextLayer(QtDocument({FontOf(noto, tag + kNoto)}, {{Shows(noto.codes)}}), {noto.face}, kept),
+              Rewrite::Unchanged);
+  }
+}
+
+// The descendant's widths tell how many codes the font has: only one run of them from code 0,
+// within two bytes, counts.
+TEST(PdfTextLayerTest, OnlyWidthsOfOneRunOfTwoByteCodesCountTheCodes) {
+  const Drawing drawing = NotoDrawing({{900, u"長"}, {20, u"上"}, {34, u"A"}});
+  struct Case {
+    const char* name;
+    std::string widths;
+    Rewrite result;
+  } cases[] = {
+      {"Qt's", "[0 [1000 1000 224] 3 3 1000]", Rewrite::Rewritten},
+      {"one list", "[0 [1000 1000 224 500]]", Rewrite::Rewritten},
+      {"one range", "[0 3 1000]", Rewrite::Rewritten},
+      {"ranges and lists", "[0 0 500 1 [1000] 2 3 224]", Rewrite::Rewritten},
+      {"a gap", "[0 [1000 1000] 3 3 1000]", Rewrite::Unchanged},
+      {"not from code 0", "[1 [1000 1000 224]]", Rewrite::Unchanged},
+      {"a range that ends before it starts", "[0 [1000 1000 224] 3 2 1000]", Rewrite::Unchanged},
+      {"a range past two bytes", "[0 [1000 1000 224] 3 65536 1000]", Rewrite::Unchanged},
+      {"a range to the largest number", "[0 [1000 1000 224] 3 9223372036854775807 1000]", Rewrite::Unchanged},
+      {"a range without its width", "[0 [1000 1000 224] 3 3]", Rewrite::Unchanged},
+      {"a start that is no number", "[0 [1000 1000 224] /x 3 1000]", Rewrite::Unchanged},
+      {"a real number", "[0 [1000 1000 224] 3 3.0 1000]", Rewrite::Unchanged},
+      {"no array", "1000", Rewrite::Unchanged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FontSpec font = FontOf(drawing);
+    font.widths = c.widths;
+    std::string out;
+    EXPECT_EQ(pdftext::MendTextLayer(QtDocument({font}, {{Shows(drawing.codes)}}), {drawing.face}, out), c.result);
+  }
+  // Codes up to the last of two bytes; one more is none of Qt's.
+  Drawing all = drawing;
+  all.face.glyphs.resize(0x10000, {0, {}});
+  for (size_t code = 4; code < all.face.glyphs.size(); ++code) all.face.glyphs[code].glyph = static_cast<uint32_t>(1000 + code);
+  for (const auto& [widths, result] : {std::pair{"[0 [1000 1000 224] 3 65535 1000]", Rewrite::Rewritten},
+                                       std::pair{"[0 [1000 1000 224] 3 65535 1000 65536 [1000]]", Rewrite::Unchanged}}) {
+    SCOPED_TRACE(widths);
+    FontSpec font = FontOf(all);
+    font.widths = widths;
+    std::string out;
+    EXPECT_EQ(pdftext::MendTextLayer(QtDocument({font}, {{Shows(all.codes)}}), {all.face}, out), result);
+  }
+}
+
+// ---- the map named after the characters drawn --------------------------------------------------
+
+TEST(PdfTextLayerTest, EachCodeIsNamedAfterTheTextItsGlyphWasDrawnForMost) {
+  const std::u16string nul(1, u'\0');
+  struct Case {
+    const char* name;
+    std::vector<Draw> draws;
+    CharacterMap names;  // the whole new map
+  } cases[] = {
+      {"each glyph for one text",
+       {{900, u"長"}, {20, u"上"}, {34, u"A"}, {900, u"長"}},
+       {{0, nul}, {1, u"長"}, {2, u"上"}, {3, u"A"}}},
+      {"a supplementary character Qt leaves unnamed", {{5000, u"𠮷"}, {34, u"A"}}, {{0, nul}, {1, u"𠮷"}, {2, u"A"}}},
+      {"a space Qt names after the tab", {{34, u"A"}, {1, u" "}}, {{0, nul}, {1, u"A"}, {2, u" "}}},
+      {"a glyph drawn for several characters", {{500, u"ffi"}, {34, u"A"}}, {{0, nul}, {1, u"ffi"}, {2, u"A"}}},
+      {"the second glyph of a character drawn with two is named after nothing",
+       {{700, u"が"}, {701, u""}, {34, u"A"}},
+       {{0, nul}, {1, u"が"}, {3, u"A"}}},
+      {"glyph 0 drawn for a character the face lacks", {{0, u"\uE000"}, {34, u"A"}}, {{0, u"\uE000"}, {1, u"A"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawing drawing = NotoDrawing(c.draws);
+    std::string out;
+    ASSERT_EQ(pdftext::MendTextLayer(DocumentOf(drawing), {drawing.face}, out), Rewrite::Rewritten);
+    Reading back(out);
+    EXPECT_TRUE(back.Clean());
+    EXPECT_EQ(back.Map(0), c.names);
+    EXPECT_EQ(back.Shown(0), Plain(drawing.codes));  // no span: each glyph was drawn for one text
+    // The result reads as it is now named: nothing left to change.
+    std::string again = "untouched";
+    EXPECT_EQ(pdftext::MendTextLayer(out, {drawing.face}, again), Rewrite::Unchanged);
+    EXPECT_EQ(again, "untouched");
+  }
+}
+
+// A map that already names every code after what was drawn stays; so does the file.
+TEST(PdfTextLayerTest, AMapThatAlreadyNamesWhatWasDrawnStays) {
+  const Drawing drawing = NotoDrawing({{20, u"上"}, {34, u"A"}});
+  std::string out = "untouched";
+  EXPECT_EQ(pdftext::MendTextLayer(DocumentOf(drawing), {drawing.face}, out), Rewrite::Unchanged);
+  EXPECT_EQ(out, "untouched");
+}
+
+// ---- a glyph shared by two texts ---------------------------------------------------------------
+
+// The glyph is named after the text drawn with it most (the first drawn of equals); each showing
+// drawn for the other text stands in a span whose actual text is that text.
+TEST(PdfTextLayerTest, ShowingsOfASharedGlyphDrawnForTheOtherTextReadAsIt) {
+  const std::u16string nul(1, u'\0');
+  struct Case {
+    const char* name;
+    std::vector<Draw> draws;
+    CharacterMap names;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"an ideograph drawn more than its radical",
+       {{900, u"長"}, {900, u"⻑"}, {20, u"上"}, {900, u"長"}},
+       {{0, nul}, {1, u"長"}, {2, u"上"}},
+       {"0001", As("0001", u"⻑"), "0002", "0001"}},
+      {"the radical drawn more names the glyph",
+       {{900, u"⻑"}, {900, u"長"}, {900, u"⻑"}},
+       {{0, nul}, {1, u"⻑"}},
+       {"0001", As("0001", u"長"), "0001"}},
+      {"equals: the first drawn names it",
+       {{910, u"西"}, {910, u"⻄"}, {910, u"⻄"}, {910, u"西"}},
+       {{0, nul}, {1, u"西"}},
+       {"0001", As("0001", u"⻄"), As("0001", u"⻄"), "0001"}},
+      {"runs of each, two glyphs shared",
+       {{900, u"⻑"}, {900, u"⻑"}, {910, u"⻄"}, {900, u"長"}, {900, u"長"}, {900, u"長"}, {900, u"長"}, {910, u"西"},
+        {910, u"西"}, {900, u"⻑"}},
+       {{0, nul}, {1, u"長"}, {2, u"西"}},
+       {As("0001", u"⻑"), As("0001", u"⻑"), As("0002", u"⻄"), "0001", "0001", "0001", "0001", "0002", "0002",
+        As("0001", u"⻑")}},
+      {"a glyph drawn for a supplementary character and for nothing",
+       {{5000, u"𠮷"}, {5000, u""}, {5000, u"𠮷"}},
+       {{0, nul}, {1, u"𠮷"}},
+       {"0001", As("0001", u""), "0001"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawing drawing = NotoDrawing(c.draws);
+    std::string out;
+    ASSERT_EQ(pdftext::MendTextLayer(DocumentOf(drawing), {drawing.face}, out), Rewrite::Rewritten);
+    Reading back(out);
+    EXPECT_TRUE(back.Clean());
+    EXPECT_EQ(back.Map(0), c.names);
+    EXPECT_EQ(back.Shown(0), c.shown);
+    // It reads again: without the print as a file like any other, and with it all the same.
+    std::string again = "untouched";
+    EXPECT_EQ(pdftext::MendTextLayer(out, {}, again), Rewrite::Unchanged);
+    EXPECT_NE(pdftext::MendTextLayer(out, {drawing.face}, again), Rewrite::Unreadable);
+  }
+}
+
+// The showings are counted across the page's streams and the pages in order; a font the state
+// saved and restored brings back is the one shown; another font's showings of the same codes do
+// not count.
+TEST(PdfTextLayerTest, ShowingsAreCountedAcrossStreamsPagesAndSavedStates) {
+  const Drawing drawing = NotoDrawing({{900, u"長"}, {900, u"⻑"}, {900, u"長"}, {900, u"⻑"}, {900, u"長"}});
+  const Drawing other = Drawn("DejaVuSans", {{36, u"A"}}, {{U'A', 36}});
+  const std::string restored = "BT\n/F1 40 Tf\nET\nq\nBT\n/F2 12 Tf\n<0001> Tj\nET\nQ\nBT\n<0001> Tj\nET\n";
+  const std::string pdf = QtDocument({FontOf(drawing), FontOf(other)},
+                                     {{Shows({1, 1}), restored}, {Shows({1, 1}, "/F1") + Shows({1}, "/F2")}});
+  std::string out;
+  ASSERT_EQ(pdftext::MendTextLayer(pdf, {drawing.face, other.face}, out), Rewrite::Rewritten);
+  Reading back(out);
+  EXPECT_TRUE(back.Clean());
+  EXPECT_EQ(back.Shown(0), (std::vector<std::string>{"0001", As("0001", u"⻑"), "0001", "0001"}));
+  EXPECT_EQ(back.Shown(1), (std::vector<std::string>{As("0001", u"⻑"), "0001", "0001"}));
+  EXPECT_EQ(back.Map(1, "/F2"), (CharacterMap{{0, std::u16string(1, u'\0')}, {1, u"A"}}));
+}
+
+// Where the file's showings of a shared glyph and the glyphs drawn do not add up, nothing tells
+// which showing was drawn for which text: the file stays as it is.
+TEST(PdfTextLayerTest, ShowingsThatDoNotAddUpToTheDrawingLeaveTheFileUnreadable) {
+  const Drawing drawing = NotoDrawing({{900, u"長"}, {900, u"⻑"}, {20, u"上"}});
+  const FontSpec font = FontOf(drawing);
+  auto doc = [&](const std::string& content) { return QtDocument({font}, {{content}}); };
+  // One stream on two pages: each of its showings would count twice.
+  PdfFile shared;
+  const int catalog = shared.Reserve(), tree = shared.Reserve();
+  const int fontRef = AddFont(shared, font);
+  const int content = shared.AddStream("", Shows({1, 1, 2}));
+  std::string kids;
+  for (int i = 0; i < 2; ++i)
+    kids += std::to_string(shared.Add("<< /Type /Page /Parent " + std::to_string(tree) + " 0 R /Contents " +
+                                      std::to_string(content) + " 0 R /Resources << /Font << /F1 " +
+                                      std::to_string(fontRef) + " 0 R >> >> >>")) +
+            " 0 R ";
+  shared.Set(catalog, "<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>");
+  shared.Set(tree, "<< /Type /Pages /Kids [" + kids + "] /Count 2 >>");
+  struct Case {
+    const char* name;
+    std::string pdf;
+  } cases[] = {
+      {"shown fewer times than drawn", doc(Shows({1, 2}))},
+      {"shown more times than drawn", doc(Shows({1, 1, 1, 2}))},
+      {"shown not at all", doc(Shows({2}))},
+      {"a code past the face's glyphs", doc(Shows({1, 1, 2, 3}))},
+      {"an odd byte in a showing", doc(Shows({1, 1}) + "BT /F1 40 Tf <000200> Tj ET\n")},
+      {"a showing without its string", doc(Shows({1, 1, 2}) + "BT /F1 40 Tf Tj ET\n")},
+      {"an array showing of no array", doc(Shows({1, 1, 2}) + "BT /F1 40 Tf <0001> TJ ET\n")},
+      {"a content stream shown on two pages", shared.Write(catalog)},
+      {"shown only in a form the page draws", doc("/Fm1 Do\n")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out = "untouched";
+    EXPECT_EQ(pdftext::MendTextLayer(c.pdf, {drawing.face}, out), Rewrite::Unreadable);
+    EXPECT_EQ(out, "untouched");
+  }
+  // Shown in an array with kerning between, or by the other showing operators, they add up.
+  for (const std::string& shows : {std::string("BT /F1 40 Tf [<0001> -20 <0001>] TJ <0002> ' ET\n"),
+                                   std::string("BT /F1 40 Tf 1 2 <00010001> \" <0002> Tj ET\n")}) {
+    SCOPED_TRACE(shows);
+    std::string out;
+    ASSERT_EQ(pdftext::MendTextLayer(doc(shows), {drawing.face}, out), Rewrite::Rewritten);
+    EXPECT_TRUE(Reading(out).Clean());
+  }
+}
+
+// ---- files it does not read --------------------------------------------------------------------
+
+// A chain of Pages nodes, each listing the next twice (or once), the last the page.
+std::string PageChain(const Drawing& drawing, int depth, int listed) {
+  PdfFile pdf;
+  const int catalog = pdf.Reserve();
+  const int font = AddFont(pdf, FontOf(drawing));
+  const int content = pdf.AddStream("", Shows(drawing.codes));
+  std::vector<int> nodes;
+  for (int i = 0; i < depth; ++i) nodes.push_back(pdf.Reserve());
+  const int page = pdf.Add("<< /Type /Page /Parent " + std::to_string(nodes.back()) + " 0 R /Contents " +
+                           std::to_string(content) + " 0 R /Resources << /Font << /F1 " + std::to_string(font) +
+                           " 0 R >> >> >>");
+  for (int i = 0; i < depth; ++i) {
+    const int next = i + 1 < depth ? nodes[static_cast<size_t>(i) + 1] : page;
+    std::string kids;
+    for (int k = 0; k < listed; ++k) kids += std::to_string(next) + " 0 R ";
+    pdf.Set(nodes[static_cast<size_t>(i)], "<< /Type /Pages /Kids [" + kids + "] /Count 1 >>");
+  }
+  pdf.Set(catalog, "<< /Type /Catalog /Pages " + std::to_string(nodes[0]) + " 0 R >>");
+  return pdf.Write(catalog);
+}
+
+TEST(PdfTextLayerTest, AFileItCannotFullyReadStaysAsItIs) {
+  const Drawing drawing = NotoDrawing({{900, u"長"}, {900, u"⻑"}, {34, u"A"}});
+  const std::string good = DocumentOf(drawing);
+  std::string noMarker = good;
+  noMarker.erase(noMarker.rfind("%%EOF"));
+  std::string misplaced = good;  // the first entry's offset, its digits changed in place
+  misplaced.replace(misplaced.find(" 00000 n", misplaced.find("xref")) - 10, 10, "0000000003");
+  // A page listed twice; a tree that lists its own root.
+  std::string twice = good;
+  const size_t kid = twice.find("/Kids \n[\n") + 9;
+  twice.insert(kid, twice.substr(kid, twice.find('\n', kid) + 1 - kid));
+  std::string loop = good;
+  loop.insert(loop.find("/Kids \n[\n") + 9, "3 0 R\n");
+  std::string noRoot = good;
+  noRoot.replace(noRoot.find("/Root"), 5, "/Rooo");
+  std::string deep(100000, '[');
+  struct Case {
+    const char* name;
+    std::string pdf;
+  } cases[] = {
+      {"empty", ""},
+      {"no PDF at all", "hello"},
+      {"truncated in the map", good.substr(0, good.find("endbfrange"))},
+      {"truncated in the table", good.substr(0, good.find("trailer"))},
+      {"truncated before startxref", good.substr(0, good.find("startxref"))},
+      {"no end-of-file marker", noMarker},
+      {"an offset that misses its object", misplaced},
+      {"encrypted", Encrypted(good)},
+      {"an odd byte in a showing of a shared glyph", QtDocument({FontOf(drawing)}, {{Shows({1, 1, 2}) + "BT /F1 1 Tf <01> Tj ET"}})},
+      {"a page listed twice", twice},
+      {"a page tree that lists its root", loop},
+      {"no catalog", noRoot},
+      {"a chain of Pages nodes each listing the next twice", PageChain(drawing, 60, 2)},
+      {"a page tree deeper than any printed document", PageChain(drawing, 70, 1)},
+      {"an incremental update whose earlier table is missing", QtDocument({FontOf(drawing)}, {{Shows(drawing.codes)}}, "/Prev 9\n")},
+      {"a trailer nested past the parser's stack", QtDocument({FontOf(drawing)}, {{Shows(drawing.codes)}}, "/X " + deep + "\n")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out = "untouched";
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(pdftext::MendTextLayer(c.pdf, {drawing.face}, out), Rewrite::Unreadable);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(out, "untouched");
+  }
+  // As deep as a printed document may be, and as Qt writes it, the file reads.
+  for (const std::string& pdf : {PageChain(drawing, 60, 1), good}) {
+    std::string out;
+    EXPECT_EQ(pdftext::MendTextLayer(pdf, {drawing.face}, out), Rewrite::Rewritten);
+  }
+}
+
+// From a file, the new file goes to the sink piece by piece; a sink that refuses stops it.
+TEST(PdfTextLayerTest, AFileOnDiskIsRewrittenIntoTheSink) {
+  const Drawing drawing = NotoDrawing({{900, u"長"}, {900, u"⻑"}, {34, u"A"}});
+  const std::string doc = DocumentOf(drawing);
+  const std::string path = ::testing::TempDir() + "pdf_text_layer_test.pdf";
+  auto write = [&](const std::string& bytes) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  };
+  write(doc);
+  std::string inMemory;
+  ASSERT_EQ(pdftext::MendTextLayer(doc, {drawing.face}, inMemory), Rewrite::Rewritten);
+  std::string pieces;
+  EXPECT_EQ(pdftext::MendTextLayer(path, {drawing.face}, [&](std::string_view piece) {
+              pieces.append(piece);
+              return true;
+            }),
+            Rewrite::Rewritten);
+  EXPECT_EQ(pieces, inMemory);
+  EXPECT_TRUE(pdftext::IsComplete(pieces.substr(0, 5), pieces.substr(pieces.size() - 1024)));
+  EXPECT_EQ(pdftext::MendTextLayer(path, {drawing.face}, [](std::string_view) { return false; }), Rewrite::Unreadable);
+  EXPECT_EQ(pdftext::MendTextLayer(path + ".missing", {drawing.face}, [](std::string_view) { return true; }),
+            Rewrite::Unreadable);
+  // A file cut short, though what is left reads, or one of a few bytes, gives nothing.
+  for (const std::string& cut : {doc.substr(0, doc.rfind("%%EOF")), std::string("%PDF"), std::string()}) {
+    write(cut);
+    bool given = false;
+    EXPECT_EQ(pdftext::MendTextLayer(path, {drawing.face}, [&](std::string_view) { return given = true; }),
+              Rewrite::Unreadable);
+    EXPECT_FALSE(given);
+  }
+  std::remove(path.c_str());
+}
+
+// A document cut short (its writer ran out of room) is no document to put in place; the head and
+// the tail of the file tell.
+TEST(PdfTextLayerTest, OnlyAFileFromItsHeaderToItsEndMarkerIsComplete) {
+  const std::string good = DocumentOf(NotoDrawing({{34, u"A"}}));
+  auto tail = [](const std::string& s) { return s.substr(s.size() > 1024 ? s.size() - 1024 : 0); };
+  struct Case {
+    const char* name;
+    std::string head, tail;
+    bool complete;
+  } cases[] = {
+      {"whole", good.substr(0, 5), tail(good), true},
+      {"the whole file as head and tail", good, good, true},
+      {"without the last line break", good.substr(0, 5), tail(good.substr(0, good.size() - 1)), true},
+      {"blanks and zero bytes after the marker", good.substr(0, 5), tail(good) + std::string(" \t\r\n\f\0\0", 7), true},
+      {"cut in the marker", good.substr(0, 5), tail(good.substr(0, good.size() - 3)), false},
+      {"cut in the table", good.substr(0, 5), tail(good.substr(0, good.find("trailer"))), false},
+      {"something after the marker", good.substr(0, 5), tail(good) + "x", false},
+      {"another document begun after it", good.substr(0, 5), tail(good) + "%PDF-1.4\n", false},
+      {"no header", good.substr(1, 5), tail(good), false},
+      {"a head too short for the header", good.substr(0, 4), tail(good), false},
+      {"empty", "", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(pdftext::IsComplete(c.head, c.tail), c.complete);
+  }
+}
+
+// ---- character maps ----------------------------------------------------------------------------
+
+TEST(PdfCMapTest, EntriesReadAsTheCharactersOfEachCode) {
+  struct Case {
+    const char* name;
+    std::string entries;
+    CharacterMap expected;
+  } cases[] = {
+      {"single codes", "2 beginbfchar\n<0001> <2F47>\n<0002> <D842DFB7>\nendbfchar\n", {{1, u"\u2F47"}, {2, u"𠮷"}}},
+      {"a name destination is no character", "1 beginbfchar\n<0001> /space\nendbfchar\n", {}},
+      {"a range listed, lower case", "1 beginbfrange\n<0001> <0003> [<2ed1> <4e0a> <00410042>]\nendbfrange\n",
+       {{1, u"⻑"}, {2, u"上"}, {3, u"AB"}}},
+      {"a list longer than its range", "1 beginbfrange\n<0001> <0002> [<0041> <0042> <0043>]\nendbfrange\n",
+       {{1, u"A"}, {2, u"B"}}},
+      {"a range counted up in its last unit", "1 beginbfrange\n<0010> <0012> <D842DFB7>\nendbfrange\n",
+       {{0x10, u"𠮷"}, {0x11, u"\xD842\xDFB8"}, {0x12, u"\xD842\xDFB9"}}},
+      {"a range to nothing", "1 beginbfrange\n<0001> <0003> <>\nendbfrange\n", {}},
+      {"Qt's first range", "2 beginbfrange\n<0000> <0000> <0000>\n<0002> <0003> [<91CE> <5BB6> ]\nendbfrange\n",
+       {{0, std::u16string(1, u'\0')}, {2, u"野"}, {3, u"家"}}},
+      {"a later entry of a code replaces an earlier",
+       "1 beginbfchar\n<0001> <0041>\nendbfchar\n1 beginbfchar\n<0001> <0042>\nendbfchar\n", {{1, u"B"}}},
+      {"one-byte and three-byte codes", "2 beginbfchar\n<41> <0041>\n<010203> <0042>\nendbfchar\n",
+       {{0x41, u"A"}, {0x010203, u"B"}}},
+      {"no entries", "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CharacterMap map;
+    ASSERT_TRUE(pdftext::ReadCMap(CMapText(c.entries), map));
+    EXPECT_EQ(map, c.expected);
+  }
+}
+
+TEST(PdfCMapTest, ABrokenMapIsNotRead) {
+  std::string tooMany;  // seventeen whole code spaces
+  for (int i = 0; i < 17; ++i) tooMany += "1 beginbfrange\n<0000> <ffff> []\nendbfrange\n";
+  std::string manyChars = "1 beginbfchar\n";
+  for (int i = 0; i < 16 * 0x10000 + 1; ++i) manyChars += "<01> /a\n";
+  manyChars += "endbfchar\n";
+  struct Case {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"a source that is no hex string", CMapText("1 beginbfchar\n0001 <2F47>\nendbfchar\n")},
+      {"an empty source", CMapText("1 beginbfchar\n<> <2F47>\nendbfchar\n")},
+      {"a source of five bytes", CMapText("1 beginbfchar\n<0102030405> <2F47>\nendbfchar\n")},
+      {"a destination of an odd byte count", CMapText("1 beginbfchar\n<0001> <2F4700>\nendbfchar\n")},
+      {"a destination that is a number", CMapText("1 beginbfchar\n<0001> 12\nendbfchar\n")},
+      {"no end of the entries", CMapText("1 beginbfchar\n<0001> <2F47>\n")},
+      {"a source without its destination", "1 beginbfchar\n<0001>"},
+      {"a range that ends before it starts", CMapText("1 beginbfrange\n<0012> <0010> <2F47>\nendbfrange\n")},
+      {"a range wider than a code space", CMapText("1 beginbfrange\n<000000> <010000> <2F47>\nendbfrange\n")},
+      {"a range without its end", CMapText("1 beginbfrange\n<0001> endbfrange\n")},
+      {"an unterminated list", "1 beginbfrange\n<0001> <0002> [<2F47> <0041>\n"},
+      {"a list of an odd destination", CMapText("1 beginbfrange\n<0001> <0002> [<2F47> <41>]\nendbfrange\n")},
+      {"a counted range of an odd destination", CMapText("1 beginbfrange\n<0001> <0002> <414243>\nendbfrange\n")},
+      {"a bad token", CMapText("1 beginbfchar\n<0001> <2F47>\nendbfchar\n) <zz>")},
+      {"more ranges than sixteen code spaces", CMapText(tooMany)},
+      {"more entries than sixteen code spaces", CMapText(manyChars)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CharacterMap map;
+    EXPECT_FALSE(pdftext::ReadCMap(c.text, map));
+  }
+}
+
+TEST(PdfCMapTest, WhatIsWrittenReadsBackTheSame) {
+  CharacterMap written = {{0, std::u16string(1, u'\0')}, {1, u"長"}, {7, u"が"}, {0x2345, u"𠮷"}, {0xFFFF, u"ffi"}};
+  for (uint32_t code = 0x100; code < 0x1F0; ++code) written[code] = std::u16string(1, static_cast<char16_t>(code));
+  struct Case {
+    const char* name;
+    CharacterMap map;
+  } cases[] = {{"empty", {}}, {"one", {{1, u"A"}}}, {"more than one block of entries", written}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = pdftext::WriteCMap(c.map);
+    CharacterMap read;
+    ASSERT_TRUE(pdftext::ReadCMap(text, read)) << text;
+    EXPECT_EQ(read, c.map);
+  }
+  // Codes beyond two bytes and entries of no characters are not written.
+  CharacterMap read;
+  ASSERT_TRUE(pdftext::ReadCMap(pdftext::WriteCMap({{1, u"A"}, {2, u""}, {0x10000, u"B"}}), read));
+  EXPECT_EQ(read, (CharacterMap{{1, u"A"}}));
+  EXPECT_EQ(pdftext::HexUnits(u"長𠮷"), "9577D842DFB7");
+}
+
+}  // namespace
