@@ -67,19 +67,6 @@ bool& TextLayerOn() {
   return on;
 }
 
-// Head and tail of a file: enough to tell a whole document from one cut short.
-bool IsWholePdf(const std::u16string& path) {
-  plat::File f;
-  if (!f.Open(path, plat::File::ForRead)) return false;
-  const long long size = f.Size();
-  std::string head(5, '\0'), tail(static_cast<size_t>(std::min<long long>(size, 1024)), '\0');
-  if (size < 0 || f.Read(head.data(), head.size()) != static_cast<long long>(head.size()) ||
-      f.Seek(size - static_cast<long long>(tail.size())) < 0 ||
-      f.Read(tail.data(), tail.size()) != static_cast<long long>(tail.size()))
-    return false;
-  return pdftext::IsComplete(head, tail);
-}
-
 // Copies the file as it is into out, piece by piece.
 bool CopyInto(const std::u16string& path, plat::File& out) {
   plat::File in;
@@ -290,7 +277,7 @@ int CMyPrint::EndDoc() {
 
 bool CMyPrint::PlacePdf(const std::u16string& temp) {
   // A document Qt could not finish (its temporary file ran out of room) replaces nothing.
-  if (!IsWholePdf(temp)) return false;
+  if (!pdftext::IsCompleteFile(temp)) return false;
   plat::File out;
   if (m_glyphs) {
     if (!out.Open(m_pdfTarget, plat::File::Replace)) return false;
@@ -298,7 +285,7 @@ bool CMyPrint::PlacePdf(const std::u16string& temp) {
     // to it, if any: the layer is given the characters each glyph was drawn for. A file the
     // rewrite cannot handle goes in place as Qt wrote it: the print is kept.
     const pdftext::Rewrite rewrite = pdftext::MendTextLayer(
-        plat::ToUtf8(temp), m_glyphs->Take(), [&](std::string_view piece) { return out.Write(piece.data(), piece.size()); });
+        temp, m_glyphs->Take(), [&](std::string_view piece) { return out.Write(piece.data(), piece.size()); });
     if (rewrite == pdftext::Rewrite::Rewritten) return out.Commit();
     out.Close();  // drops what the rewrite had written
   }

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <set>
@@ -20,6 +19,8 @@
 
 #include "objects/core/pdf_cmap.h"
 #include "objects/core/pdf_spans.h"
+#include "platform/base/files.h"
+#include "platform/base/text.h"
 
 namespace pdftext {
 namespace {
@@ -263,17 +264,23 @@ bool IsComplete(std::string_view head, std::string_view tail) {
   return true;
 }
 
-Rewrite MendTextLayer(const std::string& path, const std::vector<PrintedFace>& printed, const Sink& sink) {
+bool IsCompleteFile(const std::u16string& path) {
+  plat::File f;
+  if (!f.Open(path, plat::File::ForRead)) return false;
+  const long long size = f.Size();
+  std::string head(5, '\0'), tail(static_cast<size_t>(std::clamp<long long>(size, 0, 1024)), '\0');
+  if (size < static_cast<long long>(head.size()) || f.Read(head.data(), head.size()) != static_cast<long long>(head.size()) ||
+      f.Seek(size - static_cast<long long>(tail.size())) < 0 ||
+      f.Read(tail.data(), tail.size()) != static_cast<long long>(tail.size()))
+    return false;
+  return IsComplete(head, tail);
+}
+
+Rewrite MendTextLayer(const std::u16string& path, const std::vector<PrintedFace>& printed, const Sink& sink) {
   // A file cut short may still read, but is not made whole by the rewrite.
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
-  const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
-  std::string head(5, '\0'), tail(static_cast<size_t>(std::clamp<std::streamoff>(size, 0, 1024)), '\0');
-  if (size < static_cast<std::streamoff>(head.size()) || !file.seekg(0).read(head.data(), 5) ||
-      !file.seekg(size - static_cast<std::streamoff>(tail.size())).read(tail.data(), static_cast<std::streamsize>(tail.size())) ||
-      !IsComplete(head, tail))
-    return Rewrite::Unreadable;
-  file.close();
-  return Mend([&](QPDF& pdf) { pdf.processFile(path.c_str()); }, printed, sink);
+  if (!IsCompleteFile(path)) return Rewrite::Unreadable;
+  const std::string name = plat::ToUtf8(path);
+  return Mend([&](QPDF& pdf) { pdf.processFile(name.c_str()); }, printed, sink);
 }
 
 Rewrite MendTextLayer(std::string_view pdf, const std::vector<PrintedFace>& printed, std::string& out) {

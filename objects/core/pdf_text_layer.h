@@ -47,6 +47,8 @@ enum class Rewrite {
 // output does not report it) leaves a file without the marker. The head and the tail of the file
 // are enough.
 bool IsComplete(std::string_view head, std::string_view tail);
+// The same of the file at path (false when it cannot be read).
+bool IsCompleteFile(const std::u16string& path);
 
 // Receives the new file piece by piece; false stops the rewrite.
 using Sink = std::function<bool(std::string_view)>;
@@ -57,7 +59,7 @@ using Sink = std::function<bool(std::string_view)>;
 // characters (a radical where its ideograph shares the glyph) in marked content whose actual text
 // is those characters. Any other font keeps its map. The file is read from path; the new file, if
 // any, goes to the sink (on Unchanged and Unreadable the sink may still have had a part of it).
-Rewrite MendTextLayer(const std::string& path, const std::vector<PrintedFace>& printed, const Sink& sink);
+Rewrite MendTextLayer(const std::u16string& path, const std::vector<PrintedFace>& printed, const Sink& sink);
 // The same on a file in memory, the new file in out.
 Rewrite MendTextLayer(std::string_view pdf, const std::vector<PrintedFace>& printed, std::string& out);
 
