@@ -1,0 +1,42 @@
+// Helpers of the tests that print text to a PDF file through the print job and read it back with
+// the poppler and qpdf tools, as a user's viewer, search or copy would.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pdfprint {
+
+// A face as a sheet names it and the height of its characters in printer pixels.
+struct Style {
+  const char16_t* face = u"ＭＳ Ｐゴシック";
+  int height = 40;
+};
+
+// Prints the lines in the style, one under the other, as many pages as they need; with the text
+// layer off the file is Qt's own.
+void PrintLines(const std::u16string& pdf, const std::vector<std::u16string>& lines, Style style,
+                bool textLayer = true);
+
+// Expects the file to read back with pdftotext line by line exactly as the lines.
+void ExpectReadsBack(const std::u16string& pdf, const std::vector<std::u16string>& lines);
+
+// Whether the file embeds the font, named without a subset tag.
+bool EmbedsFont(const std::u16string& pdf, const std::string& font);
+
+// How many glyphs the face shapes the text into, as a printer canvas draws it.
+int ShapedGlyphs(std::u16string_view text, Style style);
+
+// Every printable character of JIS X 0208, in row and cell order, 40 to a line.
+std::vector<std::u16string> JisLines();
+
+// Expects the file to be whole (qpdf finds nothing to warn of), vector (no page images) and at
+// most maxBytes long.
+void ExpectValidFile(const std::u16string& pdf, long long maxBytes);
+
+// Expects the printed file of the lines to be valid, not much longer than Qt's own file of the
+// same lines, which it prints beside it, and drawn pixel for pixel as that file on every page.
+void ExpectSoundFile(const std::u16string& pdf, const std::vector<std::u16string>& lines, Style style,
+                     long long maxBytes);
+
+}  // namespace pdfprint
