@@ -2,8 +2,11 @@
 
 #include "objects/core/qpdf_compat.h"  // before the library's headers
 
+#include <qpdf/BufferInputSource.hh>
 #include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFTokenizer.hh>
 
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -12,7 +15,7 @@
 namespace pdftext {
 namespace {
 
-// Deeper than the q/Q nesting of any printed page.
+// Deeper than the q/Q nesting, or the nesting of an operand, of any printed page.
 constexpr size_t kMaxSaved = 4096;
 
 // Where the next showing of a shared code stands among its runs.
@@ -27,51 +30,105 @@ struct Span {
   std::u16string text;
 };
 
-class StreamShows : public QPDFObjectHandle::ParserCallbacks {
+// Reads a content stream token by token with the library's tokenizer (a parse into objects costs
+// several times as much, and a printed page shows every glyph on its own) and counts each shared
+// code's showings in the order drawn.
+class StreamShows {
  public:
   StreamShows(const PdfPage& page, const std::map<QPDFObjGen, SharedGlyphs>& fonts,
               std::map<const DrawnGlyph*, Cursor>& cursors)
       : m_page(page), m_fonts(fonts), m_cursors(cursors) {}
 
-  void handleObject(QPDFObjectHandle obj, size_t offset, size_t length) override {
-    if (!obj.isOperator()) {
-      if (m_operands.empty()) m_begin = offset;
-      m_operands.push_back(obj);
-      return;
+  // False for a stream whose tokens or showings this reader cannot follow.
+  bool Read(Buffer& data) {
+    auto input = std::make_shared<BufferInputSource>("content stream", &data);
+    QPDFTokenizer tokenizer;
+    tokenizer.allowEOF();
+    for (;;) {
+      const QPDFTokenizer::Token t = tokenizer.readToken(input, "content stream", true);
+      const size_t at = static_cast<size_t>(input->getLastOffset());
+      const auto type = t.getType();
+      if (type == QPDFTokenizer::tt_eof) return m_nesting.empty() && m_ok;
+      if (type == QPDFTokenizer::tt_bad || type == QPDFTokenizer::tt_brace_open || type == QPDFTokenizer::tt_brace_close)
+        return false;
+      if (type == QPDFTokenizer::tt_word && m_nesting.empty()) {
+        Operator(t.getValue(), static_cast<size_t>(input->tell()));
+        if (!m_ok) return false;
+        if (t.getValue() == "ID") {
+          // An inline image's data is no tokens: the tokenizer skips to its end marker.
+          tokenizer.expectInlineImage(input);
+          if (tokenizer.readToken(input, "content stream", true).getType() != QPDFTokenizer::tt_inline_image) return false;
+        }
+        continue;
+      }
+      Operand(t, at);
+      if (!m_ok) return false;
     }
-    const std::string op = obj.getOperatorValue();
+  }
+
+  std::vector<Span>& spans() { return m_spans; }
+
+ private:
+  enum class Kind { Other, Name, String, Array };
+
+  void Operand(const QPDFTokenizer::Token& t, size_t at) {
+    if (m_nesting.empty() && m_operands++ == 0) {
+      m_begin = at;
+      m_first = t.getType() == QPDFTokenizer::tt_name ? Kind::Name : Kind::Other;
+      if (m_first == Kind::Name) m_firstName = t.getValue();
+    }
+    switch (t.getType()) {
+      case QPDFTokenizer::tt_array_open:
+      case QPDFTokenizer::tt_dict_open:
+        if (m_nesting.size() == kMaxSaved) return Fail();
+        if (m_nesting.empty()) m_bytes.clear();
+        m_nesting.push_back(t.getType() == QPDFTokenizer::tt_array_open ? '[' : '<');
+        return;
+      case QPDFTokenizer::tt_array_close:
+      case QPDFTokenizer::tt_dict_close: {
+        const char open = t.getType() == QPDFTokenizer::tt_array_close ? '[' : '<';
+        if (m_nesting.empty() || m_nesting.back() != open) return Fail();
+        m_nesting.pop_back();
+        if (m_nesting.empty()) m_last = open == '[' ? Kind::Array : Kind::Other;
+        return;
+      }
+      case QPDFTokenizer::tt_string:
+        if (m_nesting.empty()) {
+          m_bytes = t.getValue();
+          m_last = Kind::String;
+        } else if (m_nesting.size() == 1 && m_nesting.back() == '[') {
+          m_bytes += t.getValue();
+        }
+        return;
+      default:
+        if (m_nesting.empty()) m_last = Kind::Other;
+    }
+  }
+
+  void Operator(const std::string& op, size_t end) {
     if (op == "q" && m_saved.size() < kMaxSaved) m_saved.push_back(m_font);
     if (op == "Q" && !m_saved.empty()) {
       m_font = m_saved.back();
       m_saved.pop_back();
     }
-    if (op == "Tf" && m_operands.size() == 2 && m_operands[0].isName()) m_font = m_operands[0].getName();
-    if (op == "Tj" || op == "'" || op == "\"" || op == "TJ") Show(op, m_begin, offset + length);
-    m_operands.clear();
+    if (op == "Tf" && m_operands == 2 && m_first == Kind::Name) m_font = m_firstName;
+    if (op == "TJ") {
+      if (m_operands == 0 || m_last != Kind::Array) return Fail();
+      Show(m_begin, end);
+    } else if (op == "Tj" || op == "'" || op == "\"") {
+      if (m_operands == 0 || m_last != Kind::String) return Fail();
+      Show(m_begin, end);
+    }
+    m_operands = 0;
+    m_last = Kind::Other;
   }
-  void handleEOF() override {}
 
-  bool ok() const { return m_ok; }
-  std::vector<Span>& spans() { return m_spans; }
-
- private:
-  void Show(const std::string& op, size_t begin, size_t end) {
-    if (m_operands.empty()) return Fail();
+  void Show(size_t begin, size_t end) {
     auto ref = m_page.fonts.find(m_font);
     if (ref == m_page.fonts.end()) return;
     auto font = m_fonts.find(ref->second);
     if (font == m_fonts.end()) return;
-    std::string bytes;
-    QPDFObjectHandle last = m_operands.back();
-    if (op == "TJ") {
-      if (!last.isArray()) return Fail();
-      for (QPDFObjectHandle item : last.getArrayAsVector())
-        if (item.isString()) bytes += item.getStringValue();
-    } else if (last.isString()) {
-      bytes = last.getStringValue();
-    } else {
-      return Fail();
-    }
+    const std::string& bytes = m_bytes;
     if (bytes.size() % 2) return Fail();
     const SharedGlyphs& glyphs = font->second;
     bool wrap = false;
@@ -83,10 +140,10 @@ class StreamShows : public QPDFObjectHandle::ParserCallbacks {
       auto shared = glyphs.shared.find(code);
       if (shared != glyphs.shared.end()) {
         const DrawnGlyph& glyph = *shared->second;
-        Cursor& at = m_cursors[&glyph];
-        if (at.run >= glyph.runs.size()) return Fail();  // shown more often than drawn
-        drawn = glyph.runs[at.run].text;
-        if (++at.used == glyph.runs[at.run].count) at = {at.run + 1, 0};
+        Cursor& cursor = m_cursors[&glyph];
+        if (cursor.run >= glyph.runs.size()) return Fail();  // shown more often than drawn
+        drawn = glyph.runs[cursor.run].text;
+        if (++cursor.used == glyph.runs[cursor.run].count) cursor = {cursor.run + 1, 0};
         if (drawn != glyphs.named[code]) wrap = true;
       }
       if (drawn != kNoText) text += glyphs.face->texts[drawn];
@@ -94,16 +151,17 @@ class StreamShows : public QPDFObjectHandle::ParserCallbacks {
     if (wrap) m_spans.push_back({begin, end, std::move(text)});
   }
 
-  void Fail() {
-    m_ok = false;
-    terminateParsing();
-  }
+  void Fail() { m_ok = false; }
 
   const PdfPage& m_page;
   const std::map<QPDFObjGen, SharedGlyphs>& m_fonts;
   std::map<const DrawnGlyph*, Cursor>& m_cursors;
-  std::vector<QPDFObjectHandle> m_operands;
-  size_t m_begin = 0;
+  std::vector<char> m_nesting;  // the arrays and dictionaries open in the operands
+  size_t m_operands = 0;        // since the last operator
+  size_t m_begin = 0;           // of the first of them
+  Kind m_first = Kind::Other, m_last = Kind::Other;
+  std::string m_firstName;
+  std::string m_bytes;          // of the last string, or of the strings of the last array
   std::string m_font;
   std::vector<std::string> m_saved;
   std::vector<Span> m_spans;
@@ -148,11 +206,10 @@ bool WrapSharedGlyphs(const std::vector<PdfPage>& pages, const std::map<QPDFObjG
     for (QPDFObjectHandle& stream : streams) {
       // A stream shown on two pages would be counted, and wrapped, twice.
       if (!stream.isStream() || !seen.insert(stream.getObjGen()).second) return false;
-      StreamShows shows(page, fonts, cursors);
-      QPDFObjectHandle::parseContentStream(stream, &shows);
-      if (!shows.ok()) return false;
-      if (shows.spans().empty()) continue;
       std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_generalized);
+      StreamShows shows(page, fonts, cursors);
+      if (!shows.Read(*data)) return false;
+      if (shows.spans().empty()) continue;
       const std::string plain(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
       stream.replaceStreamData(Wrapped(plain, shows.spans()), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
     }
