@@ -27,12 +27,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/large/bench_window.h"
+#include "bench/large/process_memory.h"
 #include "bench/large/table_gen.h"
 #include "core/db.h"
 #include "core/file.h"
@@ -59,42 +59,6 @@ size_t HeapInUse() {
   const struct mallinfo2 m = mallinfo2();
   return m.uordblks + m.hblkhd;
 }
-
-// The anonymous resident memory of the process (RssAnon) in bytes: the heap and the pages the
-// row pools map for themselves, which the heap figure does not see.
-size_t AnonymousBytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("RssAnon:", 0) == 0) return size_t(std::strtoull(line.c_str() + 8, nullptr, 10)) * 1024;
-  }
-  return 0;
-}
-
-// The resident memory of the process (VmRSS) in bytes; 0 where the system does not tell.
-size_t ResidentBytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return size_t(std::strtoull(line.c_str() + 6, nullptr, 10)) * 1024;
-  }
-  return 0;
-}
-
-// The peak of resident memory (VmHWM) since the last ResetPeak, in bytes.
-size_t PeakResidentBytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return size_t(std::strtoull(line.c_str() + 6, nullptr, 10)) * 1024;
-  }
-  return 0;
-}
-
-// Starts a new peak of resident memory at the present figure.
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-constexpr double kMiB = 1024.0 * 1024.0;
 
 std::u16string FindWord() {
   const char* v = std::getenv("KAV_BENCH_FIND");

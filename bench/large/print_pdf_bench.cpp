@@ -1,0 +1,211 @@
+// Printing a sheet to a PDF file as a user does: the book window's preview opened from the File
+// menu and its print button pressed in the preview's own event loop, the printer writing the file
+// without a dialog. Each print gives its wall and processor time, the resident memory just before
+// it, its peak of resident memory and that peak above the memory before (the print's own cost),
+// the size of the file and the pages.
+//
+// BM_PrintPdfTextLayerOnOff prints the first KAV_BENCH_PRINT_ROWS rows (32560: 1002 pages of two
+// column bands with the default page setup, A4) of the generated table with the text layer on and off
+// (CMyPrint::SetTextLayer) side by side, KAV_BENCH_PRINT_ROUNDS rounds (3) of one print each,
+// the order turned every round; it gives every print, the medians and the on/off ratios.
+// BM_PrintPdfWholeSheet (only with --whole-sheet; it takes minutes) prints the whole large table
+// of kav_bench_large ($KAV_BENCH_DIR, KAV_BENCH_ROWS rows, made when missing) once, text layer on.
+//
+//   kav_bench_print [--whole-sheet] [benchmark flags]
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/large/bench_window.h"
+#include "bench/large/process_memory.h"
+#include "bench/large/table_gen.h"
+#include "core/db.h"
+#include "core/file.h"
+#include "core/global.h"
+#include "objects/preview.h"
+#include "objects/print.h"
+#include "platform/base/files.h"
+#include "platform/base/text.h"
+
+using namespace bench_large;
+
+namespace {
+
+// What one print cost.
+struct Print {
+  double wallSeconds = 0, cpuSeconds = 0;
+  double residentMiB = 0;  // just before the print
+  double peakMiB = 0;      // the peak of resident memory while it printed
+  double pdfMB = 0;
+  int pages = 0;
+  double OwnMiB() const { return peakMiB - residentMiB; }
+};
+
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+void Say(const char* what, const Print& p) {
+  std::fprintf(stderr,
+               "%-6s %7.2f s wall %7.2f s cpu  resident %7.1f MiB  peak %7.1f MiB (+%6.1f)  pdf %6.1f MB  %d pages\n", what,
+               p.wallSeconds, p.cpuSeconds, p.residentMiB, p.peakMiB, p.OwnMiB(), p.pdfMB, p.pages);
+}
+
+// Imports the UTF-8 CSV into a sheet of its own, shown; its tab, or -1.
+int ImportTable(const std::u16string& csv) {
+  Window& w = Win();
+  w.G().SetImpCharCode(kMoziUtf8);
+  if (w.form->ImportFile(csv.c_str(), 1) != 0) return -1;
+  // The printer the preview's button uses without asking: the output file set below.
+  w.G().SetPrnKind(kPrintNoDialog);
+  return w.form->Tabs()->currentIndex();
+}
+
+// Prints the sheet shown to the file, its figures in out; false (the reason given to the state)
+// when no file came of it. The file is removed again.
+bool PrintShownSheet(benchmark::State& state, bool textLayer, const std::u16string& pdf, Print& out) {
+  Window& w = Win();
+  w.prompt.ClearRequests();
+  plat::DeleteFile(pdf);
+  CMyPrint::SetOutputFile(pdf);
+  CMyPrint::SetTextLayer(textLayer);
+  w.form->SetDialogRunner([&](QDialog& d) {
+    auto* preview = dynamic_cast<TfrmPreview*>(&d);
+    if (!preview) return;
+    QTimer::singleShot(0, preview, [&] {
+      out.pages = preview->PageCount();
+      malloc_trim(0);  // what an earlier print left in the heap is not this one's
+      out.residentMiB = double(ResidentBytes()) / kMiB;
+      ResetPeak();
+      const double cpu = CpuSeconds();
+      const auto start = std::chrono::steady_clock::now();
+      preview->cmd_Print->click();
+      out.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      out.cpuSeconds = CpuSeconds() - cpu;
+      out.peakMiB = double(PeakResidentBytes()) / kMiB;
+      preview->close();
+    });
+    d.exec();
+  });
+  w.form->findChild<QAction*>(QStringLiteral("mnuFilePreview"))->trigger();
+  w.form->SetDialogRunner(nullptr);
+  CMyPrint::SetTextLayer(true);
+  CMyPrint::SetOutputFile(u"");
+  const long long size = plat::FileSize(pdf);
+  plat::DeleteFile(pdf);
+  if (size <= 0 || !w.prompt.Requests().empty()) {
+    state.SkipWithError("the print wrote no file");
+    return false;
+  }
+  out.pdfMB = double(size) / 1e6;
+  return true;
+}
+
+double Median(const std::vector<Print>& prints, double (*figure)(const Print&)) {
+  std::vector<double> v;
+  for (const Print& p : prints) v.push_back(figure(p));
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+void BM_PrintPdfTextLayerOnOff(benchmark::State& state) {
+  Window& w = Win();
+  const int rows = EnvInt("KAV_BENCH_PRINT_ROWS", 32560);
+  const int rounds = std::max(1, EnvInt("KAV_BENCH_PRINT_ROUNDS", 3));
+  const std::u16string csv = w.Work("print_table.csv");
+  const int tab = bench_table::WriteTable(rows, plat::ToUtf8(csv), "") ? ImportTable(csv) : -1;
+  plat::DeleteFile(csv);
+  if (tab < 0) {
+    state.SkipWithError("cannot make the table");
+    return;
+  }
+  std::vector<Print> on, off;
+  for (auto _ : state) {
+    for (int r = 0; r < rounds; ++r)
+      for (int k = 0; k < 2; ++k) {
+        const bool layer = (r + k) % 2 == 0;
+        Print p;
+        if (!PrintShownSheet(state, layer, w.Work("print.pdf"), p)) return;
+        (layer ? on : off).push_back(p);
+        Say((std::string(layer ? "on  " : "off ") + std::to_string(r + 1)).c_str(), p);
+      }
+  }
+  struct Figure {
+    const char* name;
+    double (*of)(const Print&);
+  };
+  const Figure figures[] = {{"s", [](const Print& p) { return p.wallSeconds; }},
+                            {"cpu_s", [](const Print& p) { return p.cpuSeconds; }},
+                            {"peak_MiB", [](const Print& p) { return p.peakMiB; }},
+                            {"own_MiB", [](const Print& p) { return p.OwnMiB(); }},
+                            {"pdf_MB", [](const Print& p) { return p.pdfMB; }}};
+  for (const Figure& f : figures) {
+    const double a = Median(on, f.of), b = Median(off, f.of);
+    state.counters[std::string("on_") + f.name] = a;
+    state.counters[std::string("off_") + f.name] = b;
+    state.counters[std::string("ratio_") + f.name] = b > 0 ? a / b : 0;
+  }
+  state.counters["rows"] = w.form->CurrentDB()->GetRowCount();
+  state.counters["pages"] = on.front().pages;
+  w.DeleteTab(tab);
+}
+BENCHMARK(BM_PrintPdfTextLayerOnOff)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_PrintPdfWholeSheet(benchmark::State& state) {
+  Window& w = Win();
+  const int tab = ImportTable(w.Table("table_utf8.csv"));
+  if (tab < 0) {
+    state.SkipWithError("import failed");
+    return;
+  }
+  Print p;
+  for (auto _ : state)
+    if (!PrintShownSheet(state, true, w.Work("whole.pdf"), p)) return;
+  Say("whole", p);
+  state.counters["rows"] = w.form->CurrentDB()->GetRowCount();
+  state.counters["pages"] = p.pages;
+  state.counters["wall_s"] = p.wallSeconds;
+  state.counters["cpu_s"] = p.cpuSeconds;
+  state.counters["resident_MiB"] = p.residentMiB;
+  state.counters["peak_MiB"] = p.peakMiB;
+  state.counters["own_MiB"] = p.OwnMiB();
+  state.counters["pdf_MB"] = p.pdfMB;
+  w.DeleteTab(tab);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  const auto whole =
+      std::find_if(argv + 1, argv + argc, [](const char* a) { return std::strcmp(a, "--whole-sheet") == 0; });
+  const bool wholeSheet = whole != argv + argc;
+  if (wholeSheet) {
+    std::rotate(whole, whole + 1, argv + argc);
+    --argc;
+  }
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (wholeSheet)
+    benchmark::RegisterBenchmark("BM_PrintPdfWholeSheet", BM_PrintPdfWholeSheet)
+        ->Iterations(1)
+        ->Unit(benchmark::kSecond);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

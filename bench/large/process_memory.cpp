@@ -1,0 +1,28 @@
+#include "bench/large/process_memory.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace bench_large {
+namespace {
+
+// The figure of the status line that starts with the key (given in kB there).
+size_t StatusBytes(const char* key) {
+  std::ifstream status("/proc/self/status");
+  const std::string prefix(key);
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(prefix, 0) == 0) return size_t(std::strtoull(line.c_str() + prefix.size(), nullptr, 10)) * 1024;
+  }
+  return 0;
+}
+
+}  // namespace
+
+size_t AnonymousBytes() { return StatusBytes("RssAnon:"); }
+size_t ResidentBytes() { return StatusBytes("VmRSS:"); }
+size_t PeakResidentBytes() { return StatusBytes("VmHWM:"); }
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+}  // namespace bench_large
