@@ -86,7 +86,7 @@ std::string CMapText(const std::string& entries) {
 }
 
 // One font of a file: its name, how many codes its widths cover and its map.
-struct FontSpec {
+struct FontParts {
   std::string baseFont;
   size_t codes = 0;
   std::string cmap;
@@ -105,22 +105,22 @@ std::string Widths(size_t codes) {
 }
 
 // Adds the font, its descendant and its map; the font's object.
-int AddFont(PdfFile& pdf, const FontSpec& spec) {
-  const int map = pdf.AddStream("", spec.cmap);
-  const int descriptor = pdf.Add("<< /Type /FontDescriptor\n/FontName /" + spec.baseFont +
+int AddFont(PdfFile& pdf, const FontParts& parts) {
+  const int map = pdf.AddStream("", parts.cmap);
+  const int descriptor = pdf.Add("<< /Type /FontDescriptor\n/FontName /" + parts.baseFont +
                                  "\n/Flags 4\n/FontBBox [-1002 -1048 2928 1808]\n/ItalicAngle 0\n/Ascent 1160\n"
                                  "/Descent -288\n/CapHeight 1160\n/StemV 80\n>>");
-  const int cid = pdf.Add("<< /Type /Font\n/Subtype /CIDFontType2\n/BaseFont /" + spec.baseFont +
+  const int cid = pdf.Add("<< /Type /Font\n/Subtype /CIDFontType2\n/BaseFont /" + parts.baseFont +
                           "\n/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>\n/FontDescriptor " +
                           std::to_string(descriptor) + " 0 R\n/CIDToGIDMap /Identity\n/W " +
-                          (spec.widths.empty() ? Widths(spec.codes) : spec.widths) + "\n>>");
-  return pdf.Add("<< /Type /Font\n" + spec.kind + "/BaseFont /" + spec.baseFont + "\n/DescendantFonts [" +
+                          (parts.widths.empty() ? Widths(parts.codes) : parts.widths) + "\n>>");
+  return pdf.Add("<< /Type /Font\n" + parts.kind + "/BaseFont /" + parts.baseFont + "\n/DescendantFonts [" +
                  std::to_string(cid) + " 0 R]\n/ToUnicode " + std::to_string(map) + " 0 R>>");
 }
 
 // A document of the fonts (resources /F1, /F2, ... on every page) and pages, each page's content
 // one stream or several.
-std::string QtDocument(const std::vector<FontSpec>& fonts, const std::vector<std::vector<std::string>>& pages,
+std::string QtDocument(const std::vector<FontParts>& fonts, const std::vector<std::vector<std::string>>& pages,
                        const std::string& trailerExtra = "") {
   PdfFile pdf;
   pdf.Add("<<\n/Title ()\n/Creator ()\n/Producer (Qt 6.4.2)\n>>");
@@ -232,15 +232,15 @@ std::string QtMap(const CharacterMap& names) {
   return CMapText(std::to_string(count) + " beginbfrange\n" + ranges + "endbfrange\n");
 }
 
-FontSpec MakeFont(const std::string& baseFont, size_t codes, const std::string& cmap) {
-  FontSpec font;
+FontParts MakeFont(const std::string& baseFont, size_t codes, const std::string& cmap) {
+  FontParts font;
   font.baseFont = baseFont;
   font.codes = codes;
   font.cmap = cmap;
   return font;
 }
 
-FontSpec FontOf(const Drawing& d, const std::string& name = "") {
+FontParts FontOf(const Drawing& d, const std::string& name = "") {
   return MakeFont(name.empty() ? d.face.name : name, d.face.glyphs.size(), QtMap(QtNames(d)));
 }
 
@@ -407,15 +407,15 @@ TEST(PdfTextLayerTest, AFontIsPairedWithAFaceOnlyWhenCertain) {
   // Qt names code 2 after U+4E00 (一), whose glyph in the face is not the one drawn there.
   CharacterMap wrongName = QtNames(drawing);
   wrongName[2] = u"\u4E00";
-  FontSpec simple = FontOf(drawing);
+  FontParts simple = FontOf(drawing);
   simple.kind = "/Subtype /Type0\n/Encoding /UniJIS-UCS2-H\n";
-  FontSpec trueType = FontOf(drawing);
+  FontParts trueType = FontOf(drawing);
   trueType.kind = "/Subtype /TrueType\n/Encoding /Identity-H\n";
-  FontSpec noToUnicode = FontOf(drawing);
+  FontParts noToUnicode = FontOf(drawing);
   noToUnicode.cmap = "";
-  FontSpec brokenMap = FontOf(drawing);
+  FontParts brokenMap = FontOf(drawing);
   brokenMap.cmap = CMapText("1 beginbfchar\n<0001> <9577\nendbfchar\n");
-  FontSpec moreWidths = FontOf(drawing);
+  FontParts moreWidths = FontOf(drawing);
   moreWidths.codes = drawing.face.glyphs.size() + 1;
   struct Case {
     const char* name;
@@ -464,7 +464,7 @@ TEST(PdfTextLayerTest, AFontThatDoesNotPairKeepsItsMapBesideOneThatDoes) {
   const Drawing other = Drawn("DejaVuSans", {{36, u"A"}, {37, u"B"}}, {{U'A', 36}, {U'B', 37}});
   PrintedFace wrong = other.face;
   wrong.glyphOf = [](char32_t) { return 99u; };
-  const FontSpec otherFont = FontOf(other);
+  const FontParts otherFont = FontOf(other);
   const std::string pdf = QtDocument({FontOf(noto, "ABCDEF+" + kNoto), otherFont},
                                      {{Shows(noto.codes) + Shows(other.codes, "/F2")}});
   std::string out;
@@ -508,7 +508,7 @@ TEST(PdfTextLayerTest, OnlyWidthsOfOneRunOfTwoByteCodesCountTheCodes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FontSpec font = FontOf(drawing);
+    FontParts font = FontOf(drawing);
     font.widths = c.widths;
     std::string out;
     EXPECT_EQ(pdftext::MendTextLayer(QtDocument({font}, {{Shows(drawing.codes)}}), {drawing.face}, out), c.result);
@@ -520,7 +520,7 @@ TEST(PdfTextLayerTest, OnlyWidthsOfOneRunOfTwoByteCodesCountTheCodes) {
   for (const auto& [widths, result] : {std::pair{"[0 [1000 1000 224] 3 65535 1000]", Rewrite::Rewritten},
                                        std::pair{"[0 [1000 1000 224] 3 65535 1000 65536 [1000]]", Rewrite::Unchanged}}) {
     SCOPED_TRACE(widths);
-    FontSpec font = FontOf(all);
+    FontParts font = FontOf(all);
     font.widths = widths;
     std::string out;
     EXPECT_EQ(pdftext::MendTextLayer(QtDocument({font}, {{Shows(all.codes)}}), {all.face}, out), result);
@@ -644,7 +644,7 @@ TEST(PdfTextLayerTest, ShowingsAreCountedAcrossStreamsPagesAndSavedStates) {
 // which showing was drawn for which text: the file stays as it is.
 TEST(PdfTextLayerTest, ShowingsThatDoNotAddUpToTheDrawingLeaveTheFileUnreadable) {
   const Drawing drawing = NotoDrawing({{900, u"長"}, {900, u"⻑"}, {20, u"上"}});
-  const FontSpec font = FontOf(drawing);
+  const FontParts font = FontOf(drawing);
   auto doc = [&](const std::string& content) { return QtDocument({font}, {{content}}); };
   // One stream on two pages: each of its showings would count twice.
   PdfFile shared;
