@@ -378,6 +378,17 @@ const std::string kNoto = "NotoSansCJKjp-Regular";
 
 Drawing NotoDrawing(const std::vector<Draw>& draws) { return Drawn(kNoto, draws, kChars); }
 
+// The drawing's one-font document mended into out: a clean file whose map names the codes so and
+// whose page shows them so.
+void ExpectMended(const Drawing& drawing, const CharacterMap& names, const std::vector<std::string>& shown,
+                  std::string& out) {
+  ASSERT_EQ(pdftext::MendTextLayer(DocumentOf(drawing), {drawing.face}, out), Rewrite::Rewritten);
+  Reading back(out);
+  EXPECT_TRUE(back.Clean());
+  EXPECT_EQ(back.Map(0), names);
+  EXPECT_EQ(back.Shown(0), shown);
+}
+
 // ---- pairing -----------------------------------------------------------------------------------
 
 // A face is paired with a font only when certain: else the file stays as Qt wrote it.
@@ -551,11 +562,8 @@ TEST(PdfTextLayerTest, EachCodeIsNamedAfterTheTextItsGlyphWasDrawnForMost) {
     SCOPED_TRACE(c.name);
     const Drawing drawing = NotoDrawing(c.draws);
     std::string out;
-    ASSERT_EQ(pdftext::MendTextLayer(DocumentOf(drawing), {drawing.face}, out), Rewrite::Rewritten);
-    Reading back(out);
-    EXPECT_TRUE(back.Clean());
-    EXPECT_EQ(back.Map(0), c.names);
-    EXPECT_EQ(back.Shown(0), Plain(drawing.codes));  // no span: each glyph was drawn for one text
+    // No span: each glyph was drawn for one text.
+    ASSERT_NO_FATAL_FAILURE(ExpectMended(drawing, c.names, Plain(drawing.codes), out));
     // The result reads as it is now named: nothing left to change.
     std::string again = "untouched";
     EXPECT_EQ(pdftext::MendTextLayer(out, {drawing.face}, again), Rewrite::Unchanged);
@@ -610,11 +618,7 @@ TEST(PdfTextLayerTest, ShowingsOfASharedGlyphDrawnForTheOtherTextReadAsIt) {
     SCOPED_TRACE(c.name);
     const Drawing drawing = NotoDrawing(c.draws);
     std::string out;
-    ASSERT_EQ(pdftext::MendTextLayer(DocumentOf(drawing), {drawing.face}, out), Rewrite::Rewritten);
-    Reading back(out);
-    EXPECT_TRUE(back.Clean());
-    EXPECT_EQ(back.Map(0), c.names);
-    EXPECT_EQ(back.Shown(0), c.shown);
+    ASSERT_NO_FATAL_FAILURE(ExpectMended(drawing, c.names, c.shown, out));
     // It reads again: without the print as a file like any other, and with it all the same.
     std::string again = "untouched";
     EXPECT_EQ(pdftext::MendTextLayer(out, {}, again), Rewrite::Unchanged);
