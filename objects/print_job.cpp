@@ -5,7 +5,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryFile>
-#include <algorithm>
 #include <vector>
 
 #include "objects/core/pdf_text_layer.h"
@@ -16,7 +15,6 @@
 #include "objects/print_text_layer.h"
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
-#include "platform/base/text.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/last_folder.h"
 
