@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QUrl>
+#include <vector>
 
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
@@ -19,6 +20,31 @@ std::function<bool(const QUrl&)>& Opener() {
 }
 
 int g_openersRunning = 0;
+
+// Openers still running when the application quits. They are let go rather than deleted: deleting
+// a running QProcess kills it (and the browser a desktop's opener waits for would go with it), and
+// its end would then be told after the application that could show it is gone. Held from a
+// pointer that is never freed, so that a leak check at exit finds them still reachable.
+std::vector<QProcess*>& LetGo() {
+  static auto* processes = new std::vector<QProcess*>;
+  return *processes;
+}
+
+// Ends every connection of the opener's: what it tells, and what it is told at quit.
+void Disconnect(QProcess* process) {
+  QObject::disconnect(process, nullptr, nullptr, nullptr);
+  QObject::disconnect(QCoreApplication::instance(), nullptr, process, nullptr);
+}
+
+// At quit: nothing more is said of an opener, and the process is left to run on its own.
+void LetGoAtQuit(QProcess* process) {
+  QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, process, [process] {
+    Disconnect(process);
+    process->setParent(nullptr);
+    --g_openersRunning;
+    LetGo().push_back(process);
+  });
+}
 
 // QDesktopServices::openUrl reports success as soon as the opener has started, so an opener that
 // then fails would go untold; it is run here instead, without waiting for it, and its exit code
@@ -34,6 +60,7 @@ void RunOpener(const QString& program, const QUrl& url, std::function<void()> fa
   process->setProcessChannelMode(QProcess::ForwardedChannels);
   auto ended = [process, failed = std::move(failed)](bool ok) {
     --g_openersRunning;
+    Disconnect(process);
     process->deleteLater();
     if (!ok && failed) failed();
   };
@@ -44,6 +71,7 @@ void RunOpener(const QString& program, const QUrl& url, std::function<void()> fa
   QObject::connect(process, &QProcess::errorOccurred, process, [ended](QProcess::ProcessError error) {
     if (error == QProcess::FailedToStart) ended(false);
   });
+  LetGoAtQuit(process);
   ++g_openersRunning;
   process->start();
 }

@@ -3,8 +3,10 @@
 #include "platform/ui/help.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QFile>
+#include <QTimer>
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
@@ -147,6 +149,28 @@ TEST(Help, TheDesktopsOpenerIsToldThePageAndItsFailureIsSaid) {
   }
   plat::SetProgramFolderForTests(saved);
   std::filesystem::remove_all(folder);
+}
+
+// A program may quit while the desktop's opener still waits for the browser it started: the opener
+// is left to run, and its end is not told, since nothing can be shown once the program has quit.
+TEST(Help, AnOpenerStillRunningAtQuitIsLeftToRunAndNotTold) {
+  const std::u16string saved = plat::ProgramFolder();
+  plat::SetProgramFolderForTests(BuiltProgramFolder());
+  uitest::ScriptedOpener opener(uitest::ScriptedOpener::kWaits);
+  plat::ScriptedPrompt prompt;
+  EXPECT_EQ(plat::ShowHelp(plat::HelpTopic::Keys, u"ファイルがありません。"), plat::HelpResult::Opened);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return opener.Pid() > 0; }, 20000));
+  const pid_t pid = opener.Pid();
+  // The event loop ends as the program's does when its last window closes.
+  QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+  qApp->exec();
+  EXPECT_FALSE(plat::HelpOpenerRunning());
+  EXPECT_EQ(::kill(pid, 0), 0) << "the opener was ended at quit";
+  // Its end, as a failure (killed), comes after the quit and is told to no one.
+  ::kill(pid, SIGKILL);
+  QTest::qWait(300);
+  ExpectSaid(prompt, u"");
+  plat::SetProgramFolderForTests(saved);
 }
 
 }  // namespace

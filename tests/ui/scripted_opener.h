@@ -1,7 +1,9 @@
 // A desktop opener of the test's own: a script named "xdg-open" in a temporary folder put first on
 // PATH for the object's life. It notes its arguments and exits with the code it was given, is
-// killed, or cannot be started at all.
+// killed, cannot be started at all, or waits (as one waits for the browser it started).
 #pragma once
+#include <sys/types.h>
+
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +21,7 @@ class ScriptedOpener {
  public:
   static constexpr int kCannotStart = -1;  // the script names an interpreter that does not exist
   static constexpr int kKilled = -2;       // the script is killed by a signal
+  static constexpr int kWaits = -3;        // the script notes its process and waits a minute
 
   explicit ScriptedOpener(int exitCode) {
     std::string folder = plat::ToUtf8(plat::TempFolder()) + "kavopenerXXXXXX";
@@ -27,7 +30,11 @@ class ScriptedOpener {
     std::ofstream(m_folder / "xdg-open")
         << (exitCode == kCannotStart ? "#!/nonexistent/sh\n" : "#!/bin/sh\n")
         << "printf '%s\\n' \"$#\" \"$@\" > '" << Notes().string() << "'\n"
-        << (exitCode == kKilled ? "kill -KILL $$\n" : "exit " + std::to_string(exitCode) + "\n");
+        << "echo $$ > '" << (m_folder / "pid.tmp").string() << "' && mv '" << (m_folder / "pid.tmp").string()
+        << "' '" << PidFile().string() << "'\n"
+        << (exitCode == kKilled  ? "kill -KILL $$\n"
+            : exitCode == kWaits ? "exec sleep 60\n"
+                                 : "exit " + std::to_string(exitCode) + "\n");
     std::filesystem::permissions(m_folder / "xdg-open", std::filesystem::perms::owner_all);
     const char* path = std::getenv("PATH");
     m_hadPath = path != nullptr;
@@ -50,8 +57,16 @@ class ScriptedOpener {
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
+  // The process of the last run, 0 until it has started.
+  pid_t Pid() const {
+    std::ifstream in(PidFile());
+    pid_t pid = 0;
+    return in >> pid ? pid : 0;
+  }
+
  private:
   std::filesystem::path Notes() const { return m_folder / "arguments"; }
+  std::filesystem::path PidFile() const { return m_folder / "pid"; }
 
   std::filesystem::path m_folder;
   std::string m_path;
