@@ -1,8 +1,11 @@
-// A print job's temporary PDF file: the one of a print that was killed is cleared by the next
-// print or start, the one of a print still running is not.
+// A print job: the temporary PDF file of a print that was killed is cleared by the next print or
+// start, the one of a print still running is not; the pages the system dialog offers.
 #include <gtest/gtest.h>
 
+#include <QAbstractPrintDialog>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QThread>
 #include <chrono>
@@ -98,6 +101,38 @@ TEST_F(PrintJob, AKilledPrintsTemporaryIsClearedALiveOneKept) {
     }
     EXPECT_TRUE(printjob::PrintTemporaries(dir).isEmpty());
   }
+}
+
+// The system print dialog offers every page the preview counts, and "all pages" is every page,
+// not the first 99999.
+TEST_F(PrintJob, TheSystemDialogReachesTheLastPage) {
+  const std::u16string dir = objtest::MakeTempDir();
+  CMyPrint::SetOutputFile(dir + u"system.pdf");
+  struct Case {
+    const char* name;
+    bool range;
+    int wantFrom, wantTo;
+  } cases[] = {{"all pages", false, 1, CMyPrint::kLastPage}, {"a range", true, 123456, 123457}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int offered = 0;
+    CMyPrint::SetDialogRunner([&](QDialog& dialog) {
+      auto* system = qobject_cast<QAbstractPrintDialog*>(&dialog);
+      if (!system) return int(QDialog::Rejected);
+      offered = system->maxPage();
+      system->printer()->setPrintRange(c.range ? QPrinter::PageRange : QPrinter::AllPages);
+      if (c.range) system->printer()->setFromTo(c.wantFrom, c.wantTo);
+      return int(QDialog::Accepted);
+    });
+    CMyPrint job(nullptr);
+    job.SetPageCount(234567);
+    ASSERT_NE(job.PrinterByKind(nullptr, kPrintCommonDialog, 1), nullptr);
+    EXPECT_EQ(offered, 234567);
+    EXPECT_EQ(job.GetFromPage(), c.wantFrom);
+    EXPECT_EQ(job.GetToPage(), c.wantTo);
+  }
+  CMyPrint::SetDialogRunner(nullptr);
+  CMyPrint::SetOutputFile(u"");
 }
 
 }  // namespace
