@@ -11,9 +11,25 @@
 
 using objmath::Trunc;
 
+// The row pages of one layout. The fingerprint catches a sheet that changed under a layout (rows
+// added, the default height, objects moved below the rows); the setters forget the pages anyway.
+struct CMyKavPrn::RowPaging {
+  const CMyDB* db = nullptr;
+  int rowCount = 0, defaultHeight = 0, objectsBottom = 0;
+  int limit = 0;
+  std::vector<int> starts;     // the first body row of each row page
+  std::vector<int64_t> above;  // the heights of the rows above each start, added up
+};
+
+CMyKavPrn::CMyKavPrn() = default;
+CMyKavPrn::~CMyKavPrn() = default;
+
+void CMyKavPrn::ForgetPaging() { m_paging.reset(); }
+
 int CMyKavPrn::SetPage(CMyDB* sheet, CMyObjSyori* objects, int paperWidth, int paperHeight, int left, int top,
                        int right, int bottom, double xScale, double yScale) {
   if (!(xScale > 0) || !(yScale > 0)) return -1;
+  ForgetPaging();
   if (sheet) m_db = sheet;
   if (objects) m_objects = objects;
   m_paperWidth = paperWidth;
@@ -29,6 +45,7 @@ int CMyKavPrn::SetPage(CMyDB* sheet, CMyObjSyori* objects, int paperWidth, int p
 int CMyKavPrn::SetScale(double xScale, double yScale) {
   // A scale of 0 would divide by zero in every page walk: it is refused.
   if (!(xScale > 0) || !(yScale > 0)) return -1;
+  ForgetPaging();
   m_xScale = xScale;
   m_yScale = yScale;
   if (m_objects) m_objects->SetScale(xScale, yScale);
@@ -38,6 +55,11 @@ int CMyKavPrn::SetScale(double xScale, double yScale) {
 void CMyKavPrn::SetTitleRows(int first, int last) {
   ClearTitleRows();
   if (last >= first && first >= 0) m_titleFirst = first, m_titleLast = last;
+}
+
+void CMyKavPrn::ClearTitleRows() {
+  ForgetPaging();
+  m_titleFirst = m_titleLast = -1;
 }
 
 void CMyKavPrn::SetCardTopRecord(int record) {
@@ -71,9 +93,11 @@ int CMyKavPrn::ColumnsCoveringObjects() const {
   return CountCovering(r, kMaxColumns, [this](int column) { return m_db->GetColumnWidth(column); });
 }
 
-int CMyKavPrn::RowLimit() const {
+int CMyKavPrn::WalkRowLimit() const {
   return m_db ? std::min(kMaxRows, std::max(m_db->GetRowCount(), RowsCoveringObjects())) : 0;
 }
+
+int CMyKavPrn::RowLimit() const { return m_db ? Paging().limit : 0; }
 
 int CMyKavPrn::ColumnLimit() const {
   return m_db ? std::min(kMaxColumns, std::max(m_db->GetUsedColumnCount(), ColumnsCoveringObjects())) : 0;
@@ -163,25 +187,51 @@ int CMyKavPrn::NextPageRow(int start) const {
   return limit;
 }
 
-CMyKavPrn::Band CMyKavPrn::FindRowPage(int k) const {
-  if (k <= 1) return {0, 1};
-  int limit = RowLimit();
-  int page = 1, r = 0;
-  while (r < limit) {
-    r = NextPageRow(r);
-    if (r >= limit) break;
-    if (++page == k) break;
+const CMyKavPrn::RowPaging& CMyKavPrn::Paging() const {
+  const int bottom = m_objects ? m_objects->GetObjectsBottom() : 0;
+  const int rows = m_db ? m_db->GetRowCount() : 0;
+  const int height = m_db ? m_db->GetDefaultRowHeight() : 0;
+  if (m_paging && m_paging->db == m_db && m_paging->rowCount == rows && m_paging->defaultHeight == height &&
+      m_paging->objectsBottom == bottom)
+    return *m_paging;
+  auto paging = std::make_unique<RowPaging>();
+  paging->db = m_db;
+  paging->rowCount = rows;
+  paging->defaultHeight = height;
+  paging->objectsBottom = bottom;
+  paging->limit = WalkRowLimit();
+  paging->starts.push_back(0);
+  paging->above.push_back(0);
+  // Kept before the walk: the walk asks for the limit, which it already holds.
+  m_paging = std::move(paging);
+  RowPaging& p = *m_paging;
+  int64_t sum = 0;
+  for (int r = 0; r < p.limit && m_db;) {
+    const int next = NextPageRow(r);
+    for (; r < next && r < p.limit; ++r) sum += m_db->GetRowHeight(r);
+    if (next >= p.limit) break;
+    p.starts.push_back(next);
+    p.above.push_back(sum);
   }
-  return {r, page};
+  return p;
 }
 
-int CMyKavPrn::CountRowPages() const { return FindRowPage(INT_MAX).count; }
+int64_t CMyKavPrn::RowsAbove(int row) const {
+  if (!m_db || row <= 0) return 0;
+  const RowPaging& p = Paging();
+  const size_t k = size_t(std::upper_bound(p.starts.begin(), p.starts.end(), row) - p.starts.begin()) - 1;
+  int64_t sum = p.above[k];
+  for (int r = p.starts[k]; r < row && r < kMaxRows; ++r) sum += m_db->GetRowHeight(r);
+  return sum;
+}
+
+int CMyKavPrn::CountRowPages() const { return int(Paging().starts.size()); }
 
 int CMyKavPrn::GetRowPageStart(int k) const {
   if (k < 1) return -1;
   if (k == 1) return 0;
-  Band b = FindRowPage(k);
-  return b.count < k || b.first >= RowLimit() ? -1 : b.first;
+  const RowPaging& p = Paging();
+  return size_t(k) > p.starts.size() ? -1 : p.starts[size_t(k - 1)];
 }
 
 int CMyKavPrn::CountPages() const {

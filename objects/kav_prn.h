@@ -3,9 +3,13 @@
 // the rows into pages that fit the printable height (with title rows repeated on every page),
 // and draws a page: cell backgrounds, texts spilling over empty neighbours, borders, the objects
 // and the white margins. Geometry is in device pixels; scales are device pixels per sheet unit.
+// The row pages are found once per layout (one walk down the sheet) and kept until the paper,
+// the scale, the title rows or the sheet change, so that a print of n pages walks the rows once,
+// not n times.
 // Files: kav_prn.cpp (set-up and pagination), kav_prn_render.cpp (drawing a page).
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,7 +23,10 @@ class Canvas;
 
 class CMyKavPrn {
  public:
-  CMyKavPrn() = default;
+  CMyKavPrn();
+  ~CMyKavPrn();
+  CMyKavPrn(const CMyKavPrn&) = delete;
+  CMyKavPrn& operator=(const CMyKavPrn&) = delete;
 
   // --- set-up ---
   // Binds the sheet and the controller (null keeps the one bound before) and the paper; hands
@@ -29,7 +36,7 @@ class CMyKavPrn {
   // 0, or -1 (nothing changed) for a scale of 0 or less, which no page could be drawn at.
   int SetScale(double xScale, double yScale);
   void SetTitleRows(int first, int last);
-  void ClearTitleRows() { m_titleFirst = m_titleLast = -1; }
+  void ClearTitleRows();
   void SetCardTopRecord(int record);
 
   // --- pagination (pages 1-based, pages numbered across first) ---
@@ -56,12 +63,15 @@ class CMyKavPrn {
   double GetScaleX() const { return m_xScale; }
 
  private:
+  struct RowPaging;
   struct Band {
     int first;  // first column or row of the band
     int count;  // bands counted up to it
   };
   int ColumnLimit() const;
+  // The rows pages are made of: the sheet's, and as many more as the objects below them need.
   int RowLimit() const;
+  int WalkRowLimit() const;
   int RowsCoveringObjects() const;
   int ColumnsCoveringObjects() const;
   // Walks columns from first while they fit the printable width (the first always does); the
@@ -69,7 +79,12 @@ class CMyKavPrn {
   // printed on exactly one band.
   int WalkColumns(int first, int limit, std::vector<int>* rightEdges) const;
   Band FindColumnBand(int k) const;
-  Band FindRowPage(int k) const;
+  // The row pages of the present layout, walked anew when it or the sheet changed.
+  const RowPaging& Paging() const;
+  void ForgetPaging();
+  // The heights of the rows above row added up (as the object layer measures), from the page
+  // start nearest above it.
+  int64_t RowsAbove(int row) const;
   bool TitleRowsApply(int start) const;
   // Reserves the title rows from y (sheet sum s): the row where the reservation stopped.
   int ReserveTitleRows(int& y, double& s) const;
@@ -110,4 +125,5 @@ class CMyKavPrn {
   uint32_t m_textColour = 0;
   uint32_t m_brushColour = 0xFFFFFF;
   int m_penCode = -1;
+  mutable std::unique_ptr<RowPaging> m_paging;
 };

@@ -301,11 +301,7 @@ void CMyKavPrn::SetObjectView(int firstColumn, int stopColumn, int titleStart, i
     for (int c = 0; c < end && c < kMaxColumns; ++c) sum += m_db->GetColumnWidth(c);
     return int(std::min<int64_t>(sum, INT32_MAX));
   };
-  auto rows = [&](int end) {
-    int64_t sum = 0;
-    for (int r = 0; r < end && r < kMaxRows; ++r) sum += m_db->GetRowHeight(r);
-    return int(std::min<int64_t>(sum, INT32_MAX));
-  };
+  auto rows = [&](int end) { return int(std::min<int64_t>(RowsAbove(end), INT32_MAX)); };
   m_objects->SetViewX(0, 0, columns(firstColumn), columns(stopColumn));
   m_objects->SetViewY(rows(titleStart), rows(titleEnd), rows(firstRow), rows(bodyEnd));
 }

@@ -2,6 +2,7 @@
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 #include "core/db.h"
@@ -10,6 +11,8 @@
 #include "objects/core/obj.h"
 #include "objects/preview.h"
 #include "objects/print.h"
+#include "objects/printer_choice.h"
+#include "platform/base/prompt.h"
 #include "platform/ui/canvas.h"
 
 namespace {
@@ -108,6 +111,7 @@ void TfrmPreview::DrawPage(plat::Canvas& dc, int n, double fontFactor, double un
 
 int TfrmPreview::PrintPages(double printScale) {
   CMyPrint* printer = Printer();
+  printer->SetPageCount(m_pageCount);
   QPrinter* dc = printer->PrinterByKind(this, m_options ? m_options->GetPrnKind() : 0, m_page);
   if (!dc) return 0;
   // Printer pixels per screen pixel and per 1/100 mm.
@@ -119,22 +123,27 @@ int TfrmPreview::PrintPages(double printScale) {
   // The page is laid out on the whole paper, so there is no unprintable strip to take off.
   GetCellAreaMargins(uy, ux, full.width(), full.height(), ry * printScale, &l, &t, &r, &b);
   m_prn.SetPage(nullptr, nullptr, full.width(), full.height(), l, t, r, b, rx * printScale, ry * printScale);
+  int across = m_prn.CountColumnBands(), down = m_prn.CountRowPages();
+  int cards = (m_recordCount - 1) / m_recordsPerCard + 1;
+  // Every page of the range, all of them for "all pages"; a range past the last page holds none.
+  const int64_t last = std::min<int64_t>(int64_t(across) * down * cards, printer->GetToPage());
+  const int first = std::max(1, printer->GetFromPage());
+  if (first > last) {
+    printer->EndDoc();
+    plat::ShowMessage(prnchoice::kPageRangeInvalid, plat::kCaptionWarning, plat::PromptIcon::Warning);
+    return 0;
+  }
   // A job that did not start, or whose PDF file could not be written, printed nothing.
   if (!printer->StartDoc(u"カヴエド")) return 0;
   CMyObj::SetScreenFlag(0);
-  int across = m_prn.CountColumnBands(), down = m_prn.CountRowPages();
   int saveAcross = m_across, saveDown = m_down;
   m_across = across, m_down = down;
-  int cards = (m_recordCount - 1) / m_recordsPerCard + 1;
-  int i = 1;
-  for (int c = 0; c < cards; ++c)
-    for (int row = 0; row < down; ++row)
-      for (int col = 0; col < across; ++col, ++i) {
-        if (i < printer->GetFromPage() || i > printer->GetToPage()) continue;
-        printer->StartPage();
-        if (plat::Canvas* canvas = printer->PageCanvas()) DrawPage(*canvas, i, ry, uy, false);
-        printer->EndPage();
-      }
+  for (int64_t i = first; i <= last; ++i) {
+    // A page the printer refused ends the job (said once).
+    if (!printer->StartPage()) break;
+    if (plat::Canvas* canvas = printer->PageCanvas()) DrawPage(*canvas, int(i), ry, uy, false);
+    printer->EndPage();
+  }
   m_across = saveAcross, m_down = saveDown;
   CMyObj::SetScreenFlag(1);
   return printer->EndDoc();

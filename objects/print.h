@@ -8,6 +8,7 @@
 // print_dialog.cpp (TfrmPrnDlg), printer_setup.cpp (TfrmPrnSetup), printer_choice.cpp (the
 // printers, papers and sources offered).
 #pragma once
+#include <climits>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,7 +52,15 @@ class CMyPrint {
   // drawn as the painter draws it and the file stays as Qt writes it: what benchmarks compare.
   static void SetTextLayer(bool on);
 
+  // The last page of a range that runs to the end: "all pages" is 1 to kLastPage.
+  static constexpr int kLastPage = INT_MAX;
+  // Removes the temporary PDF files of prints that were killed (nobody holds them any longer),
+  // at start and before each PDF job.
+  static void RemoveLeftoverTemporaries();
+
   void SetInitialPage(int page) { m_initialPage = page; }
+  // The pages of the document the next dialog offers to print (0: not known).
+  void SetPageCount(int pages) { m_pageCount = pages; }
   int GetFromPage() const { return m_fromPage; }
   int GetToPage() const { return m_toPage; }
 
@@ -86,9 +95,12 @@ class CMyPrint {
   // --- a job ---
   // 1 started; 0 (after a message, unless the user cancelled the PDF file) when not.
   int StartDoc(const std::u16string& name);
-  void StartPage();
+  // false (after a message) when the printer refused the page: the job is then given up, and
+  // EndDoc places no file and says nothing more.
+  bool StartPage();
   void EndPage();
-  // Ends the job; 0 when its PDF file could not be written (after a message), else 1.
+  // Ends the job; 0 when it was given up or its PDF file could not be written (after a message),
+  // else 1.
   int EndDoc();
   // The canvas of the page being drawn (null outside StartPage/EndPage).
   plat::Canvas* PageCanvas() { return m_inPage ? m_canvas.get() : nullptr; }
@@ -113,11 +125,13 @@ class CMyPrint {
   std::u16string m_pdfTarget;
   int m_docStarted = 0;
   bool m_inPage = false;
+  bool m_givenUp = false;
   int m_pagesDone = 0;
   int m_defaultsLoaded = 0;
   QWidget* m_owner = nullptr;
   prnblock::Block m_devMode, m_devNames;
-  int m_fromPage = 1, m_toPage = 9999;
+  int m_fromPage = 1, m_toPage = kLastPage;
+  int m_pageCount = 0;
   std::u16string m_driver, m_device, m_port;
   uint8_t m_setupChanged = 0;
   prnblock::Block m_savedMode, m_savedNames;

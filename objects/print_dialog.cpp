@@ -9,17 +9,28 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <algorithm>
 
 #include "objects/print.h"
 #include "objects/print_blocks.h"
 #include "objects/printer_choice.h"
 #include "objects/printer_setup.h"
+#include "platform/base/prompt.h"
 
 namespace {
-int NumberOr(const QLineEdit* field, int fallback) {
+// The digits of the largest page number a field takes.
+constexpr int kPageDigits = 10;
+
+// The field's number, fallback for a field without one; false for digits too many for an int.
+bool NumberOr(const QLineEdit* field, int fallback, int* n) {
+  const QString text = field->text().trimmed();
   bool ok = false;
-  int n = field->text().trimmed().toInt(&ok);
-  return ok ? n : fallback;
+  *n = text.toInt(&ok);
+  if (ok) return true;
+  *n = fallback;
+  static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+  return !digits.match(text).hasMatch();
 }
 }  // namespace
 
@@ -40,8 +51,10 @@ TfrmPrnDlg::TfrmPrnDlg(QWidget* owner) : QDialog(owner) {
   r->addWidget(rdo_PageSel = new QRadioButton(QStringLiteral("ページ指定"), range), 2, 0);
   r->addWidget(txt_PageFrom = new QLineEdit(QStringLiteral("1"), range), 2, 1);
   r->addWidget(new QLabel(QStringLiteral("～"), range), 2, 2);
-  r->addWidget(txt_PageTo = new QLineEdit(QStringLiteral("9999"), range), 2, 3);
-  txt_PageFrom->setMaxLength(4);
+  r->addWidget(txt_PageTo = new QLineEdit(range), 2, 3);
+  // As many digits as the largest page number: a page past 9999 can be asked for.
+  txt_PageFrom->setMaxLength(kPageDigits);
+  txt_PageTo->setMaxLength(kPageDigits);
   rdo_PageAll->setChecked(true);
   grid->addWidget(range, 3, 0, 1, 3);
   auto* buttons = new QHBoxLayout;
@@ -93,6 +106,11 @@ void TfrmPrnDlg::Setup(QWidget* owner, QPrinter* printer, bool showSetup, const 
   cmd_Setting->setVisible(showSetup);
 }
 
+void TfrmPrnDlg::SetPageCount(int pages) {
+  m_pageCount = std::max(pages, 0);
+  if (m_pageCount > 0) txt_PageTo->setText(QString::number(m_pageCount));
+}
+
 void TfrmPrnDlg::ShowPrinterName() {
   if (m_printer) txt_DevName->setText(QString::fromStdU16String(prnchoice::NameOf(*m_printer)));
 }
@@ -116,11 +134,21 @@ void TfrmPrnDlg::cmd_SettingClick() {
   m_setupDone = 1;
 }
 
+bool TfrmPrnDlg::ReadRange() {
+  // A "to" field without a number runs to the last page.
+  int from = 1, to = CMyPrint::kLastPage;
+  if (!NumberOr(txt_PageFrom, 1, &from) || !NumberOr(txt_PageTo, CMyPrint::kLastPage, &to)) return false;
+  if (from > to || (m_pageCount > 0 && from > m_pageCount)) return false;
+  m_fromPage = from, m_toPage = to;
+  return true;
+}
+
 void TfrmPrnDlg::cmd_RunClick() {
-  m_fromPage = 1, m_toPage = 9999;
-  if (rdo_PageSel->isChecked()) {
-    m_fromPage = NumberOr(txt_PageFrom, 1);
-    m_toPage = NumberOr(txt_PageTo, 9999);
+  m_fromPage = 1, m_toPage = CMyPrint::kLastPage;
+  // A range that holds no page is said, and the dialog stays for another.
+  if (rdo_PageSel->isChecked() && !ReadRange()) {
+    plat::ShowMessage(prnchoice::kPageRangeInvalid, plat::kCaptionWarning, plat::PromptIcon::Warning);
+    return;
   }
   if (m_currentPage > 0 && rdo_PageGen->isChecked()) m_fromPage = m_toPage = m_currentPage;
   m_result = 1;

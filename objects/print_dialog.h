@@ -2,6 +2,7 @@
 // button to the printer set-up, and the pages to print (all, the current page or a range).
 #pragma once
 #include <QDialog>
+#include <climits>
 #include <string>
 
 class CMyPrint;
@@ -18,6 +19,8 @@ class TfrmPrnDlg : public QDialog {
   // printer: the setting shown and edited (not owned); currentPage 0 none, -1 only the current
   // page, other negatives all pages only.
   void Setup(QWidget* owner, QPrinter* printer, bool showSetup, const std::u16string& title, int currentPage);
+  // The pages there are to print (0: not known): the range's fields reach the last of them.
+  void SetPageCount(int pages);
 
   void rdo_PageAllClick();
   void cmd_SettingClick();
@@ -45,11 +48,15 @@ class TfrmPrnDlg : public QDialog {
 
  private:
   void SetPageFields(bool on);
+  // Reads the range's fields into m_fromPage and m_toPage; false when they hold no page to print
+  // or a number too large to hold.
+  bool ReadRange();
 
   QPrinter* m_printer = nullptr;
   int m_result = 0;
   int m_setupDone = 0;
   int m_fromPage = 1;
-  int m_toPage = 9999;
+  int m_toPage = INT_MAX;
+  int m_pageCount = 0;
   int m_currentPage = 0;
 };

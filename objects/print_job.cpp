@@ -5,6 +5,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryFile>
+#include <string_view>
 #include <vector>
 
 #include "objects/core/pdf_text_layer.h"
@@ -14,6 +15,7 @@
 #include "objects/printer_setup.h"
 #include "objects/print_text_layer.h"
 #include "platform/base/files.h"
+#include "platform/base/held_files.h"
 #include "platform/base/prompt.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/last_folder.h"
@@ -56,6 +58,15 @@ void SetOutput(QPrinter& printer) {
 // them visible on paper.
 void LimitResolution(QPrinter& printer) {
   if (printer.resolution() > 300) printer.setResolution(300);
+}
+
+// A PDF job's temporary file: "kaved-print-XXXXXX.pdf" in the temporary folder.
+constexpr std::string_view kTempPrefix = "kaved-print-", kTempSuffix = ".pdf";
+constexpr size_t kTempRandom = 6;
+
+bool IsPdfTemporary(std::string_view name) {
+  return name.size() == kTempPrefix.size() + kTempRandom + kTempSuffix.size() && name.starts_with(kTempPrefix) &&
+         name.ends_with(kTempSuffix);
 }
 
 void Warn(const char16_t* text) { plat::ShowMessage(text, plat::kCaptionWarning, plat::PromptIcon::Warning); }
@@ -127,16 +138,15 @@ QPrinter* CMyPrint::CommonPrintDialog(QWidget* window) {
   if (auto* list = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
       list && list->count() > QPrinterInfo::availablePrinterNames().size())
     list->setItemText(list->count() - 1, QString::fromUtf16(prnchoice::kPdfPrinterName));
-  if (m_initialPage) {
-    dialog.setMinMax(1, 10000);
-    printer->setFromTo(m_initialPage, m_initialPage);
-  }
+  // The page fields reach the last page, however many there are.
+  dialog.setMinMax(1, m_pageCount > 0 ? m_pageCount : kLastPage);
+  if (m_initialPage) printer->setFromTo(m_initialPage, m_initialPage);
   if (RunDialog(dialog) != QDialog::Accepted) return nullptr;
   TakeFrom(*printer);
   if (printer->printRange() == QPrinter::PageRange) {
     m_fromPage = printer->fromPage(), m_toPage = printer->toPage();
   } else {
-    m_fromPage = 1, m_toPage = 99999;
+    m_fromPage = 1, m_toPage = kLastPage;
   }
   // The dialog may have chosen a file or printer of its own: it is the job's printer as it is.
   m_dc = std::move(printer);
@@ -150,6 +160,7 @@ QPrinter* CMyPrint::OwnPrintDialog(QWidget* window, int currentPage, const std::
   std::unique_ptr<QPrinter> edited = NewPrinter();
   TfrmPrnDlg dialog(window);
   dialog.Setup(window, edited.get(), kind != 0, title, currentPage);
+  dialog.SetPageCount(m_pageCount);
   RunDialog(dialog);
   if (dialog.IsSetupDone()) m_setupChanged = 1;
   if (dialog.GetResult() == 0) return nullptr;
@@ -160,7 +171,7 @@ QPrinter* CMyPrint::OwnPrintDialog(QWidget* window, int currentPage, const std::
 }
 
 QPrinter* CMyPrint::CurrentPrinterDC(QWidget* window, bool fallBackToOwnDialog) {
-  m_fromPage = 1, m_toPage = 9999;
+  m_fromPage = 1, m_toPage = kLastPage;
   if (QPrinter* dc = MakeDC()) return dc;
   return fallBackToOwnDialog ? OwnPrintDialog(window, 0, u"", 0) : DefaultPrinterDC(window);
 }
@@ -195,14 +206,28 @@ bool CMyPrint::PreparePdf() {
   if (m_pdfTarget.empty()) m_pdfTarget = m_dc->outputFileName().toStdU16String();
   if (m_pdfTarget.empty()) m_pdfTarget = AskPdfFile(m_owner);
   if (m_pdfTarget.empty()) return false;
-  // The chosen file is replaced only by a complete document, through the one file writer.
-  m_pdfTemp = std::make_unique<QTemporaryFile>(QString::fromStdU16String(plat::TempFolder()) +
-                                               QStringLiteral("kaved-print-XXXXXX.pdf"));
-  if (!m_pdfTemp->open()) return false;
-  m_pdfTemp->close();
-  m_dc->setOutputFileName(m_pdfTemp->fileName());
-  return true;
+  // The chosen file is replaced only by a complete document, through the one file writer. The
+  // temporary stays open and held to the end of the job, so that the sweep of another print or
+  // start leaves it alone; the temporaries of killed prints are nobody's and go.
+  RemoveLeftoverTemporaries();
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    m_pdfTemp = std::make_unique<QTemporaryFile>(QString::fromStdU16String(plat::TempFolder()) +
+                                                 QString::fromLatin1(kTempPrefix) +
+                                                 QString(qsizetype(kTempRandom), QLatin1Char('X')) +
+                                                 QString::fromLatin1(kTempSuffix));
+    if (!m_pdfTemp->open()) break;
+    if (plat::HoldFile(int(m_pdfTemp->handle()), m_pdfTemp->fileName().toStdU16String())) {
+      m_dc->setOutputFileName(m_pdfTemp->fileName());
+      return true;
+    }
+    // Another KavEd's sweep took the name between its making and its hold: make another.
+    m_pdfTemp->setAutoRemove(false);
+  }
+  m_pdfTemp.reset();
+  return false;
 }
+
+void CMyPrint::RemoveLeftoverTemporaries() { plat::RemoveUnheldFiles(plat::TempFolder(), IsPdfTemporary); }
 
 void CMyPrint::Abandon() {
   m_canvas.reset();
@@ -239,16 +264,23 @@ int CMyPrint::StartDoc(const std::u16string& name) {
     m_canvas->SetPrintedTextSink(m_glyphs.get());
   }
   m_pagesDone = 0;
+  m_givenUp = false;
   m_docStarted = 1;
   return 1;
 }
 
-void CMyPrint::StartPage() {
-  if (!m_docStarted) return;
+bool CMyPrint::StartPage() {
+  if (!m_docStarted || m_givenUp) return false;
   // The first page is open from the start of the document; each later one is asked for. A
-  // refusal is reported and the page drawn regardless, as a device context would.
-  if (m_pagesDone > 0 && !m_dc->newPage()) Warn(prnchoice::kStartPageFailed);
+  // printer that refused one (its temporary folder full, say) would refuse every page after it:
+  // the job is given up at once and said once.
+  if (m_pagesDone > 0 && !m_dc->newPage()) {
+    m_givenUp = true;
+    Warn(prnchoice::kStartPageFailed);
+    return false;
+  }
   m_inPage = true;
+  return true;
 }
 
 void CMyPrint::EndPage() {
@@ -261,10 +293,13 @@ int CMyPrint::EndDoc() {
   m_inPage = false;
   int ok = 1;
   m_canvas.reset();  // ends the painter, which finishes the document
-  if (m_docStarted && m_pdfTemp && !PlacePdf(m_pdfTemp->fileName().toStdU16String())) {
+  if (m_givenUp) {
+    ok = 0;  // said when the page was refused; the chosen file stays as it was
+  } else if (m_docStarted && m_pdfTemp && !PlacePdf(m_pdfTemp->fileName().toStdU16String())) {
     Warn(prnchoice::kPdfWriteFailed);
     ok = 0;
   }
+  m_givenUp = false;
   m_glyphs.reset();
   m_pdfTemp.reset();
   m_pdfTarget.clear();

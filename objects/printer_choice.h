@@ -18,6 +18,8 @@ inline constexpr char16_t kPdfPrinterName[] = u"PDF ファイルに出力";
 inline constexpr char16_t kStartDocFailed[] = u"印刷を開始できませんでした。";
 inline constexpr char16_t kStartPageFailed[] = u"ページを開始できませんでした。";
 inline constexpr char16_t kPdfWriteFailed[] = u"PDF ファイルを書き込めませんでした。";
+// A page range that holds no page to print, or a page number too large to hold.
+inline constexpr char16_t kPageRangeInvalid[] = u"ページ指定が不正です。";
 
 bool IsPdf(const std::u16string& name);
 // The system's queues, then the PDF file.

@@ -18,6 +18,7 @@
 #include "core/public.h"
 #include "macroruntime/book_macro_file.h"
 #include "mainwin/book_window/frm_data.h"
+#include "objects/print.h"
 #include "platform/ui/metrics_qt.h"
 
 namespace {
@@ -47,6 +48,7 @@ void TfrmMainKavEdit::FormCreate() {
   m_global = std::make_unique<CMyGlobal>();
   InitAppPath(AppKind::KavEd);
   RemoveStaleBookMacroFiles();
+  CMyPrint::RemoveLeftoverTemporaries();
   m_global->LoadIni();
   m_public = std::make_unique<CMyPublic>();
   m_core = std::make_unique<CMyMainCore>(m_global.get());

@@ -16,6 +16,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/base/held_files.h"
 #include "platform/base/text.h"
 
 namespace plat {
@@ -69,6 +70,15 @@ bool IsOwnTemporary(const std::string& entry, const std::string& base) {
   return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// Removes the file at p when it is a regular file that no process holds (HoldFile).
+void RemoveIfUnheld(const std::string& p) {
+  int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return;
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(p.c_str());
+  ::close(fd);
+}
+
 // A temporary that no writer holds locked was left by a save that died; remove it.
 void RemoveStaleTemporaries(const std::string& target) {
   std::string folder = FolderOf(target);
@@ -81,13 +91,7 @@ void RemoveStaleTemporaries(const std::string& target) {
     if (IsOwnTemporary(e->d_name, base)) stale.push_back(folder + "/" + e->d_name);
   }
   ::closedir(d);
-  for (const std::string& p : stale) {
-    int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) continue;
-    struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(p.c_str());
-    ::close(fd);
-  }
+  for (const std::string& p : stale) RemoveIfUnheld(p);
 }
 
 // The file behind fd is still the one named p (no one removed or replaced the name meanwhile).
@@ -96,6 +100,24 @@ bool SameFile(int fd, const std::string& p) {
   return fstat(fd, &a) == 0 && ::lstat(p.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 }  // namespace
+
+bool HoldFile(int fd, const std::u16string& path) {
+  // A shared hold: the holder may still read the file through File (which shares with readers),
+  // while a sweep, which needs the file for itself, leaves it.
+  return fd >= 0 && flock(fd, LOCK_SH | LOCK_NB) == 0 && SameFile(fd, Sys(path));
+}
+
+void RemoveUnheldFiles(const std::u16string& folder, bool (*own)(std::string_view name)) {
+  const std::string f = Sys(folder);
+  DIR* d = ::opendir(f.c_str());
+  if (!d) return;
+  std::vector<std::string> found;
+  while (struct dirent* e = ::readdir(d)) {
+    if (own(e->d_name)) found.push_back(f + (f.empty() || f.back() != '/' ? "/" : "") + e->d_name);
+  }
+  ::closedir(d);
+  for (const std::string& p : found) RemoveIfUnheld(p);
+}
 
 File::~File() { Close(); }
 

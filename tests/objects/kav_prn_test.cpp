@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/db.h"
+#include "core/db_limits.h"
 #include "obj_fixture.h"
 #include "obj_test_util.h"
 #include "objects/obj_syori.h"
@@ -77,6 +78,87 @@ TEST_F(KavPrnTest, RowPagesOfTheTables) {
     EXPECT_EQ(RowStarts(), c.starts) << c.name;
     EXPECT_EQ(prn.GetRowPageStart(int(c.starts.size()) + 1), -1) << c.name;
   }
+}
+
+// The row pages are found once per layout. Each form of rows is checked against the walk that
+// finds page k from the top of the sheet (NextPageRow from row 0, page after page), and every
+// page drawn hands the object layer the rows above it as the sum of the rows from row 0.
+TEST_F(KavPrnTest, RowPagesFoundOnceAreThoseOfTheWalkFromTheTop) {
+  // Row r of n: its height (0 hides it), and whether a filter leaves it out.
+  struct Case {
+    const char* name;
+    int rows;
+    int (*height)(int r);
+    bool (*filtered)(int r);
+    int titleFirst, titleLast;
+    double scale;
+    int objectBottom;  // an object reaching this far down (0: none)
+  } cases[] = {
+      {"plain rows", 300, [](int) { return 20; }, [](int) { return false; }, -1, -1, 1.0, 0},
+      {"hidden and filtered rows", 400, [](int r) { return r % 7 == 3 ? 0 : 20 + r % 5; },
+       [](int r) { return r % 5 == 1; }, -1, -1, 1.0, 0},
+      {"rows taller than the page", 120, [](int r) { return r % 9 == 4 ? 170 : 25; }, [](int) { return false; }, -1,
+       -1, 1.0, 0},
+      {"title rows at the top", 300, [](int r) { return 15 + r % 3; }, [](int) { return false; }, 0, 1, 1.0, 0},
+      {"title rows in the middle", 300, [](int) { return 18; }, [](int r) { return r == 41; }, 40, 42, 1.0, 0},
+      {"scaled down", 300, [](int r) { return 14 + r % 11; }, [](int) { return false; }, -1, -1, 0.7, 0},
+      {"scaled up with titles", 200, [](int r) { return 14 + r % 4; }, [](int r) { return r % 13 == 0; }, 2, 3, 1.3,
+       0},
+      // Last: the object stays in the list.
+      {"objects below the rows", 50, [](int) { return 20; }, [](int) { return false; }, -1, -1, 1.0, 4000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sheet = std::make_unique<CMyDB>();
+    std::vector<int> heights;
+    for (int r = 0; r < c.rows; ++r) heights.push_back(c.height(r));
+    Rows(heights);
+    for (int r = 0; r < c.rows; ++r)
+      if (c.filtered(r)) sheet->SetRecordFiltered(r, true);
+    if (c.objectBottom) list.GetAt(list.Add(56, 0, 0, 0))->SetPoints(10, 10, 60, c.objectBottom);
+    Page(200, 100, 40, 100, c.scale);
+    prn.SetTitleRows(c.titleFirst, c.titleLast);
+    // The walk from the top: page after page until the walk stays where it is, at the end.
+    std::vector<int> walked{0};
+    for (int r = prn.NextPageRow(0); r != prn.NextPageRow(r); r = prn.NextPageRow(r)) walked.push_back(r);
+    ASSERT_EQ(prn.CountRowPages(), int(walked.size()));
+    ASSERT_GT(walked.size(), 3u);
+    auto above = [&](int row) {
+      int64_t sum = 0;
+      for (int r = 0; r < row; ++r) sum += sheet->GetRowHeight(r);
+      return int(sum);
+    };
+    for (size_t k = 0; k < walked.size(); ++k) {
+      SCOPED_TRACE(k + 1);
+      EXPECT_EQ(prn.GetRowPageStart(int(k + 1)), walked[k]);
+      QImage image = plat::MakeBackBuffer(270, 230);
+      plat::Canvas dc(image);
+      prn.RenderPage(dc, int(k + 1));
+      EXPECT_EQ(CMyObj::GetViewY().scrollStart, above(walked[k]));
+      if (k + 1 < walked.size()) {
+        EXPECT_EQ(CMyObj::GetViewY().scrollEnd, above(walked[k + 1]));
+      }
+      if (c.titleFirst >= 0 && CMyObj::GetViewY().fixedEnd != 0) {
+        EXPECT_EQ(CMyObj::GetViewY().fixedStart, above(c.titleFirst));
+      }
+    }
+    EXPECT_EQ(prn.GetRowPageStart(int(walked.size()) + 1), -1);
+  }
+}
+
+// A sheet that changes under a layout is paged anew: rows added, an object moved further down.
+TEST_F(KavPrnTest, PagesFollowTheSheetAfterTheLayout) {
+  Rows(std::vector<int>(10, 30));
+  Page(200, 100);
+  ASSERT_EQ(prn.CountRowPages(), 4);
+  sheet->SetCellText(0, 19, u"x", 0);
+  sheet->FlushRecord();
+  EXPECT_EQ(prn.CountRowPages(), 5);  // rows 10 to 19 at the default height, 16
+  list.GetAt(list.Add(56, 0, 0, 0))->SetPoints(10, 10, 60, 30 * 10 + 16 * 30);
+  EXPECT_GT(prn.CountRowPages(), 5);
+  prn.SetTitleRows(0, 1);
+  EXPECT_EQ(prn.GetRowPageStart(2), 3);
+  EXPECT_EQ(prn.GetRowPageStart(3), 4);
 }
 
 TEST_F(KavPrnTest, EveryColumnPrintsOnExactlyOneBand) {

@@ -13,6 +13,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <memory>
 
@@ -22,6 +25,8 @@
 #include "book/book_info.h"
 #include "obj_fixture.h"
 #include "obj_test_util.h"
+#include "pdf_print_util.h"
+#include "print_job_util.h"
 #include "objects/core/obj_list.h"
 #include "objects/obj_syori.h"
 #include "objects/print.h"
@@ -460,6 +465,98 @@ TEST_F(PreviewTest, SixPagesPrintToASmallPdfWhoseTextCanBeExtracted) {
       << text.right(300).toStdString();
 }
 
+// More pages than four digits count: "all pages" prints every page the preview counts, and a
+// range typed in the program's own dialog reaches past page 9999.
+TEST_F(PreviewTest, PagesPastTheTenThousandthArePrinted) {
+  constexpr int kRows = 10002;
+  for (int r = 0; r < kRows; ++r)
+    ASSERT_EQ(sheet->SetCellText(0, r, plat::FromUtf8(std::to_string(r + 1)).c_str(), 0), 0);
+  sheet->FlushRecord();
+  // Margins that leave room for one row a page.
+  info.print.margins[1] = info.print.margins[3] = 14500;
+  const std::u16string dir = objtest::MakeTempDir(), pdf = dir + u"many.pdf";
+  CMyPrint::SetOutputFile(pdf);
+  CMyPrint::SetTextLayer(false);  // Qt's own file: the pages, not the text layer, are looked at
+  auto d = Open();
+  ASSERT_EQ(d->PageCount(), kRows);
+  const QString file = QString::fromStdU16String(pdf);
+  auto pages = [&] {
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(Poppler("pdfinfo", {file}));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+  };
+  auto pageText = [&](int n) {
+    return Poppler("pdftotext", {QStringLiteral("-f"), QString::number(n), QStringLiteral("-l"), QString::number(n),
+                                 file, QStringLiteral("-")})
+        .trimmed();
+  };
+  ASSERT_EQ(d->PrintPages(d->PrintScale()), 1);
+  EXPECT_TRUE(prompt.Requests().empty());
+  EXPECT_EQ(pages(), kRows);
+  for (int n : {1, 9999, 10000, kRows}) EXPECT_EQ(pageText(n), QString::number(n));
+  pdfprint::ExpectValidFile(pdf, 64ll << 20);
+
+  options.SetPrnKind(kPrintOwnDialog);
+  CMyPrint::SetDialogRunner([](QDialog& dialog) {
+    auto* own = dynamic_cast<TfrmPrnDlg*>(&dialog);
+    if (!own) return int(QDialog::Rejected);
+    EXPECT_EQ(own->txt_PageTo->text(), QString::number(kRows));  // the last page
+    own->rdo_PageSel->setChecked(true);
+    own->rdo_PageAllClick();
+    own->txt_PageFrom->setText(QStringLiteral("10001"));
+    own->cmd_RunClick();
+    return own->result();
+  });
+  ASSERT_EQ(d->PrintPages(d->PrintScale()), 1);
+  EXPECT_EQ(pages(), 2);
+  EXPECT_EQ(pageText(1), QStringLiteral("10001"));
+  EXPECT_EQ(pageText(2), QStringLiteral("10002"));
+  CMyPrint::SetTextLayer(true);
+}
+
+// The page range of the program's own dialog: a range that holds no page to print, or a number
+// too large to hold, is said and the dialog stays; "to" without a number runs to the end.
+TEST_F(PreviewTest, TheOwnDialogsRangeIsTakenOrSaid) {
+  struct Case {
+    const char* name;
+    QString from, to;
+    int pageCount;
+    int wantFrom, wantTo;  // 0: refused
+  } cases[] = {
+      {"a range", QStringLiteral("2"), QStringLiteral("5"), 20, 2, 5},
+      {"five digits", QStringLiteral("12345"), QStringLiteral("23439"), 23439, 12345, 23439},
+      {"to the end", QStringLiteral("3"), QStringLiteral("x"), 20, 3, CMyPrint::kLastPage},
+      {"to past the last page", QStringLiteral("3"), QStringLiteral("99"), 20, 3, 99},
+      {"from past the last page", QStringLiteral("21"), QStringLiteral("30"), 20, 0, 0},
+      {"from after to", QStringLiteral("5"), QStringLiteral("4"), 20, 0, 0},
+      {"too large to hold", QStringLiteral("1"), QStringLiteral("9999999999"), 20, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompt.ClearRequests();
+    TfrmPrnDlg dialog(nullptr);
+    dialog.Setup(nullptr, nullptr, false, u"", 1);
+    dialog.SetPageCount(c.pageCount);
+    dialog.rdo_PageSel->setChecked(true);
+    dialog.rdo_PageAllClick();
+    dialog.txt_PageFrom->setText(c.from);
+    dialog.txt_PageTo->setText(c.to);
+    EXPECT_EQ(dialog.txt_PageFrom->text(), c.from);  // no digit is cut off
+    EXPECT_EQ(dialog.txt_PageTo->text(), c.to);
+    dialog.cmd_RunClick();
+    if (c.wantFrom == 0) {
+      EXPECT_EQ(dialog.GetResult(), 0);
+      ASSERT_EQ(prompt.Requests().size(), 1u);
+      EXPECT_EQ(prompt.Requests()[0].text, prnchoice::kPageRangeInvalid);
+    } else {
+      EXPECT_EQ(dialog.GetResult(), 1);
+      EXPECT_TRUE(prompt.Requests().empty());
+      EXPECT_EQ(dialog.GetFromPage(), c.wantFrom);
+      EXPECT_EQ(dialog.GetToPage(), c.wantTo);
+    }
+  }
+}
+
 // A radical that shares its glyph with an ideograph reads back as the radical where the radical,
 // not the ideograph, was printed.
 TEST_F(PreviewTest, APrintedRadicalReadsBackAsTheRadical) {
@@ -513,6 +610,36 @@ TEST_F(PreviewTest, APrintThatFailsReportsNothingPrinted) {
   }
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdU16String(dir + u"y.pdf")));
   CMyPrint::SetOutputFile(u"");
+}
+
+// A sheet of many pages printed while the temporary folder is full (a file-size limit stops
+// every write past 64 KiB, as a full disk would): the print stops at the first page refused,
+// says so once, and places no file.
+TEST_F(PreviewTest, AFullTemporaryFolderStopsThePrintWithOneMessage) {
+  for (int r = 0; r < RowsPerPage() * 200; ++r)
+    ASSERT_EQ(sheet->SetCellText(0, r, plat::FromUtf8("row " + std::to_string(r)).c_str(), 0), 0);
+  sheet->FlushRecord();
+  const std::u16string dir = objtest::MakeTempDir(), target = dir + u"kept.pdf";
+  objtest::WriteFile(target, {'o', 'l', 'd'});
+  const printjob::TempFolderAs temp(dir);
+  CMyPrint::SetOutputFile(target);
+  auto d = Open();
+  ASSERT_GT(d->PageCount(), 150);
+
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const rlimit full{64 << 10, saved.rlim_max};
+  auto* oldHandler = ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+  const int printed = d->PrintPages(d->PrintScale());
+  setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_EQ(printed, 0);
+  ASSERT_EQ(prompt.Requests().size(), 1u);
+  EXPECT_EQ(prompt.Requests()[0].text, prnchoice::kStartPageFailed);
+  EXPECT_EQ(objtest::ReadFile(target), (objtest::Bytes{'o', 'l', 'd'}));
+  EXPECT_TRUE(printjob::PrintTemporaries(dir).isEmpty());
 }
 
 // The PDF file dialog starts in the folder of the last PDF file chosen this run.
