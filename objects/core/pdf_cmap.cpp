@@ -80,12 +80,13 @@ bool Ranges(Tokens& tokens, CharacterMap& map, int64_t& budget) {
     budget -= *to - *from + 1;
     if (budget < 0) return false;
     Token dst = tokens.Next();
+    // Codes counted wider than a code, so that a range ending at the last four-byte code ends.
     if (dst.getType() == QPDFTokenizer::tt_array_open) {
-      uint32_t code = *from;
+      uint64_t code = *from;
       for (Token t = tokens.Next(); t.getType() != QPDFTokenizer::tt_array_close; t = tokens.Next(), ++code) {
         auto units = Units(t);
         if (!units) return false;
-        if (code <= *to) map[code] = *units;
+        if (code <= *to) map[static_cast<uint32_t>(code)] = *units;
       }
       continue;
     }
@@ -94,8 +95,8 @@ bool Ranges(Tokens& tokens, CharacterMap& map, int64_t& budget) {
     if (!first) return false;
     if (first->empty()) continue;
     std::u16string units = *first;
-    for (uint32_t code = *from; code <= *to; ++code) {
-      map[code] = units;
+    for (uint64_t code = *from; code <= *to; ++code) {
+      map[static_cast<uint32_t>(code)] = units;
       units.back() = static_cast<char16_t>(units.back() + 1);
     }
   }

@@ -18,6 +18,7 @@
 #include <stdexcept>
 
 #include "objects/core/pdf_cmap.h"
+#include "objects/core/pdf_font_codes.h"
 #include "objects/core/pdf_spans.h"
 #include "platform/base/files.h"
 #include "platform/base/text.h"
@@ -33,7 +34,7 @@ struct FileFont {
   QPDFObjectHandle map;  // its ToUnicode stream
   std::string name;      // its BaseFont, without a subset tag
   CharacterMap old;
-  size_t codes = 0;      // how many codes its widths cover
+  size_t codes = 0;      // how many codes it has
   const PrintedFace* face = nullptr;
 };
 
@@ -44,33 +45,6 @@ std::string FontName(QPDFObjectHandle base) {
   if (name.size() > 7 && name[6] == '+' && std::all_of(name.begin(), name.begin() + 6, [](char c) { return c >= 'A' && c <= 'Z'; }))
     name.erase(0, 7);
   return name;
-}
-
-// How many codes, from 0 up, the descendant font's widths cover; 0 when they are not one run.
-size_t WidthCount(QPDFObjectHandle font) {
-  QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
-  if (!descendants.isArray() || descendants.getArrayNItems() != 1) return 0;
-  QPDFObjectHandle cid = descendants.getArrayItem(0);
-  if (!cid.isDictionary()) return 0;
-  QPDFObjectHandle widths = cid.getKey("/W");
-  if (!widths.isArray()) return 0;
-  std::vector<QPDFObjectHandle> w = widths.getArrayAsVector();
-  long long next = 0;  // the codes covered so far
-  for (size_t i = 0; i < w.size();) {
-    if (!w[i].isInteger() || w[i].getIntValue() != next || i + 1 == w.size()) return 0;
-    if (w[i + 1].isArray()) {
-      next += w[i + 1].getArrayNItems();
-      i += 2;
-    } else if (i + 2 < w.size() && w[i + 1].isInteger() && w[i + 1].getIntValue() >= next &&
-               w[i + 1].getIntValue() < 0x10000) {  // past two bytes, and no end plus one to overflow
-      next = w[i + 1].getIntValue() + 1;
-      i += 3;
-    } else {
-      return 0;
-    }
-    if (next > 0x10000) return 0;
-  }
-  return static_cast<size_t>(next);
 }
 
 // The one code point of units; none for no or several characters.
@@ -92,6 +66,29 @@ bool Agrees(const FileFont& font, const PrintedFace& face) {
     if (c && face.glyphOf(*c) != face.glyphs[code].glyph) return false;
   }
   return true;
+}
+
+// Which of the texts a glyph was drawn for (each with its total count) names it. One that is a
+// character the face's own map gives the glyph goes first (a precomposed character before the
+// combining sequence composed into its glyph, a syllable before its jamo): a reader that ignores
+// the spans then reads the glyph as the writer's own map, which names it after such a character,
+// or better. Among those, or where none is, the text drawn most, the first drawn of equals.
+const TextRun* Naming(const PrintedFace& face, uint32_t glyph, const std::vector<TextRun>& totals) {
+  const TextRun* best = &totals[0];
+  if (totals.size() == 1) return best;
+  auto own = [&](const TextRun& t) {
+    std::optional<char32_t> c = OneCharacter(face.texts[t.text]);
+    return glyph != 0 && c && face.glyphOf(*c) == glyph;
+  };
+  bool bestOwn = own(*best);
+  for (const TextRun& t : totals) {
+    const bool tOwn = own(t);
+    if ((tOwn && !bestOwn) || (tOwn == bestOwn && t.count > best->count)) {
+      best = &t;
+      bestOwn = tOwn;
+    }
+  }
+  return best;
 }
 
 class TextLayer {
@@ -149,7 +146,7 @@ class TextLayer {
             dict.getKey("/Encoding").isNameAndEquals("/Identity-H") && dict.getKey("/ToUnicode").isStream()) {
           font.map = dict.getKey("/ToUnicode");
           font.name = FontName(dict.getKey("/BaseFont"));
-          font.codes = WidthCount(dict);
+          font.codes = CodeCount(dict);
           std::shared_ptr<Buffer> data = font.map.getStreamData(qpdf_dl_generalized);
           std::string_view text(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
           if (ReadCMap(text, font.old)) {
@@ -184,8 +181,8 @@ class TextLayer {
       if (fontsOfFace[face] == 1) m_fonts[ref].face = face;
   }
 
-  // Names each code after the characters its glyph was drawn for most (the first drawn of equals);
-  // codes drawn for several texts are handed to the spans. True when the map changed.
+  // Names each code after the characters its glyph was drawn for (see Naming); codes drawn for
+  // several texts are handed to the spans. True when the map changed.
   bool Mend(const QPDFObjGen& ref, FileFont& font, std::map<QPDFObjGen, SharedGlyphs>& shared) {
     const PrintedFace& face = *font.face;
     CharacterMap named = font.old;
@@ -202,9 +199,7 @@ class TextLayer {
         }
       }
       if (totals.empty()) continue;  // a glyph 0 never drawn keeps its name
-      const TextRun* best = &totals[0];
-      for (const TextRun& t : totals)
-        if (t.count > best->count) best = &t;
+      const TextRun* best = Naming(face, glyph.glyph, totals);
       glyphs.named[code] = best->text;
       if (face.texts[best->text].empty()) {
         named.erase(static_cast<uint32_t>(code));
@@ -221,10 +216,11 @@ class TextLayer {
 
   // The file with its streams as they were, the new ones compressed.
   void Write(const Sink& sink) {
-    QPDFWriter writer(m_pdf);
+    // The pipeline outlives the writer that points at it.
     Pl_Function out("text layer", nullptr, [&](const unsigned char* data, size_t n) {
       if (!sink(std::string_view(reinterpret_cast<const char*>(data), n))) throw std::runtime_error("output refused");
     });
+    QPDFWriter writer(m_pdf);
     writer.setOutputPipeline(&out);
     writer.setDecodeLevel(qpdf_dl_none);
     writer.setCompressStreams(true);

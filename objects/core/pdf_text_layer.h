@@ -55,9 +55,10 @@ using Sink = std::function<bool(std::string_view)>;
 
 // Gives each font of the file that is certainly one printed face (its name, its glyph count and
 // every character its old map names agree) a character map that names each code after the
-// characters drawn with its glyph most, and wraps each showing of a glyph drawn for other
-// characters (a radical where its ideograph shares the glyph) in marked content whose actual text
-// is those characters. Any other font keeps its map. The file is read from path; the new file, if
+// characters drawn with its glyph (a character the face gives that glyph first, else those drawn
+// most), and wraps each showing of a glyph drawn for other characters (a radical where its
+// ideograph shares the glyph, a combining sequence drawn as its precomposed character) in marked
+// content whose actual text is those characters. Any other font keeps its map. The file is read from path; the new file, if
 // any, goes to the sink (on Unchanged and Unreadable the sink may still have had a part of it).
 Rewrite MendTextLayer(const std::u16string& path, const std::vector<PrintedFace>& printed, const Sink& sink);
 // The same on a file in memory, the new file in out.

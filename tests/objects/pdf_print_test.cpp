@@ -12,6 +12,7 @@
 
 namespace {
 
+using pdfprint::Face;
 using pdfprint::Style;
 
 // Lines whose glyphs the CJK faces share with another character (a radical, a compatibility
@@ -19,15 +20,6 @@ using pdfprint::Style;
 const std::vector<std::u16string> kSharedGlyphLines = {u"𠮷野家", u"㊤上 ㊨右", u"長 西 青 戸 民 黄 亀", u"／～・〈〉｀",
                                                        u"麦 歯 竜 斉 巳 兀 尢 幺 彑 攵 旡", u"⻑長 ⻄西 ⽇日 ⾏行",
                                                        u"Latin text, digits 0123456789 and (signs)!"};
-
-// A face of the sheets' Japanese names and the font it is printed with.
-struct Face {
-  const char* name;
-  const char16_t* face;
-  const char* font;
-};
-
-void PrintTo(const Face& f, std::ostream* os) { *os << f.name; }
 
 class PdfPrintFaceTest : public ::testing::TestWithParam<Face> {};
 
@@ -43,10 +35,7 @@ TEST_P(PdfPrintFaceTest, EveryJisLineReadsBackAsPrinted) {
   pdfprint::ExpectSoundFile(pdf, lines, style, 3 * 1024 * 1024);  // the face's glyphs of the whole set
 }
 
-INSTANTIATE_TEST_SUITE_P(PdfPrint, PdfPrintFaceTest,
-                         ::testing::Values(Face{"Proportional", u"ＭＳ Ｐゴシック", "NotoSansCJKjp-Regular"},
-                                           Face{"Monospaced", u"ＭＳ ゴシック", "NotoSansMonoCJKjp-Regular"},
-                                           Face{"Serif", u"ＭＳ 明朝", "NotoSerifCJKjp-Regular"}),
+INSTANTIATE_TEST_SUITE_P(PdfPrint, PdfPrintFaceTest, ::testing::ValuesIn(pdfprint::JapaneseFaces()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A radical and the ideograph whose glyph it shares, printed in one file, each read back as

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include "objects/core/qpdf_compat.h"  // before the library's headers
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
 
 #include <QFile>
 #include <QStringList>
@@ -12,6 +16,7 @@
 #include <algorithm>
 
 #include "obj_test_util.h"
+#include "objects/core/pdf_cmap.h"
 #include "objects/print.h"
 #include "platform/base/text.h"
 #include "platform/ui/canvas.h"
@@ -54,10 +59,14 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// The non-empty lines pdftotext reads from the file, in the order drawn: its layout analysis
-// drops the spaces between single ideographs set evenly apart, which no text layer can change.
-std::vector<std::u16string> ReadBack(const std::u16string& pdf) {
-  const ToolRun run = Tool("pdftotext", {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), Q(pdf), QStringLiteral("-")});
+// A font's name without the tag of a subset.
+std::string Untagged(std::string name) {
+  if (name.size() > 7 && name[6] == '+') name.erase(0, 7);
+  return name;
+}
+
+// The non-empty lines a tool read from a file.
+std::vector<std::u16string> ReadLines(const ToolRun& run) {
   EXPECT_EQ(run.exit, 0) << run.err;
   std::vector<std::u16string> lines;
   for (std::string line : Lines(run.out)) {
@@ -65,6 +74,24 @@ std::vector<std::u16string> ReadBack(const std::u16string& pdf) {
     if (!line.empty()) lines.push_back(plat::FromUtf8(line));
   }
   return lines;
+}
+
+// The non-empty lines pdftotext reads from the file, in the order drawn: its layout analysis
+// drops the spaces between single ideographs set evenly apart, which no text layer can change.
+std::vector<std::u16string> ReadBack(const std::u16string& pdf) {
+  return ReadLines(
+      Tool("pdftotext", {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), Q(pdf), QStringLiteral("-")}));
+}
+
+// Expects the lines read back to be the lines printed.
+void ExpectLines(const std::vector<std::u16string>& back, const std::vector<std::u16string>& lines) {
+  EXPECT_EQ(back.size(), lines.size()) << "lines read back";
+  int wrong = 0;
+  for (size_t i = 0; i < std::min(back.size(), lines.size()) && wrong < 20; ++i) {
+    if (back[i] == lines[i]) continue;
+    ++wrong;
+    ADD_FAILURE() << "line " << i << ": printed " << plat::ToUtf8(lines[i]) << "\n read back " << plat::ToUtf8(back[i]);
+  }
 }
 
 plat::LogFontW FontOf(Style style) {
@@ -99,6 +126,14 @@ struct PdfOutput {
 
 }  // namespace
 
+void PrintTo(const Face& f, std::ostream* os) { *os << f.name; }
+
+std::vector<Face> JapaneseFaces() {
+  return {{"Proportional", u"ＭＳ Ｐゴシック", "NotoSansCJKjp-Regular"},
+          {"Monospaced", u"ＭＳ ゴシック", "NotoSansMonoCJKjp-Regular"},
+          {"Serif", u"ＭＳ 明朝", "NotoSerifCJKjp-Regular"}};
+}
+
 void PrintLines(const std::u16string& pdf, const std::vector<std::u16string>& lines, Style style, bool textLayer) {
   const PdfOutput output(pdf, textLayer);
   CMyPrint job(nullptr);
@@ -120,15 +155,25 @@ void PrintLines(const std::u16string& pdf, const std::vector<std::u16string>& li
   EXPECT_EQ(job.EndDoc(), 1);
 }
 
-void ExpectReadsBack(const std::u16string& pdf, const std::vector<std::u16string>& lines) {
-  const std::vector<std::u16string> back = ReadBack(pdf);
-  EXPECT_EQ(back.size(), lines.size()) << "lines read back";
-  int wrong = 0;
-  for (size_t i = 0; i < std::min(back.size(), lines.size()) && wrong < 20; ++i) {
-    if (back[i] == lines[i]) continue;
-    ++wrong;
-    ADD_FAILURE() << "line " << i << ": printed " << plat::ToUtf8(lines[i]) << "\n read back " << plat::ToUtf8(back[i]);
+void ExpectReadsBack(const std::u16string& pdf, const std::vector<std::u16string>& lines) { ExpectLines(ReadBack(pdf), lines); }
+
+void ExpectReadsByMaps(const std::u16string& pdf, const std::vector<std::u16string>& lines) {
+  ExpectLines(ReadLines(Tool("pdf2txt", {Q(pdf)})), lines);
+}
+
+std::map<std::string, FileFont> Fonts(const std::u16string& pdf) {
+  std::map<std::string, FileFont> fonts;
+  QPDF file;
+  file.processFile(plat::ToUtf8(pdf).c_str());
+  for (QPDFObjectHandle font : file.getAllObjects()) {
+    if (!font.isDictionary() || !font.getKey("/Subtype").isNameAndEquals("/Type0") || !font.getKey("/BaseFont").isName()) continue;
+    const std::string name = Untagged(font.getKey("/BaseFont").getName().substr(1));
+    FileFont& f = fonts[name];
+    f.listsWidths = font.getKey("/DescendantFonts").getArrayItem(0).hasKey("/W");
+    std::shared_ptr<Buffer> map = font.getKey("/ToUnicode").getStreamData(qpdf_dl_generalized);
+    EXPECT_TRUE(pdftext::ReadCMap(std::string_view(reinterpret_cast<const char*>(map->getBuffer()), map->getSize()), f.map)) << name;
   }
+  return fonts;
 }
 
 bool EmbedsFont(const std::u16string& pdf, const std::string& font) {
@@ -136,9 +181,7 @@ bool EmbedsFont(const std::u16string& pdf, const std::string& font) {
   EXPECT_EQ(run.exit, 0) << run.err;
   const std::vector<std::string> rows = Lines(run.out);
   for (size_t row = 2; row < rows.size(); ++row) {  // after the heading and its rule
-    std::string name = rows[row].substr(0, rows[row].find(' '));
-    if (name.size() > 7 && name[6] == '+') name.erase(0, 7);
-    if (name == font) return true;
+    if (Untagged(rows[row].substr(0, rows[row].find(' '))) == font) return true;
   }
   return false;
 }

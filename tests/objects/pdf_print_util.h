@@ -1,6 +1,8 @@
 // Helpers of the tests that print text to a PDF file through the print job and read it back with
 // the poppler and qpdf tools, as a user's viewer, search or copy would.
 #pragma once
+#include <map>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +15,16 @@ struct Style {
   int height = 40;
 };
 
+// A face of the sheets' Japanese names and the font it is printed with.
+struct Face {
+  const char* name;
+  const char16_t* face;
+  const char* font;
+};
+void PrintTo(const Face& f, std::ostream* os);
+// The proportional, the monospaced and the serif one.
+std::vector<Face> JapaneseFaces();
+
 // Prints the lines in the style, one under the other, as many pages as they need; with the text
 // layer off the file is Qt's own.
 void PrintLines(const std::u16string& pdf, const std::vector<std::u16string>& lines, Style style,
@@ -20,6 +32,20 @@ void PrintLines(const std::u16string& pdf, const std::vector<std::u16string>& li
 
 // Expects the file to read back with pdftotext line by line exactly as the lines.
 void ExpectReadsBack(const std::u16string& pdf, const std::vector<std::u16string>& lines);
+
+// Expects the file to read back line by line exactly as the lines with a reader that takes no
+// actual text from marked content (pdfminer's pdf2txt): as the fonts' character maps alone name
+// the glyphs.
+void ExpectReadsByMaps(const std::u16string& pdf, const std::vector<std::u16string>& lines);
+
+// A Type0 font of a file: whether its descendant lists its glyphs' widths (else they are all one
+// width) and what its character map names each code.
+struct FileFont {
+  bool listsWidths = false;
+  std::map<uint32_t, std::u16string> map;
+};
+// The file's Type0 fonts by name, without a subset tag.
+std::map<std::string, FileFont> Fonts(const std::u16string& pdf);
 
 // Whether the file embeds the font, named without a subset tag.
 bool EmbedsFont(const std::u16string& pdf, const std::string& font);

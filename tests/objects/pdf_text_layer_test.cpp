@@ -2,11 +2,14 @@
 // the character maps it reads and writes (objects/core/pdf_cmap.h), on small files laid out as
 // Qt's PDF writer lays them out: a page whose Type0 font shows two-byte Identity-H codes, its
 // descendant font's widths and a ToUnicode map that names each code after the lowest code point
-// of the basic plane that the face maps to its glyph. What comes out is read back with libqpdf.
+// of the basic plane that the face maps to its glyph, and the subset of the face it embeds as a
+// TrueType font whose glyph n code n shows. What comes out is read back with libqpdf.
 #include <gtest/gtest.h>
 #include "objects/core/qpdf_compat.h"  // before the library's headers
 
 #include <qpdf/Buffer.hh>
+#include <qpdf/Pl_Flate.hh>
+#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -25,6 +28,7 @@
 #include <vector>
 
 #include "objects/core/pdf_cmap.h"
+#include "objects/core/pdf_font_codes.h"
 #include "objects/core/pdf_text_layer.h"
 #include "platform/base/text.h"
 
@@ -85,13 +89,19 @@ std::string CMapText(const std::string& entries) {
          entries + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
 }
 
-// One font of a file: its name, how many codes its widths cover and its map.
+// The widths Qt gives a font whose glyphs, glyph 0 among them, are all one width: a default
+// width and no list.
+const std::string kOneWidth = "/DW 1000";
+
+// One font of a file: its name, how many codes it has and its map.
 struct FontParts {
   std::string baseFont;
   size_t codes = 0;
   std::string cmap;
   std::string kind = "/Subtype /Type0\n/Encoding /Identity-H\n";
-  std::string widths;  // the descendant's /W as written, when not Qt's of the codes
+  std::string widths;   // the descendant's widths as written ("/W [...]", kOneWidth), when not Qt's list of the codes
+  std::string toGlyph = "/Identity";  // the descendant's CIDToGIDMap
+  std::string fontFile;  // the embedded TrueType font, when not Qt's subset of the codes; "none" for none
 };
 
 // The descendant font's widths of codes 0 to codes - 1, as Qt lists them.
@@ -104,16 +114,49 @@ std::string Widths(size_t codes) {
   return "[0 [1000 1000 224] 3 " + std::to_string(codes - 1) + " 1000]";
 }
 
-// Adds the font, its descendant and its map; the font's object.
+std::string BigEndian(uint32_t v, int bytes) {
+  std::string out;
+  for (int shift = (bytes - 1) * 8; shift >= 0; shift -= 8) out += static_cast<char>(v >> shift & 0xFF);
+  return out;
+}
+
+// A TrueType font of that many glyphs as far as its count goes: its table directory (a table
+// before the maximum profile, as Qt orders them) and the profile.
+std::string TrueType(size_t glyphs) {
+  const std::string head(54, '\0');
+  const uint32_t maxpAt = 12 + 2 * 16 + static_cast<uint32_t>(head.size());
+  return BigEndian(0x00010000, 4) + BigEndian(2, 2) + BigEndian(32, 2) + BigEndian(1, 2) + BigEndian(0, 2) + "head" +
+         BigEndian(0, 4) + BigEndian(44, 4) + BigEndian(54, 4) + "maxp" + BigEndian(0, 4) + BigEndian(maxpAt, 4) +
+         BigEndian(32, 4) + head + BigEndian(0x00010000, 4) + BigEndian(static_cast<uint32_t>(glyphs), 2) +
+         std::string(26, '\0');
+}
+
+// The bytes compressed, as Qt writes its streams.
+std::string Deflated(const std::string& bytes) {
+  std::string out;
+  Pl_String sink("deflated", nullptr, out);
+  Pl_Flate flate("deflate", &sink, Pl_Flate::a_deflate);
+  flate.writeString(bytes);
+  flate.finish();
+  return out;
+}
+
+// Adds the font, its descendant, the font it embeds and its map; the font's object.
 int AddFont(PdfFile& pdf, const FontParts& parts) {
   const int map = pdf.AddStream("", parts.cmap);
+  const std::string font = parts.fontFile.empty() ? TrueType(parts.codes) : parts.fontFile;
+  const std::string fontFile =
+      font == "none" ? ""
+                     : "/FontFile2 " + std::to_string(pdf.AddStream("/Filter /FlateDecode\n/Length1 " + std::to_string(font.size()) + "\n",
+                                                                    Deflated(font))) +
+                           " 0 R\n";
   const int descriptor = pdf.Add("<< /Type /FontDescriptor\n/FontName /" + parts.baseFont +
                                  "\n/Flags 4\n/FontBBox [-1002 -1048 2928 1808]\n/ItalicAngle 0\n/Ascent 1160\n"
-                                 "/Descent -288\n/CapHeight 1160\n/StemV 80\n>>");
+                                 "/Descent -288\n/CapHeight 1160\n/StemV 80\n" + fontFile + ">>");
   const int cid = pdf.Add("<< /Type /Font\n/Subtype /CIDFontType2\n/BaseFont /" + parts.baseFont +
                           "\n/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>\n/FontDescriptor " +
-                          std::to_string(descriptor) + " 0 R\n/CIDToGIDMap /Identity\n/W " +
-                          (parts.widths.empty() ? Widths(parts.codes) : parts.widths) + "\n>>");
+                          std::to_string(descriptor) + " 0 R\n/CIDToGIDMap " + parts.toGlyph + "\n" +
+                          (parts.widths.empty() ? "/W " + Widths(parts.codes) : parts.widths) + "\n>>");
   return pdf.Add("<< /Type /Font\n" + parts.kind + "/BaseFont /" + parts.baseFont + "\n/DescendantFonts [" +
                  std::to_string(cid) + " 0 R]\n/ToUnicode " + std::to_string(map) + " 0 R>>");
 }
@@ -495,7 +538,8 @@ TEST(PdfTextLayerTest, AFontThatDoesNotPairKeepsItsMapBesideOneThatDoes) {
 }
 
 // The descendant's widths tell how many codes the font has: only one run of them from code 0,
-// within two bytes, counts.
+// within two bytes, counts. Without a list (all glyphs one width) the glyphs of the font it
+// embeds count them.
 TEST(PdfTextLayerTest, OnlyWidthsOfOneRunOfTwoByteCodesCountTheCodes) {
   const Drawing drawing = NotoDrawing({{900, u"長"}, {20, u"上"}, {34, u"A"}});
   struct Case {
@@ -503,19 +547,21 @@ TEST(PdfTextLayerTest, OnlyWidthsOfOneRunOfTwoByteCodesCountTheCodes) {
     std::string widths;
     Rewrite result;
   } cases[] = {
-      {"Qt's", "[0 [1000 1000 224] 3 3 1000]", Rewrite::Rewritten},
-      {"one list", "[0 [1000 1000 224 500]]", Rewrite::Rewritten},
-      {"one range", "[0 3 1000]", Rewrite::Rewritten},
-      {"ranges and lists", "[0 0 500 1 [1000] 2 3 224]", Rewrite::Rewritten},
-      {"a gap", "[0 [1000 1000] 3 3 1000]", Rewrite::Unchanged},
-      {"not from code 0", "[1 [1000 1000 224]]", Rewrite::Unchanged},
-      {"a range that ends before it starts", "[0 [1000 1000 224] 3 2 1000]", Rewrite::Unchanged},
-      {"a range past two bytes", "[0 [1000 1000 224] 3 65536 1000]", Rewrite::Unchanged},
-      {"a range to the largest number", "[0 [1000 1000 224] 3 9223372036854775807 1000]", Rewrite::Unchanged},
-      {"a range without its width", "[0 [1000 1000 224] 3 3]", Rewrite::Unchanged},
-      {"a start that is no number", "[0 [1000 1000 224] /x 3 1000]", Rewrite::Unchanged},
-      {"a real number", "[0 [1000 1000 224] 3 3.0 1000]", Rewrite::Unchanged},
-      {"no array", "1000", Rewrite::Unchanged},
+      {"Qt's", "/W [0 [1000 1000 224] 3 3 1000]", Rewrite::Rewritten},
+      {"one list", "/W [0 [1000 1000 224 500]]", Rewrite::Rewritten},
+      {"one range", "/W [0 3 1000]", Rewrite::Rewritten},
+      {"ranges and lists", "/W [0 0 500 1 [1000] 2 3 224]", Rewrite::Rewritten},
+      {"a gap", "/W [0 [1000 1000] 3 3 1000]", Rewrite::Unchanged},
+      {"not from code 0", "/W [1 [1000 1000 224]]", Rewrite::Unchanged},
+      {"a range that ends before it starts", "/W [0 [1000 1000 224] 3 2 1000]", Rewrite::Unchanged},
+      {"a range past two bytes", "/W [0 [1000 1000 224] 3 65536 1000]", Rewrite::Unchanged},
+      {"a range to the largest number", "/W [0 [1000 1000 224] 3 9223372036854775807 1000]", Rewrite::Unchanged},
+      {"a range without its width", "/W [0 [1000 1000 224] 3 3]", Rewrite::Unchanged},
+      {"a start that is no number", "/W [0 [1000 1000 224] /x 3 1000]", Rewrite::Unchanged},
+      {"a real number", "/W [0 [1000 1000 224] 3 3.0 1000]", Rewrite::Unchanged},
+      // Widths that are no list are none: the embedded font's glyphs count the codes.
+      {"no array", "/W 1000", Rewrite::Rewritten},
+      {"a list of fewer codes than the embedded font has glyphs", "/W [0 [1000 1000 224]]", Rewrite::Unchanged},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -528,13 +574,82 @@ TEST(PdfTextLayerTest, OnlyWidthsOfOneRunOfTwoByteCodesCountTheCodes) {
   Drawing all = drawing;
   all.face.glyphs.resize(0x10000, {0, {}});
   for (size_t code = 4; code < all.face.glyphs.size(); ++code) all.face.glyphs[code].glyph = static_cast<uint32_t>(1000 + code);
-  for (const auto& [widths, result] : {std::pair{"[0 [1000 1000 224] 3 65535 1000]", Rewrite::Rewritten},
-                                       std::pair{"[0 [1000 1000 224] 3 65535 1000 65536 [1000]]", Rewrite::Unchanged}}) {
+  for (const auto& [widths, result] : {std::pair{"/W [0 [1000 1000 224] 3 65535 1000]", Rewrite::Rewritten},
+                                       std::pair{"/W [0 [1000 1000 224] 3 65535 1000 65536 [1000]]", Rewrite::Unchanged}}) {
     SCOPED_TRACE(widths);
     FontParts font = FontOf(all);
     font.widths = widths;
     std::string out;
     EXPECT_EQ(pdftext::MendTextLayer(QtDocument({font}, {{Shows(all.codes)}}), {all.face}, out), result);
+  }
+}
+
+// A face whose glyphs drawn, and its glyph 0, are all one width (a sheet of fullwidth text only):
+// Qt lists no widths, and the subset it embeds, glyph n for code n, counts the codes. The font
+// pairs as certainly as one with widths, and reads as drawn.
+TEST(PdfTextLayerTest, AFontOfOneWidthIsCountedByTheGlyphsOfTheFontItEmbeds) {
+  const std::u16string nul(1, u'\0');
+  const Drawing drawing = NotoDrawing({{5000, u"𠮷"}, {900, u"長"}, {910, u"西"}, {900, u"長"}});
+  FontParts font = FontOf(drawing);
+  font.widths = kOneWidth;
+  std::string out;
+  ASSERT_EQ(pdftext::MendTextLayer(QtDocument({font}, {{Shows(drawing.codes)}}), {drawing.face}, out), Rewrite::Rewritten);
+  Reading back(out);
+  EXPECT_TRUE(back.Clean());
+  EXPECT_EQ(back.Map(0), (CharacterMap{{0, nul}, {1, u"𠮷"}, {2, u"長"}, {3, u"西"}}));
+  EXPECT_EQ(back.Shown(0), Plain(drawing.codes));
+  // Where the embedded font does not tell the codes, the font keeps Qt's map.
+  std::string noMaxp = TrueType(drawing.face.glyphs.size());
+  noMaxp.replace(noMaxp.find("maxp"), 4, "maxq");
+  struct Case {
+    const char* name;
+    std::string fontFile;
+    std::string toGlyph = "/Identity";
+  } cases[] = {
+      {"a glyph more than the face has", TrueType(drawing.face.glyphs.size() + 1)},
+      {"a glyph fewer", TrueType(drawing.face.glyphs.size() - 1)},
+      {"no embedded font", "none"},
+      {"a font without a maximum profile", noMaxp},
+      {"a font that is no TrueType", "OTTO" + TrueType(drawing.face.glyphs.size()).substr(4)},
+      {"codes that are not the font's glyph numbers", TrueType(drawing.face.glyphs.size()), "/Other"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FontParts unsure = font;
+    unsure.fontFile = c.fontFile;
+    unsure.toGlyph = c.toGlyph;
+    std::string kept = "untouched";
+    EXPECT_EQ(pdftext::MendTextLayer(QtDocument({unsure}, {{Shows(drawing.codes)}}), {drawing.face}, kept), Rewrite::Unchanged);
+    EXPECT_EQ(kept, "untouched");
+  }
+}
+
+// A TrueType font's glyph count is read only from a whole table directory and maximum profile.
+TEST(PdfTextLayerTest, TheGlyphsOfATrueTypeFontAreReadFromItsMaximumProfile) {
+  const std::string font = TrueType(19);
+  const size_t maxpRecord = font.find("maxp");
+  auto with = [&](size_t at, const std::string& bytes) { return std::string(font).replace(at, bytes.size(), bytes); };
+  struct Case {
+    const char* name;
+    std::string font;
+    size_t glyphs;
+  } cases[] = {
+      {"as Qt writes it", font, 19},
+      {"of the other TrueType version", with(0, "true"), 19},
+      {"the largest count", with(font.size() - 28, BigEndian(0xFFFF, 2)), 0xFFFF},
+      {"a profile of its count alone", with(maxpRecord + 12, BigEndian(6, 4)), 19},
+      {"empty", "", 0},
+      {"a header cut short", font.substr(0, 11), 0},
+      {"a table directory cut short", font.substr(0, maxpRecord + 15), 0},
+      {"more tables than the directory holds", with(4, BigEndian(0xFFFF, 2)), 0},
+      {"a profile cut short", font.substr(0, font.size() - 1), 0},
+      {"a profile too short for its count", with(maxpRecord + 12, BigEndian(5, 4)), 0},
+      {"a profile past the end", with(maxpRecord + 8, BigEndian(0xFFFFFFF0, 4)), 0},
+      {"a CFF font", with(0, "OTTO"), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(pdftext::TrueTypeGlyphs(c.font), c.glyphs);
   }
 }
 
@@ -581,16 +696,19 @@ TEST(PdfTextLayerTest, AMapThatAlreadyNamesWhatWasDrawnStays) {
 
 // ---- a glyph shared by two texts ---------------------------------------------------------------
 
+// A drawing in its one-font document, and the map and the showings it is mended to.
+struct MendCase {
+  const char* name;
+  std::vector<Draw> draws;
+  CharacterMap names;
+  std::vector<std::string> shown;
+};
+
 // The glyph is named after the text drawn with it most (the first drawn of equals); each showing
 // drawn for the other text stands in a span whose actual text is that text.
 TEST(PdfTextLayerTest, ShowingsOfASharedGlyphDrawnForTheOtherTextReadAsIt) {
   const std::u16string nul(1, u'\0');
-  struct Case {
-    const char* name;
-    std::vector<Draw> draws;
-    CharacterMap names;
-    std::vector<std::string> shown;
-  } cases[] = {
+  const MendCase cases[] = {
       {"an ideograph drawn more than its radical",
        {{900, u"長"}, {900, u"⻑"}, {20, u"上"}, {900, u"長"}},
        {{0, nul}, {1, u"長"}, {2, u"上"}},
@@ -614,7 +732,7 @@ TEST(PdfTextLayerTest, ShowingsOfASharedGlyphDrawnForTheOtherTextReadAsIt) {
        {{0, nul}, {1, u"𠮷"}},
        {"0001", As("0001", u""), "0001"}},
   };
-  for (const Case& c : cases) {
+  for (const MendCase& c : cases) {
     SCOPED_TRACE(c.name);
     const Drawing drawing = NotoDrawing(c.draws);
     std::string out;
@@ -624,6 +742,46 @@ TEST(PdfTextLayerTest, ShowingsOfASharedGlyphDrawnForTheOtherTextReadAsIt) {
     EXPECT_EQ(pdftext::MendTextLayer(out, {}, again), Rewrite::Unchanged);
     EXPECT_NE(pdftext::MendTextLayer(out, {drawing.face}, again), Rewrite::Unreadable);
   }
+}
+
+// Where one of a glyph's texts is a character the face's own map gives that glyph, the glyph is
+// named after it, however often the others were drawn: a reader that ignores the spans reads the
+// glyph as Qt's own map names it, never worse. The other texts read from their spans.
+TEST(PdfTextLayerTest, AGlyphIsNamedAfterTheCharacterTheFaceGivesItBeforeOtherTexts) {
+  const std::map<char32_t, uint32_t> chars = {
+      {U'\u304B', 700}, {U'\u3099', 701}, {U'\u304C', 702},                     // か, the voiced mark, が
+      {U'\u306F', 710}, {U'\u309A', 711}, {U'\u3071', 712},                     // は, the semi-voiced mark, ぱ
+      {U'\u1112', 720}, {U'\u1161', 721}, {U'\u11AB', 722}, {U'\uD55C', 730},  // the jamo of 한, and 한
+      {U'f', 71},        {U'i', 74},        {U'\uFB03', 500},                     // ﬃ
+      {U'\u2ED1', 900}, {U'\u9577', 900},                                        // ⻑ 長
+  };
+  const std::u16string nul(1, u'\0');
+  const MendCase cases[] = {
+      {"a precomposed character drawn less than its combining sequence",
+       {{702, u"か\u3099"}, {702, u"か\u3099"}, {702, u"が"}},
+       {{0, nul}, {1, u"が"}},
+       {As("0001", u"か\u3099"), As("0001", u"か\u3099"), "0001"}},
+      {"a combining sequence drawn first as often", {{712, u"は\u309A"}, {712, u"ぱ"}}, {{0, nul}, {1, u"ぱ"}},
+       {As("0001", u"は\u309A"), "0001"}},
+      {"a syllable drawn after its jamo", {{730, u"\u1112\u1161\u11AB"}, {730, u"한"}}, {{0, nul}, {1, u"한"}},
+       {As("0001", u"\u1112\u1161\u11AB"), "0001"}},
+      {"a ligature's character drawn less than its letters", {{500, u"ffi"}, {500, u"ffi"}, {500, u"\uFB03"}},
+       {{0, nul}, {1, u"\uFB03"}}, {As("0001", u"ffi"), As("0001", u"ffi"), "0001"}},
+  };
+  for (const MendCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawing drawing = Drawn(kNoto, c.draws, chars);
+    std::string out;
+    ASSERT_NO_FATAL_FAILURE(ExpectMended(drawing, c.names, c.shown, out));
+    // Code by code as Qt's own map names it.
+    EXPECT_EQ(c.names, QtNames(drawing));
+  }
+  // Of two characters the face gives the glyph (a radical and its ideograph), the one drawn more
+  // names it, before a sequence drawn still more often.
+  const Drawing radical = Drawn(kNoto, {{900, u"長"}, {900, u"⻑"}, {900, u"⻑"}, {900, u"x"}, {900, u"x"}, {900, u"x"}}, chars);
+  std::string out;
+  ASSERT_NO_FATAL_FAILURE(ExpectMended(radical, {{0, nul}, {1, u"⻑"}},
+                                       {As("0001", u"長"), "0001", "0001", As("0001", u"x"), As("0001", u"x"), As("0001", u"x")}, out));
 }
 
 // The showings are counted across the page's streams and the pages in order; a font the state
@@ -857,6 +1015,10 @@ TEST(PdfCMapTest, EntriesReadAsTheCharactersOfEachCode) {
        "1 beginbfchar\n<0001> <0041>\nendbfchar\n1 beginbfchar\n<0001> <0042>\nendbfchar\n", {{1, u"B"}}},
       {"one-byte and three-byte codes", "2 beginbfchar\n<41> <0041>\n<010203> <0042>\nendbfchar\n",
        {{0x41, u"A"}, {0x010203, u"B"}}},
+      {"a range to the last four-byte code", "1 beginbfrange\n<FFFFFFFE> <FFFFFFFF> <0041>\nendbfrange\n",
+       {{0xFFFFFFFE, u"A"}, {0xFFFFFFFF, u"B"}}},
+      {"a list longer than its range at the last four-byte code",
+       "1 beginbfrange\n<FFFFFFFF> <FFFFFFFF> [<0041> <0042>]\nendbfrange\n", {{0xFFFFFFFF, u"A"}}},
       {"no entries", "", {}},
   };
   for (const Case& c : cases) {

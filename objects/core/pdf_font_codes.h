@@ -1,0 +1,23 @@
+// How many glyph codes a Type0 font of a printed file has: the writer gives its font as many
+// codes as the face's glyphs it drew, numbered from 0.
+#pragma once
+#include "objects/core/qpdf_compat.h"  // before the library's headers
+
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include <cstddef>
+#include <string_view>
+
+namespace pdftext {
+
+// The codes the font's one descendant covers: its widths, where it lists them, else (all its
+// glyphs one width) the glyphs of the TrueType font it embeds, whose glyph n its code n shows.
+// 0 when neither tells: widths that are not one run from code 0 within two bytes, or a font
+// that is missing or not whole.
+size_t CodeCount(QPDFObjectHandle font);
+
+// The glyph count of a TrueType font's maximum profile; 0 when the font is not whole enough to
+// tell.
+size_t TrueTypeGlyphs(std::string_view font);
+
+}  // namespace pdftext
