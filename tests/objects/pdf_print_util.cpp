@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+
 #include <QFile>
 #include <QStringList>
 #include <QFileInfo>
@@ -120,6 +124,32 @@ void PrintLines(const std::u16string& pdf, const std::vector<std::u16string>& li
   EXPECT_EQ(job.EndDoc(), 1);
 }
 
+void PrintPage(const std::u16string& pdf, Style style, const std::function<void(plat::Canvas&)>& draw, bool textLayer) {
+  const PdfOutput output(pdf, textLayer);
+  CMyPrint job(nullptr);
+  ASSERT_NE(job.CurrentPrinterDC(nullptr, false), nullptr);
+  ASSERT_EQ(job.StartDoc(u"text layer"), 1);
+  job.StartPage();
+  ASSERT_NE(job.PageCanvas(), nullptr);
+  job.PageCanvas()->SelectFont(FontOf(style));
+  draw(*job.PageCanvas());
+  job.EndPage();
+  EXPECT_EQ(job.EndDoc(), 1);
+}
+
+std::vector<std::string> PageContents(const std::u16string& pdf) {
+  QPDF file;
+  file.processFile(plat::ToUtf8(pdf).c_str());
+  std::vector<std::string> pages;
+  for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(file).getAllPages()) {
+    Pl_Buffer contents("page contents");
+    page.pipeContents(&contents);
+    const std::shared_ptr<Buffer> data = contents.getBufferSharedPointer();
+    pages.emplace_back(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+  }
+  return pages;
+}
+
 void ExpectReadsBack(const std::u16string& pdf, const std::vector<std::u16string>& lines) {
   const std::vector<std::u16string> back = ReadBack(pdf);
   EXPECT_EQ(back.size(), lines.size()) << "lines read back";
@@ -129,6 +159,14 @@ void ExpectReadsBack(const std::u16string& pdf, const std::vector<std::u16string
     ++wrong;
     ADD_FAILURE() << "line " << i << ": printed " << plat::ToUtf8(lines[i]) << "\n read back " << plat::ToUtf8(back[i]);
   }
+}
+
+std::u16string ReadsBackAs(const std::u16string& pdf) {
+  std::u16string all;
+  for (const std::u16string& line : ReadBack(pdf))
+    for (char16_t u : line)
+      if (u != u' ' && u != u'\t') all += u;
+  return all;
 }
 
 bool EmbedsFont(const std::u16string& pdf, const std::string& font) {
