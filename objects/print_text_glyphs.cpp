@@ -118,7 +118,7 @@ void NameAcrossFaces(const QTextLine& line, qsizetype from, std::u16string_view 
     starts.push_back(i);
   }
   starts.push_back(cluster.size());
-  std::vector<bool> named_(drawn.size(), false);
+  std::vector<bool> inGroup(drawn.size(), false);
   for (size_t c = 0; c < ofChar.size();) {
     // The characters from c on whose glyphs overlap their neighbour's.
     size_t end = c + 1;
@@ -134,11 +134,11 @@ void NameAcrossFaces(const QTextLine& line, qsizetype from, std::u16string_view 
     // Its glyphs once each, in the order drawn.
     std::vector<Placed> glyphs;
     for (size_t k = 0; k < drawn.size(); ++k) {
-      if (named_[k]) continue;
+      if (inGroup[k]) continue;
       for (const Placed& g : group) {
         if (!SameSlot(g, drawn[k])) continue;
         glyphs.push_back(drawn[k]);
-        named_[k] = true;
+        inGroup[k] = true;
         break;
       }
     }
@@ -146,7 +146,7 @@ void NameAcrossFaces(const QTextLine& line, qsizetype from, std::u16string_view 
     c = end;
   }
   for (size_t k = 0; k < drawn.size(); ++k)
-    if (!named_[k]) named.push_back({drawn[k], {}});
+    if (!inGroup[k]) named.push_back({drawn[k], {}});
 }
 
 // The glyphs of a line whose glyphs do not each stand for one character, named cluster by
@@ -187,10 +187,10 @@ void ReadClusters(const QTextLine& line, const QString& q, std::u16string_view t
   }
   // The writer draws the line's items in visual order: each glyph takes the name of the same
   // glyph at the same place, else of the same glyph, that no glyph drawn before took.
-  std::vector<Placed> line_;
-  Flatten(line.glyphRuns(), line_);
+  std::vector<Placed> drawnLine;
+  Flatten(line.glyphRuns(), drawnLine);
   size_t next = 0;
-  for (const Placed& p : line_) {
+  for (const Placed& p : drawnLine) {
     size_t found = named.size();
     if (next < named.size() && !named[next].taken && SameSlot(named[next].slot, p)) found = next;
     for (size_t k = 0; found == named.size() && k < named.size(); ++k)
