@@ -1,12 +1,13 @@
 // The glyphs a printer canvas drew, face by face, and the characters each was drawn for, taken
-// from the shaping that drew them: what a printed document's text layer needs to name every
-// glyph after its characters, and no more (a face's glyphs in the order first drawn, and each
-// glyph's texts counted run by run).
+// from a shaping of each text in the painter's font: what a printed document's text layer needs
+// to name every glyph after its characters, and no more (a face's glyphs in the order first
+// drawn, and each glyph's texts counted run by run).
 #pragma once
 #include <QHash>
 #include <QRawFont>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -17,7 +18,7 @@ namespace printtext {
 
 class GlyphRecorder : public plat::PrintedTextSink {
  public:
-  void OnDrawn(const QTextLayout& layout, std::u16string_view text) override;
+  void OnDrawn(const plat::LogFontW& font, const QPainter& painter, std::u16string_view text) override;
   // The faces drawn so far, handed over.
   std::vector<pdftext::PrintedFace> Take();
 
@@ -27,24 +28,39 @@ class GlyphRecorder : public plat::PrintedTextSink {
     std::vector<uint32_t> codeOf;  // by glyph index: its place in printed.glyphs, or kNone
     std::unordered_map<std::u16string, uint32_t> textIndex;
   };
-  // The last glyph added to a face: a ligature met again from the next character is that glyph.
-  struct Last {
-    const Face* face = nullptr;
-    uint32_t glyph = 0;
-    QPointF position;
+  // A glyph drawn: its face, the glyph and its text among the face's texts.
+  struct Shown {
+    Face* face;
+    uint32_t glyph;
+    uint32_t text;
+  };
+  using Drawing = std::vector<Shown>;
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>()(s); }
+  };
+  using Drawings = std::unordered_map<std::u16string, Drawing, TextHash, std::equal_to<>>;
+  // The drawings of the texts drawn in one font lately: a sheet repeats its texts ("済", dates,
+  // codes), which are then shown again without a shaping. Two generations, the older dropped
+  // when the newer is full, keep the texts met often and let those met once go.
+  struct FontDrawings {
+    plat::LogFontW font;
+    Drawings newer, older;
   };
 
-  Face& FaceOf(const QRawFont& font);
-  void Add(Face& face, uint32_t glyph, std::u16string_view text);
-  // Gives the face's last glyph drawn the characters too.
-  void Extend(Face& face, uint32_t glyph, std::u16string_view text);
-  // A text whose glyphs do not each stand for one character, cluster by cluster.
-  void AddClusters(const QTextLayout& layout, std::u16string_view text);
+  // The face of a font the writer embeds; null for one it draws as outlines (the boxes where no
+  // face has a character).
+  Face* FaceOf(const QRawFont& font);
+  uint32_t TextOf(Face& face, std::u16string_view text);
+  Drawing Shape(const QPainter& painter, std::u16string_view text);
+  FontDrawings& DrawingsOf(const plat::LogFontW& font);
+  static void Show(const Drawing& drawing);
 
   std::vector<std::unique_ptr<Face>> m_faces;
   std::unordered_map<std::string, Face*> m_byKey;
   QHash<QRawFont, Face*> m_byFont;
-  Last m_last;
+  std::vector<std::unique_ptr<FontDrawings>> m_fonts;
+  FontDrawings* m_font = nullptr;  // the one drawn with last
 };
 
 }  // namespace printtext

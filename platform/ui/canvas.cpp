@@ -263,7 +263,9 @@ void Canvas::StrokeAndFillPath() {
 void Canvas::TextOut(int x, int y, std::u16string_view text, const Rect* clip) {
   if (text.empty()) return;
   if (m_recorder) m_recorder->OnText(x, y, text, clip, m_textColour);
-  if (m_fontDesc.lfEscapement % 3600 == 0) {
+  const bool upright = m_fontDesc.lfEscapement % 3600 == 0;
+  const bool shown = m_printedSink && !m_image && Shown(clip, upright);
+  if (upright) {
     // Upright text, the most drawn by far: placed by its position and clipped by the rectangle
     // the two clips share, with only the pen and the clip put back afterwards, which saving and
     // restoring the painter's whole state would cost more than.
@@ -271,7 +273,7 @@ void Canvas::TextOut(int x, int y, std::u16string_view text, const Rect* clip) {
       const QRect own(clip->left, clip->top, clip->Width(), clip->Height());
       m_p.setClipRect(m_clipped ? own & m_clip : own);
     }
-    DrawTextAt(QPoint(x, y), text);
+    DrawTextAt(QPoint(x, y), text, shown);
     m_p.setPen(m_pen);
     if (clip) {
       if (m_clipped) {
@@ -287,11 +289,19 @@ void Canvas::TextOut(int x, int y, std::u16string_view text, const Rect* clip) {
   // The clip stays in device coordinates; the text (and its background) turn about its origin.
   m_p.translate(x, y);
   m_p.rotate(-m_fontDesc.lfEscapement / 10.0);
-  DrawTextAt(QPoint(0, 0), text);
+  DrawTextAt(QPoint(0, 0), text, shown);
   m_p.restore();
 }
 
-void Canvas::DrawTextAt(QPoint at, std::u16string_view text) {
+bool Canvas::Shown(const Rect* clip, bool upright) const {
+  // Upright, the canvas sets the one rectangle both clips share; turned, it adds its own to the
+  // canvas's, and two clips that do not meet still let the text be drawn.
+  const QRect own = clip ? QRect(clip->left, clip->top, clip->Width(), clip->Height()) : QRect();
+  if (clip && upright) return !(m_clipped ? own & m_clip : own).isEmpty();
+  return !(clip && own.isEmpty()) && !(m_clipped && m_clip.isEmpty());
+}
+
+void Canvas::DrawTextAt(QPoint at, std::u16string_view text, bool shown) {
   // Measured only for the background: shaping a text costs as much as drawing it.
   if (m_bkMode == BkMode::Opaque) {
     const TextSize ext = m_metrics.Extent(text);
@@ -299,27 +309,21 @@ void Canvas::DrawTextAt(QPoint at, std::u16string_view text) {
   }
   m_p.setPen(ToQColor(m_textColour));
   const QPoint baseline(at.x(), at.y() + m_metrics.Box().ascent);
-  const QString q = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-  if (!m_image && m_printedSink && DrawPrinted(baseline, q, text)) return;
-  m_p.drawText(baseline, q);
+  m_p.drawText(baseline, QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+  if (shown) m_printedSink->OnDrawn(m_fontDesc, m_p, text);
 }
 
-bool Canvas::DrawPrinted(QPoint baseline, const QString& text, std::u16string_view units) {
-  // A layout breaks its lines at these; the painter draws them on one.
-  for (char16_t u : units)
-    if (u == u'\u2028' || u == u'\u2029') return false;
-  // Laid out as the painter lays out a text it draws: one line in the painter's font at the
-  // device's resolution, the baseline at the point.
-  QTextLayout layout(text, m_p.font(), m_p.device());
-  layout.setCacheEnabled(true);
-  layout.beginLayout();
-  QTextLine line = layout.createLine();
-  layout.endLayout();
-  if (!line.isValid()) return false;
-  line.setPosition(QPointF(0, -line.ascent()));
-  layout.draw(&m_p, QPointF(baseline));
-  m_printedSink->OnDrawn(layout, units);
-  return true;
+std::unique_ptr<QTextLayout> LayOutAsDrawn(const QPainter& painter, const QString& text) {
+  auto layout = std::make_unique<QTextLayout>(text, painter.font(), painter.device());
+  QTextOption option = layout->textOption();
+  option.setTextDirection(painter.layoutDirection());
+  layout->setTextOption(option);
+  layout->setCacheEnabled(true);  // else the glyphs are shaped again when asked for
+  layout->beginLayout();
+  while (layout->createLine().isValid()) {
+  }
+  layout->endLayout();
+  return layout;
 }
 
 TextSize Canvas::TextExtent(std::u16string_view text) const { return m_metrics.Extent(text); }

@@ -60,13 +60,19 @@ class CanvasRecorder {
 // A new back buffer of the size, filled with the colour.
 QImage MakeBackBuffer(int width, int height, ColorRef fill = 0xFFFFFF);
 
-// Told of each text a canvas on a printer draws, as the layout that drew it: the glyphs it
-// shaped are the glyphs on the page.
+// Told of each text a canvas on a printer draws (and its device does not clip away whole): the
+// painter that drew it and the font block the painter's font was made from. A layout of the text
+// as the painter draws it (LayOutAsDrawn) has the glyphs on the page.
 class PrintedTextSink {
  public:
   virtual ~PrintedTextSink() = default;
-  virtual void OnDrawn(const QTextLayout& layout, std::u16string_view text) = 0;
+  virtual void OnDrawn(const LogFontW& font, const QPainter& painter, std::u16string_view text) = 0;
 };
+
+// The text laid out as the painter draws it in one line: in its font at its device's resolution
+// and in its direction, each line the layout breaks it into (at a line or paragraph separator)
+// after the one before, its glyphs kept.
+std::unique_ptr<QTextLayout> LayOutAsDrawn(const QPainter& painter, const QString& text);
 
 class Canvas {
  public:
@@ -87,9 +93,8 @@ class Canvas {
   QRect Bounds() const { return m_bounds; }
   // Reports every text drawn to the recorder (null stops); the recorder must outlive the canvas.
   void SetRecorder(CanvasRecorder* recorder) { m_recorder = recorder; }
-  // On a printer, each text is shaped once, drawn from that shaping and handed to the sink
-  // (null: drawn as the painter draws a text, and told to nobody). The sink must outlive the
-  // canvas.
+  // On a printer, each text drawn is told to the sink too (null: to nobody). The sink must
+  // outlive the canvas.
   void SetPrintedTextSink(PrintedTextSink* sink) { m_printedSink = sink; }
 
   // Selected objects and modes; each setter returns the previous value where the DC did.
@@ -149,11 +154,11 @@ class Canvas {
   void ApplyPen();
   void DrawThinLine(int x0, int y0, int x1, int y1);
   // The text with its top-left at `at` in the painter's coordinates, its background first in
-  // opaque mode.
-  void DrawTextAt(QPoint at, std::u16string_view text);
-  // Shapes the text once, draws that shaping with its baseline at the point and tells the sink;
-  // false for a text of several lines, which a one-line layout would not draw whole.
-  bool DrawPrinted(QPoint baseline, const QString& text, std::u16string_view units);
+  // opaque mode; the printed-text sink is told of it where shown.
+  void DrawTextAt(QPoint at, std::u16string_view text, bool shown);
+  // Whether a PDF writer draws a text clipped to clip (if given) within the canvas's clip, drawn
+  // upright or turned: it draws nothing while one of its clips is empty.
+  bool Shown(const Rect* clip, bool upright) const;
 
   QImage* m_image = nullptr;
   QRect m_bounds;

@@ -5,7 +5,9 @@
 #include "objects/core/qpdf_compat.h"  // before the library's headers
 
 #include <qpdf/Buffer.hh>
+#include <qpdf/Pl_Buffer.hh>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include <QFile>
 #include <QStringList>
@@ -155,6 +157,32 @@ void PrintLines(const std::u16string& pdf, const std::vector<std::u16string>& li
   EXPECT_EQ(job.EndDoc(), 1);
 }
 
+void PrintPage(const std::u16string& pdf, Style style, const std::function<void(plat::Canvas&)>& draw, bool textLayer) {
+  const PdfOutput output(pdf, textLayer);
+  CMyPrint job(nullptr);
+  ASSERT_NE(job.CurrentPrinterDC(nullptr, false), nullptr);
+  ASSERT_EQ(job.StartDoc(u"text layer"), 1);
+  job.StartPage();
+  ASSERT_NE(job.PageCanvas(), nullptr);
+  job.PageCanvas()->SelectFont(FontOf(style));
+  draw(*job.PageCanvas());
+  job.EndPage();
+  EXPECT_EQ(job.EndDoc(), 1);
+}
+
+std::vector<std::string> PageContents(const std::u16string& pdf) {
+  QPDF file;
+  file.processFile(plat::ToUtf8(pdf).c_str());
+  std::vector<std::string> pages;
+  for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(file).getAllPages()) {
+    Pl_Buffer contents("page contents");
+    page.pipeContents(&contents);
+    const std::shared_ptr<Buffer> data = contents.getBufferSharedPointer();
+    pages.emplace_back(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+  }
+  return pages;
+}
+
 void ExpectReadsBack(const std::u16string& pdf, const std::vector<std::u16string>& lines) { ExpectLines(ReadBack(pdf), lines); }
 
 void ExpectReadsByMaps(const std::u16string& pdf, const std::vector<std::u16string>& lines) {
@@ -174,6 +202,14 @@ std::map<std::string, FileFont> Fonts(const std::u16string& pdf) {
     EXPECT_TRUE(pdftext::ReadCMap(std::string_view(reinterpret_cast<const char*>(map->getBuffer()), map->getSize()), f.map)) << name;
   }
   return fonts;
+}
+
+std::u16string ReadsBackAs(const std::u16string& pdf) {
+  std::u16string all;
+  for (const std::u16string& line : ReadBack(pdf))
+    for (char16_t u : line)
+      if (u != u' ' && u != u'\t') all += u;
+  return all;
 }
 
 bool EmbedsFont(const std::u16string& pdf, const std::string& font) {

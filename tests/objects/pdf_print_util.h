@@ -1,11 +1,16 @@
 // Helpers of the tests that print text to a PDF file through the print job and read it back with
 // the poppler and qpdf tools, as a user's viewer, search or copy would.
 #pragma once
+#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace plat {
+class Canvas;
+}
 
 namespace pdfprint {
 
@@ -30,6 +35,13 @@ std::vector<Face> JapaneseFaces();
 void PrintLines(const std::u16string& pdf, const std::vector<std::u16string>& lines, Style style,
                 bool textLayer = true);
 
+// Prints one page that draw draws on the job's canvas, the style's font selected first; with the
+// text layer off the file is Qt's own.
+void PrintPage(const std::u16string& pdf, Style style, const std::function<void(plat::Canvas&)>& draw, bool textLayer = true);
+
+// The content of each page of the file, its streams decoded.
+std::vector<std::string> PageContents(const std::u16string& pdf);
+
 // Expects the file to read back with pdftotext line by line exactly as the lines.
 void ExpectReadsBack(const std::u16string& pdf, const std::vector<std::u16string>& lines);
 
@@ -46,6 +58,11 @@ struct FileFont {
 };
 // The file's Type0 fonts by name, without a subset tag.
 std::map<std::string, FileFont> Fonts(const std::u16string& pdf);
+
+// All the file reads back with pdftotext, in the order drawn, without white space: where its
+// layout analysis cannot place every character of a line (a zero-width glyph), what it reads is
+// still exact.
+std::u16string ReadsBackAs(const std::u16string& pdf);
 
 // Whether the file embeds the font, named without a subset tag.
 bool EmbedsFont(const std::u16string& pdf, const std::string& font);

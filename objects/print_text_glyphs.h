@@ -1,0 +1,33 @@
+// The glyphs a printer draws for a text, read from a layout of that text in the painter's font:
+// in the order the PDF writer draws them (its order of first-drawn glyphs numbers each font's
+// codes), each with the characters it was drawn for.
+#pragma once
+#include <QRawFont>
+#include <QTextLayout>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace printtext {
+
+// A glyph and the characters it stands for: empty for the second glyph of a character drawn with
+// two, or a glyph drawn for no character.
+struct GlyphText {
+  uint32_t glyph = 0;
+  std::u16string text;
+};
+
+// Glyphs of one face drawn one after the other.
+struct FaceRun {
+  QRawFont font;
+  std::vector<GlyphText> glyphs;
+};
+
+// The glyphs of every line of the layout (the text it was made of) in the writer's order.
+std::vector<FaceRun> ReadGlyphs(const QTextLayout& layout, std::u16string_view text);
+
+// The glyph the face's own character map gives the character, 0 for none.
+uint32_t GlyphOf(const QRawFont& font, char32_t c);
+
+}  // namespace printtext
