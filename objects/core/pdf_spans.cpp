@@ -169,7 +169,7 @@ class StreamShows {
 };
 
 // The stream's data with each span's showing wrapped in marked content.
-std::string Wrapped(const std::string& plain, const std::vector<Span>& spans) {
+std::string Wrapped(std::string_view plain, const std::vector<Span>& spans) {
   std::string content;
   size_t copied = 0;
   for (const Span& span : spans) {
@@ -195,7 +195,8 @@ std::string ActualTextBegin(std::u16string_view units) {
   return "\n/Span <</ActualText <FEFF" + HexUnits(units) + ">>> BDC\n";
 }
 
-bool WrapSharedGlyphs(const std::vector<PdfPage>& pages, const std::map<QPDFObjGen, SharedGlyphs>& fonts) {
+bool WrapSharedGlyphs(const std::vector<PdfPage>& pages, const std::map<QPDFObjGen, SharedGlyphs>& fonts,
+                      const WrappedContent& wrapped) {
   std::map<const DrawnGlyph*, Cursor> cursors;
   std::set<QPDFObjGen> seen;
   for (const PdfPage& page : pages) {
@@ -210,8 +211,8 @@ bool WrapSharedGlyphs(const std::vector<PdfPage>& pages, const std::map<QPDFObjG
       StreamShows shows(page, fonts, cursors);
       if (!shows.Read(*data)) return false;
       if (shows.spans().empty()) continue;
-      const std::string plain(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
-      stream.replaceStreamData(Wrapped(plain, shows.spans()), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+      const std::string_view plain(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+      wrapped(stream, Wrapped(plain, shows.spans()));
     }
   }
   // Every showing drawn is accounted for: the file and the print agree to the last glyph.
