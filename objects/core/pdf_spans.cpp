@@ -3,6 +3,7 @@
 #include "objects/core/qpdf_compat.h"  // before the library's headers
 
 #include <qpdf/BufferInputSource.hh>
+#include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFTokenizer.hh>
 
@@ -210,9 +211,12 @@ bool WrapSharedGlyphs(const std::vector<PdfPage>& pages, const std::map<QPDFObjG
       std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_generalized);
       StreamShows shows(page, fonts, cursors);
       if (!shows.Read(*data)) return false;
-      if (shows.spans().empty()) continue;
-      const std::string_view plain(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
-      wrapped(stream, Wrapped(plain, shows.spans()));
+      if (!shows.spans().empty()) {
+        const std::string_view plain(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+        wrapped(stream, Wrapped(plain, shows.spans()));
+      }
+      // Read once and written: the library's copy of it can go.
+      if (QPDF* file = stream.getOwningQPDF()) file->replaceObject(stream.getObjGen(), QPDFObjectHandle::newNull());
     }
   }
   // Every showing drawn is accounted for: the file and the print agree to the last glyph.

@@ -132,7 +132,9 @@ class TextLayer {
   }
 
  private:
-  // Walks the page tree in page order, each node once.
+  // Walks the page tree in page order, each node once. What a page gives (its contents and the
+  // names of its fonts) is kept apart, and the page and its resources are let go: the library
+  // would hold every object it read until the end.
   bool ReadPages(QPDFObjectHandle node, QPDFObjectHandle resources, int depth) {
     if (!node.isDictionary() || depth > kMaxDepth) return false;
     if (node.isIndirect() && !m_seen.insert(node.getObjGen()).second) return false;
@@ -144,13 +146,39 @@ class TextLayer {
       return true;
     }
     if (!kids.isNull()) return false;
-    PdfPage page{node.getKey("/Contents"), {}};
+    m_pages.push_back({Own(node.getKey("/Contents")), FontNames(resources)});
+    // Other pages may share the resources: of them only the fonts are kept.
+    if (resources.isIndirect() && resources.isDictionary()) {
+      QPDFObjectHandle fonts = resources.getKey("/Font");
+      m_pdf.replaceObject(resources.getObjGen(),
+                          QPDFObjectHandle::newDictionary({{"/Font", fonts.isIndirect() ? fonts : fonts.shallowCopy()}}));
+    }
+    Release(node);
+    return true;
+  }
+
+  // The contents through handles of the file's own: what the page's dictionary holds goes with it.
+  QPDFObjectHandle Own(QPDFObjectHandle contents) {
+    if (contents.isIndirect()) return m_pdf.getObjectByObjGen(contents.getObjGen());
+    if (!contents.isArray()) return QPDFObjectHandle::newNull();  // no content stream
+    std::vector<QPDFObjectHandle> streams;
+    for (QPDFObjectHandle stream : contents.getArrayAsVector())
+      streams.push_back(stream.isIndirect() ? m_pdf.getObjectByObjGen(stream.getObjGen()) : QPDFObjectHandle::newNull());
+    return QPDFObjectHandle::newArray(streams);
+  }
+
+  static std::map<std::string, QPDFObjGen> FontNames(QPDFObjectHandle resources) {
+    std::map<std::string, QPDFObjGen> names;
     QPDFObjectHandle fonts = resources.isDictionary() ? resources.getKey("/Font") : QPDFObjectHandle::newNull();
     if (fonts.isDictionary())
       for (auto [name, font] : fonts.ditems())
-        if (font.isIndirect()) page.fonts[name] = font.getObjGen();
-    m_pages.push_back(std::move(page));
-    return true;
+        if (font.isIndirect()) names[name] = font.getObjGen();
+    return names;
+  }
+
+  // Lets the library's copy of a page go: nothing reads it again.
+  void Release(QPDFObjectHandle page) {
+    if (page.isIndirect()) m_pdf.replaceObject(page.getObjGen(), QPDFObjectHandle::newNull());
   }
 
   // The fonts the pages use that show two-byte glyph codes through a map of their own.
