@@ -110,6 +110,7 @@ class TextLayer {
   // Copies the file as it is into the update when something changes, and adds the new maps and
   // content streams after it.
   Rewrite Run(const std::function<void(PdfUpdate&)>& copy, const Sink& sink) {
+    PdfUpdate update(sink, m_pdf.getTrailer());
     QPDFObjectHandle root = m_pdf.getTrailer().getKey("/Root");
     if (!root.isDictionary() || !ReadPages(root.getKey("/Pages"), QPDFObjectHandle::newNull(), 0)) return Rewrite::Unreadable;
     ReadFonts();
@@ -120,14 +121,13 @@ class TextLayer {
       if (font.face && Mend(ref, font, shared)) maps.push_back(font.map);
     if (m_pdf.anyWarnings()) return Rewrite::Unreadable;
     if (maps.empty() && shared.empty()) return Rewrite::Unchanged;
-    PdfUpdate update(sink);
     copy(update);
     if (!shared.empty() &&
         !WrapSharedGlyphs(m_pages, shared, [&](QPDFObjectHandle stream, std::string_view data) { update.Stream(stream, data); }))
       return Rewrite::Unreadable;
     Write(maps, update);
     if (m_pdf.anyWarnings()) return Rewrite::Unreadable;
-    update.Finish(m_pdf.getTrailer());
+    update.Finish();
     return Rewrite::Rewritten;
   }
 

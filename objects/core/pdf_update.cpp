@@ -39,6 +39,15 @@ std::string Compressed(std::string_view data) {
 
 }  // namespace
 
+PdfUpdate::PdfUpdate(Sink sink, QPDFObjectHandle trailer) : m_sink(std::move(sink)) {
+  QPDFObjectHandle size = trailer.getKey("/Size");
+  if (!size.isInteger()) throw std::runtime_error("a trailer without the file's size");
+  m_objects = size.getIntValue();
+  if (!trailer.getKey("/Root").isIndirect()) throw std::runtime_error("a trailer without its catalog");
+  for (const char* key : {"/Root", "/Info", "/ID"})
+    if (trailer.hasKey(key)) m_kept += std::string(" ") + key + " " + trailer.getKey(key).unparse();
+}
+
 void PdfUpdate::Put(std::string_view bytes) {
   if (!m_sink(bytes)) throw std::runtime_error("output refused");
   m_size += bytes.size();
@@ -72,13 +81,11 @@ void PdfUpdate::Stream(QPDFObjectHandle stream, std::string_view data) {
   Put("\nendstream\nendobj\n");
 }
 
-void PdfUpdate::Finish(QPDFObjectHandle trailer) {
+void PdfUpdate::Finish() {
   if (m_offsets.empty()) return;
   const unsigned long long original = m_size;
   const unsigned long long prev = LastSectionOffset(m_tail, original);
-  QPDFObjectHandle size = trailer.getKey("/Size");
-  if (!size.isInteger()) throw std::runtime_error("a trailer without the file's size");
-  long long objects = std::max(size.getIntValue(), static_cast<long long>(m_offsets.rbegin()->first.getObj()) + 1);
+  const long long objects = std::max(m_objects, static_cast<long long>(m_offsets.rbegin()->first.getObj()) + 1);
   // One subsection for each run of consecutive numbers; an entry is twenty bytes.
   std::string section = "xref\n";
   for (auto it = m_offsets.begin(); it != m_offsets.end();) {
@@ -96,10 +103,7 @@ void PdfUpdate::Finish(QPDFObjectHandle trailer) {
     it = end;
   }
   const unsigned long long at = m_size;
-  section += "trailer\n<< /Size " + std::to_string(objects);
-  for (const char* key : {"/Root", "/Info", "/ID"})
-    if (trailer.hasKey(key)) section += std::string(" ") + key + " " + trailer.getKey(key).unparse();
-  section += " /Prev " + std::to_string(prev) + " >>\nstartxref\n" + std::to_string(at) + "\n%%EOF\n";
+  section += "trailer\n<< /Size " + std::to_string(objects) + m_kept + " /Prev " + std::to_string(prev) + " >>\nstartxref\n" + std::to_string(at) + "\n%%EOF\n";
   Put(section);
 }
 

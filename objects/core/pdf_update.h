@@ -19,7 +19,9 @@ namespace pdftext {
 // update (no cross-reference offset at its end, one object given twice).
 class PdfUpdate {
  public:
-  explicit PdfUpdate(Sink sink) : m_sink(std::move(sink)) {}
+  // The trailer's root, information and identifiers are taken now, before any object is read:
+  // the reader may let the objects go later.
+  PdfUpdate(Sink sink, QPDFObjectHandle trailer);
 
   // The next piece of the file as it is; all of it comes before the first new object.
   void Copy(std::string_view piece);
@@ -28,7 +30,7 @@ class PdfUpdate {
   void Stream(QPDFObjectHandle stream, std::string_view data);
   // The cross-reference section of the new objects and the trailer, which keeps the file's root,
   // information and identifiers. Nothing at all when no object was given: the file as it was.
-  void Finish(QPDFObjectHandle trailer);
+  void Finish();
 
  private:
   void Put(std::string_view bytes);
@@ -37,6 +39,8 @@ class PdfUpdate {
   unsigned long long m_size = 0;  // bytes given to the sink so far
   std::string m_tail;             // the last bytes of the file as it was
   std::map<QPDFObjGen, unsigned long long> m_offsets;  // of each new object
+  long long m_objects = 0;  // the file's size in objects
+  std::string m_kept;       // the trailer's entries kept, as written
 };
 
 }  // namespace pdftext

@@ -756,6 +756,21 @@ TEST(PdfTextLayerTest, TheFileStaysAsItWasWithTheChangedObjectsAfterIt) {
   }
 }
 
+// The reader lets each page go once read; a catalog that is its own page tree is let go with it,
+// and the update's trailer still names it.
+TEST(PdfTextLayerTest, TheTrailerKeepsACatalogReadAsAPage) {
+  const Drawing drawing = NotoDrawing({{900, u"長"}, {20, u"上"}});
+  PdfFile pdf;
+  const int catalog = pdf.Reserve();
+  const int font = AddFont(pdf, FontOf(drawing));
+  const int content = pdf.AddStream("", Shows(drawing.codes));
+  pdf.Set(catalog, "<< /Type /Catalog /Pages " + std::to_string(catalog) + " 0 R /Contents " + std::to_string(content) +
+                       " 0 R /Resources << /Font << /F1 " + std::to_string(font) + " 0 R >> >> >>");
+  std::string out;
+  ASSERT_EQ(pdftext::MendTextLayer(pdf.Write(catalog), {drawing.face}, out), Rewrite::Rewritten);
+  EXPECT_EQ(Reading(out).Trailer().getKey("/Root").unparse(), std::to_string(catalog) + " 0 R");
+}
+
 // ---- files it does not read --------------------------------------------------------------------
 
 // A chain of Pages nodes, each listing the next twice (or once), the last the page.
