@@ -1,13 +1,15 @@
 // Printing a sheet to a PDF file as a user does: the book window's preview opened from the File
 // menu and its print button pressed in the preview's own event loop, the printer writing the file
 // without a dialog. Each print gives its wall and processor time, the resident memory just before
-// it, its peak of resident memory and that peak above the memory before (the print's own cost),
-// the size of the file and the pages.
+// it, its peak of resident memory (the whole process's) and that peak above the memory before
+// (the print's own cost), the size of the file and the pages.
 //
-// BM_PrintPdfTextLayerOnOff prints the first KAV_BENCH_PRINT_ROWS rows (32560: 1002 pages of two
-// column bands with the default page setup, A4) of the generated table with the text layer on and off
-// (CMyPrint::SetTextLayer) side by side, KAV_BENCH_PRINT_ROUNDS rounds (3) of one print each,
-// the order turned every round; it gives every print, the medians and the on/off ratios.
+// BM_PrintPdfTextLayerOnOff/ROWS prints the first ROWS rows of the generated table with the text
+// layer on and off (CMyPrint::SetTextLayer) side by side, for each count of KAV_BENCH_PRINT_ROWS
+// (32500,130000: 1000 and 4000 pages of two column bands with the default page setup, A4), in
+// KAV_BENCH_PRINT_ROUNDS rounds (5) of one print each, the order turned every round. It gives
+// every print, then the medians, the on/off ratios and the cost of a page (wall and processor
+// milliseconds); a table of every count closes the run.
 // BM_PrintPdfWholeSheet (only with --whole-sheet; it takes minutes) prints the whole large table
 // of kav_bench_large ($KAV_BENCH_DIR, KAV_BENCH_ROWS rows, made when missing) once, text layer on.
 //
@@ -26,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -109,6 +112,7 @@ bool PrintShownSheet(benchmark::State& state, bool textLayer, const std::u16stri
   const long long size = plat::FileSize(pdf);
   plat::DeleteFile(pdf);
   if (size <= 0 || !w.prompt.Requests().empty()) {
+    for (const plat::PromptRequest& r : w.prompt.Requests()) std::fprintf(stderr, "asked: %s\n", plat::ToUtf8(r.text).c_str());
     state.SkipWithError("the print wrote no file");
     return false;
   }
@@ -123,10 +127,36 @@ double Median(const std::vector<Print>& prints, double (*figure)(const Print&)) 
   return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
+// A figure of a print, given as the median of the prints with the layer on, of those with it off
+// and their ratio.
+struct Figure {
+  const char* name;
+  double (*of)(const Print&);
+};
+const Figure kFigures[] = {
+    {"s", [](const Print& p) { return p.wallSeconds; }},
+    {"cpu_s", [](const Print& p) { return p.cpuSeconds; }},
+    {"own_MiB", [](const Print& p) { return p.OwnMiB(); }},
+    {"peak_MiB", [](const Print& p) { return p.peakMiB; }},
+    {"ms_page", [](const Print& p) { return p.pages ? 1000 * p.wallSeconds / p.pages : 0; }},
+    {"cpu_ms_page", [](const Print& p) { return p.pages ? 1000 * p.cpuSeconds / p.pages : 0; }},
+    {"pdf_MB", [](const Print& p) { return p.pdfMB; }},
+};
+
+// The medians of one count of rows, for the closing table.
+struct Summary {
+  int rows = 0, pages = 0;
+  std::vector<double> on, off;
+};
+std::vector<Summary>& Summaries() {
+  static std::vector<Summary> all;
+  return all;
+}
+
 void BM_PrintPdfTextLayerOnOff(benchmark::State& state) {
   Window& w = Win();
-  const int rows = EnvInt("KAV_BENCH_PRINT_ROWS", 32560);
-  const int rounds = std::max(1, EnvInt("KAV_BENCH_PRINT_ROUNDS", 3));
+  const int rows = static_cast<int>(state.range(0));
+  const int rounds = std::max(1, EnvInt("KAV_BENCH_PRINT_ROUNDS", 5));
   const std::u16string csv = w.Work("print_table.csv");
   const int tab = bench_table::WriteTable(rows, plat::ToUtf8(csv), "") ? ImportTable(csv) : -1;
   plat::DeleteFile(csv);
@@ -145,26 +175,34 @@ void BM_PrintPdfTextLayerOnOff(benchmark::State& state) {
         Say((std::string(layer ? "on  " : "off ") + std::to_string(r + 1)).c_str(), p);
       }
   }
-  struct Figure {
-    const char* name;
-    double (*of)(const Print&);
-  };
-  const Figure figures[] = {{"s", [](const Print& p) { return p.wallSeconds; }},
-                            {"cpu_s", [](const Print& p) { return p.cpuSeconds; }},
-                            {"peak_MiB", [](const Print& p) { return p.peakMiB; }},
-                            {"own_MiB", [](const Print& p) { return p.OwnMiB(); }},
-                            {"pdf_MB", [](const Print& p) { return p.pdfMB; }}};
-  for (const Figure& f : figures) {
+  Summary summary{rows, on.front().pages, {}, {}};
+  for (const Figure& f : kFigures) {
     const double a = Median(on, f.of), b = Median(off, f.of);
+    summary.on.push_back(a);
+    summary.off.push_back(b);
     state.counters[std::string("on_") + f.name] = a;
     state.counters[std::string("off_") + f.name] = b;
     state.counters[std::string("ratio_") + f.name] = b > 0 ? a / b : 0;
   }
   state.counters["rows"] = w.form->CurrentDB()->GetRowCount();
-  state.counters["pages"] = on.front().pages;
+  state.counters["pages"] = summary.pages;
+  Summaries().push_back(std::move(summary));
   w.DeleteTab(tab);
 }
-BENCHMARK(BM_PrintPdfTextLayerOnOff)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The medians of every count of rows, the layer on and off side by side.
+void SayTable() {
+  if (Summaries().empty()) return;
+  std::fprintf(stderr, "\n%-12s", "median");
+  for (const Summary& s : Summaries()) std::fprintf(stderr, " | %5d pages: %9s %9s %6s", s.pages, "on", "off", "on/off");
+  std::fprintf(stderr, "\n");
+  for (size_t i = 0; i < std::size(kFigures); ++i) {
+    std::fprintf(stderr, "%-12s", kFigures[i].name);
+    for (const Summary& s : Summaries())
+      std::fprintf(stderr, " | %12s %9.2f %9.2f %6.3f", "", s.on[i], s.off[i], s.off[i] > 0 ? s.on[i] / s.off[i] : 0);
+    std::fprintf(stderr, "\n");
+  }
+}
 
 void BM_PrintPdfWholeSheet(benchmark::State& state) {
   Window& w = Win();
@@ -201,11 +239,21 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
+  auto* onOff = benchmark::RegisterBenchmark("BM_PrintPdfTextLayerOnOff", BM_PrintPdfTextLayerOnOff);
+  const char* counts = std::getenv("KAV_BENCH_PRINT_ROWS");
+  std::string list = counts && *counts ? counts : "32500,130000";
+  for (size_t at = 0; at < list.size();) {
+    const size_t comma = std::min(list.find(',', at), list.size());
+    if (const int rows = std::atoi(list.substr(at, comma - at).c_str()); rows > 0) onOff->Arg(rows);
+    at = comma + 1;
+  }
+  onOff->Iterations(1)->Unit(benchmark::kSecond);
   if (wholeSheet)
     benchmark::RegisterBenchmark("BM_PrintPdfWholeSheet", BM_PrintPdfWholeSheet)
         ->Iterations(1)
         ->Unit(benchmark::kSecond);
   benchmark::RunSpecifiedBenchmarks();
+  SayTable();
   benchmark::Shutdown();
   return 0;
 }

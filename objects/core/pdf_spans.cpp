@@ -3,6 +3,7 @@
 #include "objects/core/qpdf_compat.h"  // before the library's headers
 
 #include <qpdf/BufferInputSource.hh>
+#include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFTokenizer.hh>
 
@@ -169,7 +170,7 @@ class StreamShows {
 };
 
 // The stream's data with each span's showing wrapped in marked content.
-std::string Wrapped(const std::string& plain, const std::vector<Span>& spans) {
+std::string Wrapped(std::string_view plain, const std::vector<Span>& spans) {
   std::string content;
   size_t copied = 0;
   for (const Span& span : spans) {
@@ -195,7 +196,8 @@ std::string ActualTextBegin(std::u16string_view units) {
   return "\n/Span <</ActualText <FEFF" + HexUnits(units) + ">>> BDC\n";
 }
 
-bool WrapSharedGlyphs(const std::vector<PdfPage>& pages, const std::map<QPDFObjGen, SharedGlyphs>& fonts) {
+bool WrapSharedGlyphs(const std::vector<PdfPage>& pages, const std::map<QPDFObjGen, SharedGlyphs>& fonts,
+                      const WrappedContent& wrapped) {
   std::map<const DrawnGlyph*, Cursor> cursors;
   std::set<QPDFObjGen> seen;
   for (const PdfPage& page : pages) {
@@ -209,9 +211,12 @@ bool WrapSharedGlyphs(const std::vector<PdfPage>& pages, const std::map<QPDFObjG
       std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_generalized);
       StreamShows shows(page, fonts, cursors);
       if (!shows.Read(*data)) return false;
-      if (shows.spans().empty()) continue;
-      const std::string plain(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
-      stream.replaceStreamData(Wrapped(plain, shows.spans()), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+      if (!shows.spans().empty()) {
+        const std::string_view plain(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+        wrapped(stream, Wrapped(plain, shows.spans()));
+      }
+      // Read once and written: the library's copy of it can go.
+      if (QPDF* file = stream.getOwningQPDF()) file->replaceObject(stream.getObjGen(), QPDFObjectHandle::newNull());
     }
   }
   // Every showing drawn is accounted for: the file and the print agree to the last glyph.

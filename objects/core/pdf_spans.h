@@ -7,8 +7,10 @@
 #include <qpdf/QPDFObjectHandle.hh>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "objects/core/pdf_text_layer.h"
@@ -33,10 +35,16 @@ struct PdfPage {
   std::map<std::string, QPDFObjGen> fonts;  // by resource name, slash included
 };
 
+// Receives a content stream and its new data, as soon as it is wrapped.
+using WrappedContent = std::function<void(QPDFObjectHandle stream, std::string_view data)>;
+
 // Walks the pages in order, counts each shared code's showings and wraps every showing drawn
-// for another text in a span whose actual text is what was drawn. False when a content stream
-// cannot be read, or its showings do not add up to the glyphs drawn.
-bool WrapSharedGlyphs(const std::vector<PdfPage>& pages, const std::map<QPDFObjGen, SharedGlyphs>& fonts);
+// for another text in a span whose actual text is what was drawn; each stream that has such
+// showings goes to wrapped, and the file's own stays as it is. False when a content stream
+// cannot be read, or its showings do not add up to the glyphs drawn (wrapped may have had some
+// streams by then).
+bool WrapSharedGlyphs(const std::vector<PdfPage>& pages, const std::map<QPDFObjGen, SharedGlyphs>& fonts,
+                      const WrappedContent& wrapped);
 
 // A span of marked content that reads as the units wherever text extractors meet it.
 std::string ActualTextBegin(std::u16string_view units);

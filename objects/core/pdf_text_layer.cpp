@@ -6,25 +6,34 @@
 
 #include "objects/core/qpdf_compat.h"  // before the library's headers
 
-#include <qpdf/Pl_Function.hh>
+#include <qpdf/Buffer.hh>
+#include <qpdf/BufferInputSource.hh>
+#include <qpdf/FileInputSource.hh>
 #include <qpdf/QPDF.hh>
-#include <qpdf/QPDFWriter.hh>
 
 #include <algorithm>
+#include <charconv>
+#include <cstdio>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 
 #include "objects/core/pdf_cmap.h"
 #include "objects/core/pdf_font_codes.h"
 #include "objects/core/pdf_spans.h"
+#include "objects/core/pdf_update.h"
 #include "platform/base/files.h"
 #include "platform/base/text.h"
 
 namespace pdftext {
 namespace {
+
+using namespace std::string_view_literals;
 
 // Far deeper than the page tree of any printed document.
 constexpr int kMaxDepth = 64;
@@ -95,24 +104,34 @@ class TextLayer {
  public:
   TextLayer(QPDF& pdf, const std::vector<PrintedFace>& printed) : m_pdf(pdf), m_printed(printed) {}
 
-  Rewrite Run(const Sink& sink) {
+  // Copies the file as it is into the update when something changes, and adds the new maps and
+  // content streams after it.
+  Rewrite Run(const std::function<void(PdfUpdate&)>& copy, const Sink& sink) {
+    PdfUpdate update(sink, m_pdf.getTrailer());
     QPDFObjectHandle root = m_pdf.getTrailer().getKey("/Root");
     if (!root.isDictionary() || !ReadPages(root.getKey("/Pages"), QPDFObjectHandle::newNull(), 0)) return Rewrite::Unreadable;
     ReadFonts();
     Pair();
     std::map<QPDFObjGen, SharedGlyphs> shared;
-    bool changed = false;
+    std::vector<QPDFObjectHandle> maps;  // the maps that changed
     for (auto& [ref, font] : m_fonts)
-      if (font.face) changed |= Mend(ref, font, shared);
-    if (!shared.empty() && !WrapSharedGlyphs(m_pages, shared)) return Rewrite::Unreadable;
+      if (font.face && Mend(ref, font, shared)) maps.push_back(font.map);
     if (m_pdf.anyWarnings()) return Rewrite::Unreadable;
-    if (!changed && shared.empty()) return Rewrite::Unchanged;
-    Write(sink);
-    return m_pdf.anyWarnings() ? Rewrite::Unreadable : Rewrite::Rewritten;
+    if (maps.empty() && shared.empty()) return Rewrite::Unchanged;
+    copy(update);
+    if (!shared.empty() &&
+        !WrapSharedGlyphs(m_pages, shared, [&](QPDFObjectHandle stream, std::string_view data) { update.Stream(stream, data); }))
+      return Rewrite::Unreadable;
+    Write(maps, update);
+    if (m_pdf.anyWarnings()) return Rewrite::Unreadable;
+    update.Finish();
+    return Rewrite::Rewritten;
   }
 
  private:
-  // Walks the page tree in page order, each node once.
+  // Walks the page tree in page order, each node once. What a page gives (its contents and the
+  // names of its fonts) is kept apart, and the page and its resources are let go: the library
+  // would hold every object it read until the end.
   bool ReadPages(QPDFObjectHandle node, QPDFObjectHandle resources, int depth) {
     if (!node.isDictionary() || depth > kMaxDepth) return false;
     if (node.isIndirect() && !m_seen.insert(node.getObjGen()).second) return false;
@@ -124,13 +143,39 @@ class TextLayer {
       return true;
     }
     if (!kids.isNull()) return false;
-    PdfPage page{node.getKey("/Contents"), {}};
+    m_pages.push_back({Own(node.getKey("/Contents")), FontNames(resources)});
+    // Other pages may share the resources: of them only the fonts are kept.
+    if (resources.isIndirect() && resources.isDictionary()) {
+      QPDFObjectHandle fonts = resources.getKey("/Font");
+      m_pdf.replaceObject(resources.getObjGen(),
+                          QPDFObjectHandle::newDictionary({{"/Font", fonts.isIndirect() ? fonts : fonts.shallowCopy()}}));
+    }
+    Release(node);
+    return true;
+  }
+
+  // The contents through handles of the file's own: what the page's dictionary holds goes with it.
+  QPDFObjectHandle Own(QPDFObjectHandle contents) {
+    if (contents.isIndirect()) return m_pdf.getObjectByObjGen(contents.getObjGen());
+    if (!contents.isArray()) return QPDFObjectHandle::newNull();  // no content stream
+    std::vector<QPDFObjectHandle> streams;
+    for (QPDFObjectHandle stream : contents.getArrayAsVector())
+      streams.push_back(stream.isIndirect() ? m_pdf.getObjectByObjGen(stream.getObjGen()) : QPDFObjectHandle::newNull());
+    return QPDFObjectHandle::newArray(streams);
+  }
+
+  static std::map<std::string, QPDFObjGen> FontNames(QPDFObjectHandle resources) {
+    std::map<std::string, QPDFObjGen> names;
     QPDFObjectHandle fonts = resources.isDictionary() ? resources.getKey("/Font") : QPDFObjectHandle::newNull();
     if (fonts.isDictionary())
       for (auto [name, font] : fonts.ditems())
-        if (font.isIndirect()) page.fonts[name] = font.getObjGen();
-    m_pages.push_back(std::move(page));
-    return true;
+        if (font.isIndirect()) names[name] = font.getObjGen();
+    return names;
+  }
+
+  // Lets the library's copy of a page go: nothing reads it again.
+  void Release(QPDFObjectHandle page) {
+    if (page.isIndirect()) m_pdf.replaceObject(page.getObjGen(), QPDFObjectHandle::newNull());
   }
 
   // The fonts the pages use that show two-byte glyph codes through a map of their own.
@@ -214,17 +259,12 @@ class TextLayer {
     return true;
   }
 
-  // The file with its streams as they were, the new ones compressed.
-  void Write(const Sink& sink) {
-    // The pipeline outlives the writer that points at it.
-    Pl_Function out("text layer", nullptr, [&](const unsigned char* data, size_t n) {
-      if (!sink(std::string_view(reinterpret_cast<const char*>(data), n))) throw std::runtime_error("output refused");
-    });
-    QPDFWriter writer(m_pdf);
-    writer.setOutputPipeline(&out);
-    writer.setDecodeLevel(qpdf_dl_none);
-    writer.setCompressStreams(true);
-    writer.write();
+  // The new maps after the content streams.
+  static void Write(const std::vector<QPDFObjectHandle>& maps, PdfUpdate& update) {
+    for (QPDFObjectHandle map : maps) {
+      std::shared_ptr<Buffer> data = map.getStreamData(qpdf_dl_generalized);
+      update.Stream(map, std::string_view(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()));
+    }
   }
 
   QPDF& m_pdf;
@@ -235,16 +275,46 @@ class TextLayer {
   std::set<QPDFObjGen> m_skipped;
 };
 
-// Reads the file with open and rewrites it; any exception of the library is a file it cannot read.
+// Every object the file's table lists in place starts where its entry says. The rewrite reads
+// only the objects of the text layer and passes the others through unread: a table that misses
+// them makes no file to add to.
+bool ObjectsWhereListed(QPDF& pdf, InputSource& file) {
+  for (const auto& [og, entry] : pdf.getXRefTable()) {
+    if (entry.getType() != 1) continue;
+    char head[48];
+    file.seek(entry.getOffset(), SEEK_SET);
+    std::string_view text(head, file.read(head, sizeof head));
+    auto number = [&](int expected) {
+      const size_t start = text.find_first_not_of(" \t\r\n\f\0"sv);
+      if (start == std::string_view::npos) return false;
+      int value = -1;
+      const auto [end, error] = std::from_chars(text.data() + start, text.data() + text.size(), value);
+      text.remove_prefix(static_cast<size_t>(end - text.data()));
+      return error == std::errc() && value == expected;
+    };
+    if (!number(og.getObj()) || !number(og.getGen())) return false;
+    const size_t keyword = text.find_first_not_of(" \t\r\n\f\0"sv);
+    if (keyword == 0 || keyword == std::string_view::npos || text.substr(keyword, 3) != "obj") return false;
+  }
+  return true;
+}
+
+// Reads the file with open and, where its text layer changes, hands it to the sink read again from
+// file, with its update after it; any exception of the library is a file it cannot read.
 template <typename Open>
-Rewrite Mend(Open open, const std::vector<PrintedFace>& printed, const Sink& sink) {
+Rewrite Mend(Open open, InputSource& file, const std::vector<PrintedFace>& printed, const Sink& sink) {
   try {
     QPDF pdf;
     pdf.setSuppressWarnings(true);
     pdf.setAttemptRecovery(false);
     open(pdf);
-    if (pdf.isEncrypted()) return Rewrite::Unreadable;
-    return TextLayer(pdf, printed).Run(sink);
+    if (pdf.isEncrypted() || !ObjectsWhereListed(pdf, file)) return Rewrite::Unreadable;
+    auto copy = [&](PdfUpdate& update) {
+      std::vector<char> piece(1 << 20);
+      file.seek(0, SEEK_SET);
+      while (const size_t n = file.read(piece.data(), piece.size())) update.Copy(std::string_view(piece.data(), n));
+    };
+    return TextLayer(pdf, printed).Run(copy, sink);
   } catch (const std::exception&) {
     return Rewrite::Unreadable;
   }
@@ -276,14 +346,21 @@ Rewrite MendTextLayer(const std::u16string& path, const std::vector<PrintedFace>
   // A file cut short may still read, but is not made whole by the rewrite.
   if (!IsCompleteFile(path)) return Rewrite::Unreadable;
   const std::string name = plat::ToUtf8(path);
-  return Mend([&](QPDF& pdf) { pdf.processFile(name.c_str()); }, printed, sink);
+  try {
+    FileInputSource file(name.c_str());
+    return Mend([&](QPDF& pdf) { pdf.processFile(name.c_str()); }, file, printed, sink);
+  } catch (const std::exception&) {
+    return Rewrite::Unreadable;  // it cannot be opened
+  }
 }
 
 Rewrite MendTextLayer(std::string_view pdf, const std::vector<PrintedFace>& printed, std::string& out) {
   if (!IsComplete(pdf, pdf)) return Rewrite::Unreadable;  // cut short, though it may still read
   std::string result;
-  const Rewrite r = Mend([&](QPDF& file) { file.processMemoryFile("printed document", pdf.data(), pdf.size()); }, printed,
-                         [&](std::string_view piece) {
+  Buffer bytes(reinterpret_cast<unsigned char*>(const_cast<char*>(pdf.data())), pdf.size());  // only read
+  BufferInputSource file("printed document", &bytes);
+  const Rewrite r = Mend([&](QPDF& qpdf) { qpdf.processMemoryFile("printed document", pdf.data(), pdf.size()); }, file,
+                         printed, [&](std::string_view piece) {
                            result.append(piece);
                            return true;
                          });

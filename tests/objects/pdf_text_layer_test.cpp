@@ -361,6 +361,7 @@ class Reading {
     return !m_pdf.anyWarnings();
   }
   const std::vector<QPDFObjectHandle>& Pages() { return m_pdf.getAllPages(); }
+  QPDFObjectHandle Trailer() { return m_pdf.getTrailer(); }
   QPDFObjectHandle Font(size_t page, const std::string& resource) {
     QPDFObjectHandle dict = Pages().at(page);
     return dict.getKey("/Resources").getKey("/Font").getKey(resource);
@@ -849,6 +850,83 @@ TEST(PdfTextLayerTest, ShowingsThatDoNotAddUpToTheDrawingLeaveTheFileUnreadable)
     ASSERT_EQ(pdftext::MendTextLayer(doc(shows), {drawing.face}, out), Rewrite::Rewritten);
     EXPECT_TRUE(Reading(out).Clean());
   }
+}
+
+// ---- the file and its update -------------------------------------------------------------------
+
+// The same file with its table a cross-reference stream and its objects in object streams.
+std::string InObjectStreams(const std::string& plain) {
+  QPDF pdf;
+  pdf.processMemoryFile("plain", plain.data(), plain.size());
+  QPDFWriter writer(pdf);
+  writer.setOutputMemory();
+  writer.setObjectStreamMode(qpdf_o_generate);
+  writer.write();
+  std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
+  return std::string(reinterpret_cast<const char*>(out->getBuffer()), out->getSize());
+}
+
+// The file goes through byte for byte; after it comes an update of only the objects that changed
+// (the map, and a content stream with a span) under their own numbers, and the trailer keeps the
+// file's catalog, information and identifiers. However the file ends or keeps its table, the
+// whole reads clean, and an update of an update too.
+TEST(PdfTextLayerTest, TheFileStaysAsItWasWithTheChangedObjectsAfterIt) {
+  const Drawing named = NotoDrawing({{900, u"長"}, {20, u"上"}});
+  const Drawing spanned = NotoDrawing({{900, u"長"}, {900, u"⻑"}, {20, u"上"}});
+  const std::string ids = "/ID [<00112233445566778899AABBCCDDEEFF> <FFEEDDCCBBAA99887766554433221100>]\n";
+  const std::string doc = QtDocument({FontOf(named)}, {{Shows(named.codes)}}, ids);
+  std::string ended = doc;
+  ended.pop_back();
+  std::string twice;
+  ASSERT_EQ(pdftext::MendTextLayer(QtDocument({FontOf(spanned)}, {{Shows(spanned.codes)}}), {spanned.face}, twice),
+            Rewrite::Rewritten);
+  struct Case {
+    const char* name;
+    std::string pdf;
+    const Drawing& drawing;
+    size_t objects;  // in the update
+  } cases[] = {
+      {"a map", doc, named, 1},
+      {"a map and a content stream", QtDocument({FontOf(spanned)}, {{Shows(spanned.codes)}}, ids), spanned, 2},
+      {"a file that ends at its marker", ended, named, 1},
+      {"blanks and zero bytes after the marker", doc + std::string(" \0\0", 3), named, 1},
+      {"a table in a stream, objects in object streams", InObjectStreams(doc), named, 1},
+      {"a file mended before, drawn again", twice, spanned, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawing& drawing = c.drawing;
+    std::string out;
+    ASSERT_EQ(pdftext::MendTextLayer(c.pdf, {drawing.face}, out), Rewrite::Rewritten);
+    ASSERT_GT(out.size(), c.pdf.size());
+    EXPECT_EQ(out.substr(0, c.pdf.size()), c.pdf);
+    const std::string update = out.substr(c.pdf.size());
+    size_t objects = 0;
+    for (size_t at = update.find(" obj\n"); at != std::string::npos; at = update.find(" obj\n", at + 1)) ++objects;
+    EXPECT_EQ(objects, c.objects);
+    Reading before(c.pdf), back(out);
+    EXPECT_TRUE(back.Clean());
+    for (const char* key : {"/Root", "/Info", "/ID"})
+      EXPECT_EQ(back.Trailer().getKey(key).unparse(), before.Trailer().getKey(key).unparse()) << key;
+    CharacterMap names{{0, std::u16string(1, u'\0')}, {1, u"長"}, {2, u"上"}};
+    EXPECT_EQ(back.Map(0), names);
+    EXPECT_EQ(back.Shown(0).size(), drawing.codes.size());
+  }
+}
+
+// The reader lets each page go once read; a catalog that is its own page tree is let go with it,
+// and the update's trailer still names it.
+TEST(PdfTextLayerTest, TheTrailerKeepsACatalogReadAsAPage) {
+  const Drawing drawing = NotoDrawing({{900, u"長"}, {20, u"上"}});
+  PdfFile pdf;
+  const int catalog = pdf.Reserve();
+  const int font = AddFont(pdf, FontOf(drawing));
+  const int content = pdf.AddStream("", Shows(drawing.codes));
+  pdf.Set(catalog, "<< /Type /Catalog /Pages " + std::to_string(catalog) + " 0 R /Contents " + std::to_string(content) +
+                       " 0 R /Resources << /Font << /F1 " + std::to_string(font) + " 0 R >> >> >>");
+  std::string out;
+  ASSERT_EQ(pdftext::MendTextLayer(pdf.Write(catalog), {drawing.face}, out), Rewrite::Rewritten);
+  EXPECT_EQ(Reading(out).Trailer().getKey("/Root").unparse(), std::to_string(catalog) + " 0 R");
 }
 
 // ---- files it does not read --------------------------------------------------------------------
