@@ -13,6 +13,7 @@
 
 #include "platform/base/files.h"
 #include "platform/base/text.h"
+#include "test_child.h"
 
 namespace filetest {
 
@@ -33,25 +34,24 @@ inline std::string ReadBytes(const std::u16string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Runs run() in a child process that may write no file beyond limit bytes; the child's wait
-// status (-1 when no child could be made), exit code 0 when run() returned true. A write past the
-// limit fails as on a full disk, or, with killed, ends the child there as a crash mid-save would.
+// Runs run() in a child process that may write no file beyond limit bytes, forked once this
+// process has no other thread, and ended after seconds; the child's wait status (-1 when no child
+// could be made), exit code 0 when run() returned true. A write past the limit fails as on a full
+// disk, or, with killed, ends the child there as a crash mid-save would.
 template <class Run>
-int RunUnderFileSizeLimit(rlim_t limit, Run run, bool killed = false) {
-  pid_t child = ::fork();
-  if (child < 0) return -1;
-  if (child == 0) {
-    ::signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
-    rlimit cap{limit, limit};
-    ::setrlimit(RLIMIT_FSIZE, &cap);
-    // A child killed at the limit would otherwise dump core where core dumps are on: a copy of
-    // the test's memory written for every stop of every sweep, which nothing reads.
-    rlimit nocore{0, 0};
-    ::setrlimit(RLIMIT_CORE, &nocore);
-    ::_exit(run() ? 0 : 1);
-  }
-  int status = 0;
-  return ::waitpid(child, &status, 0) == child ? status : -1;
+int RunUnderFileSizeLimit(rlim_t limit, Run run, bool killed = false, unsigned seconds = 120) {
+  return testchild::ForkAlone(
+      [&] {
+        ::signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
+        rlimit cap{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &cap);
+        // A child killed at the limit would otherwise dump core where core dumps are on: a copy of
+        // the test's memory written for every stop of every sweep, which nothing reads.
+        rlimit nocore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &nocore);
+        ::_exit(run() ? 0 : 1);
+      },
+      seconds);
 }
 
 // Runs run() under the file-size limit, its writes failing midway as on a full disk; true when
@@ -62,18 +62,14 @@ bool UnderFileSizeLimit(rlim_t limit, Run run) {
   return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Runs run() in a child process that is killed after seconds; true when it returned true in
-// time. A read that waits on a FIFO or a device fails the test instead of hanging it.
+// Runs run() in a child process, forked once this process has no other thread, that is killed
+// after seconds; true when it returned true in time. A read that waits on a FIFO or a device
+// fails the test instead of hanging it. (A test process with other threads, Qt's for one, runs
+// such a part in a fresh process instead: testchild::PassesInFreshProcess.)
 template <class Run>
 bool FinishesWithin(unsigned seconds, Run run) {
-  pid_t child = ::fork();
-  if (child < 0) return false;
-  if (child == 0) {
-    ::alarm(seconds);
-    ::_exit(run() ? 0 : 1);
-  }
-  int status = 0;
-  return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  const int status = testchild::ForkAlone([&] { ::_exit(run() ? 0 : 1); }, seconds);
+  return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // A FIFO at path (nobody writes to it: opening it for reading in the ordinary way waits forever).

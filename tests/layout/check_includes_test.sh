@@ -61,5 +61,49 @@ while IFS='|' read -r name file include expect; do
     echo "$out" | sed 's/^/    /'
   fi
 done <<< "$cases"
+# Build folders beside the sources: their generated sources follow no layer and are not checked,
+# whether the folder is one .gitignore names in a git checkout or any folder holding a
+# CMakeCache.txt; a folder without one is sources like any other. In a git checkout a source
+# git does not track yet is checked all the same: there the tree has one such breach planted.
+# name | git checkout? | build folder | its CMakeCache.txt? | expected: ok, or FILE: the refusal
+builds='
+a build/ folder .gitignore names         | git | build   | yes | core/db.cpp: core/ may not include from book/
+a build folder of another name in git    | git | mybuild | yes | core/db.cpp: core/ may not include from book/
+a build/ folder outside git              | -   | build   | yes | ok
+a build/ folder outside git, unconfigured | -  | build   | no  | build/kav_objects_autogen/ABCD/moc_preview.cpp: lies in a folder without a layer
+'
+while IFS='|' read -r name git folder cache expect; do
+  name=$(trim "$name") git=$(trim "$git") folder=$(trim "$folder") cache=$(trim "$cache") expect=$(trim "$expect")
+  [ -n "$name" ] || continue
+  n=$((n + 1))
+  tree="$work/$n"
+  mkdir -p "$tree/core" "$tree/platform/base" "$tree/$folder/kav_objects_autogen/ABCD"
+  echo '#include "platform/base/text.h"' > "$tree/core/line.h"
+  echo '#include <string>' > "$tree/platform/base/text.h"
+  # A moc file as automoc writes it, reaching its class's header by a relative path.
+  echo '#include "../../../objects/preview.h"' > "$tree/$folder/kav_objects_autogen/ABCD/moc_preview.cpp"
+  [ "$cache" = yes ] && touch "$tree/$folder/CMakeCache.txt"
+  if [ "$git" = git ]; then
+    printf '/build/\n' > "$tree/.gitignore"
+    git -C "$tree" init -q
+    echo '#include "book/book_info.h"' > "$tree/core/db.cpp"
+  fi
+  out=$("$check" "$tree" 2>&1); rc=$?
+  if [ "$expect" = ok ]; then
+    [ $rc -eq 0 ] && ok=1 || ok=0
+  else
+    # Refused for the expected file only, and for the expected reason.
+    file=${expect%%: *} why=${expect#*: }
+    others=$(grep -v '^check-includes:' <<< "$out" | grep -vc "^$file:")
+    [[ $rc -ne 0 && $out == *"$file:"*"$why"* && $others -eq 0 ]] && ok=1 || ok=0
+  fi
+  if [ $ok = 1 ]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAILED: $name (expected: $expect; exit $rc)"
+    echo "$out" | sed 's/^/    /'
+  fi
+done <<< "$builds"
 echo "$passed passed, $failed failed"
 [ $failed -eq 0 ]

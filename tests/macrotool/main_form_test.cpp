@@ -15,6 +15,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -102,8 +105,8 @@ class RegistrationWindow : public ::testing::Test {
   void ChangeListOutside(const std::string& bytes) {
     dir.Write("prog/build/KavMcList.dat", bytes);
     const std::string path = plat::ToUtf8(dir.Path("prog/build/KavMcList.dat"));
-    const std::string touch = "touch -d '2001-02-03 04:05:06' '" + path + "'";
-    ASSERT_EQ(std::system(touch.c_str()), 0);
+    const timespec times[2] = {{981173106, 0}, {981173106, 0}};  // 2001-02-03 04:05:06 UTC
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
   }
 
   ToolFolder folder;

@@ -17,6 +17,7 @@
 #include "macroruntime/macro.h"
 #include "platform/base/instance_channel.h"
 #include "temp_dir.h"
+#include "test_child.h"
 
 extern char** environ;
 
@@ -63,8 +64,8 @@ class KavMacroProcess : public ::testing::Test {
     int rc = posix_spawn(&pid, path.c_str(), &fa, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&fa);
     if (rc != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    const int status = testchild::WaitFor(pid, 120);
+    if (status == -1 || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
   }
 

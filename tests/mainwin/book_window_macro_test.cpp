@@ -7,7 +7,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabBar>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +21,7 @@
 #include "gridview/kav_draw.h"
 #include "mainwin/book_window/book_grid.h"
 #include "mainwin/dialogs/frm_list.h"
+#include "test_child.h"
 
 namespace mainwin_test {
 namespace {
@@ -227,10 +227,8 @@ TEST_F(MacroRun, BookMacroCompilesAsAnUnnamedSourceAndGoesWithItsWindow) {
 // At start the hand-over files of processes that no longer run are removed; those of running
 // processes and other files stay.
 TEST_F(MacroRun, StaleBookMacroFilesOfEndedProcessesAreRemovedAtStart) {
-  const pid_t ended = ::fork();
-  if (ended == 0) ::_exit(0);
+  const pid_t ended = testchild::EndedProcessId();
   ASSERT_GT(ended, 0);
-  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
   char digits[16];
   std::snprintf(digits, sizeof digits, "%08ld", long(ended));
   const std::string dead = std::string("KavEDSM") + digits;

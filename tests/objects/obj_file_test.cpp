@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QImage>
@@ -15,6 +14,7 @@
 #include "objects/core/obj_list.h"
 #include "objects/core/obj_temp.h"
 #include "objects/core/path_data.h"
+#include "test_child.h"
 
 using namespace objtest;
 
@@ -487,10 +487,8 @@ TEST_F(ObjFileTest, ImageCountsAgreeBetweenSavingAndReading) {
 // At start the picture folders of copies of the program that no longer run are removed; those of
 // running ones, other folders and links are left alone.
 TEST_F(ObjFileTest, PictureFoldersOfEndedProcessesAreRemoved) {
-  pid_t ended = ::fork();
-  if (ended == 0) ::_exit(0);
+  const pid_t ended = testchild::EndedProcessId();
   ASSERT_GT(ended, 0);
-  ::waitpid(ended, nullptr, 0);
   const std::string base = plat::ToUtf8(dir);
   const std::string dead = "kaved-pictures-" + std::to_string(ended) + "-aB3dEf";
   const std::string alive = "kaved-pictures-" + std::to_string(::getpid()) + "-xY9zZz";

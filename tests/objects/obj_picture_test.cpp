@@ -9,6 +9,7 @@
 #include "platform/base/files.h"
 #include "platform/base/number.h"
 #include "platform/ui/canvas.h"
+#include "test_child.h"
 
 using namespace objtest;
 
@@ -179,19 +180,23 @@ TEST_F(ObjPictureTest, AFailedPictureIsReportedOnceAndDrawnInItsFrame) {
   }
 }
 
-// A picture or symbol-set path naming a FIFO fails at once instead of hanging the window.
+// A picture or symbol-set path naming a FIFO fails at once instead of hanging the window. The
+// reads run in a fresh process, killed should one of them wait: this one has Qt's threads.
 TEST_F(ObjPictureTest, APathNamingAFifoDoesNotHang) {
-  ASSERT_TRUE(filetest::MakeFifo(dir + u"pipe.jpg"));
-  auto o = Image(dir + u"pipe.jpg");
-  EXPECT_TRUE(filetest::FinishesWithin(5, [&] {
+  if (testchild::Role() == "fifo") {
+    const std::u16string parent = plat::FromUtf8(testchild::Param("dir"));
+    auto o = Image(parent + u"pipe.jpg");
     QImage image = plat::MakeBackBuffer(100, 100);
     plat::Canvas dc(image);
     o->Draw(dc, 0, kMaskAllPanes);
     CMyPathData set;
     CMyBitmap bitmap;
-    return o->GetImageSerial() == 0 && CMyObj::ConvertJpeg(dir + u"pipe.jpg", dir + u"c.bmp", 100) == -1 &&
-           bitmap.LoadFile(dir + u"pipe.jpg") == -1 && set.Load(dir + u"pipe.jpg") != 0;
-  }));
+    testchild::Exit(o->GetImageSerial() == 0 &&
+                    CMyObj::ConvertJpeg(parent + u"pipe.jpg", parent + u"c.bmp", 100) == -1 &&
+                    bitmap.LoadFile(parent + u"pipe.jpg") == -1 && set.Load(parent + u"pipe.jpg") != 0);
+  }
+  ASSERT_TRUE(filetest::MakeFifo(dir + u"pipe.jpg"));
+  EXPECT_TRUE(testchild::PassesInFreshProcess("fifo", {{"dir", plat::ToUtf8(dir)}}, 60));
 }
 
 }  // namespace

@@ -197,8 +197,11 @@ TEST_F(PreviewTest, MarginsAndBandsTooWideStillLeaveARow) {
 // Pages of a PDF as images at 40 dpi.
 std::vector<QImage> PdfPages(const std::u16string& pdf, const std::u16string& dir) {
   QString prefix = QString::fromStdU16String(dir) + QStringLiteral("page");
-  QProcess::execute(QStringLiteral("pdftoppm"),
-                    {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), QString::fromStdU16String(pdf), prefix});
+  // A tool that does not end is killed with its process object: the pages are then missing.
+  QProcess tool;
+  tool.start(QStringLiteral("pdftoppm"),
+             {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), QString::fromStdU16String(pdf), prefix});
+  tool.waitForFinished(120000);
   std::vector<QImage> pages;
   for (int i = 1; i < 10; ++i) {
     QImage page(prefix + QStringLiteral("-%1.png").arg(i));
