@@ -12,6 +12,8 @@
 namespace pdftext {
 namespace {
 
+using namespace std::string_view_literals;
+
 // A reader looks for the offset of the last cross-reference section this far from the end.
 constexpr size_t kTailBytes = 1024;
 
@@ -126,10 +128,31 @@ void PdfUpdate::Stream(QPDFObjectHandle stream, std::string_view data) {
               "\nstream\n" + packed + "\nendstream\nendobj\n";
 }
 
+// Whether an object ends just before at: its keyword, then only blanks.
+bool PdfUpdate::ObjectEndsAt(unsigned long long at) {
+  char before[64];
+  const size_t want = static_cast<size_t>(std::min<unsigned long long>(at, sizeof before));
+  m_file.seek(static_cast<qpdf_offset_t>(at - want), SEEK_SET);
+  std::string_view text(before, m_file.read(before, want));
+  const size_t last = text.find_last_not_of(" \t\r\n\f\0"sv);
+  return last != std::string_view::npos && text.substr(0, last + 1).ends_with("endobj");
+}
+
+// Whether each object to replace ends where the next begins and the one before it ends where it
+// begins: an object listed inside another, or one that runs on into the next, must not be cut.
+bool PdfUpdate::Separate() {
+  for (size_t i = 0; i < m_placed.size(); ++i) {
+    if (!m_new.count(QPDFObjGen(m_placed[i].number, m_placed[i].generation))) continue;
+    if (i > 0 && !ObjectEndsAt(m_placed[i].offset)) return false;
+    if (!ObjectEndsAt(i + 1 < m_placed.size() ? m_placed[i + 1].offset : m_table)) return false;
+  }
+  return true;
+}
+
 void PdfUpdate::Finish() {
   if (m_new.empty()) {
     CopyTo(FileSize(m_file));
-  } else if (!m_placed.empty()) {
+  } else if (!m_placed.empty() && Separate()) {
     Splice();
   } else {
     Append();

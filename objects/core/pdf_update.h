@@ -44,6 +44,8 @@ class PdfUpdate {
 
   void Put(std::string_view bytes);
   void CopyTo(unsigned long long end);  // the file from where the copy stands up to end
+  bool ObjectEndsAt(unsigned long long at);
+  bool Separate();
   void Splice();
   void Append();
 

@@ -954,6 +954,16 @@ std::string WithUpdate(const std::string& pdf) {
          " /Prev " + std::to_string(prev) + " >>\nstartxref\n" + std::to_string(pdf.size() + object.size()) + "\n%%EOF\n";
 }
 
+// The file with a comment after the keyword that ends its font's map, the offsets as they were:
+// the map then does not end just before the next object.
+std::string MapEndingInAComment(const std::string& pdf) {
+  const int map = Reading(pdf).Font(0, "/F1").getKey("/ToUnicode").getObjectID();
+  const size_t at = pdf.find("\nendstream\nendobj\n", pdf.find("\n" + std::to_string(map) + " 0 obj\n"));
+  std::string commented = pdf;
+  commented.replace(at, 18, "\nendstream endobj%");
+  return commented;
+}
+
 // Any other file stays as it was, byte for byte, with the new objects after it in an update.
 TEST(PdfTextLayerTest, AnyOtherFileStaysAsItWasWithTheChangedObjectsAfterIt) {
   const Drawing named = NotoDrawing({{900, u"長"}, {20, u"上"}});
@@ -965,6 +975,7 @@ TEST(PdfTextLayerTest, AnyOtherFileStaysAsItWasWithTheChangedObjectsAfterIt) {
   } cases[] = {
       {"a table in a stream, objects in object streams", InObjectStreams(doc)},
       {"a file updated before", WithUpdate(doc)},
+      {"a map that does not end where the next object begins", MapEndingInAComment(doc)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
