@@ -86,7 +86,9 @@ PdfUpdate::PdfUpdate(Sink sink, QPDF& pdf, InputSource& file) : m_sink(std::move
     if (entry.getType() != 1 || entry.getOffset() <= 0) return;
     placed.push_back({static_cast<unsigned long long>(entry.getOffset()), og.getObj(), og.getGen()});
   }
-  if (placed.empty()) return;
+  // A table mostly free is not laid out this way, and would be written out whole.
+  const long long most = 2 * static_cast<long long>(placed.size()) + 2;
+  if (placed.empty() || m_objects > most || placed.back().number >= most) return;
   // getXRefTable orders by number: one entry for each.
   for (size_t i = 1; i < placed.size(); ++i)
     if (placed[i].number == placed[i - 1].number) return;
