@@ -104,10 +104,10 @@ class TextLayer {
  public:
   TextLayer(QPDF& pdf, const std::vector<PrintedFace>& printed) : m_pdf(pdf), m_printed(printed) {}
 
-  // Copies the file as it is into the update when something changes, and adds the new maps and
-  // content streams after it.
-  Rewrite Run(const std::function<void(PdfUpdate&)>& copy, const Sink& sink) {
-    PdfUpdate update(sink, m_pdf.getTrailer());
+  // Hands the file read again from file to the sink, with the new maps and content streams, when
+  // something changes.
+  Rewrite Run(InputSource& file, const Sink& sink) {
+    PdfUpdate update(sink, m_pdf, file);
     QPDFObjectHandle root = m_pdf.getTrailer().getKey("/Root");
     if (!root.isDictionary() || !ReadPages(root.getKey("/Pages"), QPDFObjectHandle::newNull(), 0)) return Rewrite::Unreadable;
     ReadFonts();
@@ -118,7 +118,6 @@ class TextLayer {
       if (font.face && Mend(ref, font, shared)) maps.push_back(font.map);
     if (m_pdf.anyWarnings()) return Rewrite::Unreadable;
     if (maps.empty() && shared.empty()) return Rewrite::Unchanged;
-    copy(update);
     if (!shared.empty() &&
         !WrapSharedGlyphs(m_pages, shared, [&](QPDFObjectHandle stream, std::string_view data) { update.Stream(stream, data); }))
       return Rewrite::Unreadable;
@@ -259,7 +258,7 @@ class TextLayer {
     return true;
   }
 
-  // The new maps after the content streams.
+  // The new maps, after the content streams.
   static void Write(const std::vector<QPDFObjectHandle>& maps, PdfUpdate& update) {
     for (QPDFObjectHandle map : maps) {
       std::shared_ptr<Buffer> data = map.getStreamData(qpdf_dl_generalized);
@@ -300,7 +299,7 @@ bool ObjectsWhereListed(QPDF& pdf, InputSource& file) {
 }
 
 // Reads the file with open and, where its text layer changes, hands it to the sink read again from
-// file, with its update after it; any exception of the library is a file it cannot read.
+// file, with the new objects; any exception of the library is a file it cannot read.
 template <typename Open>
 Rewrite Mend(Open open, InputSource& file, const std::vector<PrintedFace>& printed, const Sink& sink) {
   try {
@@ -309,12 +308,7 @@ Rewrite Mend(Open open, InputSource& file, const std::vector<PrintedFace>& print
     pdf.setAttemptRecovery(false);
     open(pdf);
     if (pdf.isEncrypted() || !ObjectsWhereListed(pdf, file)) return Rewrite::Unreadable;
-    auto copy = [&](PdfUpdate& update) {
-      std::vector<char> piece(1 << 20);
-      file.seek(0, SEEK_SET);
-      while (const size_t n = file.read(piece.data(), piece.size())) update.Copy(std::string_view(piece.data(), n));
-    };
-    return TextLayer(pdf, printed).Run(copy, sink);
+    return TextLayer(pdf, printed).Run(file, sink);
   } catch (const std::exception&) {
     return Rewrite::Unreadable;
   }

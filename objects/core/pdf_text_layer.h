@@ -60,8 +60,9 @@ using Sink = std::function<bool(std::string_view)>;
 // ideograph shares the glyph, a combining sequence drawn as its precomposed character) in marked
 // content whose actual text is those characters. Any other font keeps its map. The file is read
 // from path; the new file, if any, goes to the sink (on Unchanged and Unreadable the sink may
-// still have had a part of it): the file as it was, byte for byte, and after it an update of the
-// maps and content streams that changed. The file itself is never held in memory.
+// still have had a part of it): the maps and content streams that changed in the places of the
+// old ones where the file is laid out as Qt writes it, else the file as it was, byte for byte,
+// and after it an update of them. The file itself is never held in memory.
 Rewrite MendTextLayer(const std::u16string& path, const std::vector<PrintedFace>& printed, const Sink& sink);
 // The same on a file in memory, the new file in out.
 Rewrite MendTextLayer(std::string_view pdf, const std::vector<PrintedFace>& printed, std::string& out);

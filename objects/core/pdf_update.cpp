@@ -12,6 +12,8 @@
 namespace pdftext {
 namespace {
 
+using namespace std::string_view_literals;
+
 // A reader looks for the offset of the last cross-reference section this far from the end.
 constexpr size_t kTailBytes = 1024;
 
@@ -37,15 +39,65 @@ std::string Compressed(std::string_view data) {
   return out;
 }
 
+// A table entry: twenty bytes.
+std::string Entry(unsigned long long offset, int generation, char kind) {
+  if (offset > 9999999999ULL) throw std::runtime_error("an offset past ten digits");
+  char entry[24];
+  std::snprintf(entry, sizeof entry, "%010llu %05d %c \n", offset, generation, kind);
+  return entry;
+}
+
+unsigned long long FileSize(InputSource& file) {
+  file.seek(0, SEEK_END);
+  const qpdf_offset_t size = file.tell();
+  if (size < 0) throw std::runtime_error("a file of no size");
+  return static_cast<unsigned long long>(size);
+}
+
+// The offset of the file's last cross-reference section.
+unsigned long long LastSectionOffset(InputSource& file) {
+  const unsigned long long size = FileSize(file);
+  std::string tail(static_cast<size_t>(std::min<unsigned long long>(size, kTailBytes)), '\0');
+  file.seek(static_cast<qpdf_offset_t>(size - tail.size()), SEEK_SET);
+  tail.resize(file.read(tail.data(), tail.size()));
+  return LastSectionOffset(tail, size);
+}
+
 }  // namespace
 
-PdfUpdate::PdfUpdate(Sink sink, QPDFObjectHandle trailer) : m_sink(std::move(sink)) {
+PdfUpdate::PdfUpdate(Sink sink, QPDF& pdf, InputSource& file) : m_sink(std::move(sink)), m_file(file) {
+  QPDFObjectHandle trailer = pdf.getTrailer();
   QPDFObjectHandle size = trailer.getKey("/Size");
   if (!size.isInteger()) throw std::runtime_error("a trailer without the file's size");
   m_objects = size.getIntValue();
   if (!trailer.getKey("/Root").isIndirect()) throw std::runtime_error("a trailer without its catalog");
   for (const char* key : {"/Root", "/Info", "/ID"})
     if (trailer.hasKey(key)) m_kept += std::string(" ") + key + " " + trailer.getKey(key).unparse();
+
+  // Objects are replaced in place only in one revision listed by a plain table, each object
+  // where its entry says, one after the other before the table.
+  if (trailer.hasKey("/Prev") || trailer.hasKey("/XRefStm")) return;
+  const unsigned long long table = LastSectionOffset(file);
+  char keyword[4];
+  file.seek(static_cast<qpdf_offset_t>(table), SEEK_SET);
+  if (file.read(keyword, sizeof keyword) != sizeof keyword || std::string_view(keyword, sizeof keyword) != "xref") return;
+  std::vector<Placed> placed;
+  for (const auto& [og, entry] : pdf.getXRefTable()) {
+    if (entry.getType() != 1 || entry.getOffset() <= 0) return;
+    placed.push_back({static_cast<unsigned long long>(entry.getOffset()), og.getObj(), og.getGen()});
+  }
+  // A table mostly free is not laid out this way, and would be written out whole.
+  const long long most = 2 * static_cast<long long>(placed.size()) + 2;
+  if (placed.empty() || m_objects > most || placed.back().number >= most) return;
+  // getXRefTable orders by number: one entry for each.
+  for (size_t i = 1; i < placed.size(); ++i)
+    if (placed[i].number == placed[i - 1].number) return;
+  std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.offset < b.offset; });
+  for (size_t i = 1; i < placed.size(); ++i)
+    if (placed[i].offset == placed[i - 1].offset) return;
+  if (placed.back().offset >= table) return;
+  m_placed = std::move(placed);
+  m_table = table;
 }
 
 void PdfUpdate::Put(std::string_view bytes) {
@@ -53,52 +105,125 @@ void PdfUpdate::Put(std::string_view bytes) {
   m_size += bytes.size();
 }
 
-void PdfUpdate::Copy(std::string_view piece) {
-  if (!m_offsets.empty()) throw std::runtime_error("the file after its update");
-  Put(piece);
-  if (piece.size() >= kTailBytes) {
-    m_tail.assign(piece.substr(piece.size() - kTailBytes));
-  } else {
-    m_tail.append(piece);
-    if (m_tail.size() > kTailBytes) m_tail.erase(0, m_tail.size() - kTailBytes);
+void PdfUpdate::CopyTo(unsigned long long end) {
+  if (end <= m_read) return;
+  std::vector<char> piece(static_cast<size_t>(std::min<unsigned long long>(end - m_read, 1 << 20)));
+  m_file.seek(static_cast<qpdf_offset_t>(m_read), SEEK_SET);
+  while (m_read < end) {
+    const size_t n = m_file.read(piece.data(), static_cast<size_t>(std::min<unsigned long long>(piece.size(), end - m_read)));
+    if (n == 0) throw std::runtime_error("the file ended early");
+    Put(std::string_view(piece.data(), n));
+    m_read += n;
   }
 }
 
 void PdfUpdate::Stream(QPDFObjectHandle stream, std::string_view data) {
   const QPDFObjGen og = stream.getObjGen();
-  if (!stream.isStream() || og.getObj() <= 0 || og.getGen() < 0 || og.getGen() > 65535 || m_offsets.count(og))
+  if (!stream.isStream() || og.getObj() <= 0 || og.getGen() < 0 || og.getGen() > 65535 || m_new.count(og))
     throw std::runtime_error("a stream the update cannot list");
-  // The first object starts on a line of its own, whatever ended the file.
-  if (m_offsets.empty() && (m_tail.empty() || (m_tail.back() != '\n' && m_tail.back() != '\r'))) Put("\n");
   const std::string packed = Compressed(data);
   QPDFObjectHandle dict = stream.getDict().shallowCopy();
   for (const char* key : {"/Filter", "/DecodeParms", "/DL", "/F", "/FFilter", "/FDecodeParms"}) dict.removeKey(key);
   dict.replaceKey("/Filter", QPDFObjectHandle::newName("/FlateDecode"));
   dict.replaceKey("/Length", QPDFObjectHandle::newInteger(static_cast<long long>(packed.size())));
-  m_offsets[og] = m_size;
-  Put(std::to_string(og.getObj()) + " " + std::to_string(og.getGen()) + " obj\n" + dict.unparse() + "\nstream\n");
-  Put(packed);
-  Put("\nendstream\nendobj\n");
+  m_new[og] = std::to_string(og.getObj()) + " " + std::to_string(og.getGen()) + " obj\n" + dict.unparse() +
+              "\nstream\n" + packed + "\nendstream\nendobj\n";
+}
+
+// Whether an object ends just before at: its keyword, then only blanks.
+bool PdfUpdate::ObjectEndsAt(unsigned long long at) {
+  char before[64];
+  const size_t want = static_cast<size_t>(std::min<unsigned long long>(at, sizeof before));
+  m_file.seek(static_cast<qpdf_offset_t>(at - want), SEEK_SET);
+  std::string_view text(before, m_file.read(before, want));
+  const size_t last = text.find_last_not_of(" \t\r\n\f\0"sv);
+  return last != std::string_view::npos && text.substr(0, last + 1).ends_with("endobj");
+}
+
+// Whether each object to replace ends where the next begins and the one before it ends where it
+// begins: an object listed inside another, or one that runs on into the next, must not be cut.
+bool PdfUpdate::Separate() {
+  for (size_t i = 0; i < m_placed.size(); ++i) {
+    if (!m_new.count(QPDFObjGen(m_placed[i].number, m_placed[i].generation))) continue;
+    if (i > 0 && !ObjectEndsAt(m_placed[i].offset)) return false;
+    if (!ObjectEndsAt(i + 1 < m_placed.size() ? m_placed[i + 1].offset : m_table)) return false;
+  }
+  return true;
 }
 
 void PdfUpdate::Finish() {
-  if (m_offsets.empty()) return;
-  const unsigned long long original = m_size;
-  const unsigned long long prev = LastSectionOffset(m_tail, original);
-  const long long objects = std::max(m_objects, static_cast<long long>(m_offsets.rbegin()->first.getObj()) + 1);
-  // One subsection for each run of consecutive numbers; an entry is twenty bytes.
+  if (m_new.empty()) {
+    CopyTo(FileSize(m_file));
+  } else if (!m_placed.empty() && Separate()) {
+    Splice();
+  } else {
+    Append();
+  }
+}
+
+// Each new object where the old one stood, up to where the next begins; a new table after them.
+void PdfUpdate::Splice() {
+  size_t replaced = 0;
+  for (size_t i = 0; i < m_placed.size(); ++i) {
+    Placed& object = m_placed[i];
+    CopyTo(object.offset);
+    object.offset = m_size;  // where it is now
+    auto it = m_new.find(QPDFObjGen(object.number, object.generation));
+    if (it == m_new.end()) continue;
+    Put(it->second);
+    m_read = i + 1 < m_placed.size() ? m_placed[i + 1].offset : m_table;
+    ++replaced;
+  }
+  if (replaced != m_new.size()) throw std::runtime_error("a new object the file does not list");
+  CopyTo(m_table);
+  const unsigned long long at = m_size;
+  std::sort(m_placed.begin(), m_placed.end(), [](const Placed& a, const Placed& b) { return a.number < b.number; });
+  const long long objects = std::max(m_objects, static_cast<long long>(m_placed.back().number) + 1);
+  // Numbers the file does not use stay free, as they were.
+  std::string section = "xref\n0 " + std::to_string(objects) + "\n";
+  auto object = m_placed.begin();
+  for (long long number = 0; number < objects; ++number) {
+    if (object != m_placed.end() && object->number == number) {
+      section += Entry(object->offset, object->generation, 'n');
+      ++object;
+    } else {
+      section += Entry(0, number == 0 ? 65535 : 0, 'f');
+    }
+    if (section.size() >= (1 << 16)) {
+      Put(section);
+      section.clear();
+    }
+  }
+  section += "trailer\n<< /Size " + std::to_string(objects) + m_kept + " >>\nstartxref\n" + std::to_string(at) + "\n%%EOF\n";
+  Put(section);
+}
+
+// The file as it was, the new objects after it and a section that lists them.
+void PdfUpdate::Append() {
+  const unsigned long long prev = LastSectionOffset(m_file);
+  const unsigned long long size = FileSize(m_file);
+  CopyTo(size);
+  // The first object starts on a line of its own, whatever ended the file.
+  char last = '\n';
+  if (size > 0) {
+    m_file.seek(static_cast<qpdf_offset_t>(size - 1), SEEK_SET);
+    if (m_file.read(&last, 1) != 1) throw std::runtime_error("the file ended early");
+  }
+  if (last != '\n' && last != '\r') Put("\n");
+  std::map<QPDFObjGen, unsigned long long> offsets;
+  for (const auto& [og, bytes] : m_new) {
+    offsets[og] = m_size;
+    Put(bytes);
+  }
+  const long long objects = std::max(m_objects, static_cast<long long>(offsets.rbegin()->first.getObj()) + 1);
+  // One subsection for each run of consecutive numbers.
   std::string section = "xref\n";
-  for (auto it = m_offsets.begin(); it != m_offsets.end();) {
+  for (auto it = offsets.begin(); it != offsets.end();) {
     auto end = it;
     int next = it->first.getObj();
     std::string entries;
-    for (; end != m_offsets.end() && end->first.getObj() == next; ++end, ++next) {
-      if (end->second > 9999999999ULL) throw std::runtime_error("an offset past ten digits");
-      char entry[24];
-      std::snprintf(entry, sizeof entry, "%010llu %05d n \n", end->second, end->first.getGen());
-      entries += entry;
-    }
-    if (end != m_offsets.end() && end->first.getObj() < next) throw std::runtime_error("one number twice");
+    for (; end != offsets.end() && end->first.getObj() == next; ++end, ++next) entries += Entry(end->second, end->first.getGen(), 'n');
+    if (end != offsets.end() && end->first.getObj() < next) throw std::runtime_error("one number twice");
     section += std::to_string(it->first.getObj()) + " " + std::to_string(next - it->first.getObj()) + "\n" + entries;
     it = end;
   }

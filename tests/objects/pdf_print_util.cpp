@@ -267,9 +267,7 @@ void ExpectSoundFile(const std::u16string& pdf, const std::vector<std::u16string
   ASSERT_TRUE(dir.isValid());
   const std::u16string own = dir.filePath(QStringLiteral("qt.pdf")).toStdU16String();
   PrintLines(own, lines, style, false);
-  // The new maps and wrapped pages follow Qt's file as an update, the objects they replace kept:
-  // on a file of a page or two that is a kilobyte or so.
-  EXPECT_LE(QFileInfo(Q(pdf)).size(), QFileInfo(Q(own)).size() * 9 / 8 + 1536);
+  EXPECT_LE(QFileInfo(Q(pdf)).size(), QFileInfo(Q(own)).size() * 9 / 8);
   const size_t pages = (lines.size() + LinesPerPage(style) - 1) / LinesPerPage(style);
   for (int page = 1; page <= static_cast<int>(pages); ++page) {
     const QByteArray mended = Render(pdf, page, dir.filePath(QStringLiteral("mended"))),

@@ -15,6 +15,7 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -870,7 +871,26 @@ std::string InObjectStreams(const std::string& plain) {
 // (the map, and a content stream with a span) under their own numbers, and the trailer keeps the
 // file's catalog, information and identifiers. However the file ends or keeps its table, the
 // whole reads clean, and an update of an update too.
-TEST(PdfTextLayerTest, TheFileStaysAsItWasWithTheChangedObjectsAfterIt) {
+// Each in-use object of the file as its table lists it: from its offset up to the next object's
+// or the table's, by number.
+std::map<int, std::string> ObjectsByNumber(const std::string& pdf) {
+  QPDF qpdf;
+  qpdf.setSuppressWarnings(true);
+  qpdf.setAttemptRecovery(false);
+  qpdf.processMemoryFile("listed", pdf.data(), pdf.size());
+  std::vector<std::pair<size_t, int>> starts;
+  for (const auto& [og, entry] : qpdf.getXRefTable()) starts.emplace_back(static_cast<size_t>(entry.getOffset()), og.getObj());
+  std::sort(starts.begin(), starts.end());
+  const size_t table = pdf.rfind("\nxref\n") + 1;
+  std::map<int, std::string> objects;
+  for (size_t i = 0; i < starts.size(); ++i)
+    objects[starts[i].second] = pdf.substr(starts[i].first, (i + 1 < starts.size() ? starts[i + 1].first : table) - starts[i].first);
+  return objects;
+}
+
+// A file laid out as Qt writes it takes the new objects in the old ones' places: every other
+// object byte for byte, one table listing them all, no object kept twice.
+TEST(PdfTextLayerTest, AFileAsQtWritesItTakesTheChangedObjectsInPlace) {
   const Drawing named = NotoDrawing({{900, u"長"}, {20, u"上"}});
   const Drawing spanned = NotoDrawing({{900, u"長"}, {900, u"⻑"}, {20, u"上"}});
   const std::string ids = "/ID [<00112233445566778899AABBCCDDEEFF> <FFEEDDCCBBAA99887766554433221100>]\n";
@@ -884,13 +904,12 @@ TEST(PdfTextLayerTest, TheFileStaysAsItWasWithTheChangedObjectsAfterIt) {
     const char* name;
     std::string pdf;
     const Drawing& drawing;
-    size_t objects;  // in the update
+    size_t replaced;
   } cases[] = {
       {"a map", doc, named, 1},
       {"a map and a content stream", QtDocument({FontOf(spanned)}, {{Shows(spanned.codes)}}, ids), spanned, 2},
       {"a file that ends at its marker", ended, named, 1},
       {"blanks and zero bytes after the marker", doc + std::string(" \0\0", 3), named, 1},
-      {"a table in a stream, objects in object streams", InObjectStreams(doc), named, 1},
       {"a file mended before, drawn again", twice, spanned, 1},
   };
   for (const Case& c : cases) {
@@ -898,19 +917,82 @@ TEST(PdfTextLayerTest, TheFileStaysAsItWasWithTheChangedObjectsAfterIt) {
     const Drawing& drawing = c.drawing;
     std::string out;
     ASSERT_EQ(pdftext::MendTextLayer(c.pdf, {drawing.face}, out), Rewrite::Rewritten);
+    EXPECT_EQ(out.find("/Prev"), std::string::npos);
+    EXPECT_EQ(out.find("startxref"), out.rfind("startxref"));
+    const std::map<int, std::string> before = ObjectsByNumber(c.pdf), after = ObjectsByNumber(out);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(out.substr(0, out.find(" 0 obj") - 1), c.pdf.substr(0, c.pdf.find(" 0 obj") - 1));
+    size_t replaced = 0;
+    for (const auto& [number, bytes] : after) {
+      const std::string head = std::to_string(number) + " 0 obj";
+      size_t times = 0;
+      for (size_t at = out.find("\n" + head); at != std::string::npos; at = out.find("\n" + head, at + 1)) ++times;
+      EXPECT_EQ(times, 1u) << head;
+      if (bytes != before.at(number)) ++replaced;
+    }
+    EXPECT_EQ(replaced, c.replaced);
+    Reading back(out), was(c.pdf);
+    EXPECT_TRUE(back.Clean());
+    for (const char* key : {"/Root", "/Info", "/ID"})
+      EXPECT_EQ(back.Trailer().getKey(key).unparse(), was.Trailer().getKey(key).unparse()) << key;
+    EXPECT_EQ(back.Map(0), (CharacterMap{{0, std::u16string(1, u'\0')}, {1, u"長"}, {2, u"上"}}));
+    EXPECT_EQ(back.Shown(0).size(), drawing.codes.size());
+  }
+}
+
+// The file with its catalog given again in an update of its own.
+std::string WithUpdate(const std::string& pdf) {
+  Reading read(pdf);
+  const std::string root = read.Trailer().getKey("/Root").unparse();
+  const size_t prev = pdf.rfind("\nxref\n") + 1;
+  const std::string object = read.Trailer().getKey("/Root").getObjGen().unparse(' ') + " obj\n" +
+                             read.Trailer().getKey("/Root").unparseResolved() + "\nendobj\n";
+  char entry[32];
+  std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", pdf.size());
+  return pdf + object + "xref\n" + std::to_string(read.Trailer().getKey("/Root").getObjectID()) + " 1\n" + entry +
+         "trailer\n<< /Size " + std::to_string(read.Trailer().getKey("/Size").getIntValue()) + " /Root " + root +
+         " /Prev " + std::to_string(prev) + " >>\nstartxref\n" + std::to_string(pdf.size() + object.size()) + "\n%%EOF\n";
+}
+
+// The file with a comment after the keyword that ends its font's map, the offsets as they were:
+// the map then does not end just before the next object.
+std::string MapEndingInAComment(const std::string& pdf) {
+  const int map = Reading(pdf).Font(0, "/F1").getKey("/ToUnicode").getObjectID();
+  const size_t at = pdf.find("\nendstream\nendobj\n", pdf.find("\n" + std::to_string(map) + " 0 obj\n"));
+  std::string commented = pdf;
+  commented.replace(at, 18, "\nendstream endobj%");
+  return commented;
+}
+
+// Any other file stays as it was, byte for byte, with the new objects after it in an update.
+TEST(PdfTextLayerTest, AnyOtherFileStaysAsItWasWithTheChangedObjectsAfterIt) {
+  const Drawing named = NotoDrawing({{900, u"長"}, {20, u"上"}});
+  const std::string ids = "/ID [<00112233445566778899AABBCCDDEEFF> <FFEEDDCCBBAA99887766554433221100>]\n";
+  const std::string doc = QtDocument({FontOf(named)}, {{Shows(named.codes)}}, ids);
+  struct Case {
+    const char* name;
+    std::string pdf;
+  } cases[] = {
+      {"a table in a stream, objects in object streams", InObjectStreams(doc)},
+      {"a file updated before", WithUpdate(doc)},
+      {"a map that does not end where the next object begins", MapEndingInAComment(doc)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out;
+    ASSERT_EQ(pdftext::MendTextLayer(c.pdf, {named.face}, out), Rewrite::Rewritten);
     ASSERT_GT(out.size(), c.pdf.size());
     EXPECT_EQ(out.substr(0, c.pdf.size()), c.pdf);
     const std::string update = out.substr(c.pdf.size());
     size_t objects = 0;
     for (size_t at = update.find(" obj\n"); at != std::string::npos; at = update.find(" obj\n", at + 1)) ++objects;
-    EXPECT_EQ(objects, c.objects);
+    EXPECT_EQ(objects, 1u);
     Reading before(c.pdf), back(out);
     EXPECT_TRUE(back.Clean());
     for (const char* key : {"/Root", "/Info", "/ID"})
       EXPECT_EQ(back.Trailer().getKey(key).unparse(), before.Trailer().getKey(key).unparse()) << key;
-    CharacterMap names{{0, std::u16string(1, u'\0')}, {1, u"長"}, {2, u"上"}};
-    EXPECT_EQ(back.Map(0), names);
-    EXPECT_EQ(back.Shown(0).size(), drawing.codes.size());
+    EXPECT_EQ(back.Map(0), (CharacterMap{{0, std::u16string(1, u'\0')}, {1, u"長"}, {2, u"上"}}));
+    EXPECT_EQ(back.Shown(0).size(), named.codes.size());
   }
 }
 
