@@ -34,6 +34,17 @@ a window source outside the rooms    | mainwin/frm_new.cpp   | #include "mainwin
 '
 trim() { local v=${1#"${1%%[![:space:]]*}"}; printf '%s' "${v%"${v##*[![:space:]]}"}"; }
 passed=0 failed=0 n=0
+# Counts a case as passed when OK is 1, else as failed with what the check said.
+record() {
+  local ok=$1 name=$2 expect=$3 rc=$4 out=$5
+  if [ "$ok" = 1 ]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAILED: $name (expected: $expect; exit $rc)"
+    echo "$out" | sed 's/^/    /'
+  fi
+}
 while IFS='|' read -r name file include expect; do
   name=$(trim "$name") file=$(trim "$file") include=$(trim "$include") expect=$(trim "$expect")
   [ -n "$name" ] || continue
@@ -53,13 +64,7 @@ while IFS='|' read -r name file include expect; do
   else
     [[ $rc -ne 0 && $out == *"$file:"* && $out == *"$expect"* ]] && ok=1 || ok=0
   fi
-  if [ $ok = 1 ]; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAILED: $name (expected: $expect; exit $rc)"
-    echo "$out" | sed 's/^/    /'
-  fi
+  record "$ok" "$name" "$expect" "$rc" "$out"
 done <<< "$cases"
 # Build folders beside the sources: their generated sources follow no layer and are not checked,
 # whether the folder is one .gitignore names in a git checkout or any folder holding a
@@ -97,13 +102,7 @@ while IFS='|' read -r name git folder cache expect; do
     others=$(grep -v '^check-includes:' <<< "$out" | grep -vc "^$file:")
     [[ $rc -ne 0 && $out == *"$file:"*"$why"* && $others -eq 0 ]] && ok=1 || ok=0
   fi
-  if [ $ok = 1 ]; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAILED: $name (expected: $expect; exit $rc)"
-    echo "$out" | sed 's/^/    /'
-  fi
+  record "$ok" "$name" "$expect" "$rc" "$out"
 done <<< "$builds"
 echo "$passed passed, $failed failed"
 [ $failed -eq 0 ]
