@@ -1,6 +1,7 @@
 #include "objects/print_text_layer.h"
 
 #include <QTextLayout>
+#include <algorithm>
 
 #include "objects/print_text_glyphs.h"
 
@@ -35,6 +36,17 @@ std::string PostScriptName(const QRawFont& font) {
     if (platform == 1 && mac.empty()) mac = table.mid(offset, length).toStdString();
   }
   return mac;
+}
+
+// Characters a shaper draws with the glyph their face's own map gives them, whatever stands
+// beside them: digits, kana, ideographs, fullwidth forms, the ideographic space and full stops.
+// No default feature of a face substitutes them in horizontal text, and in the font's own face
+// (which draws every character it has) they need no fallback that their neighbours' script
+// would choose.
+bool ContextFree(char16_t u) {
+  return (u >= u'0' && u <= u'9') || (u >= 0x3000 && u <= 0x3002) || (u >= 0x3041 && u <= 0x3096) ||
+         (u >= 0x30A1 && u <= 0x30FA) || u == 0x30FC || (u >= 0x3400 && u <= 0x4DBF) || (u >= 0x4E00 && u <= 0x9FFF) ||
+         (u >= 0xFF01 && u <= 0xFF5E);
 }
 
 }  // namespace
@@ -83,6 +95,26 @@ GlyphRecorder::Drawing GlyphRecorder::Shape(const QPainter& painter, std::u16str
   return drawing;
 }
 
+bool GlyphRecorder::OwnGlyphs(FontDrawings& drawings, const QPainter& painter, std::u16string_view text, Drawing& drawing) {
+  if (text.empty() || !std::all_of(text.begin(), text.end(), ContextFree)) return false;
+  if (!drawings.ownFaceKnown) {
+    drawings.ownFaceKnown = true;
+    drawings.ownFont = QRawFont::fromFont(painter.font());
+    drawings.ownFace = drawings.ownFont.isValid() ? FaceOf(drawings.ownFont) : nullptr;
+  }
+  if (!drawings.ownFace) return false;
+  std::vector<uint32_t> glyphs;
+  glyphs.reserve(text.size());
+  for (char16_t u : text) {
+    const uint32_t glyph = GlyphOf(drawings.ownFont, u);
+    if (glyph == 0) return false;  // drawn by another face
+    glyphs.push_back(glyph);
+  }
+  drawing.clear();
+  for (size_t i = 0; i < text.size(); ++i) drawing.push_back({drawings.ownFace, glyphs[i], TextOf(*drawings.ownFace, text.substr(i, 1))});
+  return true;
+}
+
 void GlyphRecorder::Show(const Drawing& drawing) {
   for (const Shown& s : drawing) {
     Face& face = *s.face;
@@ -119,7 +151,7 @@ void GlyphRecorder::OnDrawn(const plat::LogFontW& font, const QPainter& painter,
   if (auto old = drawings.older.find(text); old != drawings.older.end()) {
     drawing = std::move(old->second);
     drawings.older.erase(old);
-  } else {
+  } else if (!OwnGlyphs(drawings, painter, text, drawing)) {
     drawing = Shape(painter, text);
   }
   Show(drawing);

@@ -46,6 +46,9 @@ class GlyphRecorder : public plat::PrintedTextSink {
   struct FontDrawings {
     plat::LogFontW font;
     Drawings newer, older;
+    bool ownFaceKnown = false;
+    QRawFont ownFont;         // the face the font names itself, which draws every character it has
+    Face* ownFace = nullptr;  // its face, null when the writer would not embed it
   };
 
   // The face of a font the writer embeds; null for one it draws as outlines (the boxes where no
@@ -53,6 +56,9 @@ class GlyphRecorder : public plat::PrintedTextSink {
   Face* FaceOf(const QRawFont& font);
   uint32_t TextOf(Face& face, std::u16string_view text);
   Drawing Shape(const QPainter& painter, std::u16string_view text);
+  // The drawing of a text whose characters are each drawn with its own glyph of the font's own
+  // face, read from that face's map without a shaping; false when the text is not such a text.
+  bool OwnGlyphs(FontDrawings& drawings, const QPainter& painter, std::u16string_view text, Drawing& drawing);
   FontDrawings& DrawingsOf(const plat::LogFontW& font);
   static void Show(const Drawing& drawing);
 
