@@ -103,6 +103,7 @@ PdfUpdate::PdfUpdate(Sink sink, QPDF& pdf, InputSource& file) : m_sink(std::move
 void PdfUpdate::Put(std::string_view bytes) {
   if (!m_sink(bytes)) throw std::runtime_error("output refused");
   m_size += bytes.size();
+  if (!bytes.empty()) m_last = bytes.back();
 }
 
 void PdfUpdate::CopyTo(unsigned long long end) {
@@ -167,8 +168,11 @@ void PdfUpdate::Splice() {
   for (size_t i = 0; i < m_placed.size(); ++i) {
     Placed& object = m_placed[i];
     CopyTo(object.offset);
-    object.offset = m_size;  // where it is now
     auto it = m_new.find(QPDFObjGen(object.number, object.generation));
+    // A table may list an object at the blank before it: the new one must not run on from the
+    // keyword that ends the one before.
+    if (it != m_new.end() && m_size > 0 && std::string_view(" \t\r\n\f").find(m_last) == std::string_view::npos) Put("\n");
+    object.offset = m_size;  // where it is now
     if (it == m_new.end()) continue;
     Put(it->second);
     m_read = i + 1 < m_placed.size() ? m_placed[i + 1].offset : m_table;

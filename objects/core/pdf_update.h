@@ -52,6 +52,7 @@ class PdfUpdate {
   Sink m_sink;
   InputSource& m_file;
   unsigned long long m_size = 0;  // bytes given to the sink so far
+  char m_last = '\n';             // the last of them
   unsigned long long m_read = 0;  // of the file, copied so far
   std::vector<Placed> m_placed;   // every object in file order, where the objects can be replaced in place
   unsigned long long m_table = 0;  // there: where the cross-reference table starts

@@ -937,6 +937,8 @@ TEST(PdfTextLayerTest, AFileAsQtWritesItTakesTheChangedObjectsInPlace) {
       EXPECT_EQ(back.Trailer().getKey(key).unparse(), was.Trailer().getKey(key).unparse()) << key;
     EXPECT_EQ(back.Map(0), (CharacterMap{{0, std::u16string(1, u'\0')}, {1, u"長"}, {2, u"上"}}));
     EXPECT_EQ(back.Shown(0).size(), drawing.codes.size());
+    std::string again;
+    EXPECT_NE(pdftext::MendTextLayer(out, {drawing.face}, again), Rewrite::Unreadable) << "the file did not read again";
   }
 }
 
