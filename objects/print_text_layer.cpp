@@ -1,7 +1,8 @@
 #include "objects/print_text_layer.h"
 
+#include <QFontDatabase>
 #include <QTextLayout>
-#include <algorithm>
+#include <utility>
 
 #include "objects/print_text_glyphs.h"
 
@@ -9,6 +10,9 @@ namespace printtext {
 namespace {
 
 constexpr uint32_t kNone = UINT32_MAX;
+// A character's glyph in the own face's table: not asked yet, or drawn only as a shaping finds.
+constexpr uint32_t kUnknown = UINT32_MAX;
+constexpr uint32_t kShaped = UINT32_MAX - 1;
 // How many texts of a font one generation of drawings holds.
 constexpr size_t kDrawingsKept = 4096;
 
@@ -47,6 +51,21 @@ bool ContextFree(char16_t u) {
   return (u >= u'0' && u <= u'9') || (u >= 0x3000 && u <= 0x3002) || (u >= 0x3041 && u <= 0x3096) ||
          (u >= 0x30A1 && u <= 0x30FA) || u == 0x30FC || (u >= 0x3400 && u <= 0x4DBF) || (u >= 0x4E00 && u <= 0x9FFF) ||
          (u >= 0xFF01 && u <= 0xFF5E);
+}
+
+// Characters drawn with their own glyph unless a feature of the face substitutes it: the Latin
+// letters, digits and punctuation of ASCII and Latin-1, general punctuation, letterlike symbols,
+// number forms, arrows, mathematical operators, enclosed numbers, box drawing and shapes, CJK
+// symbols and punctuation, kana signs, enclosed and squared CJK letters
+// and half- and fullwidth forms. Left out: controls, the soft hyphen, combining marks, the
+// fraction slash (a shaper turns the digits around it into a fraction), joiners, separators and
+// other invisible characters, and the scripts a shaper reorders or joins.
+bool Substitutable(char16_t u) {
+  return (u >= 0x20 && u < 0x7F) || (u >= 0xA1 && u <= 0xFF && u != 0xAD) || (u >= 0x2010 && u < 0x2028) ||
+         (u >= 0x2030 && u < 0x205F && u != 0x2044) || (u >= 0x2100 && u < 0x2300) || (u >= 0x2460 && u < 0x2600) ||
+         (u >= 0x3003 && u < 0x3040 && !(u >= 0x302A && u <= 0x302F)) || (u >= 0x309B && u <= 0x30A0) || u == 0x30FB ||
+         (u >= 0x30FD && u <= 0x30FF) || (u >= 0x3220 && u < 0x3260) || (u >= 0x3280 && u < 0x3400) ||
+         (u >= 0xFF5F && u < 0xFFEF);
 }
 
 }  // namespace
@@ -95,42 +114,82 @@ GlyphRecorder::Drawing GlyphRecorder::Shape(const QPainter& painter, std::u16str
   return drawing;
 }
 
-bool GlyphRecorder::OwnGlyphs(FontDrawings& drawings, const QPainter& painter, std::u16string_view text, Drawing& drawing) {
-  if (text.empty() || !std::all_of(text.begin(), text.end(), ContextFree)) return false;
-  if (!drawings.ownFaceKnown) {
-    drawings.ownFaceKnown = true;
-    drawings.ownFont = QRawFont::fromFont(painter.font());
-    drawings.ownFace = drawings.ownFont.isValid() ? FaceOf(drawings.ownFont) : nullptr;
+const GlyphRecorder::OwnChar& GlyphRecorder::OwnCharOf(FontDrawings& drawings, char16_t u) {
+  std::unique_ptr<OwnChar[]>& page = drawings.own.pages[u >> 8];
+  if (!page) {
+    page = std::make_unique<OwnChar[]>(256);
+    for (size_t i = 0; i < 256; ++i) page[i].glyph = kUnknown;
   }
+  OwnChar& own = page[u & 0xFF];
+  if (own.glyph != kUnknown) return own;
+  own.glyph = kShaped;
+  const bool contextFree = ContextFree(u);
+  if (!contextFree && !Substitutable(u)) return own;
+  const QChar::Script script = QChar::script(char32_t(u));
+  if (script != QChar::Script_Common && script != QChar::Script_Latin && script != QChar::Script_Han &&
+      script != QChar::Script_Hiragana && script != QChar::Script_Katakana)
+    return own;
+  // Drawn by another face where its own has no glyph.
+  const uint32_t glyph = GlyphOf(drawings.ownFont, u);
+  if (glyph == 0 || (!contextFree && drawings.substituted.Touches(glyph))) return own;
+  own = {glyph, TextOf(*drawings.ownFace, std::u16string_view(&u, 1)), !contextFree, script == QChar::Script_Latin,
+         drawings.substitutedInLatin.Touches(glyph)};
+  return own;
+}
+
+void GlyphRecorder::KnowOwnFace(FontDrawings& drawings, const QPainter& painter) {
+  drawings.checked = true;
+  drawings.ownFont = QRawFont::fromFont(painter.font());
+  drawings.ownFace = drawings.ownFont.isValid() ? FaceOf(drawings.ownFont) : nullptr;
+  if (!drawings.ownFace) return;
+  // A face of another family for the Latin or Japanese script (where the font's family lacks it)
+  // draws those characters; a face shaped by its own tables other than GSUB (AAT's morx) may
+  // substitute anything.
+  for (QFontDatabase::WritingSystem system : {QFontDatabase::Latin, QFontDatabase::Japanese, QFontDatabase::SimplifiedChinese})
+    if (FaceOf(QRawFont::fromFont(painter.font(), system)) != drawings.ownFace) return;
+  if (!drawings.ownFont.fontTable("morx").isEmpty()) return;
+  drawings.substituted = SubstitutedGlyphs(drawings.ownFont, false);
+  drawings.substitutedInLatin = SubstitutedGlyphs(drawings.ownFont, true);
+}
+
+bool GlyphRecorder::ShowOwnGlyphs(FontDrawings& drawings, const QPainter& painter, std::u16string_view text) {
+  if (text.empty()) return false;
+  if (!drawings.checked) KnowOwnFace(drawings, painter);
   if (!drawings.ownFace) return false;
-  std::vector<uint32_t> glyphs;
-  glyphs.reserve(text.size());
+  const bool rightToLeft = painter.layoutDirection() == Qt::RightToLeft;
+  bool latin = false;
   for (char16_t u : text) {
-    const uint32_t glyph = GlyphOf(drawings.ownFont, u);
-    if (glyph == 0) return false;  // drawn by another face
-    glyphs.push_back(glyph);
+    const OwnChar& own = OwnCharOf(drawings, u);
+    if (own.glyph == kShaped || (rightToLeft && own.leftToRightOnly)) return false;
+    latin = latin || own.latin;
   }
-  drawing.clear();
-  for (size_t i = 0; i < text.size(); ++i) drawing.push_back({drawings.ownFace, glyphs[i], TextOf(*drawings.ownFace, text.substr(i, 1))});
+  if (latin)
+    for (char16_t u : text)
+      if (drawings.own.pages[u >> 8][u & 0xFF].latinSubstitutes) return false;
+  for (char16_t u : text) {
+    const OwnChar& own = drawings.own.pages[u >> 8][u & 0xFF];
+    ShowGlyph(*drawings.ownFace, own.glyph, own.text);
+  }
   return true;
 }
 
-void GlyphRecorder::Show(const Drawing& drawing) {
-  for (const Shown& s : drawing) {
-    Face& face = *s.face;
-    if (s.glyph >= face.codeOf.size()) face.codeOf.resize(s.glyph + 1, kNone);
-    uint32_t& code = face.codeOf[s.glyph];
-    if (code == kNone) {
-      code = static_cast<uint32_t>(face.printed.glyphs.size());
-      face.printed.glyphs.push_back({s.glyph, {}});
-    }
-    std::vector<pdftext::TextRun>& runs = face.printed.glyphs[code].runs;
-    if (!runs.empty() && runs.back().text == s.text) {
-      ++runs.back().count;
-    } else {
-      runs.push_back({s.text, 1});
-    }
+void GlyphRecorder::ShowGlyph(Face& face, uint32_t glyph, uint32_t text) {
+  if (glyph >= face.codeOf.size()) face.codeOf.resize(glyph + 1, kNone);
+  uint32_t& code = face.codeOf[glyph];
+  if (code == kNone) {
+    code = static_cast<uint32_t>(face.printed.glyphs.size());
+    face.printed.glyphs.push_back({glyph, {}});
   }
+  std::vector<pdftext::TextRun>& runs = face.printed.glyphs[code].runs;
+  if (!runs.empty() && runs.back().text == text) {
+    ++runs.back().count;
+  } else {
+    runs.push_back({text, 1});
+  }
+}
+
+void GlyphRecorder::Show(const Drawing& drawing) {
+  for (const Shown& s : drawing) ShowGlyph(*s.face, s.glyph, s.text);
 }
 
 GlyphRecorder::FontDrawings& GlyphRecorder::DrawingsOf(const plat::LogFontW& font) {
@@ -146,16 +205,21 @@ GlyphRecorder::FontDrawings& GlyphRecorder::DrawingsOf(const plat::LogFontW& fon
 void GlyphRecorder::OnDrawn(const plat::LogFontW& font, const QPainter& painter, std::u16string_view text) {
   // The same block makes the same painter font, which draws a text with the same glyphs.
   FontDrawings& drawings = DrawingsOf(font);
+  if (m_readOwnGlyphs && ShowOwnGlyphs(drawings, painter, text)) return;
   if (auto it = drawings.newer.find(text); it != drawings.newer.end()) return Show(it->second);
   Drawing drawing;
   if (auto old = drawings.older.find(text); old != drawings.older.end()) {
     drawing = std::move(old->second);
     drawings.older.erase(old);
-  } else if (!OwnGlyphs(drawings, painter, text, drawing)) {
+  } else {
     drawing = Shape(painter, text);
+    ++m_shapings;
   }
   Show(drawing);
-  if (drawings.newer.size() >= kDrawingsKept) drawings.older = std::exchange(drawings.newer, {});
+  if (drawings.newer.size() >= kDrawingsKept) {
+    drawings.older = std::exchange(drawings.newer, {});
+    drawings.newer.reserve(kDrawingsKept);
+  }
   drawings.newer.emplace(std::u16string(text), std::move(drawing));
 }
 

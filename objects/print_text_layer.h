@@ -12,15 +12,20 @@
 #include <vector>
 
 #include "objects/core/pdf_text_layer.h"
+#include "objects/print_face_substitutions.h"
 #include "platform/ui/canvas.h"
 
 namespace printtext {
 
 class GlyphRecorder : public plat::PrintedTextSink {
  public:
+  // readOwnGlyphs false shapes every text, the way the map is checked against.
+  explicit GlyphRecorder(bool readOwnGlyphs = true) : m_readOwnGlyphs(readOwnGlyphs) {}
   void OnDrawn(const plat::LogFontW& font, const QPainter& painter, std::u16string_view text) override;
   // The faces drawn so far, handed over.
   std::vector<pdftext::PrintedFace> Take();
+  // How many texts were shaped to find their glyphs so far.
+  size_t Shapings() const { return m_shapings; }
 
  private:
   struct Face {
@@ -40,15 +45,33 @@ class GlyphRecorder : public plat::PrintedTextSink {
     size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>()(s); }
   };
   using Drawings = std::unordered_map<std::u16string, Drawing, TextHash, std::equal_to<>>;
+  // What the font's own face draws a character with, where that needs no shaping: its glyph and
+  // its text among the face's texts; kUnknown until asked, kShaped where it needs a shaping.
+  struct OwnChar {
+    uint32_t glyph = 0;
+    uint32_t text = 0;
+    bool leftToRightOnly = false;  // a character a right-to-left line would mirror or reorder
+    bool latin = false;            // of the Latin script: its text is shaped as Latin
+    bool latinSubstitutes = false; // its glyph may be substituted in a Latin text
+  };
+  // The characters of the basic plane, in pages of 256 made when first met.
+  struct OwnChars {
+    std::unique_ptr<OwnChar[]> pages[256];
+  };
   // The drawings of the texts drawn in one font lately: a sheet repeats its texts ("済", dates,
   // codes), which are then shown again without a shaping. Two generations, the older dropped
   // when the newer is full, keep the texts met often and let those met once go.
   struct FontDrawings {
     plat::LogFontW font;
     Drawings newer, older;
-    bool ownFaceKnown = false;
     QRawFont ownFont;         // the face the font names itself, which draws every character it has
     Face* ownFace = nullptr;  // its face, null when the writer would not embed it
+    // Characters are read from the map only where the face draws the Latin and Japanese scripts
+    // itself, and then each only where the shaper's plan for its text substitutes no glyph of it:
+    // a text of the Latin script is shaped with more lookups than one without.
+    bool checked = false;
+    Substituted substituted, substitutedInLatin;
+    OwnChars own;
   };
 
   // The face of a font the writer embeds; null for one it draws as outlines (the boxes where no
@@ -56,17 +79,24 @@ class GlyphRecorder : public plat::PrintedTextSink {
   Face* FaceOf(const QRawFont& font);
   uint32_t TextOf(Face& face, std::u16string_view text);
   Drawing Shape(const QPainter& painter, std::u16string_view text);
-  // The drawing of a text whose characters are each drawn with its own glyph of the font's own
-  // face, read from that face's map without a shaping; false when the text is not such a text.
-  bool OwnGlyphs(FontDrawings& drawings, const QPainter& painter, std::u16string_view text, Drawing& drawing);
+  // Shows a text whose characters are each drawn with its own glyph of the font's own face, read
+  // from that face's map without a shaping; false (nothing shown) when the text is not such a text.
+  bool ShowOwnGlyphs(FontDrawings& drawings, const QPainter& painter, std::u16string_view text);
+  // The character's entry in the font's table, found when first asked.
+  const OwnChar& OwnCharOf(FontDrawings& drawings, char16_t u);
+  // Finds the font's own face and what it draws unshaped, once.
+  void KnowOwnFace(FontDrawings& drawings, const QPainter& painter);
   FontDrawings& DrawingsOf(const plat::LogFontW& font);
   static void Show(const Drawing& drawing);
+  static void ShowGlyph(Face& face, uint32_t glyph, uint32_t text);
 
   std::vector<std::unique_ptr<Face>> m_faces;
   std::unordered_map<std::string, Face*> m_byKey;
   QHash<QRawFont, Face*> m_byFont;
   std::vector<std::unique_ptr<FontDrawings>> m_fonts;
   FontDrawings* m_font = nullptr;  // the one drawn with last
+  bool m_readOwnGlyphs = true;
+  size_t m_shapings = 0;
 };
 
 }  // namespace printtext

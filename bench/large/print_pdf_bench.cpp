@@ -53,6 +53,7 @@ struct Print {
   double residentMiB = 0;  // just before the print
   double peakMiB = 0;      // the peak of resident memory while it printed
   double pdfMB = 0;
+  long faults = 0;  // minor page faults: memory the print took from the system again
   int pages = 0;
   double OwnMiB() const { return peakMiB - residentMiB; }
 };
@@ -63,10 +64,16 @@ double CpuSeconds() {
   return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+long MinorFaults() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_minflt;
+}
+
 void Say(const char* what, const Print& p) {
   std::fprintf(stderr,
-               "%-6s %7.2f s wall %7.2f s cpu  resident %7.1f MiB  peak %7.1f MiB (+%6.1f)  pdf %6.1f MB  %d pages\n", what,
-               p.wallSeconds, p.cpuSeconds, p.residentMiB, p.peakMiB, p.OwnMiB(), p.pdfMB, p.pages);
+               "%-6s %7.2f s wall %7.2f s cpu  resident %7.1f MiB  peak %7.1f MiB (+%6.1f)  pdf %6.1f MB  %d pages  %ld faults\n",
+               what, p.wallSeconds, p.cpuSeconds, p.residentMiB, p.peakMiB, p.OwnMiB(), p.pdfMB, p.pages, p.faults);
 }
 
 // Imports the UTF-8 CSV into a sheet of its own, shown; its tab, or -1.
@@ -96,10 +103,12 @@ bool PrintShownSheet(benchmark::State& state, bool textLayer, const std::u16stri
       out.residentMiB = double(ResidentBytes()) / kMiB;
       ResetPeak();
       const double cpu = CpuSeconds();
+      const long faults = MinorFaults();
       const auto start = std::chrono::steady_clock::now();
       preview->cmd_Print->click();
       out.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       out.cpuSeconds = CpuSeconds() - cpu;
+      out.faults = MinorFaults() - faults;
       out.peakMiB = double(PeakResidentBytes()) / kMiB;
       preview->close();
     });
@@ -141,6 +150,7 @@ const Figure kFigures[] = {
     {"ms_page", [](const Print& p) { return p.pages ? 1000 * p.wallSeconds / p.pages : 0; }},
     {"cpu_ms_page", [](const Print& p) { return p.pages ? 1000 * p.cpuSeconds / p.pages : 0; }},
     {"pdf_MB", [](const Print& p) { return p.pdfMB; }},
+    {"faults", [](const Print& p) { return double(p.faults); }},
 };
 
 // The medians of one count of rows, for the closing table.
