@@ -124,16 +124,21 @@ const GlyphRecorder::OwnChar& GlyphRecorder::OwnCharOf(FontDrawings& drawings, c
   if (own.glyph != kUnknown) return own;
   own.glyph = kShaped;
   const bool contextFree = ContextFree(u);
-  if (!contextFree && !Substitutable(u)) return own;
+  if (!contextFree && !(drawings.drawsScripts && Substitutable(u))) return own;
   const QChar::Script script = QChar::script(char32_t(u));
-  if (script != QChar::Script_Common && script != QChar::Script_Latin && script != QChar::Script_Han &&
-      script != QChar::Script_Hiragana && script != QChar::Script_Katakana)
+  if (script != QChar::Script_Common &&
+      !(drawings.drawsScripts && (script == QChar::Script_Latin || script == QChar::Script_Han ||
+                                  script == QChar::Script_Hiragana || script == QChar::Script_Katakana)))
     return own;
   // Drawn by another face where its own has no glyph.
   const uint32_t glyph = GlyphOf(drawings.ownFont, u);
-  if (glyph == 0 || (!contextFree && drawings.substituted.Touches(glyph))) return own;
+  if (glyph == 0) return own;
+  // Digits, kana and ideographs join no other character of a text read from the map in a
+  // ligature: only a lookup that replaces one alone (a language's forms) changes them.
+  const FaceSubstitutions& substitutions = *drawings.substitutions;
+  if (contextFree ? substitutions.SubstitutesAlone(glyph) : substitutions.Touches(glyph, false)) return own;
   own = {glyph, TextOf(*drawings.ownFace, std::u16string_view(&u, 1)), !contextFree, script == QChar::Script_Latin,
-         drawings.substitutedInLatin.Touches(glyph)};
+         substitutions.Touches(glyph, true)};
   return own;
 }
 
@@ -141,15 +146,22 @@ void GlyphRecorder::KnowOwnFace(FontDrawings& drawings, const QPainter& painter)
   drawings.checked = true;
   drawings.ownFont = QRawFont::fromFont(painter.font());
   drawings.ownFace = drawings.ownFont.isValid() ? FaceOf(drawings.ownFont) : nullptr;
-  if (!drawings.ownFace) return;
-  // A face of another family for the Latin or Japanese script (where the font's family lacks it)
-  // draws those characters; a face shaped by its own tables other than GSUB (AAT's morx) may
+  // A face shaped by tables of its own other than the substitution table (AAT's morx) may
   // substitute anything.
+  if (!drawings.ownFace || !drawings.ownFont.fontTable("morx").isEmpty()) {
+    drawings.ownFace = nullptr;
+    return;
+  }
+  drawings.substitutions = std::make_unique<FaceSubstitutions>(drawings.ownFont);
+  if (!drawings.substitutions->Known()) {
+    drawings.ownFace = nullptr;
+    return;
+  }
+  // A face of another family draws the Latin, Japanese or Chinese script where the font's family
+  // lacks it.
+  drawings.drawsScripts = true;
   for (QFontDatabase::WritingSystem system : {QFontDatabase::Latin, QFontDatabase::Japanese, QFontDatabase::SimplifiedChinese})
-    if (FaceOf(QRawFont::fromFont(painter.font(), system)) != drawings.ownFace) return;
-  if (!drawings.ownFont.fontTable("morx").isEmpty()) return;
-  drawings.substituted = SubstitutedGlyphs(drawings.ownFont, false);
-  drawings.substitutedInLatin = SubstitutedGlyphs(drawings.ownFont, true);
+    drawings.drawsScripts = drawings.drawsScripts && FaceOf(QRawFont::fromFont(painter.font(), system)) == drawings.ownFace;
 }
 
 bool GlyphRecorder::ShowOwnGlyphs(FontDrawings& drawings, const QPainter& painter, std::u16string_view text) {

@@ -66,11 +66,12 @@ class GlyphRecorder : public plat::PrintedTextSink {
     Drawings newer, older;
     QRawFont ownFont;         // the face the font names itself, which draws every character it has
     Face* ownFace = nullptr;  // its face, null when the writer would not embed it
-    // Characters are read from the map only where the face draws the Latin and Japanese scripts
-    // itself, and then each only where the shaper's plan for its text substitutes no glyph of it:
-    // a text of the Latin script is shaped with more lookups than one without.
+    // A character of a script is read from the map only where the face draws that script itself
+    // (Latin, Japanese, Chinese), and each only where the shaper's plan for its text substitutes
+    // no glyph of it: a text of the Latin script is shaped with more lookups than one without.
     bool checked = false;
-    Substituted substituted, substitutedInLatin;
+    bool drawsScripts = false;
+    std::unique_ptr<FaceSubstitutions> substitutions;
     OwnChars own;
   };
 

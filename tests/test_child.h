@@ -126,9 +126,10 @@ inline std::string Param(const std::string& name) {
 
 // Runs the current test again in a fresh process of this program, with role and params in its
 // environment, and waits up to seconds for it: true when its part called Exit(true). A sharded
-// run's variables are left out, so that the child runs its one test whatever its shard.
+// run's variables are left out, so that the child runs its one test whatever its shard. The
+// variables of environment (its language, say) replace the test process's own.
 inline bool PassesInFreshProcess(const std::string& role, const std::map<std::string, std::string>& params,
-                                 unsigned seconds) {
+                                 unsigned seconds, const std::map<std::string, std::string>& environment = {}) {
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   if (!test) return false;
   std::vector<char> exe(4096);
@@ -138,11 +139,13 @@ inline bool PassesInFreshProcess(const std::string& role, const std::map<std::st
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
-    if (entry.rfind("GTEST_TOTAL_SHARDS=", 0) == 0 || entry.rfind("GTEST_SHARD_INDEX=", 0) == 0 ||
-        entry.rfind(kRoleVariable, 0) == 0)
+    const std::string name = entry.substr(0, entry.find('='));
+    if (name == "GTEST_TOTAL_SHARDS" || name == "GTEST_SHARD_INDEX" || entry.rfind(kRoleVariable, 0) == 0 ||
+        environment.count(name))
       continue;
     env.push_back(entry);
   }
+  for (const auto& [name, value] : environment) env.push_back(name + "=" + value);
   env.push_back(std::string(kRoleVariable) + "=" + role);
   for (const auto& [name, value] : params) env.push_back(kParamPrefix + name + "=" + value);
   std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();

@@ -7,13 +7,17 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "obj_test_util.h"
 #include "objects/print_face_substitutions.h"
 #include "objects/print_text_glyphs.h"
 #include "objects/print_text_layer.h"
 #include "platform/base/text.h"
+#include "test_child.h"
 
 namespace {
 
@@ -42,6 +46,33 @@ const char16_t* const kTexts[] = {
     u"𠮷野家", u"Ω K Å", u"1⁄2", u"a\u00ADb", u"x\u200By", u"――……⋯", u"テスト——", u"〳〵", u"ÊÊ",
 };
 
+// What a recorder reading from the map and one shaping every text keep of the texts drawn in the
+// family, in two sizes and a bold face, each text drawn twice (the second time from the
+// recorder's memory); empty where the family is not installed.
+std::pair<std::vector<std::string>, std::vector<std::string>> ReadAndShaped(const char* family) {
+  if (!QFontDatabase::families().contains(QString::fromLatin1(family))) return {};
+  QImage page(200, 200, QImage::Format_RGB32);
+  QPainter painter(&page);
+  printtext::GlyphRecorder read, shaped(false);
+  int key = 0;
+  for (const auto& [size, bold] : {std::pair{10, false}, std::pair{24, false}, std::pair{10, true}}) {
+    QFont font(QString::fromLatin1(family));
+    font.setPointSize(size);
+    font.setBold(bold);
+    painter.setFont(font);
+    plat::LogFontW log;
+    log.lfHeight = ++key;
+    for (int round = 0; round < 2; ++round)
+      for (const char16_t* text : kTexts) {
+        read.OnDrawn(log, painter, text);
+        shaped.OnDrawn(log, painter, text);
+      }
+  }
+  return {Spelled(read.Take()), Spelled(shaped.Take())};
+}
+
+const char* const kSheetFaces[] = {"Noto Sans Mono CJK JP", "Noto Sans CJK JP", "Noto Serif CJK JP"};
+
 struct Face {
   const char* family;
   bool readsOrdinaryTexts;  // the sheet's faces read codes, amounts and dates without a shaping
@@ -52,25 +83,8 @@ class PrintTextOwnGlyphsTest : public ::testing::TestWithParam<Face> {};
 TEST_P(PrintTextOwnGlyphsTest, TextsReadFromTheMapAreWhatAShapingFinds) {
   const Face& f = GetParam();
   if (!QFontDatabase::families().contains(QString::fromLatin1(f.family))) GTEST_SKIP() << f.family << " is not installed";
-  QImage page(200, 200, QImage::Format_RGB32);
-  QPainter painter(&page);
-  printtext::GlyphRecorder read, shaped(false);
-  // Two sizes and a bold face: each its own font, each read and shaped apart.
-  int key = 0;
-  for (const auto& [size, bold] : {std::pair{10, false}, std::pair{24, false}, std::pair{10, true}}) {
-    QFont font(QString::fromLatin1(f.family));
-    font.setPointSize(size);
-    font.setBold(bold);
-    painter.setFont(font);
-    plat::LogFontW log;
-    log.lfHeight = ++key;
-    for (int round = 0; round < 2; ++round)  // drawn again: from the recorder's memory
-      for (const char16_t* text : kTexts) {
-        read.OnDrawn(log, painter, text);
-        shaped.OnDrawn(log, painter, text);
-      }
-  }
-  EXPECT_EQ(Spelled(read.Take()), Spelled(shaped.Take()));
+  const auto [read, shaped] = ReadAndShaped(f.family);
+  EXPECT_EQ(read, shaped);
 }
 
 // Codes, amounts, dates, telephone numbers, addresses and names in Japanese: most of a sheet.
@@ -90,8 +104,8 @@ TEST_P(PrintTextOwnGlyphsTest, OrdinaryTextsAreReadWithoutAShaping) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, PrintTextOwnGlyphsTest,
-                         ::testing::Values(Face{"Noto Sans Mono CJK JP", true}, Face{"Noto Sans CJK JP", true},
-                                           Face{"Noto Serif CJK JP", true}, Face{"DejaVu Sans", false},
+                         ::testing::Values(Face{kSheetFaces[0], true}, Face{kSheetFaces[1], true},
+                                           Face{kSheetFaces[2], true}, Face{"DejaVu Sans", false},
                                            Face{"DejaVu Serif", false}),
                          [](const auto& info) {
                            std::string name = info.param.family;
@@ -99,18 +113,52 @@ INSTANTIATE_TEST_SUITE_P(Faces, PrintTextOwnGlyphsTest,
                            return name;
                          });
 
-// A face's default ligatures take in each of their letters; letters no default feature touches
-// are left alone.
+// The shaper's plan follows the process's language: under Chinese the ideographs of a Japanese
+// face take their Chinese forms, under Korean its punctuation is set otherwise. Each language runs
+// in a process of its own (HarfBuzz reads the language once), its locale made for it.
+TEST(PrintTextOwnGlyphsLanguageTest, TextsReadFromTheMapAreWhatAShapingFindsInEveryLanguage) {
+  if (testchild::Role() == "language") {
+    bool same = true;
+    for (const char* family : kSheetFaces) {
+      const auto [read, shaped] = ReadAndShaped(family);
+      EXPECT_EQ(read, shaped) << family << " in " << std::getenv("LC_ALL");
+      same = same && read == shaped;
+    }
+    testchild::Exit(same);
+  }
+  if (!QFontDatabase::families().contains(QString::fromLatin1(kSheetFaces[0]))) GTEST_SKIP() << "no CJK face";
+  const std::string locales = plat::ToUtf8(objtest::MakeTempDir());
+  for (const char* language : {"zh_CN", "zh_TW", "ko_KR", "ja_JP"}) {
+    const std::string locale = std::string(language) + ".UTF-8";
+    char program[] = "localedef";
+    std::string source = language, target = locales + locale;
+    char i[] = "-i", f[] = "-f", charmap[] = "UTF-8";
+    char* argv[] = {program, i, source.data(), f, charmap, target.data(), nullptr};
+    pid_t pid = -1;
+    ASSERT_EQ(::posix_spawnp(&pid, program, nullptr, nullptr, argv, environ), 0) << "localedef (Debian locales) is missing";
+    const int status = testchild::WaitFor(pid, 120);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << "no locale " << locale;
+    EXPECT_TRUE(testchild::PassesInFreshProcess("language", {}, 120,
+                                                {{"LOCPATH", locales}, {"LC_ALL", locale}, {"LANG", locale}}))
+        << locale;
+  }
+}
+
+// A face's default ligatures take in each of their letters, and letters no default feature
+// touches are left alone; a ligature's first letter is not replaced on its own.
 TEST(PrintFaceSubstitutionsTest, TheLettersOfADefaultLigatureAreSubstitutedAndOthersNot) {
   QFont font(QStringLiteral("DejaVu Sans"));
   if (!QFontDatabase::families().contains(font.family())) GTEST_SKIP() << "DejaVu Sans is not installed";
   const QRawFont raw = QRawFont::fromFont(font);
   ASSERT_EQ(raw.familyName(), font.family());
-  const printtext::Substituted substituted = printtext::SubstitutedGlyphs(raw, true);
-  ASSERT_TRUE(substituted.known);
-  for (char16_t c : std::u16string(u"fl")) EXPECT_TRUE(substituted.Touches(printtext::GlyphOf(raw, c))) << char(c);
-  for (char16_t c : std::u16string(u"AVTo0-./")) EXPECT_FALSE(substituted.Touches(printtext::GlyphOf(raw, c))) << char(c);
-  EXPECT_FALSE(printtext::SubstitutedGlyphs(QRawFont(), true).known);
+  const printtext::FaceSubstitutions substitutions(raw);
+  ASSERT_TRUE(substitutions.Known());
+  for (char16_t c : std::u16string(u"fl")) {
+    EXPECT_TRUE(substitutions.Touches(printtext::GlyphOf(raw, c), true)) << char(c);
+    EXPECT_FALSE(substitutions.SubstitutesAlone(printtext::GlyphOf(raw, c))) << char(c);
+  }
+  for (char16_t c : std::u16string(u"AVTo0-./")) EXPECT_FALSE(substitutions.Touches(printtext::GlyphOf(raw, c), true)) << char(c);
+  EXPECT_FALSE(printtext::FaceSubstitutions(QRawFont()).Known());
 }
 
 }  // namespace
