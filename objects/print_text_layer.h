@@ -52,7 +52,7 @@ class GlyphRecorder : public plat::PrintedTextSink {
     uint32_t text = 0;
     bool leftToRightOnly = false;  // a character a right-to-left line would mirror or reorder
     bool latin = false;            // of the Latin script: its text is shaped as Latin
-    bool latinSubstitutes = false; // its glyph may be substituted in a Latin text
+    bool latinSubstitutes = false;  // its glyph may be substituted in a Latin text
   };
   // The characters of the basic plane, in pages of 256 made when first met.
   struct OwnChars {
