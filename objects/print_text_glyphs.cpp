@@ -6,23 +6,6 @@
 namespace printtext {
 namespace {
 
-// Characters whose glyphs a shaper draws one for each, in order, in every face: the common
-// scripts of a table (Latin, Greek, Cyrillic, the Japanese scripts and ideographs, symbols and
-// full- and halfwidth forms), without combining marks, joiners or scripts that reorder.
-bool OneGlyphEach(char16_t u) {
-  if (u < 0x20) return false;
-  if (u < 0x300) return true;
-  if (u >= 0x370 && u < 0x483) return true;
-  if (u >= 0x48A && u < 0x530) return true;
-  if ((u >= 0x2010 && u < 0x2028) || (u >= 0x2030 && u < 0x205F) || (u >= 0x2070 && u < 0x20D0)) return true;
-  if (u >= 0x2100 && u < 0x2C00) return true;
-  if (u >= 0x2E80 && u < 0x302A) return true;
-  if (u >= 0x3030 && u < 0xD800 && u != 0x3099 && u != 0x309A) return true;
-  if (u >= 0xDC00 && u < 0xE000) return true;  // with its lead, checked below
-  if (u >= 0xF900 && u < 0xFB00) return true;
-  return u >= 0xFF01 && u < 0xFFF0;
-}
-
 // A lead surrogate of the ideographic planes (2 and 3), whose characters are ideographs too.
 bool IdeographicLead(char16_t u) { return u >= 0xD840 && u < 0xD8C0; }
 
@@ -36,7 +19,7 @@ qsizetype SimpleCharacters(std::u16string_view text) {
   qsizetype n = 0;
   for (size_t i = 0; i < text.size(); ++n) {
     const size_t len = CharLength(text, i);
-    if (len == 2 ? !IdeographicLead(text[i]) : !OneGlyphEach(text[i]) || (text[i] >= 0xDC00 && text[i] < 0xE000)) return -1;
+    if (len == 2 ? !IdeographicLead(text[i]) : !OneGlyphEach(text[i])) return -1;
     i += len;
   }
   return n;
@@ -209,6 +192,19 @@ void ReadClusters(const QTextLine& line, const QString& q, std::u16string_view t
 }
 
 }  // namespace
+
+bool OneGlyphEach(char16_t u) {
+  if (u < 0x20) return false;
+  if (u < 0x300) return true;
+  if (u >= 0x370 && u < 0x483) return true;
+  if (u >= 0x48A && u < 0x530) return true;
+  if ((u >= 0x2010 && u < 0x2028) || (u >= 0x2030 && u < 0x205F) || (u >= 0x2070 && u < 0x20D0)) return true;
+  if (u >= 0x2100 && u < 0x2C00) return true;
+  if (u >= 0x2E80 && u < 0x302A) return true;
+  if (u >= 0x3030 && u < 0xD800 && u != 0x3099 && u != 0x309A) return true;
+  if (u >= 0xF900 && u < 0xFB00) return true;
+  return u >= 0xFF01 && u < 0xFFF0;
+}
 
 uint32_t GlyphOf(const QRawFont& font, char32_t c) {
   const QString s = QString::fromUcs4(&c, 1);

@@ -27,6 +27,12 @@ struct FaceRun {
 // The glyphs of every line of the layout (the text it was made of) in the writer's order.
 std::vector<FaceRun> ReadGlyphs(const QTextLayout& layout, std::u16string_view text);
 
+// Whether a shaper draws the character of the basic plane with one glyph of its own, in order, in
+// every face: the common scripts of a table (Latin, Greek, Cyrillic, the Japanese scripts and
+// ideographs, symbols and full- and halfwidth forms), without combining marks, joiners,
+// surrogates or scripts that reorder.
+bool OneGlyphEach(char16_t u);
+
 // The glyph the face's own character map gives the character, 0 for none.
 uint32_t GlyphOf(const QRawFont& font, char32_t c);
 

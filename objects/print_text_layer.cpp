@@ -53,20 +53,10 @@ bool ContextFree(char16_t u) {
          (u >= 0xFF01 && u <= 0xFF5E);
 }
 
-// Characters drawn with their own glyph unless a feature of the face substitutes it: the Latin
-// letters, digits and punctuation of ASCII and Latin-1, general punctuation, letterlike symbols,
-// number forms, arrows, mathematical operators, enclosed numbers, box drawing and shapes, CJK
-// symbols and punctuation, kana signs, enclosed and squared CJK letters
-// and half- and fullwidth forms. Left out: controls, the soft hyphen, combining marks, the
-// fraction slash (a shaper turns the digits around it into a fraction), joiners, separators and
-// other invisible characters, and the scripts a shaper reorders or joins.
-bool Substitutable(char16_t u) {
-  return (u >= 0x20 && u < 0x7F) || (u >= 0xA1 && u <= 0xFF && u != 0xAD) || (u >= 0x2010 && u < 0x2028) ||
-         (u >= 0x2030 && u < 0x205F && u != 0x2044) || (u >= 0x2100 && u < 0x2300) || (u >= 0x2460 && u < 0x2600) ||
-         (u >= 0x3003 && u < 0x3040 && !(u >= 0x302A && u <= 0x302F)) || (u >= 0x309B && u <= 0x30A0) || u == 0x30FB ||
-         (u >= 0x30FD && u <= 0x30FF) || (u >= 0x3220 && u < 0x3260) || (u >= 0x3280 && u < 0x3400) ||
-         (u >= 0xFF5F && u < 0xFFEF);
-}
+// Characters read from the map where no lookup of the shaper's plan takes their glyph in: those
+// drawn one glyph each, but for the C1 controls, the soft hyphen and the fraction slash (a shaper
+// turns the digits around it into a fraction). Their scripts are checked apart.
+bool Substitutable(char16_t u) { return OneGlyphEach(u) && !(u >= 0x7F && u < 0xA0) && u != 0xAD && u != 0x2044; }
 
 }  // namespace
 
@@ -137,7 +127,7 @@ const GlyphRecorder::OwnChar& GlyphRecorder::OwnCharOf(FontDrawings& drawings, c
   // ligature: only a lookup that replaces one alone (a language's forms) changes them.
   const FaceSubstitutions& substitutions = *drawings.substitutions;
   if (contextFree ? substitutions.SubstitutesAlone(glyph) : substitutions.Touches(glyph, false)) return own;
-  own = {glyph, TextOf(*drawings.ownFace, std::u16string_view(&u, 1)), !contextFree, script == QChar::Script_Latin,
+  own = {glyph, TextOf(*drawings.ownFace, std::u16string_view(&u, 1)), script == QChar::Script_Latin,
          substitutions.Touches(glyph, true)};
   return own;
 }
@@ -172,7 +162,8 @@ bool GlyphRecorder::ShowOwnGlyphs(FontDrawings& drawings, const QPainter& painte
   bool latin = false;
   for (char16_t u : text) {
     const OwnChar& own = OwnCharOf(drawings, u);
-    if (own.glyph == kShaped || (rightToLeft && own.leftToRightOnly)) return false;
+    // A right-to-left line would mirror or reorder punctuation and symbols.
+    if (own.glyph == kShaped || (rightToLeft && !ContextFree(u))) return false;
     latin = latin || own.latin;
   }
   if (latin)

@@ -50,7 +50,6 @@ class GlyphRecorder : public plat::PrintedTextSink {
   struct OwnChar {
     uint32_t glyph = 0;
     uint32_t text = 0;
-    bool leftToRightOnly = false;  // a character a right-to-left line would mirror or reorder
     bool latin = false;            // of the Latin script: its text is shaped as Latin
     bool latinSubstitutes = false;  // its glyph may be substituted in a Latin text
   };

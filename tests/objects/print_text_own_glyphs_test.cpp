@@ -43,7 +43,7 @@ const char16_t* const kTexts[] = {
     u"ﾃﾞｰﾀ12", u"ｶﾀｶﾅ", u"㈱45", u"№7", u"℡", u"Ⅲ", u"①②③", u"¥1,000", u"(株)", u"〒100-0001", u"100%",
     u"e-mail: a@b.c", u"\"quoted\" 'single'", u"[x] {y} <z> ~", u"Straße ÀÉÎõü ×÷", u"Ê ê — ― … ⋯", u"a—b…c",
     u"→←↑↓ ≤≥≠", u"─┼│ ■□◆○", u"〃々〆〇「」『』", u"・ヽヾゝゞ", u"㍿㌔", u"‼⁇", u"«»‹›", u"fi ﬁ ﬂ", u"é",
-    u"𠮷野家", u"Ω K Å", u"1⁄2", u"a\u00ADb", u"x\u200By", u"――……⋯", u"テスト——", u"〳〵", u"ÊÊ",
+    u"𠮷野家", u"Ω K Å", u"1⁄2", u"a\u00ADb", u"x\u200By", u"――……⋯", u"テスト——", u"〳〵", u"ÊÊ", u"1\u00A0000", u"x²³ ₁ €",
 };
 
 // What a recorder reading from the map and one shaping every text keep of the texts drawn in the
