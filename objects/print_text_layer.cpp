@@ -1,6 +1,6 @@
 #include "objects/print_text_layer.h"
 
-#include <QFontDatabase>
+#include <QGlyphRun>
 #include <QTextLayout>
 #include <utility>
 
@@ -69,11 +69,12 @@ GlyphRecorder::Face* GlyphRecorder::FaceOf(const QRawFont& font) {
     m_byFont.insert(font, nullptr);
     return nullptr;
   }
-  // The writer keeps one font for each face of a file, whatever the size drawn: a face is known
-  // by its name and its header table, which holds the file's checksum and dates.
+  // The writer keeps one font for each face of a file, whatever the size drawn or the bold it
+  // makes up: a face is known by its name and its header table, which holds the file's checksum
+  // and dates. Not by its family: a family with a name in the locale's language is listed under
+  // it where a cell names it, and under its English name where Qt falls back to it.
   const std::string name = PostScriptName(font);
-  std::string key = name + '\n' + head.toStdString() + '\n' + (font.familyName() + QLatin1Char('\n') + font.styleName()).toStdString();
-  Face*& face = m_byKey[key];
+  Face*& face = m_byKey[name + '\n' + head.toStdString()];
   if (!face) {
     m_faces.push_back(std::make_unique<Face>());
     face = m_faces.back().get();
@@ -93,6 +94,11 @@ uint32_t GlyphRecorder::TextOf(Face& face, std::u16string_view text) {
 }
 
 GlyphRecorder::Drawing GlyphRecorder::Shape(const QPainter& painter, std::u16string_view text) {
+  // A painter's drawText draws no soft hyphen, but a layout shows one that ends its line as the
+  // hyphen a break there would print ("x\u00AD" gives two glyphs, the writer draws one): laid
+  // out without it, the text gives the glyphs drawn.
+  while (!text.empty() && text.back() == 0xAD) text.remove_suffix(1);
+  if (text.empty()) return {};
   const std::unique_ptr<QTextLayout> layout =
       plat::LayOutAsDrawn(painter, QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
   Drawing drawing;
@@ -147,11 +153,24 @@ void GlyphRecorder::KnowOwnFace(FontDrawings& drawings, const QPainter& painter)
     drawings.ownFace = nullptr;
     return;
   }
-  // A face of another family draws the Latin, Japanese or Chinese script where the font's family
-  // lacks it.
+  // Qt chooses the face of each script of a text apart, by the script and the locale's language
+  // (under Korean a generic family draws kana with a Japanese face and ideographs with a Korean
+  // one), where the font's family lacks it or not: the face that draws each is read from a sample
+  // laid out as the painter draws it. Digits and fullwidth forms are drawn with the face of the
+  // script beside them, so no text is read from the map unless the font's own face draws them alone.
+  const auto drawnBy = [&](std::u16string_view sample) {
+    const std::unique_ptr<QTextLayout> layout =
+        plat::LayOutAsDrawn(painter, QString::fromUtf16(sample.data(), static_cast<qsizetype>(sample.size())));
+    const QList<QGlyphRun> runs = layout->lineCount() == 1 ? layout->lineAt(0).glyphRuns() : QList<QGlyphRun>();
+    return runs.size() == 1 ? FaceOf(runs[0].rawFont()) : nullptr;
+  };
+  if (drawnBy(u"0") != drawings.ownFace) {
+    drawings.ownFace = nullptr;
+    return;
+  }
   drawings.drawsScripts = true;
-  for (QFontDatabase::WritingSystem system : {QFontDatabase::Latin, QFontDatabase::Japanese, QFontDatabase::SimplifiedChinese})
-    drawings.drawsScripts = drawings.drawsScripts && FaceOf(QRawFont::fromFont(painter.font(), system)) == drawings.ownFace;
+  for (std::u16string_view sample : {u"a", u"\u4E00", u"\u3042", u"\u30A2"})
+    drawings.drawsScripts = drawings.drawsScripts && drawnBy(sample) == drawings.ownFace;
 }
 
 bool GlyphRecorder::ShowOwnGlyphs(FontDrawings& drawings, const QPainter& painter, std::u16string_view text) {

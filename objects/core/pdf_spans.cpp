@@ -31,14 +31,18 @@ struct Span {
   std::u16string text;
 };
 
+// How often each shared code was shown.
+using Counts = std::map<const DrawnGlyph*, uint64_t>;
+
 // Reads a content stream token by token with the library's tokenizer (a parse into objects costs
-// several times as much, and a printed page shows every glyph on its own) and counts each shared
-// code's showings in the order drawn.
+// several times as much, and a printed page shows every glyph on its own) and follows each shared
+// code's showings in the order drawn: only counts them where counts is given, else finds the
+// showings to wrap.
 class StreamShows {
  public:
   StreamShows(const PdfPage& page, const std::map<QPDFObjGen, SharedGlyphs>& fonts,
-              std::map<const DrawnGlyph*, Cursor>& cursors)
-      : m_page(page), m_fonts(fonts), m_cursors(cursors) {}
+              std::map<const DrawnGlyph*, Cursor>& cursors, Counts* counts = nullptr)
+      : m_page(page), m_fonts(fonts), m_cursors(cursors), m_counts(counts) {}
 
   // False for a stream whose tokens or showings this reader cannot follow.
   bool Read(Buffer& data) {
@@ -93,6 +97,10 @@ class StreamShows {
         if (m_nesting.empty()) m_last = open == '[' ? Kind::Array : Kind::Other;
         return;
       }
+      case QPDFTokenizer::tt_name:
+        // A marked content's properties that hold actual text.
+        if (m_nesting.size() == 1 && m_nesting.back() == '<' && t.getValue() == "/ActualText") m_actualText = true;
+        return;
       case QPDFTokenizer::tt_string:
         if (m_nesting.empty()) {
           m_bytes = t.getValue();
@@ -113,6 +121,18 @@ class StreamShows {
       m_saved.pop_back();
     }
     if (op == "Tf" && m_operands == 2 && m_first == Kind::Name) m_font = m_firstName;
+    // Showings in marked content with actual text already read as that text: Qt draws the bold
+    // it makes up for a face without one by showing each glyph again in such a span, empty.
+    if (op == "BDC" || op == "BMC") {
+      if (m_marked.size() == kMaxSaved) return Fail();
+      m_marked.push_back(op == "BDC" && m_actualText);
+      m_inActualText += m_marked.back();
+    }
+    if (op == "EMC" && !m_marked.empty()) {
+      m_inActualText -= m_marked.back();
+      m_marked.pop_back();
+    }
+    m_actualText = false;
     if (op == "TJ") {
       if (m_operands == 0 || m_last != Kind::Array) return Fail();
       Show(m_begin, end);
@@ -125,6 +145,7 @@ class StreamShows {
   }
 
   void Show(size_t begin, size_t end) {
+    if (m_inActualText) return;
     auto ref = m_page.fonts.find(m_font);
     if (ref == m_page.fonts.end()) return;
     auto font = m_fonts.find(ref->second);
@@ -139,6 +160,10 @@ class StreamShows {
       if (code >= glyphs.named.size()) return Fail();
       uint32_t drawn = glyphs.named[code];
       auto shared = glyphs.shared.find(code);
+      if (shared != glyphs.shared.end() && m_counts) {
+        ++(*m_counts)[shared->second];
+        continue;
+      }
       if (shared != glyphs.shared.end()) {
         const DrawnGlyph& glyph = *shared->second;
         Cursor& cursor = m_cursors[&glyph];
@@ -147,7 +172,11 @@ class StreamShows {
         if (++cursor.used == glyph.runs[cursor.run].count) cursor = {cursor.run + 1, 0};
         if (drawn != glyphs.named[code]) wrap = true;
       }
-      if (drawn != kNoText) text += glyphs.face->texts[drawn];
+      if (drawn == kKeptName) {
+        text += glyphs.kept.at(code);
+      } else if (drawn != kNoText) {
+        text += glyphs.face->texts[drawn];
+      }
     }
     if (wrap) m_spans.push_back({begin, end, std::move(text)});
   }
@@ -157,6 +186,7 @@ class StreamShows {
   const PdfPage& m_page;
   const std::map<QPDFObjGen, SharedGlyphs>& m_fonts;
   std::map<const DrawnGlyph*, Cursor>& m_cursors;
+  Counts* m_counts;
   std::vector<char> m_nesting;  // the arrays and dictionaries open in the operands
   size_t m_operands = 0;        // since the last operator
   size_t m_begin = 0;           // of the first of them
@@ -166,6 +196,9 @@ class StreamShows {
   std::string m_font;
   std::vector<std::string> m_saved;
   std::vector<Span> m_spans;
+  std::vector<bool> m_marked;   // the marked contents open, each whether it holds actual text
+  size_t m_inActualText = 0;    // how many of them do
+  bool m_actualText = false;    // the operands name actual text
   bool m_ok = true;
 };
 
@@ -190,7 +223,57 @@ bool UsesSharedFont(const PdfPage& page, const std::map<QPDFObjGen, SharedGlyphs
   return false;
 }
 
+// Hands each content stream of the pages that use a shared font to read, in page order, with its
+// page and its data; false when a stream is no stream, is shown on two pages (its showings would
+// count twice) or read fails.
+template <class Read>
+bool EachStream(const std::vector<PdfPage>& pages, const std::map<QPDFObjGen, SharedGlyphs>& fonts, Read read) {
+  std::set<QPDFObjGen> seen;
+  for (const PdfPage& page : pages) {
+    if (!UsesSharedFont(page, fonts)) continue;
+    QPDFObjectHandle contents = page.contents;
+    std::vector<QPDFObjectHandle> streams =
+        contents.isArray() ? contents.getArrayAsVector() : std::vector<QPDFObjectHandle>{contents};
+    for (QPDFObjectHandle& stream : streams) {
+      if (!stream.isStream() || !seen.insert(stream.getObjGen()).second) return false;
+      if (!read(page, stream)) return false;
+    }
+  }
+  return true;
+}
+
+// Whether every shared code was shown as often as it was drawn, by the cursors.
+bool AllShown(const std::map<QPDFObjGen, SharedGlyphs>& fonts, const std::map<const DrawnGlyph*, Cursor>& cursors) {
+  for (const auto& [ref, font] : fonts) {
+    for (const auto& [code, glyph] : font.shared) {
+      auto at = cursors.find(glyph);
+      if (at == cursors.end() || at->second.run != glyph->runs.size()) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+bool UncountedGlyphs(const std::vector<PdfPage>& pages, const std::map<QPDFObjGen, SharedGlyphs>& fonts,
+                     std::map<QPDFObjGen, std::vector<uint16_t>>& uncounted) {
+  std::map<const DrawnGlyph*, Cursor> unused;
+  Counts counts;
+  const bool read = EachStream(pages, fonts, [&](const PdfPage& page, QPDFObjectHandle& stream) {
+    std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_generalized);
+    return StreamShows(page, fonts, unused, &counts).Read(*data);
+  });
+  if (!read) return false;
+  for (const auto& [ref, font] : fonts) {
+    for (const auto& [code, glyph] : font.shared) {
+      uint64_t drawn = 0;
+      for (const TextRun& run : glyph->runs) drawn += run.count;
+      auto shown = counts.find(glyph);
+      if ((shown == counts.end() ? 0 : shown->second) != drawn) uncounted[ref].push_back(code);
+    }
+  }
+  return true;
+}
 
 std::string ActualTextBegin(std::u16string_view units) {
   return "\n/Span <</ActualText <FEFF" + HexUnits(units) + ">>> BDC\n";
@@ -199,34 +282,20 @@ std::string ActualTextBegin(std::u16string_view units) {
 bool WrapSharedGlyphs(const std::vector<PdfPage>& pages, const std::map<QPDFObjGen, SharedGlyphs>& fonts,
                       const WrappedContent& wrapped) {
   std::map<const DrawnGlyph*, Cursor> cursors;
-  std::set<QPDFObjGen> seen;
-  for (const PdfPage& page : pages) {
-    if (!UsesSharedFont(page, fonts)) continue;
-    QPDFObjectHandle contents = page.contents;
-    std::vector<QPDFObjectHandle> streams =
-        contents.isArray() ? contents.getArrayAsVector() : std::vector<QPDFObjectHandle>{contents};
-    for (QPDFObjectHandle& stream : streams) {
-      // A stream shown on two pages would be counted, and wrapped, twice.
-      if (!stream.isStream() || !seen.insert(stream.getObjGen()).second) return false;
-      std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_generalized);
-      StreamShows shows(page, fonts, cursors);
-      if (!shows.Read(*data)) return false;
-      if (!shows.spans().empty()) {
-        const std::string_view plain(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
-        wrapped(stream, Wrapped(plain, shows.spans()));
-      }
-      // Read once and written: the library's copy of it can go.
-      if (QPDF* file = stream.getOwningQPDF()) file->replaceObject(stream.getObjGen(), QPDFObjectHandle::newNull());
+  const bool read = EachStream(pages, fonts, [&](const PdfPage& page, QPDFObjectHandle& stream) {
+    std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_generalized);
+    StreamShows shows(page, fonts, cursors);
+    if (!shows.Read(*data)) return false;
+    if (!shows.spans().empty()) {
+      const std::string_view plain(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+      wrapped(stream, Wrapped(plain, shows.spans()));
     }
-  }
+    // Read once and written: the library's copy of it can go.
+    if (QPDF* file = stream.getOwningQPDF()) file->replaceObject(stream.getObjGen(), QPDFObjectHandle::newNull());
+    return true;
+  });
   // Every showing drawn is accounted for: the file and the print agree to the last glyph.
-  for (const auto& [ref, font] : fonts) {
-    for (const auto& [code, glyph] : font.shared) {
-      auto at = cursors.find(glyph);
-      if (at == cursors.end() || at->second.run != glyph->runs.size()) return false;
-    }
-  }
-  return true;
+  return read && AllShown(fonts, cursors);
 }
 
 }  // namespace pdftext

@@ -19,6 +19,8 @@ namespace pdftext {
 
 // A code drawn for nothing at all (a glyph 0 the printer never drew).
 inline constexpr uint32_t kNoText = UINT32_MAX;
+// A code that keeps the name the file's own map gives it (in SharedGlyphs::kept).
+inline constexpr uint32_t kKeptName = UINT32_MAX - 1;
 
 // A font whose glyphs were not always drawn for the same characters: for each of its codes, the
 // characters its map names it after, and for the codes drawn for more than one text, their runs
@@ -27,6 +29,7 @@ struct SharedGlyphs {
   const PrintedFace* face = nullptr;
   std::vector<uint32_t> named;                      // the text each code is named after
   std::map<uint16_t, const DrawnGlyph*> shared;     // the codes drawn for several texts
+  std::map<uint16_t, std::u16string> kept;          // the names of the codes named kKeptName
 };
 
 // A page of the file: its content (a stream or an array of them) and its font resources.
@@ -37,6 +40,13 @@ struct PdfPage {
 
 // Receives a content stream and its new data, as soon as it is wrapped.
 using WrappedContent = std::function<void(QPDFObjectHandle stream, std::string_view data)>;
+
+// Counts each shared code's showings across the pages and gives the codes whose showings do not
+// add up to the glyphs drawn (a showing Qt wrote again in marked content of its own actual text,
+// the second stroke of a bold it makes up, is not counted): nothing tells which of their showings
+// was drawn for which text. False when a content stream cannot be read or is shown twice.
+bool UncountedGlyphs(const std::vector<PdfPage>& pages, const std::map<QPDFObjGen, SharedGlyphs>& fonts,
+                     std::map<QPDFObjGen, std::vector<uint16_t>>& uncounted);
 
 // Walks the pages in order, counts each shared code's showings and wraps every showing drawn
 // for another text in a span whose actual text is what was drawn; each stream that has such

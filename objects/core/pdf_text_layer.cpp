@@ -43,6 +43,7 @@ struct FileFont {
   QPDFObjectHandle map;  // its ToUnicode stream
   std::string name;      // its BaseFont, without a subset tag
   CharacterMap old;
+  CharacterMap named;    // the map named after the glyphs drawn
   size_t codes = 0;      // how many codes it has
   const PrintedFace* face = nullptr;
 };
@@ -113,9 +114,19 @@ class TextLayer {
     ReadFonts();
     Pair();
     std::map<QPDFObjGen, SharedGlyphs> shared;
-    std::vector<QPDFObjectHandle> maps;  // the maps that changed
     for (auto& [ref, font] : m_fonts)
-      if (font.face && Mend(ref, font, shared)) maps.push_back(font.map);
+      if (font.face) Name(ref, font, shared);
+    // A shared glyph whose showings do not add up keeps the file's own name: the doubt stays with
+    // that glyph, and every other glyph and font is named after what was drawn.
+    std::map<QPDFObjGen, std::vector<uint16_t>> uncounted;
+    if (!shared.empty() && !UncountedGlyphs(m_pages, shared, uncounted)) return Rewrite::Unreadable;
+    for (const auto& [ref, codes] : uncounted) Keep(m_fonts[ref], shared, ref, codes);
+    std::vector<QPDFObjectHandle> maps;  // the maps that changed
+    for (auto& [ref, font] : m_fonts) {
+      if (!font.face || font.named == font.old) continue;
+      font.map.replaceStreamData(WriteCMap(font.named), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+      maps.push_back(font.map);
+    }
     if (m_pdf.anyWarnings()) return Rewrite::Unreadable;
     if (maps.empty() && shared.empty()) return Rewrite::Unchanged;
     if (!shared.empty() &&
@@ -225,12 +236,13 @@ class TextLayer {
       if (fontsOfFace[face] == 1) m_fonts[ref].face = face;
   }
 
-  // Names each code after the characters its glyph was drawn for (see Naming); codes drawn for
-  // several texts are handed to the spans. True when the map changed.
-  bool Mend(const QPDFObjGen& ref, FileFont& font, std::map<QPDFObjGen, SharedGlyphs>& shared) {
+  // Names each code after the characters its glyph was drawn for (see Naming), in font.named;
+  // codes drawn for several texts are handed to the spans.
+  static void Name(const QPDFObjGen& ref, FileFont& font, std::map<QPDFObjGen, SharedGlyphs>& shared) {
     const PrintedFace& face = *font.face;
-    CharacterMap named = font.old;
-    SharedGlyphs glyphs{&face, std::vector<uint32_t>(face.glyphs.size(), kNoText), {}};
+    CharacterMap& named = font.named;
+    named = font.old;
+    SharedGlyphs glyphs{&face, std::vector<uint32_t>(face.glyphs.size(), kNoText), {}, {}};
     for (size_t code = 0; code < face.glyphs.size(); ++code) {
       const DrawnGlyph& glyph = face.glyphs[code];
       std::vector<TextRun> totals;
@@ -253,9 +265,24 @@ class TextLayer {
       if (totals.size() > 1) glyphs.shared[static_cast<uint16_t>(code)] = &glyph;
     }
     if (!glyphs.shared.empty()) shared.emplace(ref, std::move(glyphs));
-    if (named == font.old) return false;
-    font.map.replaceStreamData(WriteCMap(named), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
-    return true;
+  }
+
+  // The codes keep the names the file's own map gives them, and no showing of them is wrapped.
+  static void Keep(FileFont& font, std::map<QPDFObjGen, SharedGlyphs>& shared, const QPDFObjGen& ref,
+                   const std::vector<uint16_t>& codes) {
+    SharedGlyphs& glyphs = shared.at(ref);
+    for (uint16_t code : codes) {
+      auto old = font.old.find(code);
+      if (old == font.old.end()) {
+        font.named.erase(code);
+      } else {
+        font.named[code] = old->second;
+      }
+      glyphs.named[code] = kKeptName;
+      glyphs.kept[code] = old == font.old.end() ? std::u16string() : old->second;
+      glyphs.shared.erase(code);
+    }
+    if (glyphs.shared.empty()) shared.erase(ref);
   }
 
   // The new maps, after the content streams.

@@ -10,6 +10,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QStringList>
 #include <QFileInfo>
 #include <QProcess>
@@ -18,6 +19,7 @@
 #include <algorithm>
 
 #include "obj_test_util.h"
+#include "test_child.h"
 #include "objects/core/pdf_cmap.h"
 #include "objects/print.h"
 #include "platform/base/text.h"
@@ -100,6 +102,7 @@ plat::LogFontW FontOf(Style style) {
   plat::LogFontW font;
   font.lfHeight = -style.height;
   font.lfCharSet = 128;
+  font.lfWeight = style.bold ? 700 : 400;
   std::char_traits<char16_t>::copy(font.lfFaceName, style.face, std::char_traits<char16_t>::length(style.face));
   return font;
 }
@@ -127,6 +130,42 @@ struct PdfOutput {
 };
 
 }  // namespace
+
+TestFont::TestFont(const char* package, const char* file) {
+  const QString path = QStringLiteral(KAV_TEST_FONTS "/%1/%2").arg(QString::fromUtf8(package), QString::fromUtf8(file));
+  m_id = QFontDatabase::addApplicationFont(path);
+  const QStringList families = QFontDatabase::applicationFontFamilies(m_id);
+  if (m_id < 0 || families.isEmpty()) {
+    ADD_FAILURE() << plat::ToUtf8(path.toStdU16String()) << " could not be loaded: bash scripts/test-fonts unpacks it";
+    return;
+  }
+  m_family = families.front().toStdU16String();
+}
+
+TestFont::~TestFont() {
+  if (m_id >= 0) QFontDatabase::removeApplicationFont(m_id);
+}
+
+std::map<std::string, std::string> LocaleEnvironment(const char* language) {
+  const std::string locales = plat::ToUtf8(objtest::MakeTempDir());
+  const std::string locale = std::string(language) + ".UTF-8";
+  char program[] = "localedef";
+  std::string source = language, target = locales + locale;
+  char i[] = "-i", f[] = "-f", charmap[] = "UTF-8";
+  char* argv[] = {program, i, source.data(), f, charmap, target.data(), nullptr};
+  pid_t pid = -1;
+  if (::posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) {
+    ADD_FAILURE() << "localedef (Debian locales) is missing";
+    return {};
+  }
+  // localedef ends with 1 where it only warns.
+  const int status = testchild::WaitFor(pid, 120);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) {
+    ADD_FAILURE() << "no locale " << locale;
+    return {};
+  }
+  return {{"LOCPATH", locales}, {"LC_ALL", locale}, {"LANG", locale}};
+}
 
 void PrintTo(const Face& f, std::ostream* os) { *os << f.name; }
 

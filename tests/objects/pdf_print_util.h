@@ -18,6 +18,7 @@ namespace pdfprint {
 struct Style {
   const char16_t* face = u"ＭＳ Ｐゴシック";
   int height = 40;
+  bool bold = false;
 };
 
 // A face of the sheets' Japanese names and the font it is printed with.
@@ -29,6 +30,29 @@ struct Face {
 void PrintTo(const Face& f, std::ostream* os);
 // The proportional, the monospaced and the serif one.
 std::vector<Face> JapaneseFaces();
+
+// A font file that scripts/test-fonts unpacked from a Debian package
+// (.cache/test-fonts/<package>/<file>), loaded into this process for the object's life: the test
+// programs run many tests in one process (the sanitizer's shards), and a face left loaded would
+// change what the later ones fall back to. family is the family Qt lists it under; empty, with a
+// failure of the test, where it is missing.
+class TestFont {
+ public:
+  TestFont(const char* package, const char* file);
+  ~TestFont();
+  TestFont(const TestFont&) = delete;
+  TestFont& operator=(const TestFont&) = delete;
+  const std::u16string& family() const { return m_family; }
+
+ private:
+  int m_id = -1;
+  std::u16string m_family;
+};
+
+// The environment of a process in the language ("ko_KR"), its locale made with localedef into a
+// folder of the test's own (a test machine has few locales); empty, with a failure of the test,
+// where it cannot be made.
+std::map<std::string, std::string> LocaleEnvironment(const char* language);
 
 // Prints the lines in the style, one under the other, as many pages as they need; with the text
 // layer off the file is Qt's own.

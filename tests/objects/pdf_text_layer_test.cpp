@@ -805,8 +805,46 @@ TEST(PdfTextLayerTest, ShowingsAreCountedAcrossStreamsPagesAndSavedStates) {
 }
 
 // Where the file's showings of a shared glyph and the glyphs drawn do not add up, nothing tells
-// which showing was drawn for which text: the file stays as it is.
-TEST(PdfTextLayerTest, ShowingsThatDoNotAddUpToTheDrawingLeaveTheFileUnreadable) {
+// which showing was drawn for which text: that glyph keeps the file's own name and no showing of it
+// is wrapped. Every other glyph of its face, and every other face of the file, is still named
+// after what was drawn.
+TEST(PdfTextLayerTest, ShowingsThatDoNotAddUpKeepTheFilesNameOfThatGlyphAlone) {
+  const Drawing drawing = NotoDrawing({{900, u"長"}, {900, u"⻑"}, {5000, u"𠮷"}, {900, u"長"}});
+  const Drawing other = Drawn("DejaVuSans", {{36, u"A"}, {500, u"ffi"}}, {{U'A', 36}, {U'\uFB03', 500}});
+  const std::string others = Shows({1, 2}, "/F2");
+  auto doc = [&](const std::string& content) { return QtDocument({FontOf(drawing), FontOf(other)}, {{content + others}}); };
+  const std::u16string nul(1, u'\0');
+  struct Case {
+    const char* name;
+    std::string pdf;
+    std::vector<std::string> shown;  // the first font's showings read back
+  } cases[] = {
+      {"shown fewer times than drawn", doc(Shows({1, 2})), {"0001", "0002"}},
+      {"shown more times than drawn", doc(Shows({1, 1, 2, 1, 1})), {"0001", "0001", "0002", "0001", "0001"}},
+      {"shown not at all", doc(Shows({2})), {"0002"}},
+      {"shown only in a form the page draws", doc("/Fm1 Do\n" + Shows({2})), {"0002"}},
+      {"shown in spans of actual text only", doc("/Span << /ActualText <> >> BDC\n" + Shows({1, 1, 1}) + "EMC\n" + Shows({2})),
+       {"0001=?", "0001=?", "0001=?", "0002"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out;
+    ASSERT_EQ(pdftext::MendTextLayer(c.pdf, {drawing.face, other.face}, out), Rewrite::Rewritten);
+    Reading back(out);
+    EXPECT_TRUE(back.Clean());
+    // The shared glyph as Qt named it (after its radical), the ideograph beyond the basic plane
+    // after itself; the other face's ligature after its letters.
+    EXPECT_EQ(back.Map(0, "/F1"), (CharacterMap{{0, nul}, {1, u"⻑"}, {2, u"𠮷"}}));
+    EXPECT_EQ(back.Map(0, "/F2"), (CharacterMap{{0, nul}, {1, u"A"}, {2, u"ffi"}}));
+    std::vector<std::string> shown = c.shown;
+    shown.insert(shown.end(), {"0001", "0002"});
+    EXPECT_EQ(back.Shown(0), shown);
+  }
+}
+
+// Where a content stream cannot be followed, or a showing names a code its face never had, the
+// file itself is in doubt: it stays as it is.
+TEST(PdfTextLayerTest, AContentStreamThatCannotBeFollowedLeavesTheFileUnreadable) {
   const Drawing drawing = NotoDrawing({{900, u"長"}, {900, u"⻑"}, {20, u"上"}});
   const FontParts font = FontOf(drawing);
   auto doc = [&](const std::string& content) { return QtDocument({font}, {{content}}); };
@@ -827,15 +865,11 @@ TEST(PdfTextLayerTest, ShowingsThatDoNotAddUpToTheDrawingLeaveTheFileUnreadable)
     const char* name;
     std::string pdf;
   } cases[] = {
-      {"shown fewer times than drawn", doc(Shows({1, 2}))},
-      {"shown more times than drawn", doc(Shows({1, 1, 1, 2}))},
-      {"shown not at all", doc(Shows({2}))},
       {"a code past the face's glyphs", doc(Shows({1, 1, 2, 3}))},
       {"an odd byte in a showing", doc(Shows({1, 1}) + "BT /F1 40 Tf <000200> Tj ET\n")},
       {"a showing without its string", doc(Shows({1, 1, 2}) + "BT /F1 40 Tf Tj ET\n")},
       {"an array showing of no array", doc(Shows({1, 1, 2}) + "BT /F1 40 Tf <0001> TJ ET\n")},
       {"a content stream shown on two pages", shared.Write(catalog)},
-      {"shown only in a form the page draws", doc("/Fm1 Do\n")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -851,6 +885,24 @@ TEST(PdfTextLayerTest, ShowingsThatDoNotAddUpToTheDrawingLeaveTheFileUnreadable)
     ASSERT_EQ(pdftext::MendTextLayer(doc(shows), {drawing.face}, out), Rewrite::Rewritten);
     EXPECT_TRUE(Reading(out).Clean());
   }
+}
+
+// A bold Qt makes up for a face without one shows each glyph a second time, in marked content
+// whose actual text is empty: those showings were not drawn for a text of their own, and the
+// glyphs shared between texts are named and wrapped as in a regular face.
+TEST(PdfTextLayerTest, TheSecondStrokeOfAMadeUpBoldIsNotCounted) {
+  const Drawing drawing = NotoDrawing({{900, u"長"}, {900, u"⻑"}, {20, u"上"}});
+  std::string content = "BT\n/F1 40 Tf 1 0 0 -1 0 0 Tm\n";
+  for (uint32_t code : drawing.codes)
+    content += "100 -135 Td <" + Hex4(code) + "> Tj\n/Span << /ActualText <> >> BDC\n101 -135 Td <" + Hex4(code) +
+               "> Tj\nEMC\n";
+  content += "ET\n";
+  std::string out;
+  ASSERT_EQ(pdftext::MendTextLayer(QtDocument({FontOf(drawing)}, {{content}}), {drawing.face}, out), Rewrite::Rewritten);
+  Reading back(out);
+  EXPECT_TRUE(back.Clean());
+  EXPECT_EQ(back.Map(0), (CharacterMap{{0, std::u16string(1, u'\0')}, {1, u"長"}, {2, u"上"}}));
+  EXPECT_EQ(back.Shown(0), (std::vector<std::string>{"0001", "0001=?", As("0001", u"⻑"), "0001=?", "0002", "0002=?"}));
 }
 
 // ---- the file and its update -------------------------------------------------------------------
@@ -910,7 +962,6 @@ TEST(PdfTextLayerTest, AFileAsQtWritesItTakesTheChangedObjectsInPlace) {
       {"a map and a content stream", QtDocument({FontOf(spanned)}, {{Shows(spanned.codes)}}, ids), spanned, 2},
       {"a file that ends at its marker", ended, named, 1},
       {"blanks and zero bytes after the marker", doc + std::string(" \0\0", 3), named, 1},
-      {"a file mended before, drawn again", twice, spanned, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -940,6 +991,9 @@ TEST(PdfTextLayerTest, AFileAsQtWritesItTakesTheChangedObjectsInPlace) {
     std::string again;
     EXPECT_NE(pdftext::MendTextLayer(out, {drawing.face}, again), Rewrite::Unreadable) << "the file did not read again";
   }
+  // A file mended before and drawn again already reads as drawn: its spans are not wrapped again.
+  std::string again = "untouched";
+  EXPECT_EQ(pdftext::MendTextLayer(twice, {spanned.face}, again), Rewrite::Unchanged);
 }
 
 // The file with its catalog given again in an update of its own.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "obj_test_util.h"
+#include "pdf_print_util.h"
 #include "objects/print_face_substitutions.h"
 #include "objects/print_text_glyphs.h"
 #include "objects/print_text_layer.h"
@@ -127,20 +128,10 @@ TEST(PrintTextOwnGlyphsLanguageTest, TextsReadFromTheMapAreWhatAShapingFindsInEv
     testchild::Exit(same);
   }
   if (!QFontDatabase::families().contains(QString::fromLatin1(kSheetFaces[0]))) GTEST_SKIP() << "no CJK face";
-  const std::string locales = plat::ToUtf8(objtest::MakeTempDir());
   for (const char* language : {"zh_CN", "zh_TW", "ko_KR", "ja_JP"}) {
-    const std::string locale = std::string(language) + ".UTF-8";
-    char program[] = "localedef";
-    std::string source = language, target = locales + locale;
-    char i[] = "-i", f[] = "-f", charmap[] = "UTF-8";
-    char* argv[] = {program, i, source.data(), f, charmap, target.data(), nullptr};
-    pid_t pid = -1;
-    ASSERT_EQ(::posix_spawnp(&pid, program, nullptr, nullptr, argv, environ), 0) << "localedef (Debian locales) is missing";
-    const int status = testchild::WaitFor(pid, 120);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << "no locale " << locale;
-    EXPECT_TRUE(testchild::PassesInFreshProcess("language", {}, 120,
-                                                {{"LOCPATH", locales}, {"LC_ALL", locale}, {"LANG", locale}}))
-        << locale;
+    const std::map<std::string, std::string> environment = pdfprint::LocaleEnvironment(language);
+    ASSERT_FALSE(environment.empty());
+    EXPECT_TRUE(testchild::PassesInFreshProcess("language", {}, 120, environment)) << language;
   }
 }
 
