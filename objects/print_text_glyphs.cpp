@@ -1,7 +1,11 @@
 #include "objects/print_text_glyphs.h"
 
 #include <QGlyphRun>
+#include <QHash>
 #include <QTextBoundaryFinder>
+#include <unordered_map>
+
+#include "objects/print_text_line_glyphs.h"
 
 namespace printtext {
 namespace {
@@ -29,30 +33,10 @@ char32_t CodePoint(std::u16string_view text, size_t i, size_t len) {
   return len == 2 ? 0x10000 + ((char32_t(text[i]) - 0xD800) << 10) + (text[i + 1] - 0xDC00) : text[i];
 }
 
-// A glyph where the line draws it.
-struct Placed {
-  QRawFont font;
-  uint32_t glyph = 0;
-  QPointF at;
-};
-
-bool SameSlot(const Placed& a, const Placed& b) { return a.glyph == b.glyph && a.at == b.at && a.font == b.font; }
-
-void Flatten(const QList<QGlyphRun>& runs, std::vector<Placed>& out) {
-  out.clear();
-  for (const QGlyphRun& run : runs) {
-    const QRawFont font = run.rawFont();
-    const QList<quint32> glyphs = run.glyphIndexes();
-    const QList<QPointF> at = run.positions();
-    for (qsizetype i = 0; i < glyphs.size(); ++i) out.push_back({font, glyphs[i], at[i]});
-  }
-}
-
-size_t GlyphCount(const QTextLine& line, qsizetype from, qsizetype to) {
-  size_t n = 0;
-  for (const QGlyphRun& run : line.glyphRuns(static_cast<int>(from), static_cast<int>(to - from)))
-    n += static_cast<size_t>(run.glyphIndexes().size());
-  return n;
+size_t GlyphCount(const LineGlyphs& line, qsizetype from, qsizetype to) {
+  std::vector<Placed> glyphs;
+  line.Of(from, to, glyphs);
+  return glyphs.size();
 }
 
 // A glyph of a cluster and the characters it is named after.
@@ -62,10 +46,35 @@ struct Named {
   bool taken = false;
 };
 
+// Pairs each glyph with a character whose own glyph (the one the face's map gives it) it is, the
+// character at its own place first; no character goes to two glyphs. pairs[k] is the character
+// glyph k stands for, kNoChar where none is its own.
+constexpr size_t kNoChar = SIZE_MAX;
+void PairOwnGlyphs(const std::vector<Placed>& glyphs, std::u16string_view chars,
+                   const std::vector<std::pair<size_t, size_t>>& each, std::vector<size_t>& pairs) {
+  pairs.assign(glyphs.size(), kNoChar);
+  std::vector<bool> paired(each.size(), false);
+  auto owns = [&](size_t k, size_t c) {
+    return GlyphOf(glyphs[k].font, CodePoint(chars, each[c].first, each[c].second)) == glyphs[k].glyph;
+  };
+  for (size_t k = 0; k < glyphs.size() && k < each.size(); ++k)
+    if (owns(k, k)) {
+      pairs[k] = k;
+      paired[k] = true;
+    }
+  for (size_t k = 0; k < glyphs.size(); ++k)
+    for (size_t c = 0; pairs[k] == kNoChar && c < each.size(); ++c)
+      if (!paired[c] && owns(k, c)) {
+        pairs[k] = c;
+        paired[c] = true;
+      }
+}
+
 // Names the glyphs drawn for the characters, from glyph `first` on. Glyphs that stand one for
 // one for the characters, each its own character's glyph or each set after the one before (a
-// halfwidth voiced mark), are named each after its character; else the characters go to the
-// first glyph (a ligature, a mark drawn into its base) and the others stand for nothing.
+// halfwidth voiced mark, a vowel sign drawn before its consonant), are named each after its
+// character: the one whose own glyph it is, else the next one left in order. Else the characters
+// go to the first glyph (a ligature, a mark drawn into its base) and the others stand for nothing.
 void Name(const std::vector<Placed>& glyphs, size_t first, std::u16string_view chars, std::vector<Named>& named) {
   std::vector<std::pair<size_t, size_t>> each;  // start and length of each character
   for (size_t i = 0; i < chars.size(); i += CharLength(chars, i)) each.emplace_back(i, CharLength(chars, i));
@@ -75,10 +84,24 @@ void Name(const std::vector<Placed>& glyphs, size_t first, std::u16string_view c
     if (GlyphOf(glyphs[k].font, CodePoint(chars, each[k].first, each[k].second)) != glyphs[k].glyph) ownGlyphs = false;
     if (k > 0 && glyphs[k].at.x() <= glyphs[k - 1].at.x()) advancing = false;
   }
+  std::vector<size_t> pairs;  // the character each glyph is named after
+  if (ownGlyphs || advancing) {
+    PairOwnGlyphs(glyphs, chars, each, pairs);
+    std::vector<bool> paired(each.size(), false);
+    for (size_t c : pairs)
+      if (c != kNoChar) paired[c] = true;
+    size_t next = 0;
+    for (size_t& c : pairs) {
+      if (c != kNoChar) continue;
+      while (paired[next]) ++next;
+      c = next;
+      paired[next] = true;
+    }
+  }
   for (size_t k = first; k < glyphs.size(); ++k) {
     std::u16string_view own;
     if (ownGlyphs || advancing) {
-      own = chars.substr(each[k].first, each[k].second);
+      own = chars.substr(each[pairs[k]].first, each[pairs[k]].second);
     } else if (k == 0) {
       own = chars;
     }
@@ -90,14 +113,14 @@ void Name(const std::vector<Placed>& glyphs, size_t first, std::u16string_view c
 // variation selector drawn with an empty glyph of the sheet's face): each run of characters that
 // share no glyph with the next is named on its own, so that no glyph is named after a character
 // another face drew.
-void NameAcrossFaces(const QTextLine& line, qsizetype from, std::u16string_view cluster, const std::vector<Placed>& drawn,
+void NameAcrossFaces(const LineGlyphs& line, qsizetype from, std::u16string_view cluster, const std::vector<Placed>& drawn,
                      std::vector<Named>& named) {
   std::vector<std::vector<Placed>> ofChar;
   std::vector<size_t> starts;
   for (size_t i = 0; i < cluster.size(); i += CharLength(cluster, i)) {
     ofChar.emplace_back();
-    Flatten(line.glyphRuns(static_cast<int>(from + static_cast<qsizetype>(i)), static_cast<int>(CharLength(cluster, i))),
-            ofChar.back());
+    const qsizetype at = from + static_cast<qsizetype>(i);
+    line.Of(at, at + static_cast<qsizetype>(CharLength(cluster, i)), ofChar.back());
     starts.push_back(i);
   }
   starts.push_back(cluster.size());
@@ -132,10 +155,85 @@ void NameAcrossFaces(const QTextLine& line, qsizetype from, std::u16string_view 
     if (!inGroup[k]) named.push_back({drawn[k], {}});
 }
 
+// The named glyphs of a line by their glyph and place, and by their glyph alone, each in the
+// order named, so that a glyph drawn finds its name without going through the line's others.
+class NamedIndex {
+ public:
+  explicit NamedIndex(const std::vector<Named>& named) : m_named(named) {
+    for (size_t k = 0; k < named.size(); ++k) {
+      const Placed& p = named[k].slot;
+      if (!m_faces.contains(p.font)) m_faces.insert(p.font, static_cast<uint32_t>(m_faces.size()));
+      const uint32_t face = m_faces.value(p.font);
+      m_atSlot[KeyOf(face, p, true)].at.push_back(k);
+      m_ofGlyph[KeyOf(face, p, false)].at.push_back(k);
+    }
+  }
+  // The first named glyph not taken that is p at its place, else p anywhere; past the end for none.
+  size_t Find(const Placed& p) {
+    const auto face = m_faces.constFind(p.font);
+    if (face == m_faces.constEnd()) return m_named.size();
+    if (auto it = m_atSlot.find(KeyOf(face.value(), p, true)); it != m_atSlot.end()) {
+      const size_t k = it->second.Front(m_named);
+      if (k < m_named.size() && SameSlot(m_named[k].slot, p)) return k;
+    }
+    auto it = m_ofGlyph.find(KeyOf(face.value(), p, false));
+    return it == m_ofGlyph.end() ? m_named.size() : it->second.Front(m_named);
+  }
+
+ private:
+  // Indexes in the order named; those taken are passed over once.
+  struct Queue {
+    std::vector<size_t> at;
+    size_t next = 0;
+    size_t Front(const std::vector<Named>& named) {
+      while (next < at.size() && named[at[next]].taken) ++next;
+      return next < at.size() ? at[next] : named.size();
+    }
+  };
+  struct Key {
+    uint32_t face, glyph;
+    qint64 x, y;  // in 64ths: the layout places glyphs in fixed point of that step
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const { return qHashMulti(0, k.face, k.glyph, k.x, k.y); }
+  };
+  static Key KeyOf(uint32_t face, const Placed& p, bool placed) {
+    return placed ? Key{face, p.glyph, qRound64(p.at.x() * 64), qRound64(p.at.y() * 64)} : Key{face, p.glyph, 0, 0};
+  }
+  const std::vector<Named>& m_named;
+  QHash<QRawFont, uint32_t> m_faces;
+  std::unordered_map<Key, Queue, KeyHash> m_atSlot, m_ofGlyph;
+};
+
+// The writer draws the line's items in visual order: each glyph takes the name of the same glyph
+// at the same place, else of the same glyph, that no glyph drawn before took, the one after the
+// last taken first.
+void NameDrawn(const LineGlyphs& line, std::vector<Named>& named, std::vector<FaceRun>& out) {
+  NamedIndex index(named);
+  size_t next = 0;
+  for (const Placed& p : line.Drawn()) {
+    size_t found = named.size();
+    if (next < named.size() && !named[next].taken && SameSlot(named[next].slot, p)) found = next;
+    if (found == named.size()) found = index.Find(p);
+    std::u16string name;
+    if (found < named.size()) {
+      named[found].taken = true;
+      name = std::move(named[found].text);
+      next = found + 1;
+    }
+    if (out.empty() || !(out.back().font == p.font)) out.push_back({p.font, {}});
+    out.back().glyphs.push_back({p.glyph, std::move(name)});
+  }
+}
+
 // The glyphs of a line whose glyphs do not each stand for one character, named cluster by
 // cluster, then put in the order drawn.
-void ReadClusters(const QTextLine& line, const QString& q, std::u16string_view text, std::vector<FaceRun>& out) {
-  const qsizetype lineFrom = line.textStart(), lineTo = lineFrom + line.textLength();
+void ReadClusters(const QTextLayout& layout, int lineIndex, const QString& q, std::u16string_view text,
+                  std::vector<FaceRun>& out) {
+  const LineGlyphs line(layout, lineIndex);
+  const qsizetype lineFrom = layout.lineAt(lineIndex).textStart();
+  const qsizetype lineTo = lineFrom + layout.lineAt(lineIndex).textLength();
   QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, q);
   clusters.setPosition(lineFrom);
   std::vector<Named> named;
@@ -145,7 +243,7 @@ void ReadClusters(const QTextLine& line, const QString& q, std::u16string_view t
     qsizetype to = clusters.toNextBoundary();
     if (to <= from || to > lineTo) to = lineTo;
     const std::u16string_view cluster = text.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
-    Flatten(line.glyphRuns(static_cast<int>(from), static_cast<int>(to - from)), drawn);
+    line.Of(from, to, drawn);
     // One glyph drawn for the cluster before and this one (ffi, fl) stands for both; one glyph
     // set at the same place as the last one before (a space after a zero-width selector drawn
     // with the space's glyph) is a glyph of its own: only the count of both tells them apart.
@@ -168,27 +266,7 @@ void ReadClusters(const QTextLine& line, const QString& q, std::u16string_view t
     }
     from = to;
   }
-  // The writer draws the line's items in visual order: each glyph takes the name of the same
-  // glyph at the same place, else of the same glyph, that no glyph drawn before took.
-  std::vector<Placed> drawnLine;
-  Flatten(line.glyphRuns(), drawnLine);
-  size_t next = 0;
-  for (const Placed& p : drawnLine) {
-    size_t found = named.size();
-    if (next < named.size() && !named[next].taken && SameSlot(named[next].slot, p)) found = next;
-    for (size_t k = 0; found == named.size() && k < named.size(); ++k)
-      if (!named[k].taken && SameSlot(named[k].slot, p)) found = k;
-    for (size_t k = 0; found == named.size() && k < named.size(); ++k)
-      if (!named[k].taken && named[k].slot.glyph == p.glyph && named[k].slot.font == p.font) found = k;
-    std::u16string name;
-    if (found < named.size()) {
-      named[found].taken = true;
-      name = std::move(named[found].text);
-      next = found + 1;
-    }
-    if (out.empty() || !(out.back().font == p.font)) out.push_back({p.font, {}});
-    out.back().glyphs.push_back({p.glyph, std::move(name)});
-  }
+  NameDrawn(line, named, out);
 }
 
 }  // namespace
@@ -234,7 +312,7 @@ std::vector<FaceRun> ReadGlyphs(const QTextLayout& layout, std::u16string_view t
     }
   }
   const QString q = layout.text();
-  for (int i = 0; i < layout.lineCount(); ++i) ReadClusters(layout.lineAt(i), q, text, out);
+  for (int i = 0; i < layout.lineCount(); ++i) ReadClusters(layout, i, q, text, out);
   return out;
 }
 

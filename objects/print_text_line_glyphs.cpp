@@ -1,0 +1,121 @@
+#include "objects/print_text_line_glyphs.h"
+
+#include <private/qtextengine_p.h>
+
+#include <algorithm>
+
+namespace printtext {
+
+bool SameSlot(const Placed& a, const Placed& b) { return a.glyph == b.glyph && a.at == b.at && a.font == b.font; }
+
+void Flatten(const QList<QGlyphRun>& runs, std::vector<Placed>& out) {
+  out.clear();
+  for (const QGlyphRun& run : runs) {
+    const QRawFont font = run.rawFont();
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> at = run.positions();
+    for (qsizetype i = 0; i < glyphs.size(); ++i) out.push_back({font, glyphs[i], at[i]});
+  }
+}
+
+namespace {
+constexpr size_t kNotDrawn = SIZE_MAX;
+}
+
+LineGlyphs::LineGlyphs(const QTextLayout& layout, int line) : m_line(layout.lineAt(line)) {
+  Flatten(m_line.glyphRuns(), m_drawn);
+  m_exact = Read(layout);
+}
+
+// The glyphs Qt gives for the item's characters relFrom to relTo (from the item's start): from
+// the first glyph of the first character's cluster to the last before the next cluster.
+std::pair<int, int> LineGlyphs::Item::Range(qsizetype relFrom, qsizetype relTo) const {
+  const int next = relTo < length - 1 ? clusters[relTo + 1] : numGlyphs;
+  return {clusters[relFrom], std::max<int>(clusters[relTo], next - 1)};
+}
+
+// Reads which glyphs of Drawn() each item owns, false where Qt places a part of the line otherwise
+// than the whole (glyphs of several faces in one item, an undrawn glyph that advances) or where
+// the glyphs do not come out as Qt drew them.
+bool LineGlyphs::Read(const QTextLayout& layout) {
+  QTextEngine* engine = layout.engine();
+  const qsizetype from = m_line.textStart(), to = from + m_line.textLength();
+  if (!engine || !engine->layoutData || to <= from) return false;
+  const int first = engine->findItem(static_cast<int>(from)), last = engine->findItem(static_cast<int>(to - 1), first);
+  if (first < 0 || last < first) return false;
+  const int n = last - first + 1;
+  std::vector<quint8> levels(static_cast<size_t>(n));
+  std::vector<int> visual(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) levels[static_cast<size_t>(i)] = static_cast<quint8>(engine->layoutData->items[first + i].analysis.bidiLevel);
+  QTextEngine::bidiReorder(n, levels.data(), visual.data());
+  m_items.assign(static_cast<size_t>(n), {});
+  size_t flat = 0;
+  for (int v = 0; v < n; ++v) {
+    const QScriptItem& si = engine->layoutData->items[first + visual[static_cast<size_t>(v)]];
+    Item& item = m_items[static_cast<size_t>(visual[static_cast<size_t>(v)])];
+    item.rank = v;
+    item.position = si.position;
+    item.length = engine->length(&si);
+    item.start = std::max<qsizetype>(from, si.position);
+    item.end = std::min<qsizetype>(to, si.position + item.length);
+    item.numGlyphs = si.num_glyphs;
+    item.clusters = engine->logClusters(&si);
+    item.flat.assign(si.num_glyphs, kNotDrawn);
+    if (si.analysis.flags >= QScriptAnalysis::TabOrObject) continue;
+    item.drawn = true;
+    const qsizetype relFrom = item.start - si.position, relTo = item.end - 1 - si.position;
+    for (qsizetype c = relFrom; c < relTo; ++c)
+      if (item.clusters[c] > item.clusters[c + 1]) return false;
+    const auto [gFrom, gTo] = item.Range(relFrom, relTo);
+    const QGlyphLayout glyphs = engine->shapedGlyphs(&si);
+    if (gTo >= glyphs.numGlyphs) return false;
+    for (int g = gFrom; g <= gTo; ++g) {
+      if (glyphs.glyphs[g] >> 24 != glyphs.glyphs[gFrom] >> 24 || glyphs.justifications[g].nKashidas != 0) return false;
+      if (glyphs.attributes[g].dontPrint) {
+        // Qt steps over a glyph it does not draw when it draws the whole line, but not when it
+        // places a part of it after that glyph.
+        if (glyphs.advances[g] != 0 || glyphs.justifications[g].space_18d6 != 0) return false;
+        continue;
+      }
+      if (flat >= m_drawn.size() || m_drawn[flat].glyph != (glyphs.glyphs[g] & 0xffffff)) return false;
+      item.flat[static_cast<size_t>(g)] = flat++;
+      if (si.analysis.bidiLevel % 2 && g > item.clusters[relTo])
+        item.shift += (glyphs.advances[g] + QFixed::fromFixed(glyphs.justifications[g].space_18d6)).toReal();
+    }
+  }
+  if (flat != m_drawn.size()) return false;
+  m_itemOf.resize(static_cast<size_t>(to - from));
+  for (size_t i = 0; i < m_items.size(); ++i)
+    for (qsizetype c = m_items[i].start; c < m_items[i].end; ++c) m_itemOf[static_cast<size_t>(c - from)] = i;
+  return true;
+}
+
+void LineGlyphs::Of(qsizetype from, qsizetype to, std::vector<Placed>& out) const {
+  if (!m_exact) {
+    Flatten(m_line.glyphRuns(static_cast<int>(from), static_cast<int>(to - from)), out);
+    return;
+  }
+  out.clear();
+  const qsizetype lineFrom = m_line.textStart();
+  from = std::max(from, lineFrom);
+  to = std::min(to, lineFrom + static_cast<qsizetype>(m_itemOf.size()));
+  if (to <= from) return;
+  const size_t firstItem = m_itemOf[static_cast<size_t>(from - lineFrom)], lastItem = m_itemOf[static_cast<size_t>(to - 1 - lineFrom)];
+  std::vector<const Item*> items;
+  for (size_t i = firstItem; i <= lastItem; ++i) items.push_back(&m_items[i]);
+  std::sort(items.begin(), items.end(), [](const Item* a, const Item* b) { return a->rank < b->rank; });
+  for (const Item* item : items) {
+    if (!item->drawn) continue;
+    const qsizetype relTo = std::min(item->end, to) - 1 - item->position;
+    const auto [gFrom, gTo] = item->Range(std::max(item->start, from) - item->position, relTo);
+    const double shift = relTo != item->end - 1 - item->position ? item->shift : 0;
+    for (int g = gFrom; g <= gTo; ++g) {
+      const size_t k = item->flat[static_cast<size_t>(g)];
+      if (k == kNotDrawn) continue;
+      out.push_back(m_drawn[k]);
+      out.back().at.rx() -= shift;
+    }
+  }
+}
+
+}  // namespace printtext
