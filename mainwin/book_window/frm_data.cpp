@@ -38,10 +38,39 @@ TfrmData::TfrmData(TfrmMainKavEdit* owner) : QMainWindow(nullptr), m_main(owner)
 namespace {
 // The book window activated last; compared, never used to reach a window.
 const TfrmData* g_lastActive = nullptr;
+
+// The gate of a closed window (ShutOutLateEvents): an event for the window or anything it owns
+// stops here, but a deletion. It watches the application, the one door that every event of the
+// window passes: those the window system sends to the window (activation, focus, keys, a drop,
+// a second close), those Qt routes on to its widgets (the pointer over the grid), its timers'.
+class LateEventGate : public QObject {
+ public:
+  explicit LateEventGate(const QObject* window) : m_window(window) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::DeferredDelete) return false;
+    for (const QObject* o = watched; o; o = o->parent()) {
+      if (o == m_window) return true;
+    }
+    return false;
+  }
+
+ private:
+  const QObject* m_window;
+};
 }  // namespace
 
 TfrmData::~TfrmData() {
   if (g_lastActive == this) g_lastActive = nullptr;
+  QCoreApplication* app = QCoreApplication::instance();
+  if (m_lateEventGate && app) app->removeEventFilter(m_lateEventGate.get());
+}
+
+void TfrmData::ShutOutLateEvents() {
+  if (m_lateEventGate || !QCoreApplication::instance()) return;
+  m_lateEventGate = std::make_unique<LateEventGate>(this);
+  QCoreApplication::instance()->installEventFilter(m_lateEventGate.get());
 }
 
 void TfrmData::changeEvent(QEvent* e) {

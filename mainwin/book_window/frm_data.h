@@ -507,6 +507,13 @@ class TfrmData : public QMainWindow {
   // frm_data_file.cpp
   bool FormCloseQuery();
   void FormClose();
+  // The close has handed the window back: its book is closed, its slot free, the program's
+  // registry perhaps reset, and the window waits for its deletion. A closed window touches
+  // nothing of the program it belonged to, whatever the window system still delivers (an
+  // activation or keys it queued behind the close, the pointer over the grid): from here on
+  // every event for the window or anything it owns (its widgets, timers, actions and dialogs)
+  // stops at one gate on the application, but their deletion (frm_data.cpp).
+  void ShutOutLateEvents();
   QString ChoosePath(bool save, const QString& proposed);
   int OtherSlotBook() const;
   CMyLine* Sheets() const;
@@ -555,6 +562,8 @@ class TfrmData : public QMainWindow {
   int m_pressX = 0, m_pressY = 0;
   int m_paletteButton = -1;
   bool m_closing = false;
+  // The gate ShutOutLateEvents installs; null while the window is open.
+  std::unique_ptr<QObject> m_lateEventGate;
   std::unique_ptr<BookGrid> m_grid;
   std::unique_ptr<CMyEdit> m_edit;
   std::function<QString(bool, const QString&)> m_chooser;

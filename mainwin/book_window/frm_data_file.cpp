@@ -300,6 +300,8 @@ void TfrmData::FormClose() {
   int other = OtherSlotBook();
   if (CMyGlobal* g = m_main->Global()) g->SetFormBookNo(m_slot, -1);
   hide();
+  // Whatever comes after this point comes late: the window is the program's no more.
+  ShutOutLateEvents();
   if (other == -1) {
     m_book = nullptr;
     m_db = nullptr;
