@@ -238,6 +238,10 @@ class CMyDB {
   int GetRowHeight(int row) const;
   // GetRowHeight added up over the rows from..to-1.
   int SumRowHeights(int from, int to) const;
+  // Changes when a stored row may have changed or moved (a store, a flag, an insertion, a
+  // deletion, a sort, clearing; not a read): with the row count and the default row height
+  // unchanged as well, every GetRowHeight answers as before.
+  uint64_t GetRowsChangeCount() const { return m_records.GetChangeCount(); }
   // Flag kind 1 hidden, 2 hidden by extraction; true when done.
   bool SetRecordFlag(int kind, int row, bool on);
   bool SetRecordHidden(int row, bool on) { return SetRecordFlag(1, row, on); }

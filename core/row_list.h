@@ -23,6 +23,7 @@ class CRowList {
   CRowList(int minBlock, int growStep);
 
   int Clear() {
+    ++m_changes;
     m_tallies.clear();
     m_emptying = -1;
     return m_lines.Clear();
@@ -112,6 +113,9 @@ class CRowList {
   }
   // Keeps the tally of a block that lies whole in the list.
   void KeepTally(int block, Tally tally) const;
+  // Counts the changes that forget a tally (every change that may alter a row or move rows),
+  // so that a figure of the rows kept elsewhere holds while the count is what it was.
+  uint64_t GetChangeCount() const { return m_changes; }
 
   // Compacts the rows from..to-1 that are in their stored form, but the rows in keep (whose
   // bytes a reader still holds). Call it only when nothing else holds a row's bytes.
@@ -152,10 +156,14 @@ class CRowList {
   // when out of memory. *compacted tells which.
   bool MoveOut(int row, bool* compacted);
   void Forget(int row) {
+    ++m_changes;
     const size_t block = size_t(row) / kTallyRows;
     if (row >= 0 && block < m_tallies.size()) m_tallies[block].known = false;
   }
-  void ForgetFrom(int row) { m_tallies.resize(std::min(m_tallies.size(), size_t(std::max(row, 0)) / kTallyRows)); }
+  void ForgetFrom(int row) {
+    ++m_changes;
+    m_tallies.resize(std::min(m_tallies.size(), size_t(std::max(row, 0)) / kTallyRows));
+  }
 
   // Empties the pool block of the list, moving every row out (loose rows compacted) but the
   // kept ones, until late() says the time is up: 1 emptied, 0 stopped, -1 out of memory.
@@ -169,4 +177,5 @@ class CRowList {
   mutable uint64_t m_looseStamp = 0;
   uint64_t m_cleanStamp = 0;
   mutable std::vector<Tally> m_tallies;  // per block; blocks past the end unknown
+  uint64_t m_changes = 0;                // GetChangeCount
 };

@@ -11,10 +11,15 @@
 
 using objmath::Trunc;
 
-// The row pages of one layout. The fingerprint catches a sheet that changed under a layout (rows
-// added, the default height, objects moved below the rows); the setters forget the pages anyway.
+// The row pages of one layout. The pages read the heights of the rows (their own, the default
+// one, hidden and filtered rows at 0), the row count and how far the objects reach down; the
+// fingerprint catches a sheet that changed any of them under a layout: the stored rows' change
+// count (a row's height or flags, rows added, deleted or sorted), the row count, the default
+// height, the objects' bottom. The paper, the scale and the title rows are set through the
+// setters, which forget the pages.
 struct CMyKavPrn::RowPaging {
   const CMyDB* db = nullptr;
+  uint64_t rowsChanges = 0;
   int rowCount = 0, defaultHeight = 0, objectsBottom = 0;
   int limit = 0;
   std::vector<int> starts;     // the first body row of each row page
@@ -191,11 +196,13 @@ const CMyKavPrn::RowPaging& CMyKavPrn::Paging() const {
   const int bottom = m_objects ? m_objects->GetObjectsBottom() : 0;
   const int rows = m_db ? m_db->GetRowCount() : 0;
   const int height = m_db ? m_db->GetDefaultRowHeight() : 0;
-  if (m_paging && m_paging->db == m_db && m_paging->rowCount == rows && m_paging->defaultHeight == height &&
-      m_paging->objectsBottom == bottom)
+  const uint64_t changes = m_db ? m_db->GetRowsChangeCount() : 0;
+  if (m_paging && m_paging->db == m_db && m_paging->rowsChanges == changes && m_paging->rowCount == rows &&
+      m_paging->defaultHeight == height && m_paging->objectsBottom == bottom)
     return *m_paging;
   auto paging = std::make_unique<RowPaging>();
   paging->db = m_db;
+  paging->rowsChanges = changes;
   paging->rowCount = rows;
   paging->defaultHeight = height;
   paging->objectsBottom = bottom;

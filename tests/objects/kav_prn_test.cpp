@@ -161,6 +161,96 @@ TEST_F(KavPrnTest, PagesFollowTheSheetAfterTheLayout) {
   EXPECT_EQ(prn.GetRowPageStart(3), 4);
 }
 
+// A layout kept while the sheet changes in ways its row count, default height and objects do
+// not show (a row's height, hidden or filtered rows, rows put in another order) is laid out anew:
+// the pages kept are those a fresh layout of the changed sheet finds, and each page drawn hands the
+// object layer the rows above it as they now are.
+TEST_F(KavPrnTest, AKeptLayoutIsThatOfAFreshOneAfterTheRowsChanged) {
+  const std::vector<int> thirty(10, 30);  // four pages of a printable height of 100: 0, 3, 6, 9
+  struct Case {
+    const char* name;
+    std::vector<int> heights;        // as Rows() makes them (0 hides the row)
+    void (*prepare)(CMyDB& sheet);   // before the layout (null: nothing more)
+    void (*change)(CMyDB& sheet);    // after the layout
+  } cases[] = {
+      {"rows made taller", thirty, nullptr,
+       [](CMyDB& s) {
+         s.SelectRows(0, 9);
+         s.SetRowHeight(45);
+       }},
+      {"one row made shorter", thirty, nullptr,
+       [](CMyDB& s) {
+         s.SelectRows(1, 1);
+         s.SetRowHeight(10);
+       }},
+      {"rows' own height taken off", thirty, nullptr,
+       [](CMyDB& s) {
+         s.SelectRows(0, 9);
+         s.RemoveRowAttr(kRowAttrHeight);
+       }},
+      {"rows hidden", thirty, nullptr,
+       [](CMyDB& s) {
+         for (int r = 1; r < 7; ++r) s.SetRecordHidden(r, true);
+       }},
+      {"hidden rows shown again", {30, 0, 0, 0, 0, 30, 30, 30, 30, 30}, nullptr,
+       [](CMyDB& s) {
+         for (int r = 1; r < 5; ++r) s.SetRecordHidden(r, false);
+       }},
+      {"rows filtered", thirty, nullptr,
+       [](CMyDB& s) {
+         for (int r = 0; r < 10; r += 2) s.SetRecordFiltered(r, true);
+       }},
+      {"a filter cleared", thirty, [](CMyDB& s) { for (int r = 0; r < 10; r += 2) s.SetRecordFiltered(r, true); },
+       [](CMyDB& s) { s.ClearFilteredFlags(); }},
+      {"rows sorted", {60, 20, 20, 20, 20, 20, 20, 20, 20, 20},
+       [](CMyDB& s) {
+         // The tall row sorts last.
+         for (int r = 0; r < 10; ++r) ASSERT_EQ(s.SetCellText(1, r, r == 0 ? u"a" : u"b", 0), 0);
+         s.FlushRecord();
+       },
+       [](CMyDB& s) {
+         ASSERT_EQ(s.AddSortKey(1, 1, 0), 0);
+         ASSERT_EQ(s.SortRecords(0, 9), 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sheet = std::make_unique<CMyDB>();
+    Rows(c.heights);
+    if (c.prepare) c.prepare(*sheet);
+    sheet->FlushRecord();
+    Page(200, 100);
+    const std::vector<int> before = RowStarts();
+    const int rows = sheet->GetRowCount(), height = sheet->GetDefaultRowHeight();
+    c.change(*sheet);
+    sheet->FlushRecord();
+    // Nothing the kept layout looked at before has changed.
+    ASSERT_EQ(sheet->GetRowCount(), rows);
+    ASSERT_EQ(sheet->GetDefaultRowHeight(), height);
+    CMyKavPrn fresh;
+    ASSERT_EQ(fresh.SetPage(sheet.get(), &syori, 40 + 200 + 30, 100 + 100 + 30, 40, 100, 30, 30, 1.0, 1.0), 0);
+    std::vector<int> starts;
+    for (int k = 1; k <= fresh.CountRowPages(); ++k) starts.push_back(fresh.GetRowPageStart(k));
+    ASSERT_NE(starts, before) << "the change leaves the pages as they were";
+    EXPECT_EQ(RowStarts(), starts);
+    EXPECT_EQ(prn.CountPages(), fresh.CountPages());
+    EXPECT_EQ(prn.GetRowPageStart(int(starts.size()) + 1), -1);
+    // The rows above each page, as the kept layout hands them to the object layer. Drawing the
+    // pages changes nothing the kept layout is checked against: it is kept for the whole print.
+    const uint64_t changes = sheet->GetRowsChangeCount();
+    for (size_t k = 0; k < starts.size(); ++k) {
+      SCOPED_TRACE(k + 1);
+      int64_t above = 0;
+      for (int r = 0; r < starts[k]; ++r) above += sheet->GetRowHeight(r);
+      QImage image = plat::MakeBackBuffer(270, 230);
+      plat::Canvas dc(image);
+      prn.RenderPage(dc, int(k + 1));
+      EXPECT_EQ(CMyObj::GetViewY().scrollStart, above);
+    }
+    EXPECT_EQ(sheet->GetRowsChangeCount(), changes);
+  }
+}
+
 TEST_F(KavPrnTest, EveryColumnPrintsOnExactlyOneBand) {
   struct Case {
     std::vector<int> widths;
