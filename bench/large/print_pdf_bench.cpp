@@ -6,10 +6,19 @@
 //
 // BM_PrintPdfTextLayerOnOff/ROWS prints the first ROWS rows of the generated table with the text
 // layer on and off (CMyPrint::SetTextLayer) side by side, for each count of KAV_BENCH_PRINT_ROWS
-// (32500,130000: 1000 and 4000 pages of two column bands with the default page setup, A4), in
-// KAV_BENCH_PRINT_ROUNDS rounds (5) of one print each, the order turned every round. It gives
-// every print, then the medians, the on/off ratios and the cost of a page (wall and processor
-// milliseconds); a table of every count closes the run.
+// (32500,130000: 1000 and 4000 pages of two column bands with the default page setup, A4;
+// 325000 gives 10,000), in KAV_BENCH_PRINT_ROUNDS rounds (5) of one print each, the order turned
+// every round. It gives every print, then the medians, the on/off ratios and the cost of a page
+// (wall and processor milliseconds), and the layer's extra peak: the median peak with it on less
+// the one with it off, which stays flat as the pages grow where the layer's memory does not grow
+// with them.
+// BM_PrintPdfScriptSheet/KIND/ROWS prints, the same way, a sheet of the table's shape whose every
+// text leaves the layer's fast path (a text read from the face's own map) for the shaping: kind 0
+// Latin words with ligature letters ("office", "file flow") in DejaVu Sans, kind 1 kana and Latin
+// letters with combining marks ("か\u3099", "e\u0301") in the sheet's default face, each cell with
+// its row's number so that few texts repeat; for each count of KAV_BENCH_PRINT_SCRIPT_ROWS
+// (32500; 0 for none). A table of every sheet and count closes the run: its medians, then pages,
+// processor and wall time on and off, peak on and off and the extra peak.
 // BM_PrintPdfWholeSheet (only with --whole-sheet; it takes minutes) prints the whole large table
 // of kav_bench_large ($KAV_BENCH_DIR, KAV_BENCH_ROWS rows, made when missing) once, text layer on.
 //
@@ -76,11 +85,16 @@ void Say(const char* what, const Print& p) {
                what, p.wallSeconds, p.cpuSeconds, p.residentMiB, p.peakMiB, p.OwnMiB(), p.pdfMB, p.pages, p.faults);
 }
 
-// Imports the UTF-8 CSV into a sheet of its own, shown; its tab, or -1.
-int ImportTable(const std::u16string& csv) {
+// Imports the UTF-8 CSV into a sheet of its own, shown, in the font named (the default font of a
+// new sheet while it is made; none: the program's own); its tab, or -1.
+int ImportTable(const std::u16string& csv, const char16_t* font = nullptr) {
   Window& w = Win();
   w.G().SetImpCharCode(kMoziUtf8);
-  if (w.form->ImportFile(csv.c_str(), 1) != 0) return -1;
+  // The height and weight the view gives a sheet of the program's own font.
+  if (font) w.G().SetDefaultFont(font, 12, 0);
+  const int imported = w.form->ImportFile(csv.c_str(), 1);
+  if (font) w.G().SetDefaultFont(nullptr, 0, 0);
+  if (imported != 0) return -1;
   // The printer the preview's button uses without asking: the output file set below.
   w.G().SetPrnKind(kPrintNoDialog);
   return w.form->Tabs()->currentIndex();
@@ -153,27 +167,40 @@ const Figure kFigures[] = {
     {"faults", [](const Print& p) { return double(p.faults); }},
 };
 
-// The medians of one count of rows, for the closing table.
+// The medians of one sheet and count of rows, for the closing table.
 struct Summary {
+  std::string sheet;
   int rows = 0, pages = 0;
   std::vector<double> on, off;
+  double On(const char* figure) const { return on[Index(figure)]; }
+  double Off(const char* figure) const { return off[Index(figure)]; }
+  static size_t Index(const char* figure) {
+    for (size_t i = 0; i < std::size(kFigures); ++i)
+      if (std::strcmp(kFigures[i].name, figure) == 0) return i;
+    std::abort();
+  }
 };
 std::vector<Summary>& Summaries() {
   static std::vector<Summary> all;
   return all;
 }
 
-void BM_PrintPdfTextLayerOnOff(benchmark::State& state) {
+// Writes the first rows of a sheet's table as a UTF-8 CSV; false when it cannot.
+using TableWriter = bool (*)(int rows, const std::string& path);
+
+// Prints the first rows of the table the writer makes, imported in the font (none: the program's
+// own), with the text layer on and off in turn, and gives the medians under the sheet's name.
+void PrintOnOff(benchmark::State& state, const char* sheet, int rows, TableWriter write, const char16_t* font) {
   Window& w = Win();
-  const int rows = static_cast<int>(state.range(0));
   const int rounds = std::max(1, EnvInt("KAV_BENCH_PRINT_ROUNDS", 5));
   const std::u16string csv = w.Work("print_table.csv");
-  const int tab = bench_table::WriteTable(rows, plat::ToUtf8(csv), "") ? ImportTable(csv) : -1;
+  const int tab = write(rows, plat::ToUtf8(csv)) ? ImportTable(csv, font) : -1;
   plat::DeleteFile(csv);
   if (tab < 0) {
     state.SkipWithError("cannot make the table");
     return;
   }
+  std::fprintf(stderr, "%s, %d rows\n", sheet, rows);
   std::vector<Print> on, off;
   for (auto _ : state) {
     for (int r = 0; r < rounds; ++r)
@@ -185,7 +212,7 @@ void BM_PrintPdfTextLayerOnOff(benchmark::State& state) {
         Say((std::string(layer ? "on  " : "off ") + std::to_string(r + 1)).c_str(), p);
       }
   }
-  Summary summary{rows, on.front().pages, {}, {}};
+  Summary summary{sheet, rows, on.front().pages, {}, {}};
   for (const Figure& f : kFigures) {
     const double a = Median(on, f.of), b = Median(off, f.of);
     summary.on.push_back(a);
@@ -194,23 +221,86 @@ void BM_PrintPdfTextLayerOnOff(benchmark::State& state) {
     state.counters[std::string("off_") + f.name] = b;
     state.counters[std::string("ratio_") + f.name] = b > 0 ? a / b : 0;
   }
+  // The layer's own memory: what its print's peak has above the same print's without it.
+  state.counters["extra_peak_MiB"] = summary.On("peak_MiB") - summary.Off("peak_MiB");
   state.counters["rows"] = w.form->CurrentDB()->GetRowCount();
   state.counters["pages"] = summary.pages;
   Summaries().push_back(std::move(summary));
   w.DeleteTab(tab);
 }
 
-// The medians of every count of rows, the layer on and off side by side.
+bool WriteGeneratedTable(int rows, const std::string& path) { return bench_table::WriteTable(rows, path, ""); }
+
+void BM_PrintPdfTextLayerOnOff(benchmark::State& state) { PrintOnOff(state, "table", static_cast<int>(state.range(0)), WriteGeneratedTable, nullptr); }
+
+// The cells of a sheet whose every text leaves the layer's fast path. Latin words each with a
+// letter pair the face's ligatures join: their glyphs are the shaper's, not the face's map's.
+const char* const kLigatureWords[] = {"office", "file flow", "affluent", "staff fifty", "first floor",
+                                      "waffle", "official", "flat fee", "shuffle", "fine fluff"};
+// Kana and Latin letters each followed by a combining mark: a cluster of two characters.
+const char* const kMarkedWords[] = {"か\u3099", "e\u0301te\u0301", "は\u309aん", "cafe\u0301", "と\u3099うそ\u3099",
+                                    "n\u0303o", "ほ\u309aか\u3099", "a\u0300 la", "さ\u3099い", "u\u0308ber"};
+
+// Rows of the generated table's width, every cell two of the words and its row's number: as in
+// the generated table, a text is seldom met again, so that each is shaped rather than shown again
+// from the layer's recent texts.
+template <size_t N>
+bool WriteWords(const char* const (&words)[N], int rows, const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = true;
+  std::string line;
+  for (int row = 0; ok && row < rows; ++row) {
+    line.clear();
+    for (int col = 0; col < bench_table::kColumns; ++col) {
+      if (col) line += ',';
+      const size_t at = size_t(row) * 7 + size_t(col) * 3;
+      line += words[at % N];
+      line += ' ';
+      line += words[(at / N + col) % N];
+      line += ' ';
+      line += std::to_string(row + 1);
+    }
+    line += "\r\n";
+    ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
+  }
+  return std::fclose(f) == 0 && ok;
+}
+
+bool WriteLigatureTable(int rows, const std::string& path) { return WriteWords(kLigatureWords, rows, path); }
+bool WriteMarkedTable(int rows, const std::string& path) { return WriteWords(kMarkedWords, rows, path); }
+
+void BM_PrintPdfScriptSheet(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(1));
+  if (state.range(0) == 0) {
+    PrintOnOff(state, "ligatures", rows, WriteLigatureTable, u"DejaVu Sans");
+  } else {
+    PrintOnOff(state, "marks", rows, WriteMarkedTable, nullptr);
+  }
+}
+
+// The medians of every sheet and count of rows, the layer on and off side by side; then the
+// figures of each in a line.
 void SayTable() {
   if (Summaries().empty()) return;
   std::fprintf(stderr, "\n%-12s", "median");
-  for (const Summary& s : Summaries()) std::fprintf(stderr, " | %5d pages: %9s %9s %6s", s.pages, "on", "off", "on/off");
+  for (const Summary& s : Summaries())
+    std::fprintf(stderr, " | %9s %5d pages: %9s %9s %6s", s.sheet.c_str(), s.pages, "on", "off", "on/off");
   std::fprintf(stderr, "\n");
   for (size_t i = 0; i < std::size(kFigures); ++i) {
     std::fprintf(stderr, "%-12s", kFigures[i].name);
     for (const Summary& s : Summaries())
-      std::fprintf(stderr, " | %12s %9.2f %9.2f %6.3f", "", s.on[i], s.off[i], s.off[i] > 0 ? s.on[i] / s.off[i] : 0);
+      std::fprintf(stderr, " | %22s %9.2f %9.2f %6.3f", "", s.on[i], s.off[i], s.off[i] > 0 ? s.on[i] / s.off[i] : 0);
     std::fprintf(stderr, "\n");
+  }
+  std::fprintf(stderr, "\n%-10s %6s | %8s %8s %6s | %8s %8s %6s | %9s %9s %6s | %10s\n", "sheet", "pages", "cpu on",
+               "cpu off", "ratio", "wall on", "wall off", "ratio", "peak on", "peak off", "ratio", "extra peak");
+  for (const Summary& s : Summaries()) {
+    const double cpuOn = s.On("cpu_s"), cpuOff = s.Off("cpu_s"), wallOn = s.On("s"), wallOff = s.Off("s");
+    const double peakOn = s.On("peak_MiB"), peakOff = s.Off("peak_MiB");
+    std::fprintf(stderr, "%-10s %6d | %7.2fs %7.2fs %5.2fx | %7.2fs %7.2fs %5.2fx | %5.1f MiB %5.1f MiB %5.2fx | %6.1f MiB\n",
+                 s.sheet.c_str(), s.pages, cpuOn, cpuOff, cpuOff > 0 ? cpuOn / cpuOff : 0, wallOn, wallOff,
+                 wallOff > 0 ? wallOn / wallOff : 0, peakOn, peakOff, peakOff > 0 ? peakOn / peakOff : 0, peakOn - peakOff);
   }
 }
 
@@ -236,6 +326,20 @@ void BM_PrintPdfWholeSheet(benchmark::State& state) {
   w.DeleteTab(tab);
 }
 
+// The counts of rows the variable lists, separated by commas, else those of the fallback; 0 for
+// none.
+std::vector<int> Counts(const char* variable, const char* fallback) {
+  const char* given = std::getenv(variable);
+  const std::string list = given && *given ? given : fallback;
+  std::vector<int> counts;
+  for (size_t at = 0; at < list.size();) {
+    const size_t comma = std::min(list.find(',', at), list.size());
+    if (const int rows = std::atoi(list.substr(at, comma - at).c_str()); rows > 0) counts.push_back(rows);
+    at = comma + 1;
+  }
+  return counts;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -249,15 +353,17 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  auto* onOff = benchmark::RegisterBenchmark("BM_PrintPdfTextLayerOnOff", BM_PrintPdfTextLayerOnOff);
-  const char* counts = std::getenv("KAV_BENCH_PRINT_ROWS");
-  std::string list = counts && *counts ? counts : "32500,130000";
-  for (size_t at = 0; at < list.size();) {
-    const size_t comma = std::min(list.find(',', at), list.size());
-    if (const int rows = std::atoi(list.substr(at, comma - at).c_str()); rows > 0) onOff->Arg(rows);
-    at = comma + 1;
-  }
-  onOff->Iterations(1)->Unit(benchmark::kSecond);
+  for (const int rows : Counts("KAV_BENCH_PRINT_ROWS", "32500,130000"))
+    benchmark::RegisterBenchmark("BM_PrintPdfTextLayerOnOff", BM_PrintPdfTextLayerOnOff)
+        ->Arg(rows)
+        ->Iterations(1)
+        ->Unit(benchmark::kSecond);
+  for (const int rows : Counts("KAV_BENCH_PRINT_SCRIPT_ROWS", "32500"))
+    benchmark::RegisterBenchmark("BM_PrintPdfScriptSheet", BM_PrintPdfScriptSheet)
+        ->Args({0, rows})
+        ->Args({1, rows})
+        ->Iterations(1)
+        ->Unit(benchmark::kSecond);
   if (wholeSheet)
     benchmark::RegisterBenchmark("BM_PrintPdfWholeSheet", BM_PrintPdfWholeSheet)
         ->Iterations(1)

@@ -17,6 +17,9 @@ using namespace std::string_view_literals;
 // A reader looks for the offset of the last cross-reference section this far from the end.
 constexpr size_t kTailBytes = 1024;
 
+// The index of a number the file does not list in place.
+constexpr uint32_t kNone = UINT32_MAX;
+
 // The offset the file's last "startxref" gives, checked against the file's size.
 unsigned long long LastSectionOffset(std::string_view tail, unsigned long long size) {
   const size_t keyword = tail.rfind("startxref");
@@ -65,7 +68,8 @@ unsigned long long LastSectionOffset(InputSource& file) {
 
 }  // namespace
 
-PdfUpdate::PdfUpdate(Sink sink, QPDF& pdf, InputSource& file) : m_sink(std::move(sink)), m_file(file) {
+PdfUpdate::PdfUpdate(Sink sink, QPDF& pdf, InputSource& file, size_t held)
+    : m_sink(std::move(sink)), m_file(file), m_held(held) {
   QPDFObjectHandle trailer = pdf.getTrailer();
   QPDFObjectHandle size = trailer.getKey("/Size");
   if (!size.isInteger()) throw std::runtime_error("a trailer without the file's size");
@@ -118,19 +122,6 @@ void PdfUpdate::CopyTo(unsigned long long end) {
   }
 }
 
-void PdfUpdate::Stream(QPDFObjectHandle stream, std::string_view data) {
-  const QPDFObjGen og = stream.getObjGen();
-  if (!stream.isStream() || og.getObj() <= 0 || og.getGen() < 0 || og.getGen() > 65535 || m_new.count(og))
-    throw std::runtime_error("a stream the update cannot list");
-  const std::string packed = Compressed(data);
-  QPDFObjectHandle dict = stream.getDict().shallowCopy();
-  for (const char* key : {"/Filter", "/DecodeParms", "/DL", "/F", "/FFilter", "/FDecodeParms"}) dict.removeKey(key);
-  dict.replaceKey("/Filter", QPDFObjectHandle::newName("/FlateDecode"));
-  dict.replaceKey("/Length", QPDFObjectHandle::newInteger(static_cast<long long>(packed.size())));
-  m_new[og] = std::to_string(og.getObj()) + " " + std::to_string(og.getGen()) + " obj\n" + dict.unparse() +
-              "\nstream\n" + packed + "\nendstream\nendobj\n";
-}
-
 // Whether an object ends just before at: its keyword, then only blanks.
 bool PdfUpdate::ObjectEndsAt(unsigned long long at) {
   char before[64];
@@ -141,45 +132,126 @@ bool PdfUpdate::ObjectEndsAt(unsigned long long at) {
   return last != std::string_view::npos && text.substr(0, last + 1).ends_with("endobj");
 }
 
-// Whether each object to replace ends where the next begins and the one before it ends where it
-// begins: an object listed inside another, or one that runs on into the next, must not be cut.
+// Whether each object ends where the next begins, the last where the table does: an object listed
+// inside another, or one that runs on into the next, must not be cut. Every object is looked at,
+// not only those given: the first new object is written before the others are known.
 bool PdfUpdate::Separate() {
-  for (size_t i = 0; i < m_placed.size(); ++i) {
-    if (!m_new.count(QPDFObjGen(m_placed[i].number, m_placed[i].generation))) continue;
-    if (i > 0 && !ObjectEndsAt(m_placed[i].offset)) return false;
-    if (!ObjectEndsAt(i + 1 < m_placed.size() ? m_placed[i + 1].offset : m_table)) return false;
+  for (size_t i = 1; i < m_placed.size(); ++i)
+    if (!ObjectEndsAt(m_placed[i].offset)) return false;
+  return ObjectEndsAt(m_table);
+}
+
+// In place where the file allows it, else in an update.
+void PdfUpdate::Decide() {
+  if (m_placed.empty() || !Separate()) {
+    m_placed.clear();
+    m_mode = Mode::Appended;
+    // The file as it was, and the first object on a line of its own, whatever ended the file.
+    CopyTo(FileSize(m_file));
+    if (m_last != '\n' && m_last != '\r') Put("\n");
+    return;
   }
-  return true;
+  m_mode = Mode::InPlace;
+  int highest = 0;
+  for (const Placed& object : m_placed) highest = std::max(highest, object.number);
+  m_index.assign(static_cast<size_t>(highest) + 1, kNone);
+  for (size_t i = 0; i < m_placed.size(); ++i) m_index[static_cast<size_t>(m_placed[i].number)] = static_cast<uint32_t>(i);
+  m_given.assign(m_placed.size(), false);
+}
+
+// Where the object of og stands among the file's objects; a number not listed there throws.
+size_t PdfUpdate::IndexOf(QPDFObjGen og) const {
+  const size_t number = static_cast<size_t>(og.getObj());
+  const uint32_t index = number < m_index.size() ? m_index[number] : kNone;
+  if (index == kNone || m_placed[index].generation != og.getGen())
+    throw std::runtime_error("a new object the file does not list");
+  return index;
+}
+
+// Where the object at index ends in the file: where the next begins, or the table.
+unsigned long long PdfUpdate::EndOf(size_t index) const {
+  return index + 1 < m_placed.size() ? m_placed[index + 1].offset : m_table;
+}
+
+// Copies the file up to the object at index (the table for the count of objects): each object on
+// the way is copied as it is, and starts as far from where the copy stands as it did.
+void PdfUpdate::PassTo(size_t index) {
+  const unsigned long long from = m_read, to = m_size;
+  for (; m_passed < index; ++m_passed) m_placed[m_passed].offset = m_placed[m_passed].offset - from + to;
+  CopyTo(index < m_placed.size() ? m_placed[index].offset : m_table);
+}
+
+// A new object, after a line break where the bytes before end in anything else: a table may list
+// an object at the blank before it, and the new one must not run on from the keyword before. Where
+// it starts.
+unsigned long long PdfUpdate::PutOnItsOwnLine(std::string_view object) {
+  if (m_size > 0 && std::string_view(" \t\r\n\f").find(m_last) == std::string_view::npos) Put("\n");
+  const unsigned long long start = m_size;
+  Put(object);
+  return start;
+}
+
+// The new object placed first of those waiting, where the old one stood up to where the next begins.
+void PdfUpdate::WriteFirstWaiting() {
+  auto first = m_waiting.begin();
+  const size_t index = first->first;
+  PassTo(index);
+  const unsigned long long end = EndOf(index);
+  m_placed[index].offset = PutOnItsOwnLine(first->second);
+  m_read = end;
+  m_passed = index + 1;
+  m_waitingBytes -= first->second.size();
+  m_waiting.erase(first);
+}
+
+void PdfUpdate::Stream(QPDFObjectHandle stream, std::string_view data) {
+  const QPDFObjGen og = stream.getObjGen();
+  if (!stream.isStream() || og.getObj() <= 0 || og.getGen() < 0 || og.getGen() > 65535)
+    throw std::runtime_error("a stream the update cannot list");
+  const std::string packed = Compressed(data);
+  QPDFObjectHandle dict = stream.getDict().shallowCopy();
+  for (const char* key : {"/Filter", "/DecodeParms", "/DL", "/F", "/FFilter", "/FDecodeParms"}) dict.removeKey(key);
+  dict.replaceKey("/Filter", QPDFObjectHandle::newName("/FlateDecode"));
+  dict.replaceKey("/Length", QPDFObjectHandle::newInteger(static_cast<long long>(packed.size())));
+  std::string object = std::to_string(og.getObj()) + " " + std::to_string(og.getGen()) + " obj\n" + dict.unparse() +
+                       "\nstream\n" + packed + "\nendstream\nendobj\n";
+  if (m_mode == Mode::Undecided) Decide();
+  if (m_mode == Mode::Appended) {
+    // Told apart at the end, when the numbers are sorted for the section.
+    m_appended.emplace_back(og, m_size);
+    Put(object);
+    return;
+  }
+  const size_t index = IndexOf(og);
+  if (m_given[index]) throw std::runtime_error("one object given twice");
+  m_given[index] = true;
+  if (index < m_passed) {
+    m_behind.emplace_back(index, std::move(object));
+    return;
+  }
+  m_waitingBytes += object.size();
+  m_waiting.emplace(index, std::move(object));
+  while (m_waitingBytes > m_held) WriteFirstWaiting();
 }
 
 void PdfUpdate::Finish() {
-  if (m_new.empty()) {
-    CopyTo(FileSize(m_file));
-  } else if (!m_placed.empty() && Separate()) {
-    Splice();
-  } else {
-    Append();
+  switch (m_mode) {
+    case Mode::Undecided:
+      CopyTo(FileSize(m_file));
+      return;
+    case Mode::InPlace:
+      return FinishInPlace();
+    case Mode::Appended:
+      return FinishAppended();
   }
 }
 
-// Each new object where the old one stood, up to where the next begins; a new table after them.
-void PdfUpdate::Splice() {
-  size_t replaced = 0;
-  for (size_t i = 0; i < m_placed.size(); ++i) {
-    Placed& object = m_placed[i];
-    CopyTo(object.offset);
-    auto it = m_new.find(QPDFObjGen(object.number, object.generation));
-    // A table may list an object at the blank before it: the new one must not run on from the
-    // keyword that ends the one before.
-    if (it != m_new.end() && m_size > 0 && std::string_view(" \t\r\n\f").find(m_last) == std::string_view::npos) Put("\n");
-    object.offset = m_size;  // where it is now
-    if (it == m_new.end()) continue;
-    Put(it->second);
-    m_read = i + 1 < m_placed.size() ? m_placed[i + 1].offset : m_table;
-    ++replaced;
-  }
-  if (replaced != m_new.size()) throw std::runtime_error("a new object the file does not list");
-  CopyTo(m_table);
+// The objects still waiting, each in its place, the rest of the file, the objects whose places the
+// copy had passed, and a new table of every object.
+void PdfUpdate::FinishInPlace() {
+  while (!m_waiting.empty()) WriteFirstWaiting();
+  PassTo(m_placed.size());
+  for (const auto& [index, object] : m_behind) m_placed[index].offset = PutOnItsOwnLine(object);
   const unsigned long long at = m_size;
   std::sort(m_placed.begin(), m_placed.end(), [](const Placed& a, const Placed& b) { return a.number < b.number; });
   const long long objects = std::max(m_objects, static_cast<long long>(m_placed.back().number) + 1);
@@ -202,32 +274,19 @@ void PdfUpdate::Splice() {
   Put(section);
 }
 
-// The file as it was, the new objects after it and a section that lists them.
-void PdfUpdate::Append() {
+// A section that lists the new objects written after the file.
+void PdfUpdate::FinishAppended() {
   const unsigned long long prev = LastSectionOffset(m_file);
-  const unsigned long long size = FileSize(m_file);
-  CopyTo(size);
-  // The first object starts on a line of its own, whatever ended the file.
-  char last = '\n';
-  if (size > 0) {
-    m_file.seek(static_cast<qpdf_offset_t>(size - 1), SEEK_SET);
-    if (m_file.read(&last, 1) != 1) throw std::runtime_error("the file ended early");
-  }
-  if (last != '\n' && last != '\r') Put("\n");
-  std::map<QPDFObjGen, unsigned long long> offsets;
-  for (const auto& [og, bytes] : m_new) {
-    offsets[og] = m_size;
-    Put(bytes);
-  }
-  const long long objects = std::max(m_objects, static_cast<long long>(offsets.rbegin()->first.getObj()) + 1);
+  std::sort(m_appended.begin(), m_appended.end());
+  const long long objects = std::max(m_objects, static_cast<long long>(m_appended.back().first.getObj()) + 1);
   // One subsection for each run of consecutive numbers.
   std::string section = "xref\n";
-  for (auto it = offsets.begin(); it != offsets.end();) {
+  for (auto it = m_appended.begin(); it != m_appended.end();) {
     auto end = it;
     int next = it->first.getObj();
     std::string entries;
-    for (; end != offsets.end() && end->first.getObj() == next; ++end, ++next) entries += Entry(end->second, end->first.getGen(), 'n');
-    if (end != offsets.end() && end->first.getObj() < next) throw std::runtime_error("one number twice");
+    for (; end != m_appended.end() && end->first.getObj() == next; ++end, ++next) entries += Entry(end->second, end->first.getGen(), 'n');
+    if (end != m_appended.end() && end->first.getObj() < next) throw std::runtime_error("one object given twice");
     section += std::to_string(it->first.getObj()) + " " + std::to_string(next - it->first.getObj()) + "\n" + entries;
     it = end;
   }

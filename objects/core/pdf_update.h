@@ -1,9 +1,13 @@
 // New versions of some of a PDF file's streams, under their own numbers. Where the file is laid
-// out as one revision with a plain cross-reference table, each object in place (as Qt writes
-// it), the new objects take the old ones' places and a new table lists every object where it now
-// is. Any other file is kept byte for byte and the new objects follow it as an incremental update:
-// a cross-reference section of them and a trailer that points back at the file's own. The file
-// passes through in pieces either way; only the new objects are held until the end.
+// out as one revision with a plain cross-reference table, each object in place and ending where
+// the next begins (as Qt writes it), the new objects take the old ones' places and a new table
+// lists every object where it now is. Any other file is kept byte for byte and the new objects
+// follow it as an incremental update: a cross-reference section of them and a trailer that points
+// back at the file's own. The file passes through in pieces either way, and each new object is
+// written as soon as the copy can take it: in place when the copy reaches its place (a few wait
+// for the copy, so that objects given out of the file's order still take their places; one whose
+// place the copy has passed goes after the objects, before the table), in an update at once after
+// the file. What is kept to the end is an offset for each object's table entry.
 #pragma once
 #include "objects/core/qpdf_compat.h"  // before the library's headers
 
@@ -11,9 +15,11 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "objects/core/pdf_text_layer.h"
@@ -21,44 +27,74 @@
 namespace pdftext {
 
 // Every step throws std::runtime_error when the sink refuses a piece or the file cannot take the
-// new objects (no cross-reference offset at its end, one object given twice).
+// new objects (no cross-reference offset at its end, one object given twice, one the file does not
+// list where the objects are replaced in place); the sink may have had a part of the file by then.
 class PdfUpdate {
  public:
+  // How many bytes of new objects may wait together for the copy to reach their places: room for
+  // those given out of the file's order (maps in another order than the file's) to take them.
+  static constexpr size_t kHeld = 1 << 20;
+
   // The trailer's root, information and identifiers and the file's layout are taken now, before
-  // any object is read: the reader may let the objects go later. file is the file pdf read.
-  PdfUpdate(Sink sink, QPDF& pdf, InputSource& file);
+  // any object is read: the reader may let the objects go later. file is the file pdf read. Where
+  // more than held bytes of new objects would wait, the one placed first is written.
+  PdfUpdate(Sink sink, QPDF& pdf, InputSource& file, size_t held = kHeld);
 
   // The stream's new version under its own number: its dictionary as it is but for its length
   // and filters, its data compressed.
   void Stream(QPDFObjectHandle stream, std::string_view data);
-  // The whole file with the new objects. The file as it was when no object was given.
+  // The rest of the file and the table. The file as it was when no object was given.
   void Finish();
 
  private:
-  // An object of the file and where it starts.
+  // An object of the file and where it starts (once the copy has passed it, where it now starts).
   struct Placed {
     unsigned long long offset;
     int number;
     int generation;
+  };
+  enum class Mode {
+    Undecided,  // no object given yet
+    InPlace,
+    Appended,
   };
 
   void Put(std::string_view bytes);
   void CopyTo(unsigned long long end);  // the file from where the copy stands up to end
   bool ObjectEndsAt(unsigned long long at);
   bool Separate();
-  void Splice();
-  void Append();
+  void Decide();
+  size_t IndexOf(QPDFObjGen og) const;
+  unsigned long long EndOf(size_t index) const;
+  void PassTo(size_t index);
+  void WriteFirstWaiting();
+  unsigned long long PutOnItsOwnLine(std::string_view object);
+  void FinishInPlace();
+  void FinishAppended();
 
   Sink m_sink;
   InputSource& m_file;
+  const size_t m_held;
+  Mode m_mode = Mode::Undecided;
   unsigned long long m_size = 0;  // bytes given to the sink so far
   char m_last = '\n';             // the last of them
   unsigned long long m_read = 0;  // of the file, copied so far
-  std::vector<Placed> m_placed;   // every object in file order, where the objects can be replaced in place
-  unsigned long long m_table = 0;  // there: where the cross-reference table starts
-  std::map<QPDFObjGen, std::string> m_new;  // each new object, as written
-  long long m_objects = 0;  // the file's size in objects
-  std::string m_kept;       // the trailer's entries kept, as written
+  long long m_objects = 0;        // the file's size in objects
+  std::string m_kept;             // the trailer's entries kept, as written
+
+  // In place: every object in file order, the index of each number among them (or kNone), and
+  // which of them a new object replaces.
+  std::vector<Placed> m_placed;
+  std::vector<uint32_t> m_index;
+  std::vector<bool> m_given;
+  unsigned long long m_table = 0;  // where the file's cross-reference table starts
+  size_t m_passed = 0;             // how many objects the copy has passed
+  std::map<size_t, std::string> m_waiting;  // new objects ahead of the copy, by their index
+  size_t m_waitingBytes = 0;
+  std::vector<std::pair<size_t, std::string>> m_behind;  // new objects whose place the copy had passed
+
+  // Appended: each new object and where it starts.
+  std::vector<std::pair<QPDFObjGen, unsigned long long>> m_appended;
 };
 
 }  // namespace pdftext

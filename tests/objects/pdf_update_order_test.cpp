@@ -1,0 +1,244 @@
+// The new objects of a PDF file's update (objects/core/pdf_update.h) written as the copy of the
+// file reaches them rather than held to the end: in place, where each object ends where the next
+// begins, and after the file as an incremental update otherwise. Several pages' content streams
+// are replaced, given in the file's order and out of it, with new objects waiting for the copy
+// and without; what comes out is checked with qpdf and read back with pdftotext.
+#include <gtest/gtest.h>
+#include "objects/core/qpdf_compat.h"  // before the library's headers
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/BufferInputSource.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "objects/core/pdf_update.h"
+#include "platform/base/files.h"
+#include "obj_test_util.h"
+#include "pdf_print_util.h"
+
+namespace {
+
+using pdftext::PdfUpdate;
+
+constexpr int kPages = 7;
+// The pages whose content streams are replaced: the first, the last and some between.
+const std::set<int> kReplaced = {0, 2, 3, 5, 6};
+
+// What page shows: its old text, or its new one where it is replaced.
+std::string PageText(int page, bool replaced) { return (replaced ? "New " : "Page ") + std::to_string(page + 1); }
+std::string Content(int page, bool replaced) { return "BT /F1 24 Tf 20 40 Td (" + PageText(page, replaced) + ") Tj ET"; }
+
+// A file of kPages pages as Qt lays it out: objects numbered in the order written, each ending
+// where the next begins, a content stream's length an object of its own after it, a classic
+// table. lastRunsOn: the last page's content stream runs on past its keyword into a comment, so
+// that it does not end where the next object begins.
+std::string PagesFile(bool lastRunsOn = false) {
+  std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", "",
+                                      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+  std::string kids;
+  for (int page = 0; page < kPages; ++page) {
+    const int number = static_cast<int>(objects.size()) + 1;
+    const std::string content = Content(page, false);
+    objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources << /Font << /F1 3 0 R >> >> "
+                      "/Contents " + std::to_string(number + 1) + " 0 R >>");
+    objects.push_back("<< /Length " + std::to_string(number + 2) + " 0 R >>\nstream\n" + content + "\nendstream");
+    objects.push_back(std::to_string(content.size()));
+    kids += std::to_string(number) + " 0 R ";
+  }
+  objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(kPages) + " >>";
+  std::string pdf = "%PDF-1.4\n%\xE2\xE3\n";
+  std::string table = "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (size_t i = 0; i < objects.size(); ++i) {
+    char entry[32];
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", pdf.size());
+    table += entry;
+    const bool runsOn = lastRunsOn && i + 1 == objects.size() - 1;
+    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + (runsOn ? "\nendobj % runs on\n" : "\nendobj\n");
+  }
+  const size_t at = pdf.size();
+  return pdf + table + "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+         std::to_string(at) + "\n%%EOF\n";
+}
+
+// The file with its catalog given again in an update of its own: a file of two revisions.
+std::string WithUpdate(const std::string& pdf) {
+  const std::string object = "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n";
+  char entry[32];
+  std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", pdf.size());
+  const size_t prev = pdf.rfind("\nxref\n") + 1;
+  return pdf + object + "xref\n1 1\n" + entry + "trailer\n<< /Size " + std::to_string(3 + 3 * kPages + 1) +
+         " /Root 1 0 R /Prev " + std::to_string(prev) + " >>\nstartxref\n" + std::to_string(pdf.size() + object.size()) +
+         "\n%%EOF\n";
+}
+
+// The orders the replaced pages' streams are given in.
+std::vector<int> FileOrder() { return {kReplaced.begin(), kReplaced.end()}; }
+std::vector<int> Reversed() { return {kReplaced.rbegin(), kReplaced.rend()}; }
+std::vector<int> Shuffled() { return {3, 6, 0, 5, 2}; }
+
+// The update of the pages in order; after each stream given, how many bytes the sink then had.
+struct Updated {
+  std::string pdf;
+  std::vector<size_t> sunkAfter;
+};
+Updated Update(const std::string& pdf, const std::vector<int>& order, size_t held) {
+  QPDF qpdf;
+  qpdf.setSuppressWarnings(true);
+  qpdf.setAttemptRecovery(false);
+  qpdf.processMemoryFile("pages", pdf.data(), pdf.size());
+  Buffer bytes(reinterpret_cast<unsigned char*>(const_cast<char*>(pdf.data())), pdf.size());  // only read
+  BufferInputSource file("pages", &bytes);
+  Updated out;
+  PdfUpdate update([&](std::string_view piece) { out.pdf.append(piece); return true; }, qpdf, file, held);
+  std::vector<QPDFObjectHandle> pages = qpdf.getAllPages();
+  for (int page : order) {
+    update.Stream(pages.at(static_cast<size_t>(page)).getKey("/Contents"), Content(page, true));
+    out.sunkAfter.push_back(out.pdf.size());
+  }
+  update.Finish();
+  return out;
+}
+
+// Expects every page of the file to show its text, old or new, read with the library without
+// recovery (each object where the table says), checked by qpdf and read back by pdftotext.
+void ExpectPages(const std::string& pdf) {
+  QPDF qpdf;
+  qpdf.setSuppressWarnings(true);
+  qpdf.setAttemptRecovery(false);
+  qpdf.processMemoryFile("updated", pdf.data(), pdf.size());
+  std::vector<QPDFObjectHandle> pages = qpdf.getAllPages();
+  ASSERT_EQ(pages.size(), static_cast<size_t>(kPages));
+  std::u16string text;
+  for (int page = 0; page < kPages; ++page) {
+    std::shared_ptr<Buffer> data = pages[static_cast<size_t>(page)].getKey("/Contents").getStreamData(qpdf_dl_generalized);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()),
+              Content(page, kReplaced.count(page) > 0))
+        << "page " << page + 1;
+    for (char c : PageText(page, kReplaced.count(page) > 0))
+      if (c != ' ') text += static_cast<char16_t>(c);
+  }
+  EXPECT_FALSE(qpdf.anyWarnings());
+
+  const std::u16string path = objtest::MakeTempDir() + u"updated.pdf";
+  plat::File f;
+  ASSERT_TRUE(f.Open(path, plat::File::Replace));
+  ASSERT_TRUE(f.Write(pdf.data(), pdf.size()));
+  ASSERT_TRUE(f.Commit());
+  pdfprint::ExpectValidFile(path, 1 << 20);
+  EXPECT_EQ(pdfprint::ReadsBackAs(path), text);
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The numbers of a page's objects: the page, its content stream, the stream's length.
+int ContentNumber(int page) { return 5 + 3 * page; }
+bool IsReplacedContent(int number) { return number >= 5 && (number - 5) % 3 == 0 && kReplaced.count((number - 5) / 3); }
+std::string Head(int number) { return "\n" + std::to_string(number) + " 0 obj\n"; }
+
+struct Order {
+  const char* name;
+  std::vector<int> pages;
+};
+const Order kOrders[] = {{"in the file's order", FileOrder()}, {"reversed", Reversed()}, {"shuffled", Shuffled()}};
+const size_t kHelds[] = {0, PdfUpdate::kHeld};
+
+// One revision with a plain table: each new stream takes the old one's place, wherever in the
+// order given, and the new table lists every object where it now is. With room to wait, streams
+// given out of order are still written each in its place, no object twice; with none, one whose
+// place the copy has passed goes before the table, its old bytes left unlisted. In the file's
+// order each is written as soon as it is given.
+TEST(PdfUpdateOrderTest, StreamsReplacedInPlaceInAnyOrder) {
+  const std::string pdf = PagesFile();
+  for (const Order& order : kOrders) {
+    for (const size_t held : kHelds) {
+      SCOPED_TRACE(std::string(order.name) + (held ? ", waiting" : ", at once"));
+      const Updated out = Update(pdf, order.pages, held);
+      ExpectPages(out.pdf);
+      EXPECT_EQ(Count(out.pdf, "startxref"), 1u);
+      EXPECT_EQ(Count(out.pdf, "/Prev"), 0u);
+      EXPECT_EQ(out.pdf.substr(0, out.pdf.find(Head(1))), pdf.substr(0, pdf.find(Head(1))));
+      const bool eachInPlace = held > 0 || order.pages == FileOrder();
+      for (int number = 1; number <= 3 + 3 * kPages; ++number) {
+        const size_t times = Count(out.pdf, Head(number));
+        if (eachInPlace) {
+          EXPECT_EQ(times, 1u) << number;
+        } else {
+          EXPECT_TRUE(times == 1 || (times == 2 && IsReplacedContent(number))) << number;
+        }
+      }
+      if (held == 0 && order.pages == FileOrder()) {
+        for (size_t i = 0; i < order.pages.size(); ++i)
+          EXPECT_LT(out.pdf.find(Head(ContentNumber(order.pages[i]))), out.sunkAfter[i])
+              << "page " << order.pages[i] + 1 << " was held";
+      }
+    }
+  }
+}
+
+// Any other file stays as it was, byte for byte; each new stream follows it as soon as it is
+// given, in whatever order, and one section lists them. A file of one revision goes there too
+// when one of its objects, here the last page's content stream, does not end where the next
+// begins: the way is chosen for all objects, by every object of the file, before the first is
+// written.
+TEST(PdfUpdateOrderTest, StreamsOfAnUpdateFollowTheFileAsGiven) {
+  struct Layout {
+    const char* name;
+    std::string pdf;
+  } layouts[] = {
+      {"a file of two revisions", WithUpdate(PagesFile())},
+      {"a stream that runs on into the next object", PagesFile(true)},
+  };
+  for (const Layout& layout : layouts) {
+    for (const Order& order : kOrders) {
+      for (const size_t held : kHelds) {
+        SCOPED_TRACE(std::string(layout.name) + ", " + order.name + (held ? ", waiting" : ", at once"));
+        const Updated out = Update(layout.pdf, order.pages, held);
+        ExpectPages(out.pdf);
+        ASSERT_GT(out.pdf.size(), layout.pdf.size());
+        EXPECT_EQ(out.pdf.substr(0, layout.pdf.size()), layout.pdf);
+        const std::string update = out.pdf.substr(layout.pdf.size());
+        EXPECT_EQ(Count(update, " 0 obj\n"), kReplaced.size());
+        EXPECT_EQ(Count(update, "startxref"), 1u);
+        for (size_t i = 0; i < order.pages.size(); ++i) {
+          const size_t at = out.pdf.find(Head(ContentNumber(order.pages[i])), layout.pdf.size() - 1);
+          EXPECT_LT(at, out.sunkAfter[i]) << "page " << order.pages[i] + 1 << " was held";
+        }
+      }
+    }
+  }
+}
+
+// A stream given twice, or one the file does not list where streams are replaced in place, makes
+// no file: the update throws, whether the first was written already or still waits.
+TEST(PdfUpdateOrderTest, AStreamGivenTwiceOrNotListedIsRefused) {
+  for (const bool inPlace : {true, false}) {
+    for (const size_t held : kHelds) {
+      SCOPED_TRACE(std::string(inPlace ? "in place" : "an update") + (held ? ", waiting" : ", at once"));
+      const std::string pdf = inPlace ? PagesFile() : WithUpdate(PagesFile());
+      EXPECT_THROW(Update(pdf, {2, 3, 2}, held), std::runtime_error);
+      if (!inPlace) continue;
+      QPDF qpdf;
+      qpdf.setSuppressWarnings(true);
+      qpdf.processMemoryFile("pages", pdf.data(), pdf.size());
+      Buffer bytes(reinterpret_cast<unsigned char*>(const_cast<char*>(pdf.data())), pdf.size());
+      BufferInputSource file("pages", &bytes);
+      PdfUpdate update([](std::string_view) { return true; }, qpdf, file, held);
+      std::vector<QPDFObjectHandle> pages = qpdf.getAllPages();
+      update.Stream(pages.at(0).getKey("/Contents"), "q Q");
+      EXPECT_THROW(update.Stream(qpdf.newStream("q Q"), "q Q"), std::runtime_error);
+    }
+  }
+}
+
+}  // namespace
