@@ -146,8 +146,8 @@ class StreamShows {
 
   void Show(size_t begin, size_t end) {
     if (m_inActualText) return;
-    auto ref = m_page.fonts.find(m_font);
-    if (ref == m_page.fonts.end()) return;
+    auto ref = m_page.fonts->find(m_font);
+    if (ref == m_page.fonts->end()) return;
     auto font = m_fonts.find(ref->second);
     if (font == m_fonts.end()) return;
     const std::string& bytes = m_bytes;
@@ -218,7 +218,7 @@ std::string Wrapped(std::string_view plain, const std::vector<Span>& spans) {
 }
 
 bool UsesSharedFont(const PdfPage& page, const std::map<QPDFObjGen, SharedGlyphs>& fonts) {
-  for (const auto& [name, font] : page.fonts)
+  for (const auto& [name, font] : *page.fonts)
     if (fonts.count(font)) return true;
   return false;
 }

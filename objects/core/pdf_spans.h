@@ -32,10 +32,15 @@ struct SharedGlyphs {
   std::map<uint16_t, std::u16string> kept;          // the names of the codes named kKeptName
 };
 
-// A page of the file: its content (a stream or an array of them) and its font resources.
+// A page's font resources: the font of each resource name, slash included.
+using FontResources = std::map<std::string, QPDFObjGen>;
+
+// A page of the file: its content (a stream or an array of them) and its font resources, held
+// once for all the pages that name the same fonts (a printed page has resources of its own, most
+// naming the fonts the page before named).
 struct PdfPage {
   QPDFObjectHandle contents;
-  std::map<std::string, QPDFObjGen> fonts;  // by resource name, slash included
+  const FontResources* fonts = nullptr;
 };
 
 // Receives a content stream and its new data, as soon as it is wrapped.

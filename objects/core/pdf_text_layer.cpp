@@ -153,15 +153,24 @@ class TextLayer {
       return true;
     }
     if (!kids.isNull()) return false;
-    m_pages.push_back({Own(node.getKey("/Contents")), FontNames(resources)});
-    // Other pages may share the resources: of them only the fonts are kept.
-    if (resources.isIndirect() && resources.isDictionary()) {
-      QPDFObjectHandle fonts = resources.getKey("/Font");
-      m_pdf.replaceObject(resources.getObjGen(),
-                          QPDFObjectHandle::newDictionary({{"/Font", fonts.isIndirect() ? fonts : fonts.shallowCopy()}}));
-    }
+    m_pages.push_back({Own(node.getKey("/Contents")), FontsOf(resources)});
     Release(node);
     return true;
+  }
+
+  // The fonts the resources name, held once for every page that names the same; resources of the
+  // file's own are read once and let go.
+  const FontResources* FontsOf(QPDFObjectHandle resources) {
+    const bool own = resources.isIndirect();
+    if (own)
+      if (auto read = m_resourcesRead.find(resources.getObjGen()); read != m_resourcesRead.end()) return read->second;
+    const FontResources* fonts = &*m_fontResources.insert(FontNames(resources)).first;
+    if (own) {
+      m_resourcesRead.emplace(resources.getObjGen(), fonts);
+      // Empty, not null: a page read later would find no resources behind a null.
+      m_pdf.replaceObject(resources.getObjGen(), QPDFObjectHandle::newDictionary());
+    }
+    return fonts;
   }
 
   // The contents through handles of the file's own: what the page's dictionary holds goes with it.
@@ -174,8 +183,8 @@ class TextLayer {
     return QPDFObjectHandle::newArray(streams);
   }
 
-  static std::map<std::string, QPDFObjGen> FontNames(QPDFObjectHandle resources) {
-    std::map<std::string, QPDFObjGen> names;
+  static FontResources FontNames(QPDFObjectHandle resources) {
+    FontResources names;
     QPDFObjectHandle fonts = resources.isDictionary() ? resources.getKey("/Font") : QPDFObjectHandle::newNull();
     if (fonts.isDictionary())
       for (auto [name, font] : fonts.ditems())
@@ -193,7 +202,7 @@ class TextLayer {
     std::set<QPDFObjGen> maps;
     std::set<QPDFObjGen> sharedMaps;
     for (const PdfPage& page : m_pages) {
-      for (const auto& [name, ref] : page.fonts) {
+      for (const auto& [name, ref] : *page.fonts) {
         if (m_fonts.count(ref) || m_skipped.count(ref)) continue;
         QPDFObjectHandle dict = m_pdf.getObjectByObjGen(ref);
         FileFont font;
@@ -297,6 +306,8 @@ class TextLayer {
   const std::vector<PrintedFace>& m_printed;
   std::set<QPDFObjGen> m_seen;
   std::vector<PdfPage> m_pages;
+  std::set<FontResources> m_fontResources;
+  std::map<QPDFObjGen, const FontResources*> m_resourcesRead;
   std::map<QPDFObjGen, FileFont> m_fonts;
   std::set<QPDFObjGen> m_skipped;
 };
