@@ -31,18 +31,19 @@ struct Span {
   std::u16string text;
 };
 
-// How often each shared code was shown.
+// Where each shared code's next showing stands, and how often each was shown.
+using Cursors = std::map<const DrawnGlyph*, Cursor>;
 using Counts = std::map<const DrawnGlyph*, uint64_t>;
 
 // Reads a content stream token by token with the library's tokenizer (a parse into objects costs
 // several times as much, and a printed page shows every glyph on its own) and follows each shared
-// code's showings in the order drawn: only counts them where counts is given, else finds the
-// showings to wrap.
+// code's showings in the order drawn: only counts them, or finds the showings to wrap.
 class StreamShows {
  public:
-  StreamShows(const PdfPage& page, const std::map<QPDFObjGen, SharedGlyphs>& fonts,
-              std::map<const DrawnGlyph*, Cursor>& cursors, Counts* counts = nullptr)
-      : m_page(page), m_fonts(fonts), m_cursors(cursors), m_counts(counts) {}
+  StreamShows(const PdfPage& page, const std::map<QPDFObjGen, SharedGlyphs>& fonts, Counts& counts)
+      : m_page(page), m_fonts(fonts), m_counts(&counts) {}
+  StreamShows(const PdfPage& page, const std::map<QPDFObjGen, SharedGlyphs>& fonts, Cursors& cursors)
+      : m_page(page), m_fonts(fonts), m_cursors(&cursors) {}
 
   // False for a stream whose tokens or showings this reader cannot follow.
   bool Read(Buffer& data) {
@@ -166,7 +167,7 @@ class StreamShows {
       }
       if (shared != glyphs.shared.end()) {
         const DrawnGlyph& glyph = *shared->second;
-        Cursor& cursor = m_cursors[&glyph];
+        Cursor& cursor = (*m_cursors)[&glyph];
         if (cursor.run >= glyph.runs.size()) return Fail();  // shown more often than drawn
         drawn = glyph.runs[cursor.run].text;
         if (++cursor.used == glyph.runs[cursor.run].count) cursor = {cursor.run + 1, 0};
@@ -185,8 +186,8 @@ class StreamShows {
 
   const PdfPage& m_page;
   const std::map<QPDFObjGen, SharedGlyphs>& m_fonts;
-  std::map<const DrawnGlyph*, Cursor>& m_cursors;
-  Counts* m_counts;
+  Counts* m_counts = nullptr;    // counting only
+  Cursors* m_cursors = nullptr;  // else following the runs
   std::vector<char> m_nesting;  // the arrays and dictionaries open in the operands
   size_t m_operands = 0;        // since the last operator
   size_t m_begin = 0;           // of the first of them
@@ -243,7 +244,7 @@ bool EachStream(const std::vector<PdfPage>& pages, const std::map<QPDFObjGen, Sh
 }
 
 // Whether every shared code was shown as often as it was drawn, by the cursors.
-bool AllShown(const std::map<QPDFObjGen, SharedGlyphs>& fonts, const std::map<const DrawnGlyph*, Cursor>& cursors) {
+bool AllShown(const std::map<QPDFObjGen, SharedGlyphs>& fonts, const Cursors& cursors) {
   for (const auto& [ref, font] : fonts) {
     for (const auto& [code, glyph] : font.shared) {
       auto at = cursors.find(glyph);
@@ -257,11 +258,10 @@ bool AllShown(const std::map<QPDFObjGen, SharedGlyphs>& fonts, const std::map<co
 
 bool UncountedGlyphs(const std::vector<PdfPage>& pages, const std::map<QPDFObjGen, SharedGlyphs>& fonts,
                      std::map<QPDFObjGen, std::vector<uint16_t>>& uncounted) {
-  std::map<const DrawnGlyph*, Cursor> unused;
   Counts counts;
   const bool read = EachStream(pages, fonts, [&](const PdfPage& page, QPDFObjectHandle& stream) {
     std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_generalized);
-    return StreamShows(page, fonts, unused, &counts).Read(*data);
+    return StreamShows(page, fonts, counts).Read(*data);
   });
   if (!read) return false;
   for (const auto& [ref, font] : fonts) {
@@ -281,7 +281,7 @@ std::string ActualTextBegin(std::u16string_view units) {
 
 bool WrapSharedGlyphs(const std::vector<PdfPage>& pages, const std::map<QPDFObjGen, SharedGlyphs>& fonts,
                       const WrappedContent& wrapped) {
-  std::map<const DrawnGlyph*, Cursor> cursors;
+  Cursors cursors;
   const bool read = EachStream(pages, fonts, [&](const PdfPage& page, QPDFObjectHandle& stream) {
     std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_generalized);
     StreamShows shows(page, fonts, cursors);

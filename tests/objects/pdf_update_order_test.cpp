@@ -21,6 +21,7 @@
 #include "objects/core/pdf_update.h"
 #include "platform/base/files.h"
 #include "obj_test_util.h"
+#include "pdf_file_fixture.h"
 #include "pdf_print_util.h"
 
 namespace {
@@ -35,36 +36,26 @@ const std::set<int> kReplaced = {0, 2, 3, 5, 6};
 std::string PageText(int page, bool replaced) { return (replaced ? "New " : "Page ") + std::to_string(page + 1); }
 std::string Content(int page, bool replaced) { return "BT /F1 24 Tf 20 40 Td (" + PageText(page, replaced) + ") Tj ET"; }
 
-// A file of kPages pages as Qt lays it out: objects numbered in the order written, each ending
-// where the next begins, a content stream's length an object of its own after it, a classic
-// table. lastRunsOn: the last page's content stream runs on past its keyword into a comment, so
-// that it does not end where the next object begins.
+// A file of kPages pages as Qt lays it out (pdf_file_fixture.h). lastRunsOn: the last page's
+// content stream runs on past its keyword into a comment, so that it does not end where the next
+// object begins.
 std::string PagesFile(bool lastRunsOn = false) {
-  std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", "",
-                                      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+  pdffixture::PdfFile file;
+  const int catalog = file.Reserve(), tree = file.Reserve();
+  const int font = file.Add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
   std::string kids;
+  int stream = 0;
   for (int page = 0; page < kPages; ++page) {
-    const int number = static_cast<int>(objects.size()) + 1;
-    const std::string content = Content(page, false);
-    objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources << /Font << /F1 3 0 R >> >> "
-                      "/Contents " + std::to_string(number + 1) + " 0 R >>");
-    objects.push_back("<< /Length " + std::to_string(number + 2) + " 0 R >>\nstream\n" + content + "\nendstream");
-    objects.push_back(std::to_string(content.size()));
-    kids += std::to_string(number) + " 0 R ";
+    const int object = file.Reserve();
+    stream = file.AddStream("", Content(page, false));
+    file.Set(object, "<< /Type /Page /Parent " + std::to_string(tree) + " 0 R /MediaBox [0 0 200 100] /Resources << /Font << /F1 " +
+                         std::to_string(font) + " 0 R >> >> /Contents " + std::to_string(stream) + " 0 R >>");
+    kids += std::to_string(object) + " 0 R ";
   }
-  objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(kPages) + " >>";
-  std::string pdf = "%PDF-1.4\n%\xE2\xE3\n";
-  std::string table = "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-  for (size_t i = 0; i < objects.size(); ++i) {
-    char entry[32];
-    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", pdf.size());
-    table += entry;
-    const bool runsOn = lastRunsOn && i + 1 == objects.size() - 1;
-    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + (runsOn ? "\nendobj % runs on\n" : "\nendobj\n");
-  }
-  const size_t at = pdf.size();
-  return pdf + table + "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-         std::to_string(at) + "\n%%EOF\n";
+  if (lastRunsOn) file.RunOn(stream);
+  file.Set(catalog, "<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>");
+  file.Set(tree, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(kPages) + " >>");
+  return file.Write(catalog);
 }
 
 // The file with its catalog given again in an update of its own: a file of two revisions.

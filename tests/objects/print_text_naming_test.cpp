@@ -16,6 +16,15 @@
 
 namespace {
 
+// The family of a face as the cases name it: the CJK face Qt falls back to is the one of the
+// locale's language (Noto Sans CJK KR under Korean), any of which the cases take.
+std::string FamilyOf(const QRawFont& font, const std::u16string& asked) {
+  const QString family = font.familyName();
+  if (family.startsWith(QStringLiteral("Noto Sans CJK ")) && !family.startsWith(QString::fromStdU16String(asked)))
+    return "CJK fallback";
+  return family.toStdString();
+}
+
 // The names of the glyphs a painter in the family draws the text with, face by face in the order
 // drawn: "Face: name|name|...".
 std::string NamesOf(const std::u16string& family, const std::u16string& text, Qt::LayoutDirection direction) {
@@ -26,7 +35,7 @@ std::string NamesOf(const std::u16string& family, const std::u16string& text, Qt
   const auto layout = plat::LayOutAsDrawn(painter, QString::fromStdU16String(text));
   std::string out;
   for (const printtext::FaceRun& run : printtext::ReadGlyphs(*layout, text)) {
-    out += (out.empty() ? "" : " ") + run.font.familyName().toStdString() + ":";
+    out += (out.empty() ? "" : " ") + FamilyOf(run.font, family) + ":";
     for (const printtext::GlyphText& g : run.glyphs) out += " " + plat::ToUtf8(g.text) + "|";
   }
   return out;
@@ -74,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SupplementaryIdeographWithASelector", u"Noto Sans CJK JP", u"𠮷\U000E0100a", L,
              "Noto Sans CJK JP: 𠮷\U000E0100| a|"},
         Case{"ClustersOfTwoFaces", u"DejaVu Sans", u"葛\U000E0100飾 辻\U000E0100", L,
-             "Noto Sans CJK JP: 葛| DejaVu Sans: \U000E0100| Noto Sans CJK JP: 飾| DejaVu Sans:  | "
-             "Noto Sans CJK JP: 辻| DejaVu Sans: \U000E0100|"},
+             "CJK fallback: 葛| DejaVu Sans: \U000E0100| CJK fallback: 飾| DejaVu Sans:  | "
+             "CJK fallback: 辻| DejaVu Sans: \U000E0100|"},
         // Hebrew with points between Latin words, in a left-to-right and a right-to-left line.
         Case{"MixedDirections", u"DejaVu Sans", u"abc שָׁלוֹם def", L,
              "DejaVu Sans: a| b| c|  | שָׁ| | | ל| ו| ֹ| ם|  | d| e| f|"},
