@@ -226,18 +226,27 @@ bool UsesSharedFont(const PdfPage& page, const std::map<QPDFObjGen, SharedGlyphs
 
 // Hands each content stream of the pages that use a shared font to read, in page order, with its
 // page and its data; false when a stream is no stream, is shown on two pages (its showings would
-// count twice) or read fails.
+// count twice) or read fails. Each content is read on its own, with what its stream names.
 template <class Read>
-bool EachStream(const std::vector<PdfPage>& pages, const std::map<QPDFObjGen, SharedGlyphs>& fonts, Read read) {
-  std::set<QPDFObjGen> seen;
-  for (const PdfPage& page : pages) {
+bool EachStream(PdfObjects& objects, const PdfPages& pages, const std::map<QPDFObjGen, SharedGlyphs>& fonts, Read read) {
+  std::vector<bool> seen;  // by object number
+  for (const PdfPage& page : pages.pages) {
     if (!UsesSharedFont(page, fonts)) continue;
-    QPDFObjectHandle contents = page.contents;
-    std::vector<QPDFObjectHandle> streams =
-        contents.isArray() ? contents.getArrayAsVector() : std::vector<QPDFObjectHandle>{contents};
-    for (QPDFObjectHandle& stream : streams) {
-      if (!stream.isStream() || !seen.insert(stream.getObjGen()).second) return false;
-      if (!read(page, stream)) return false;
+    for (uint32_t i = 0; i < page.contents; ++i) {
+      const QPDFObjGen content = pages.contents[page.firstContent + i];
+      if (content.getObj() <= 0) return false;
+      PdfObjects::Reading reading = objects.Read({content}, Reach::Graph);
+      QPDFObjectHandle contents = reading.Get(content);
+      std::vector<QPDFObjectHandle> streams =
+          contents.isArray() ? contents.getArrayAsVector() : std::vector<QPDFObjectHandle>{contents};
+      for (QPDFObjectHandle& stream : streams) {
+        if (!stream.isStream()) return false;
+        const size_t number = static_cast<size_t>(stream.getObjGen().getObj());
+        if (number >= seen.size()) seen.resize(number + 1 + seen.size() / 2);
+        if (seen[number]) return false;
+        seen[number] = true;
+        if (!read(page, stream)) return false;
+      }
     }
   }
   return true;
@@ -256,10 +265,10 @@ bool AllShown(const std::map<QPDFObjGen, SharedGlyphs>& fonts, const Cursors& cu
 
 }  // namespace
 
-bool UncountedGlyphs(const std::vector<PdfPage>& pages, const std::map<QPDFObjGen, SharedGlyphs>& fonts,
+bool UncountedGlyphs(PdfObjects& objects, const PdfPages& pages, const std::map<QPDFObjGen, SharedGlyphs>& fonts,
                      std::map<QPDFObjGen, std::vector<uint16_t>>& uncounted) {
   Counts counts;
-  const bool read = EachStream(pages, fonts, [&](const PdfPage& page, QPDFObjectHandle& stream) {
+  const bool read = EachStream(objects, pages, fonts, [&](const PdfPage& page, QPDFObjectHandle& stream) {
     std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_generalized);
     return StreamShows(page, fonts, counts).Read(*data);
   });
@@ -279,10 +288,10 @@ std::string ActualTextBegin(std::u16string_view units) {
   return "\n/Span <</ActualText <FEFF" + HexUnits(units) + ">>> BDC\n";
 }
 
-bool WrapSharedGlyphs(const std::vector<PdfPage>& pages, const std::map<QPDFObjGen, SharedGlyphs>& fonts,
+bool WrapSharedGlyphs(PdfObjects& objects, const PdfPages& pages, const std::map<QPDFObjGen, SharedGlyphs>& fonts,
                       const WrappedContent& wrapped) {
   Cursors cursors;
-  const bool read = EachStream(pages, fonts, [&](const PdfPage& page, QPDFObjectHandle& stream) {
+  const bool read = EachStream(objects, pages, fonts, [&](const PdfPage& page, QPDFObjectHandle& stream) {
     std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_generalized);
     StreamShows shows(page, fonts, cursors);
     if (!shows.Read(*data)) return false;
@@ -291,7 +300,7 @@ bool WrapSharedGlyphs(const std::vector<PdfPage>& pages, const std::map<QPDFObjG
       wrapped(stream, Wrapped(plain, shows.spans()));
     }
     // Read once and written: the library's copy of it can go.
-    if (QPDF* file = stream.getOwningQPDF()) file->replaceObject(stream.getObjGen(), QPDFObjectHandle::newNull());
+    objects.Release(stream.getObjGen());
     return true;
   });
   // Every showing drawn is accounted for: the file and the print agree to the last glyph.

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "objects/core/pdf_objects.h"
 #include "objects/core/pdf_text_layer.h"
 
 namespace pdftext {
@@ -35,22 +36,30 @@ struct SharedGlyphs {
 // A page's font resources: the font of each resource name, slash included.
 using FontResources = std::map<std::string, QPDFObjGen>;
 
-// A page of the file: its content (a stream or an array of them) and its font resources, held
-// once for all the pages that name the same fonts (a printed page has resources of its own, most
-// naming the fonts the page before named).
+// A page of the file: its content streams (the numbers its /Contents gives: a stream, or an array
+// object of them, each read when its showings are) and its font resources, held once for all the
+// pages that name the same fonts (a printed page has resources of its own, most naming the fonts
+// the page before named).
 struct PdfPage {
-  QPDFObjectHandle contents;
+  uint32_t firstContent = 0;  // in PdfPages::contents
+  uint32_t contents = 0;      // how many
   const FontResources* fonts = nullptr;
 };
+// The pages in order, and the numbers of their contents one after the other: a few bytes a page.
+struct PdfPages {
+  std::vector<PdfPage> pages;
+  std::vector<QPDFObjGen> contents;  // a content that is no object of its own is (0, 0)
+};
 
-// Receives a content stream and its new data, as soon as it is wrapped.
+// Receives a content stream and its new data, as soon as it is wrapped (the stream's handle is
+// good for the call).
 using WrappedContent = std::function<void(QPDFObjectHandle stream, std::string_view data)>;
 
 // Counts each shared code's showings across the pages and gives the codes whose showings do not
 // add up to the glyphs drawn (a showing Qt wrote again in marked content of its own actual text,
 // the second stroke of a bold it makes up, is not counted): nothing tells which of their showings
 // was drawn for which text. False when a content stream cannot be read or is shown twice.
-bool UncountedGlyphs(const std::vector<PdfPage>& pages, const std::map<QPDFObjGen, SharedGlyphs>& fonts,
+bool UncountedGlyphs(PdfObjects& objects, const PdfPages& pages, const std::map<QPDFObjGen, SharedGlyphs>& fonts,
                      std::map<QPDFObjGen, std::vector<uint16_t>>& uncounted);
 
 // Walks the pages in order, counts each shared code's showings and wraps every showing drawn
@@ -58,7 +67,7 @@ bool UncountedGlyphs(const std::vector<PdfPage>& pages, const std::map<QPDFObjGe
 // showings goes to wrapped, and the file's own stays as it is. False when a content stream
 // cannot be read, or its showings do not add up to the glyphs drawn (wrapped may have had some
 // streams by then).
-bool WrapSharedGlyphs(const std::vector<PdfPage>& pages, const std::map<QPDFObjGen, SharedGlyphs>& fonts,
+bool WrapSharedGlyphs(PdfObjects& objects, const PdfPages& pages, const std::map<QPDFObjGen, SharedGlyphs>& fonts,
                       const WrappedContent& wrapped);
 
 // A span of marked content that reads as the units wherever text extractors meet it.

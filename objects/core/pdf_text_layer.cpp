@@ -40,7 +40,7 @@ constexpr int kMaxDepth = 64;
 
 // A font of the file that shows two-byte glyph codes and names them in a map of its own.
 struct FileFont {
-  QPDFObjectHandle map;  // its ToUnicode stream
+  QPDFObjGen map;        // its ToUnicode stream
   std::string name;      // its BaseFont, without a subset tag
   CharacterMap old;
   CharacterMap named;    // the map named after the glyphs drawn
@@ -103,14 +103,21 @@ const TextRun* Naming(const PrintedFace& face, uint32_t glyph, const std::vector
 
 class TextLayer {
  public:
-  TextLayer(QPDF& pdf, const std::vector<PrintedFace>& printed) : m_pdf(pdf), m_printed(printed) {}
+  TextLayer(PdfObjects& objects, const std::vector<PrintedFace>& printed) : m_objects(objects), m_printed(printed) {}
 
   // Hands the file read again from file to the sink, with the new maps and content streams, when
-  // something changes.
+  // something changes. Throws where the file is read in pieces and warned of before the sink had
+  // any of it: the whole file's reading decides then.
   Rewrite Run(InputSource& file, const Sink& sink) {
-    PdfUpdate update(sink, m_pdf, file);
-    QPDFObjectHandle root = m_pdf.getTrailer().getKey("/Root");
-    if (!root.isDictionary() || !ReadPages(root.getKey("/Pages"), QPDFObjectHandle::newNull(), 0)) return Rewrite::Unreadable;
+    PdfUpdate update(sink, m_objects.Trailer(), m_objects.Layout(), file);
+    QPDFObjGen pages;
+    {
+      const PdfObjects::Reading reading = m_objects.Read({m_objects.Root()}, Reach::Alone);
+      QPDFObjectHandle root = reading.Get(m_objects.Root());
+      if (!root.isDictionary() || !root.getKey("/Pages").isIndirect()) return Rewrite::Unreadable;
+      pages = root.getKey("/Pages").getObjGen();
+    }
+    if (!ReadPages(pages, &Empty(), 0)) return Rewrite::Unreadable;
     ReadFonts();
     Pair();
     std::map<QPDFObjGen, SharedGlyphs> shared;
@@ -119,102 +126,134 @@ class TextLayer {
     // A shared glyph whose showings do not add up keeps the file's own name: the doubt stays with
     // that glyph, and every other glyph and font is named after what was drawn.
     std::map<QPDFObjGen, std::vector<uint16_t>> uncounted;
-    if (!shared.empty() && !UncountedGlyphs(m_pages, shared, uncounted)) return Rewrite::Unreadable;
+    if (!shared.empty() && !UncountedGlyphs(m_objects, m_pages, shared, uncounted)) return Rewrite::Unreadable;
     for (const auto& [ref, codes] : uncounted) Keep(m_fonts[ref], shared, ref, codes);
-    std::vector<QPDFObjectHandle> maps;  // the maps that changed
-    for (auto& [ref, font] : m_fonts) {
-      if (!font.face || font.named == font.old) continue;
-      font.map.replaceStreamData(WriteCMap(font.named), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
-      maps.push_back(font.map);
-    }
-    if (m_pdf.anyWarnings()) return Rewrite::Unreadable;
+    std::vector<std::pair<QPDFObjGen, std::string>> maps;  // the maps that changed
+    for (auto& [ref, font] : m_fonts)
+      if (font.face && font.named != font.old) maps.emplace_back(font.map, WriteCMap(font.named));
+    if (Warned(update)) return Rewrite::Unreadable;
     if (maps.empty() && shared.empty()) return Rewrite::Unchanged;
     if (!shared.empty() &&
-        !WrapSharedGlyphs(m_pages, shared, [&](QPDFObjectHandle stream, std::string_view data) { update.Stream(stream, data); }))
+        !WrapSharedGlyphs(m_objects, m_pages, shared, [&](QPDFObjectHandle stream, std::string_view data) { update.Stream(stream, data); }))
       return Rewrite::Unreadable;
-    Write(maps, update);
-    if (m_pdf.anyWarnings()) return Rewrite::Unreadable;
+    for (const auto& [map, text] : maps) {
+      const PdfObjects::Reading reading = m_objects.Read({map}, Reach::Graph);
+      update.Stream(reading.Get(map), text);
+    }
+    if (Warned(update)) return Rewrite::Unreadable;
     update.Finish();
     return Rewrite::Rewritten;
   }
 
  private:
-  // Walks the page tree in page order, each node once. What a page gives (its contents and the
-  // names of its fonts) is kept apart, and the page and its resources are let go: the library
-  // would hold every object it read until the end.
-  bool ReadPages(QPDFObjectHandle node, QPDFObjectHandle resources, int depth) {
-    if (!node.isDictionary() || depth > kMaxDepth) return false;
-    if (node.isIndirect() && !m_seen.insert(node.getObjGen()).second) return false;
-    if (node.hasKey("/Resources")) resources = node.getKey("/Resources");
-    QPDFObjectHandle kids = node.getKey("/Kids");
-    if (kids.isArray()) {
-      for (QPDFObjectHandle kid : kids.getArrayAsVector())
-        if (!ReadPages(kid, resources, depth + 1)) return false;
-      return true;
-    }
-    if (!kids.isNull()) return false;
-    m_pages.push_back({Own(node.getKey("/Contents")), FontsOf(resources)});
-    Release(node);
+  // Whether the library warned of what it read; before the sink had anything of a file read in
+  // pieces, the whole file's reading is to decide.
+  bool Warned(const PdfUpdate& update) {
+    if (!m_objects.AnyWarnings()) return false;
+    if (m_objects.InPieces() && !update.Started()) throw std::runtime_error("a file the library warned of");
     return true;
   }
 
-  // The fonts the resources name, held once for every page that names the same; resources of the
-  // file's own are read once and let go.
-  const FontResources* FontsOf(QPDFObjectHandle resources) {
-    const bool own = resources.isIndirect();
-    if (own)
-      if (auto read = m_resourcesRead.find(resources.getObjGen()); read != m_resourcesRead.end()) return read->second;
-    const FontResources* fonts = &*m_fontResources.insert(FontNames(resources)).first;
-    if (own) {
-      m_resourcesRead.emplace(resources.getObjGen(), fonts);
-      // Empty, not null: a page read later would find no resources behind a null.
-      m_pdf.replaceObject(resources.getObjGen(), QPDFObjectHandle::newDictionary());
+  // The fonts of no resources.
+  static const FontResources& Empty() {
+    static const FontResources none;
+    return none;
+  }
+
+  // Walks the page tree in page order, each node once. What a page gives (its contents and the
+  // names of its fonts) is kept apart, in a few bytes, and nothing of the library's is held.
+  bool ReadPages(QPDFObjGen node, const FontResources* fonts, int depth) {
+    if (depth > kMaxDepth || node.getObj() <= 0) return false;
+    const size_t number = static_cast<size_t>(node.getObj());
+    if (number >= m_seen.size()) m_seen.resize(number + 1 + m_seen.size() / 2);
+    if (m_seen[number]) return false;
+    m_seen[number] = true;
+    std::vector<QPDFObjGen> kids;
+    bool hasKids = false;
+    {
+      const PdfObjects::Reading reading = m_objects.ReadNode(node, kids, hasKids);
+      QPDFObjectHandle dict = reading.Get(node);
+      if (!dict.isDictionary()) return false;
+      QPDFObjectHandle resources = dict.getKey("/Resources");
+      if (resources.isIndirect()) {
+        fonts = FontsOf(resources.getObjGen());
+      } else if (resources.isDictionary()) {
+        // The node's own: the fonts it names are read through stand-ins.
+        const PdfObjects::Reading named = m_objects.Read({node}, Reach::Named);
+        fonts = &*m_fontResources.insert(FontNames(named.Get(node).getKey("/Resources"))).first;
+      }
+      if (!hasKids) {
+        PdfPage page;
+        page.firstContent = static_cast<uint32_t>(m_pages.contents.size());
+        page.fonts = fonts;
+        QPDFObjectHandle contents = dict.getKey("/Contents");
+        if (contents.isIndirect()) {
+          m_pages.contents.push_back(contents.getObjGen());
+        } else if (contents.isArray()) {
+          for (QPDFObjectHandle stream : contents.aitems())
+            m_pages.contents.push_back(stream.isIndirect() ? stream.getObjGen() : QPDFObjGen());
+        }
+        page.contents = static_cast<uint32_t>(m_pages.contents.size() - page.firstContent);
+        m_pages.pages.push_back(page);
+        m_objects.Release(node);
+        return true;
+      }
     }
+    for (const QPDFObjGen& kid : kids)
+      if (!ReadPages(kid, fonts, depth + 1)) return false;
+    return true;
+  }
+
+  // The fonts the resources object names, held once for every page that names the same; each
+  // such object is read once.
+  const FontResources* FontsOf(QPDFObjGen resources) {
+    if (auto read = m_resourcesRead.find(resources); read != m_resourcesRead.end()) return read->second;
+    const PdfObjects::Reading reading = m_objects.Read({resources}, Reach::Named);
+    const FontResources* fonts = &*m_fontResources.insert(FontNames(reading.Get(resources))).first;
+    m_resourcesRead.emplace(resources, fonts);
     return fonts;
   }
 
-  // The contents through handles of the file's own: what the page's dictionary holds goes with it.
-  QPDFObjectHandle Own(QPDFObjectHandle contents) {
-    if (contents.isIndirect()) return m_pdf.getObjectByObjGen(contents.getObjGen());
-    if (!contents.isArray()) return QPDFObjectHandle::newNull();  // no content stream
-    std::vector<QPDFObjectHandle> streams;
-    for (QPDFObjectHandle stream : contents.getArrayAsVector())
-      streams.push_back(stream.isIndirect() ? m_pdf.getObjectByObjGen(stream.getObjGen()) : QPDFObjectHandle::newNull());
-    return QPDFObjectHandle::newArray(streams);
-  }
-
-  static FontResources FontNames(QPDFObjectHandle resources) {
-    FontResources names;
+  // The fonts a resources dictionary names (its /Font an object of its own or not), each by the
+  // number of its font.
+  FontResources FontNames(QPDFObjectHandle resources) {
     QPDFObjectHandle fonts = resources.isDictionary() ? resources.getKey("/Font") : QPDFObjectHandle::newNull();
+    if (fonts.isIndirect()) {
+      const QPDFObjGen og = fonts.getObjGen();
+      const PdfObjects::Reading reading = m_objects.Read({og}, Reach::Named);
+      return Names(reading.Get(og));
+    }
+    return Names(fonts);
+  }
+  static FontResources Names(QPDFObjectHandle fonts) {
+    FontResources names;
     if (fonts.isDictionary())
       for (auto [name, font] : fonts.ditems())
         if (font.isIndirect()) names[name] = font.getObjGen();
     return names;
   }
 
-  // Lets the library's copy of a page go: nothing reads it again.
-  void Release(QPDFObjectHandle page) {
-    if (page.isIndirect()) m_pdf.replaceObject(page.getObjGen(), QPDFObjectHandle::newNull());
-  }
-
-  // The fonts the pages use that show two-byte glyph codes through a map of their own.
+  // The fonts the pages use that show two-byte glyph codes through a map of their own, each read
+  // with everything it reaches.
   void ReadFonts() {
     std::set<QPDFObjGen> maps;
     std::set<QPDFObjGen> sharedMaps;
-    for (const PdfPage& page : m_pages) {
+    for (const PdfPage& page : m_pages.pages) {
       for (const auto& [name, ref] : *page.fonts) {
         if (m_fonts.count(ref) || m_skipped.count(ref)) continue;
-        QPDFObjectHandle dict = m_pdf.getObjectByObjGen(ref);
+        const PdfObjects::Reading reading = m_objects.Read({ref}, Reach::Graph);
+        QPDFObjectHandle dict = reading.Get(ref);
         FileFont font;
         if (dict.isDictionary() && dict.getKey("/Subtype").isNameAndEquals("/Type0") &&
             dict.getKey("/Encoding").isNameAndEquals("/Identity-H") && dict.getKey("/ToUnicode").isStream()) {
-          font.map = dict.getKey("/ToUnicode");
+          QPDFObjectHandle map = dict.getKey("/ToUnicode");
+          font.map = map.getObjGen();
           font.name = FontName(dict.getKey("/BaseFont"));
           font.codes = CodeCount(dict);
-          std::shared_ptr<Buffer> data = font.map.getStreamData(qpdf_dl_generalized);
+          std::shared_ptr<Buffer> data = map.getStreamData(qpdf_dl_generalized);
           std::string_view text(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
-          if (ReadCMap(text, font.old)) {
-            if (!maps.insert(font.map.getObjGen()).second) sharedMaps.insert(font.map.getObjGen());
+          if (font.map.getObj() > 0 && ReadCMap(text, font.old)) {
+            if (!maps.insert(font.map).second) sharedMaps.insert(font.map);
             m_fonts.emplace(ref, std::move(font));
             continue;
           }
@@ -224,7 +263,7 @@ class TextLayer {
     }
     // A map two fonts share cannot be named after the glyphs of one of them.
     for (auto it = m_fonts.begin(); it != m_fonts.end();)
-      it = sharedMaps.count(it->second.map.getObjGen()) ? m_fonts.erase(it) : std::next(it);
+      it = sharedMaps.count(it->second.map) ? m_fonts.erase(it) : std::next(it);
   }
 
   // Pairs each font with the one face it agrees with, where that face agrees with no other font.
@@ -294,59 +333,43 @@ class TextLayer {
     if (glyphs.shared.empty()) shared.erase(ref);
   }
 
-  // The new maps, after the content streams.
-  static void Write(const std::vector<QPDFObjectHandle>& maps, PdfUpdate& update) {
-    for (QPDFObjectHandle map : maps) {
-      std::shared_ptr<Buffer> data = map.getStreamData(qpdf_dl_generalized);
-      update.Stream(map, std::string_view(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()));
-    }
-  }
-
-  QPDF& m_pdf;
+  PdfObjects& m_objects;
   const std::vector<PrintedFace>& m_printed;
-  std::set<QPDFObjGen> m_seen;
-  std::vector<PdfPage> m_pages;
+  std::vector<bool> m_seen;  // the page tree's nodes met, by number
+  PdfPages m_pages;
   std::set<FontResources> m_fontResources;
   std::map<QPDFObjGen, const FontResources*> m_resourcesRead;
   std::map<QPDFObjGen, FileFont> m_fonts;
   std::set<QPDFObjGen> m_skipped;
 };
 
-// Every object the file's table lists in place starts where its entry says. The rewrite reads
-// only the objects of the text layer and passes the others through unread: a table that misses
-// them makes no file to add to.
-bool ObjectsWhereListed(QPDF& pdf, InputSource& file) {
-  for (const auto& [og, entry] : pdf.getXRefTable()) {
-    if (entry.getType() != 1) continue;
-    char head[48];
-    file.seek(entry.getOffset(), SEEK_SET);
-    std::string_view text(head, file.read(head, sizeof head));
-    auto number = [&](int expected) {
-      const size_t start = text.find_first_not_of(" \t\r\n\f\0"sv);
-      if (start == std::string_view::npos) return false;
-      int value = -1;
-      const auto [end, error] = std::from_chars(text.data() + start, text.data() + text.size(), value);
-      text.remove_prefix(static_cast<size_t>(end - text.data()));
-      return error == std::errc() && value == expected;
-    };
-    if (!number(og.getObj()) || !number(og.getGen())) return false;
-    const size_t keyword = text.find_first_not_of(" \t\r\n\f\0"sv);
-    if (keyword == 0 || keyword == std::string_view::npos || text.substr(keyword, 3) != "obj") return false;
-  }
-  return true;
+// Mends the file the objects read: the rewrite reads only the objects of the text layer and
+// passes the others through unread, so a table that misses them makes no file to add to.
+Rewrite MendWith(PdfObjects& objects, InputSource& file, const std::vector<PrintedFace>& printed, const Sink& sink) {
+  if (objects.Encrypted() || !objects.ObjectsWhereListed()) return Rewrite::Unreadable;
+  return TextLayer(objects, printed).Run(file, sink);
 }
 
-// Reads the file with open and, where its text layer changes, hands it to the sink read again from
-// file, with the new objects; any exception of the library is a file it cannot read.
-template <typename Open>
-Rewrite Mend(Open open, InputSource& file, const std::vector<PrintedFace>& printed, const Sink& sink) {
+// Reads the file (with open where it is not read in pieces) and, where its text layer changes,
+// hands it to the sink read again from file, with the new objects. Any exception of the library
+// is a file it cannot read; but where the file was read in pieces and the sink has had nothing
+// yet, the whole file's reading decides.
+Rewrite Mend(const std::function<void(QPDF&)>& open, InputSource& file, const std::vector<PrintedFace>& printed,
+             const Sink& sink) {
+  bool started = false;
+  const Sink counted = [&](std::string_view piece) {
+    started = true;
+    return sink(piece);
+  };
   try {
-    QPDF pdf;
-    pdf.setSuppressWarnings(true);
-    pdf.setAttemptRecovery(false);
-    open(pdf);
-    if (pdf.isEncrypted() || !ObjectsWhereListed(pdf, file)) return Rewrite::Unreadable;
-    return TextLayer(pdf, printed).Run(file, sink);
+    PdfObjects objects(file, open);
+    if (!objects.InPieces()) return MendWith(objects, file, printed, counted);
+    try {
+      return MendWith(objects, file, printed, counted);
+    } catch (const std::exception&) {
+      if (started) return Rewrite::Unreadable;
+    }
+    return MendWith(*PdfObjects::Whole(file, open), file, printed, counted);
   } catch (const std::exception&) {
     return Rewrite::Unreadable;
   }

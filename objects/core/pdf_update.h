@@ -7,7 +7,7 @@
 // written as soon as the copy can take it: in place when the copy reaches its place (a few wait
 // for the copy, so that objects given out of the file's order still take their places; one whose
 // place the copy has passed goes after the objects, before the table), in an update at once after
-// the file. What is kept to the end is an offset for each object's table entry.
+// the file. What is kept to the end grows with the objects replaced, not with the file.
 #pragma once
 #include "objects/core/qpdf_compat.h"  // before the library's headers
 
@@ -17,11 +17,13 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "objects/core/pdf_layout.h"
 #include "objects/core/pdf_text_layer.h"
 
 namespace pdftext {
@@ -35,9 +37,13 @@ class PdfUpdate {
   // those given out of the file's order (maps in another order than the file's) to take them.
   static constexpr size_t kHeld = 1 << 20;
 
-  // The trailer's root, information and identifiers and the file's layout are taken now, before
-  // any object is read: the reader may let the objects go later. file is the file pdf read. Where
-  // more than held bytes of new objects would wait, the one placed first is written.
+  // The objects are replaced in place where the layout has the file's objects (it is empty for a
+  // file not laid out for that), else added after the file. Where more than held bytes of new
+  // objects would wait, the one placed first is written.
+  PdfUpdate(Sink sink, const FileTrailer& trailer, std::shared_ptr<const FileLayout> layout, InputSource& file,
+            size_t held = kHeld);
+  // The same of a file the library read: its trailer and layout are taken now, before any object
+  // is read (the reader may let the objects go later). file is the file pdf read.
   PdfUpdate(Sink sink, QPDF& pdf, InputSource& file, size_t held = kHeld);
 
   // The stream's new version under its own number: its dictionary as it is but for its length
@@ -45,14 +51,10 @@ class PdfUpdate {
   void Stream(QPDFObjectHandle stream, std::string_view data);
   // The rest of the file and the table. The file as it was when no object was given.
   void Finish();
+  // Whether the sink has had a part of the file.
+  bool Started() const { return m_size > 0; }
 
  private:
-  // An object of the file and where it starts (once the copy has passed it, where it now starts).
-  struct Placed {
-    unsigned long long offset;
-    int number;
-    int generation;
-  };
   enum class Mode {
     Undecided,  // no object given yet
     InPlace,
@@ -61,20 +63,18 @@ class PdfUpdate {
 
   void Put(std::string_view bytes);
   void CopyTo(unsigned long long end);  // the file from where the copy stands up to end
-  bool ObjectEndsAt(unsigned long long at);
-  bool Separate();
   void Decide();
-  size_t IndexOf(QPDFObjGen og) const;
-  unsigned long long EndOf(size_t index) const;
   void PassTo(size_t index);
   void WriteFirstWaiting();
   unsigned long long PutOnItsOwnLine(std::string_view object);
+  unsigned long long NewOffset(size_t index) const;
   void FinishInPlace();
   void FinishAppended();
 
   Sink m_sink;
   InputSource& m_file;
   const size_t m_held;
+  const std::shared_ptr<const FileLayout> m_layout;
   Mode m_mode = Mode::Undecided;
   unsigned long long m_size = 0;  // bytes given to the sink so far
   char m_last = '\n';             // the last of them
@@ -82,13 +82,14 @@ class PdfUpdate {
   long long m_objects = 0;        // the file's size in objects
   std::string m_kept;             // the trailer's entries kept, as written
 
-  // In place: every object in file order, the index of each number among them (or kNone), and
-  // which of them a new object replaces.
-  std::vector<Placed> m_placed;
-  std::vector<uint32_t> m_index;
+  // In place: which objects a new object replaces, how many the copy has passed, and where they
+  // now stand: an object copied as it was stands as far from where it stood as the copy had moved
+  // when it passed it (a shift, from the object at the index given on), one written anew where it
+  // was written. Both grow with the objects replaced, not with the file.
   std::vector<bool> m_given;
-  unsigned long long m_table = 0;  // where the file's cross-reference table starts
-  size_t m_passed = 0;             // how many objects the copy has passed
+  size_t m_passed = 0;
+  std::vector<std::pair<size_t, long long>> m_shifts;
+  std::vector<std::pair<size_t, unsigned long long>> m_moved;
   std::map<size_t, std::string> m_waiting;  // new objects ahead of the copy, by their index
   size_t m_waitingBytes = 0;
   std::vector<std::pair<size_t, std::string>> m_behind;  // new objects whose place the copy had passed

@@ -131,31 +131,71 @@ int AddFont(PdfFile& pdf, const FontParts& parts) {
                  std::to_string(cid) + " 0 R]\n/ToUnicode " + std::to_string(map) + " 0 R>>");
 }
 
+// How a document's objects are laid out: as Qt writes them, or in another shape a file may have,
+// which the rewrite reads as well (some only by reading the whole file).
+enum class Shape {
+  kAsQt,
+  kContentsObject,    // a page's contents an array object of its own
+  kFontsObject,       // the resources' fonts a dictionary object of their own
+  kResourcesInPage,   // each page's resources written in the page
+  kResourcesInTree,   // the resources written in the page tree's root, for every page
+  kKidsObject,        // the tree's kids an array object of its own
+  kTwoLevels,         // the pages under a node of their own below the root
+  kLengthBefore,      // each content stream's length an object before the stream
+};
+
 // A document of the fonts (resources /F1, /F2, ... on every page) and pages, each page's content
-// one stream or several.
-std::string QtDocument(const std::vector<FontParts>& fonts, const std::vector<std::vector<std::string>>& pages,
-                       const std::string& trailerExtra = "") {
+// one stream or several, in the shape given.
+std::string ShapedDocument(const std::vector<FontParts>& fonts, const std::vector<std::vector<std::string>>& pages,
+                           Shape shape, const std::string& trailerExtra = "") {
   PdfFile pdf;
   pdf.Add("<<\n/Title ()\n/Creator ()\n/Producer (Qt 6.4.2)\n>>");
   const int catalog = pdf.Reserve();
   const int tree = pdf.Reserve();
+  const int node = shape == Shape::kTwoLevels ? pdf.Reserve() : tree;
   std::string fontRefs;
   for (size_t i = 0; i < fonts.size(); ++i)
     fontRefs += "/F" + std::to_string(i + 1) + " " + std::to_string(AddFont(pdf, fonts[i])) + " 0 R\n";
-  const int resources = pdf.Add("<<\n/ColorSpace <<\n/CSp /DeviceRGB\n>>\n/Font <<\n" + fontRefs + ">>\n>>");
+  const std::string fontsEntry =
+      shape == Shape::kFontsObject ? std::to_string(pdf.Add("<<\n" + fontRefs + ">>")) + " 0 R" : "<<\n" + fontRefs + ">>";
+  const std::string resourcesDict = "<<\n/ColorSpace <<\n/CSp /DeviceRGB\n>>\n/Font " + fontsEntry + "\n>>";
+  const int resources = pdf.Add(resourcesDict);
+  std::string pageResources = "\n/Resources " + std::to_string(resources) + " 0 R";
+  if (shape == Shape::kResourcesInPage) pageResources = "\n/Resources " + resourcesDict;
+  if (shape == Shape::kResourcesInTree) pageResources.clear();
   std::string kids;
   for (const std::vector<std::string>& contents : pages) {
     std::string refs;
-    for (const std::string& content : contents) refs += std::to_string(pdf.AddStream("", content)) + " 0 R ";
-    const std::string ref = contents.size() == 1 ? refs : "[" + refs + "]";
-    kids += std::to_string(pdf.Add("<<\n/Type /Page\n/Parent " + std::to_string(tree) + " 0 R\n/Contents " + ref +
-                                   "\n/Resources " + std::to_string(resources) +
-                                   " 0 R\n/MediaBox [0 0 595.000000 842.000000]\n>>")) +
+    for (const std::string& content : contents) {
+      if (shape == Shape::kLengthBefore) {
+        const int length = pdf.Add(std::to_string(content.size()));
+        refs += std::to_string(pdf.Add("<<\n/Length " + std::to_string(length) + " 0 R\n>>\nstream\n" + content + "\nendstream")) +
+                " 0 R ";
+      } else {
+        refs += std::to_string(pdf.AddStream("", content)) + " 0 R ";
+      }
+    }
+    std::string ref = contents.size() == 1 ? refs : "[" + refs + "]";
+    if (shape == Shape::kContentsObject) ref = std::to_string(pdf.Add("[" + refs + "]")) + " 0 R";
+    kids += std::to_string(pdf.Add("<<\n/Type /Page\n/Parent " + std::to_string(node) + " 0 R\n/Contents " + ref +
+                                   pageResources + "\n/MediaBox [0 0 595.000000 842.000000]\n>>")) +
             " 0 R\n";
   }
+  const std::string count = "\n/Count " + std::to_string(pages.size());
   pdf.Set(catalog, "<<\n/Type /Catalog\n/Pages " + std::to_string(tree) + " 0 R\n>>");
-  pdf.Set(tree, "<<\n/Type /Pages\n/Kids \n[\n" + kids + "]\n/Count " + std::to_string(pages.size()) + "\n>>");
+  const std::string treeResources = shape == Shape::kResourcesInTree ? "\n/Resources " + resourcesDict : "";
+  if (shape == Shape::kTwoLevels) {
+    pdf.Set(node, "<<\n/Type /Pages\n/Parent " + std::to_string(tree) + " 0 R\n/Kids \n[\n" + kids + "]" + count + "\n>>");
+    kids = std::to_string(node) + " 0 R\n";
+  }
+  const std::string kidsEntry = shape == Shape::kKidsObject ? std::to_string(pdf.Add("[\n" + kids + "]")) + " 0 R" : "\n[\n" + kids + "]";
+  pdf.Set(tree, "<<\n/Type /Pages\n/Kids " + kidsEntry + count + treeResources + "\n>>");
   return pdf.Write(catalog, "/Info 1 0 R\n" + trailerExtra);
+}
+
+std::string QtDocument(const std::vector<FontParts>& fonts, const std::vector<std::vector<std::string>>& pages,
+                       const std::string& trailerExtra = "") {
+  return ShapedDocument(fonts, pages, Shape::kAsQt, trailerExtra);
 }
 
 // A text object showing each code on its own, as Qt does, in the font of the resource.
@@ -333,8 +373,9 @@ class Reading {
   const std::vector<QPDFObjectHandle>& Pages() { return m_pdf.getAllPages(); }
   QPDFObjectHandle Trailer() { return m_pdf.getTrailer(); }
   QPDFObjectHandle Font(size_t page, const std::string& resource) {
-    QPDFObjectHandle dict = Pages().at(page);
-    return dict.getKey("/Resources").getKey("/Font").getKey(resource);
+    // The page's own resources or those it inherits from the tree.
+    QPDFObjectHandle resources = QPDFPageObjectHelper(Pages().at(page)).getAttribute("/Resources", false);
+    return resources.getKey("/Font").getKey(resource);
   }
   static std::string Data(QPDFObjectHandle stream) {
     std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_generalized);
@@ -963,6 +1004,41 @@ TEST(PdfTextLayerTest, AFileAsQtWritesItTakesTheChangedObjectsInPlace) {
   // A file mended before and drawn again already reads as drawn: its spans are not wrapped again.
   std::string again = "untouched";
   EXPECT_EQ(pdftext::MendTextLayer(twice, {spanned.face}, again), Rewrite::Unchanged);
+}
+
+// A file is read a few objects at a time where it is laid out as Qt writes it, whatever the
+// shape of its page tree, resources and contents; a shape the reading in pieces does not take
+// (kids listed in an object of their own) is read whole. Each mends to the same map and spans,
+// in place.
+TEST(PdfTextLayerTest, EveryShapeOfAFileMendsAlike) {
+  const Drawing drawing = NotoDrawing({{900, u"長"}, {900, u"⻑"}, {20, u"上"}, {900, u"長"}, {900, u"⻑"}});
+  const std::vector<std::vector<std::string>> pages = {{Shows({1, 1}), Shows({2})}, {Shows({1, 1})}};
+  const CharacterMap names = {{0, std::u16string(1, u'\0')}, {1, u"長"}, {2, u"上"}};
+  const std::vector<std::string> shown[] = {{"0001", As("0001", u"⻑"), "0002"}, {"0001", As("0001", u"⻑")}};
+  const struct {
+    const char* name;
+    Shape shape;
+  } cases[] = {
+      {"as Qt writes it", Shape::kAsQt},
+      {"contents in an array object", Shape::kContentsObject},
+      {"fonts in an object of their own", Shape::kFontsObject},
+      {"resources in the page", Shape::kResourcesInPage},
+      {"resources in the tree", Shape::kResourcesInTree},
+      {"kids in an array object", Shape::kKidsObject},
+      {"a tree of two levels", Shape::kTwoLevels},
+      {"lengths before their streams", Shape::kLengthBefore},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string pdf = ShapedDocument({FontOf(drawing)}, pages, c.shape);
+    std::string out;
+    ASSERT_EQ(pdftext::MendTextLayer(pdf, {drawing.face}, out), Rewrite::Rewritten);
+    EXPECT_EQ(out.find("/Prev"), std::string::npos);
+    Reading back(out);
+    EXPECT_TRUE(back.Clean());
+    EXPECT_EQ(back.Map(0), names);
+    for (size_t page = 0; page < 2; ++page) EXPECT_EQ(back.Shown(page), shown[page]) << "page " << page + 1;
+  }
 }
 
 // The file with its catalog given again in an update of its own.
