@@ -12,6 +12,7 @@
 #include <qpdf/QPDF.hh>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <exception>
@@ -343,6 +344,8 @@ class TextLayer {
   std::set<QPDFObjGen> m_skipped;
 };
 
+std::atomic<size_t> g_filesReadWhole{0};
+
 // Mends the file the objects read: the rewrite reads only the objects of the text layer and
 // passes the others through unread, so a table that misses them makes no file to add to.
 Rewrite MendWith(PdfObjects& objects, InputSource& file, const std::vector<PrintedFace>& printed, const Sink& sink) {
@@ -363,12 +366,16 @@ Rewrite Mend(const std::function<void(QPDF&)>& open, InputSource& file, const st
   };
   try {
     PdfObjects objects(file, open);
-    if (!objects.InPieces()) return MendWith(objects, file, printed, counted);
+    if (!objects.InPieces()) {
+      ++g_filesReadWhole;
+      return MendWith(objects, file, printed, counted);
+    }
     try {
       return MendWith(objects, file, printed, counted);
     } catch (const std::exception&) {
       if (started) return Rewrite::Unreadable;
     }
+    ++g_filesReadWhole;
     return MendWith(*PdfObjects::Whole(file, open), file, printed, counted);
   } catch (const std::exception&) {
     return Rewrite::Unreadable;
@@ -376,6 +383,8 @@ Rewrite Mend(const std::function<void(QPDF&)>& open, InputSource& file, const st
 }
 
 }  // namespace
+
+size_t FilesReadWhole() { return g_filesReadWhole; }
 
 bool IsComplete(std::string_view head, std::string_view tail) {
   size_t marker = tail.rfind("%%EOF");

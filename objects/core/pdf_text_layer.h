@@ -53,6 +53,11 @@ bool IsCompleteFile(const std::u16string& path);
 // Receives the new file piece by piece; false stops the rewrite.
 using Sink = std::function<bool(std::string_view)>;
 
+// How many files the rewrite has read whole since the program started: a file laid out as Qt
+// writes it is read a few objects at a time, and only one that reading does not take is read
+// whole (the library then holds state for every object of the file).
+size_t FilesReadWhole();
+
 // Gives each font of the file that is certainly one printed face (its name, its glyph count and
 // every character its old map names agree) a character map that names each code after the
 // characters drawn with its glyph (a character the face gives that glyph first, else those drawn

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "obj_test_util.h"
+#include "objects/core/pdf_text_layer.h"
 #include "pdf_print_util.h"
 #include "platform/base/text.h"
 
@@ -70,7 +71,10 @@ TEST(PdfPrintTest, ALongDocumentReadsBackAsPrintedFromStartToEnd) {
   lines.insert(lines.end(), marks.begin(), marks.end());
   const Style style{u"ＭＳ Ｐゴシック", 13};
   const std::u16string pdf = objtest::MakeTempDir() + u"long.pdf";
+  const size_t readWhole = pdftext::FilesReadWhole();
   pdfprint::PrintLines(pdf, lines, style);
+  // Read a few objects at a time, as every file Qt writes: never held whole.
+  EXPECT_EQ(pdftext::FilesReadWhole(), readWhole);
   pdfprint::ExpectReadsBack(pdf, lines);
   pdfprint::ExpectValidFile(pdf, 12 * 1024 * 1024);
 }

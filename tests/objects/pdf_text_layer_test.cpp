@@ -1032,7 +1032,9 @@ TEST(PdfTextLayerTest, EveryShapeOfAFileMendsAlike) {
     SCOPED_TRACE(c.name);
     const std::string pdf = ShapedDocument({FontOf(drawing)}, pages, c.shape);
     std::string out;
+    const size_t readWhole = pdftext::FilesReadWhole();
     ASSERT_EQ(pdftext::MendTextLayer(pdf, {drawing.face}, out), Rewrite::Rewritten);
+    EXPECT_EQ(pdftext::FilesReadWhole() - readWhole, c.shape == Shape::kKidsObject ? 1u : 0u);
     EXPECT_EQ(out.find("/Prev"), std::string::npos);
     Reading back(out);
     EXPECT_TRUE(back.Clean());
