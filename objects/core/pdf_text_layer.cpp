@@ -13,8 +13,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
-#include <cstdio>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -33,8 +31,6 @@
 
 namespace pdftext {
 namespace {
-
-using namespace std::string_view_literals;
 
 // Far deeper than the page tree of any printed document.
 constexpr int kMaxDepth = 64;

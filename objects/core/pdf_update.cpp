@@ -12,8 +12,6 @@
 namespace pdftext {
 namespace {
 
-using namespace std::string_view_literals;
-
 std::string Compressed(std::string_view data) {
   std::string out;
   Pl_String into("compressed stream", nullptr, out);
