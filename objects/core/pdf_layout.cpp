@@ -88,15 +88,39 @@ class Forward {
   size_t m_used = 0;
 };
 
-// Whether an object ends just before at: its keyword, then only blanks.
-bool ObjectEndsAt(InputSource& file, unsigned long long at) {
-  char before[64];
-  const size_t want = static_cast<size_t>(std::min<unsigned long long>(at, sizeof before));
-  file.seek(static_cast<qpdf_offset_t>(at - want), SEEK_SET);
-  std::string_view text(before, file.read(before, want));
-  const size_t last = text.find_last_not_of(kBlanks);
-  return last != std::string_view::npos && text.substr(0, last + 1).ends_with("endobj");
+// Whether the bytes before a place end an object: its keyword, then only blanks.
+bool EndsAnObject(std::string_view before) {
+  const size_t last = before.find_last_not_of(kBlanks);
+  return last != std::string_view::npos && before.substr(0, last + 1).ends_with("endobj");
 }
+
+// Whether the bytes at a place begin the object og: its number, its generation and the keyword.
+bool BeginsObject(std::string_view text, QPDFObjGen og) {
+  auto number = [&](int expected) {
+    const size_t start = text.find_first_not_of(kBlanks);
+    if (start == std::string_view::npos) return false;
+    int value = -1;
+    const auto [end, error] = std::from_chars(text.data() + start, text.data() + text.size(), value);
+    text.remove_prefix(static_cast<size_t>(end - text.data()));
+    return error == std::errc() && value == expected;
+  };
+  if (!number(og.getObj()) || !number(og.getGen())) return false;
+  const size_t keyword = text.find_first_not_of(kBlanks);
+  return keyword != 0 && keyword != std::string_view::npos && text.substr(keyword, 3) == "obj";
+}
+
+// The bytes around a place in the file, read at once: up to 64 before it and 48 from it on.
+struct Around {
+  Around(InputSource& file, unsigned long long at) {
+    const size_t back = static_cast<size_t>(std::min<unsigned long long>(at, 64));
+    file.seek(static_cast<qpdf_offset_t>(at - back), SEEK_SET);
+    const std::string_view text(bytes, file.read(bytes, back + 48));
+    before = text.substr(0, back);
+    from = text.substr(std::min(back, text.size()));
+  }
+  char bytes[112];
+  std::string_view before, from;
+};
 
 }  // namespace
 
@@ -186,20 +210,7 @@ bool ReadPlainTable(InputSource& file, std::vector<Placed>& entries, std::string
 }
 
 bool StartsAt(InputSource& file, QPDFObjGen og, unsigned long long offset) {
-  char head[48];
-  file.seek(static_cast<qpdf_offset_t>(offset), SEEK_SET);
-  std::string_view text(head, file.read(head, sizeof head));
-  auto number = [&](int expected) {
-    const size_t start = text.find_first_not_of(kBlanks);
-    if (start == std::string_view::npos) return false;
-    int value = -1;
-    const auto [end, error] = std::from_chars(text.data() + start, text.data() + text.size(), value);
-    text.remove_prefix(static_cast<size_t>(end - text.data()));
-    return error == std::errc() && value == expected;
-  };
-  if (!number(og.getObj()) || !number(og.getGen())) return false;
-  const size_t keyword = text.find_first_not_of(kBlanks);
-  return keyword != 0 && keyword != std::string_view::npos && text.substr(keyword, 3) == "obj";
+  return BeginsObject(Around(file, offset).from, og);
 }
 
 FileLayout LayoutOf(const FileTrailer& trailer, std::vector<Placed> placed, InputSource& file) {
@@ -226,11 +237,15 @@ FileLayout LayoutOf(const FileTrailer& trailer, std::vector<Placed> placed, Inpu
     if (i > 0 && placed[i].offset == placed[i - 1].offset) return layout;
   }
   if (placed.back().offset >= table) return layout;
-  // Each object ends where the next begins, the last where the table does: an object listed
-  // inside another, or one that runs on into the next, must not be cut.
-  for (size_t i = 1; i < placed.size(); ++i)
-    if (!ObjectEndsAt(file, placed[i].offset)) return layout;
-  if (!ObjectEndsAt(file, table)) return layout;
+  // Each object starts where its entry says and ends where the next begins, the last where the
+  // table does: an object listed inside another, or one that runs on into the next, must not be
+  // cut. One read at each place sees both.
+  for (size_t i = 0; i < placed.size(); ++i) {
+    const Around around(file, placed[i].offset);
+    if (!BeginsObject(around.from, QPDFObjGen(placed[i].number, placed[i].generation))) return layout;
+    if (i > 0 && !EndsAnObject(around.before)) return layout;
+  }
+  if (!EndsAnObject(Around(file, table).before)) return layout;
   layout.placed = std::move(placed);
   layout.index = std::move(index);
   layout.table = table;

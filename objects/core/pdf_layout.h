@@ -55,7 +55,8 @@ struct FileLayout {
 };
 
 // The layout of a file whose one table lists entries (in any order) and that has the trailer given:
-// empty where the file is not laid out as Qt writes it.
+// empty where the file is not laid out as Qt writes it (every object starting where its entry
+// says among them).
 FileLayout LayoutOf(const FileTrailer& trailer, std::vector<Placed> entries, InputSource& file);
 
 // The layout of a file the library read whole, from its table.

@@ -232,11 +232,8 @@ void PdfObjects::OpenWhole(const std::function<void(QPDF&)>& open) {
 }
 
 bool PdfObjects::ObjectsWhereListed() {
-  if (!m_whole) {
-    for (const Placed& object : m_layout->placed)
-      if (!StartsAt(m_file, QPDFObjGen(object.number, object.generation), object.offset)) return false;
-    return true;
-  }
+  // A layout holds only a file whose every object starts where its entry says.
+  if (m_layout && !m_layout->Empty()) return true;
   for (const auto& [og, entry] : m_whole->getXRefTable())
     if (entry.getType() == 1 && !StartsAt(m_file, og, static_cast<unsigned long long>(entry.getOffset()))) return false;
   return true;

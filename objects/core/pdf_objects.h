@@ -62,7 +62,8 @@ class PdfObjects {
   bool Encrypted() const { return m_encrypted; }
   // Empty where the file is not laid out as Qt writes it.
   const std::shared_ptr<const FileLayout>& Layout() const { return m_layout; }
-  // Whether every object the table lists in place starts where its entry says.
+  // Whether every object the table lists in place starts where its entry says (read once, with
+  // the layout, where the file has one).
   bool ObjectsWhereListed();
 
   // The objects and what they reach; throws std::runtime_error where they are not all in the file

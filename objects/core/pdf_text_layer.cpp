@@ -103,8 +103,7 @@ class TextLayer {
   TextLayer(PdfObjects& objects, const std::vector<PrintedFace>& printed) : m_objects(objects), m_printed(printed) {}
 
   // Hands the file read again from file to the sink, with the new maps and content streams, when
-  // something changes. Throws where the file is read in pieces and warned of before the sink had
-  // any of it: the whole file's reading decides then.
+  // something changes. Throws where the file is read in pieces and the library warned of it.
   Rewrite Run(InputSource& file, const Sink& sink) {
     PdfUpdate update(sink, m_objects.Trailer(), m_objects.Layout(), file);
     QPDFObjGen pages;
@@ -128,7 +127,7 @@ class TextLayer {
     std::vector<std::pair<QPDFObjGen, std::string>> maps;  // the maps that changed
     for (auto& [ref, font] : m_fonts)
       if (font.face && font.named != font.old) maps.emplace_back(font.map, WriteCMap(font.named));
-    if (Warned(update)) return Rewrite::Unreadable;
+    if (Warned()) return Rewrite::Unreadable;
     if (maps.empty() && shared.empty()) return Rewrite::Unchanged;
     if (!shared.empty() &&
         !WrapSharedGlyphs(m_objects, m_pages, shared, [&](QPDFObjectHandle stream, std::string_view data) { update.Stream(stream, data); }))
@@ -137,17 +136,17 @@ class TextLayer {
       const PdfObjects::Reading reading = m_objects.Read({map}, Reach::Graph);
       update.Stream(reading.Get(map), text);
     }
-    if (Warned(update)) return Rewrite::Unreadable;
+    if (Warned()) return Rewrite::Unreadable;
     update.Finish();
     return Rewrite::Rewritten;
   }
 
  private:
-  // Whether the library warned of what it read; before the sink had anything of a file read in
-  // pieces, the whole file's reading is to decide.
-  bool Warned(const PdfUpdate& update) {
+  // Whether the library warned of what it read. A file read in pieces throws instead: the whole
+  // file's reading decides where the sink has had nothing yet (see Mend).
+  bool Warned() {
     if (!m_objects.AnyWarnings()) return false;
-    if (m_objects.InPieces() && !update.Started()) throw std::runtime_error("a file the library warned of");
+    if (m_objects.InPieces()) throw std::runtime_error("a file the library warned of");
     return true;
   }
 

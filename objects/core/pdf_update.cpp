@@ -35,10 +35,6 @@ PdfUpdate::PdfUpdate(Sink sink, const FileTrailer& trailer, std::shared_ptr<cons
                      size_t held)
     : m_sink(std::move(sink)), m_file(file), m_held(held), m_layout(std::move(layout)), m_objects(trailer.size), m_kept(trailer.kept) {}
 
-PdfUpdate::PdfUpdate(Sink sink, QPDF& pdf, InputSource& file, size_t held)
-    : PdfUpdate(std::move(sink), ReadTrailer(pdf.getTrailer()), std::make_shared<const FileLayout>(LayoutOf(pdf, file)), file,
-                held) {}
-
 void PdfUpdate::Put(std::string_view bytes) {
   if (!m_sink(bytes)) throw std::runtime_error("output refused");
   m_size += bytes.size();

@@ -42,17 +42,12 @@ class PdfUpdate {
   // objects would wait, the one placed first is written.
   PdfUpdate(Sink sink, const FileTrailer& trailer, std::shared_ptr<const FileLayout> layout, InputSource& file,
             size_t held = kHeld);
-  // The same of a file the library read: its trailer and layout are taken now, before any object
-  // is read (the reader may let the objects go later). file is the file pdf read.
-  PdfUpdate(Sink sink, QPDF& pdf, InputSource& file, size_t held = kHeld);
 
   // The stream's new version under its own number: its dictionary as it is but for its length
   // and filters, its data compressed.
   void Stream(QPDFObjectHandle stream, std::string_view data);
   // The rest of the file and the table. The file as it was when no object was given.
   void Finish();
-  // Whether the sink has had a part of the file.
-  bool Started() const { return m_size > 0; }
 
  private:
   enum class Mode {

@@ -28,6 +28,12 @@ namespace {
 
 using pdftext::PdfUpdate;
 
+// An update of the file the library read, with the trailer and layout the rewrite takes of it.
+PdfUpdate UpdateOf(QPDF& qpdf, InputSource& file, const pdftext::Sink& sink, size_t held) {
+  return PdfUpdate(sink, pdftext::ReadTrailer(qpdf.getTrailer()),
+                   std::make_shared<const pdftext::FileLayout>(pdftext::LayoutOf(qpdf, file)), file, held);
+}
+
 constexpr int kPages = 7;
 // The pages whose content streams are replaced: the first, the last and some between.
 const std::set<int> kReplaced = {0, 2, 3, 5, 6};
@@ -87,7 +93,7 @@ Updated Update(const std::string& pdf, const std::vector<int>& order, size_t hel
   Buffer bytes(reinterpret_cast<unsigned char*>(const_cast<char*>(pdf.data())), pdf.size());  // only read
   BufferInputSource file("pages", &bytes);
   Updated out;
-  PdfUpdate update([&](std::string_view piece) { out.pdf.append(piece); return true; }, qpdf, file, held);
+  PdfUpdate update = UpdateOf(qpdf, file, [&](std::string_view piece) { out.pdf.append(piece); return true; }, held);
   std::vector<QPDFObjectHandle> pages = qpdf.getAllPages();
   for (int page : order) {
     update.Stream(pages.at(static_cast<size_t>(page)).getKey("/Contents"), Content(page, true));
@@ -224,7 +230,7 @@ TEST(PdfUpdateOrderTest, AStreamGivenTwiceOrNotListedIsRefused) {
       qpdf.processMemoryFile("pages", pdf.data(), pdf.size());
       Buffer bytes(reinterpret_cast<unsigned char*>(const_cast<char*>(pdf.data())), pdf.size());
       BufferInputSource file("pages", &bytes);
-      PdfUpdate update([](std::string_view) { return true; }, qpdf, file, held);
+      PdfUpdate update = UpdateOf(qpdf, file, [](std::string_view) { return true; }, held);
       std::vector<QPDFObjectHandle> pages = qpdf.getAllPages();
       update.Stream(pages.at(0).getKey("/Contents"), "q Q");
       EXPECT_THROW(update.Stream(qpdf.newStream("q Q"), "q Q"), std::runtime_error);
