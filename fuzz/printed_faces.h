@@ -7,8 +7,11 @@
 //   =CHAR:GLYPH ...            the face's character map (code points in hex); a character drawn
 //                              alone with a glyph and not listed here maps to that glyph
 // for example "@Noto\n0:\n900:9577*2 2ED1 9577\n20:4E0A\n=2ED1:900\n". The seed maker writes
-// what a print drew in this form; the harness reads it back.
+// what a print drew in this form; the harness reads it back. A text of zero-width spaces, joiners,
+// word joiners and byte order marks alone is read as drawn without an advance, as the recorder
+// marks such texts.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -114,6 +117,10 @@ inline std::vector<pdftext::PrintedFace> ReadFaces(std::string_view text) {
   }
   std::vector<pdftext::PrintedFace> printed;
   for (Face& face : read) {
+    for (const std::u16string& units : face.printed.texts)
+      face.printed.unadvancing.push_back(!units.empty() && std::all_of(units.begin(), units.end(), [](char16_t u) {
+        return (u >= 0x200B && u <= 0x200D) || u == 0x2060 || u == 0xFEFF;
+      }));
     std::map<char32_t, uint32_t> map = face.drawn;
     for (const auto& [c, glyph] : face.listed) map[c] = glyph;
     face.printed.glyphOf = [map = std::make_shared<const std::map<char32_t, uint32_t>>(std::move(map))](char32_t c) {

@@ -2,6 +2,8 @@
 
 #include <QGlyphRun>
 #include <QTextLayout>
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
 #include <utility>
 
 #include "objects/print_text_glyphs.h"
@@ -58,6 +60,24 @@ bool ContextFree(char16_t u) {
 // turns the digits around it into a fraction). Their scripts are checked apart.
 bool Substitutable(char16_t u) { return OneGlyphEach(u) && !(u >= 0x7F && u < 0xA0) && u != 0xAD && u != 0x2044; }
 
+// Whether a shaper draws the text with no advance: every character of it a default-ignorable
+// one (a format mark), which HarfBuzz hides behind a space's glyph that moves the pen by nothing,
+// but the Hangul fillers, which it draws as wide as a syllable. An empty text (the second glyph
+// of a character drawn with two) is not known to be one.
+bool DrawnWithoutAdvance(std::u16string_view text) {
+  if (text.empty()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    UChar32 c = text[i];
+    if (U16_IS_LEAD(text[i]) && i + 1 < text.size() && U16_IS_TRAIL(text[i + 1])) {
+      c = U16_GET_SUPPLEMENTARY(text[i], text[i + 1]);
+      ++i;
+    }
+    if (!u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) || c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0)
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 GlyphRecorder::Face* GlyphRecorder::FaceOf(const QRawFont& font) {
@@ -89,7 +109,10 @@ GlyphRecorder::Face* GlyphRecorder::FaceOf(const QRawFont& font) {
 
 uint32_t GlyphRecorder::TextOf(Face& face, std::u16string_view text) {
   auto [it, added] = face.textIndex.try_emplace(std::u16string(text), static_cast<uint32_t>(face.printed.texts.size()));
-  if (added) face.printed.texts.emplace_back(text);
+  if (added) {
+    face.printed.texts.emplace_back(text);
+    face.printed.unadvancing.push_back(DrawnWithoutAdvance(text));
+  }
   return it->second;
 }
 
@@ -99,8 +122,7 @@ GlyphRecorder::Drawing GlyphRecorder::Shape(const QPainter& painter, std::u16str
   // out without it, the text gives the glyphs drawn.
   while (!text.empty() && text.back() == 0xAD) text.remove_suffix(1);
   if (text.empty()) return {};
-  const std::unique_ptr<QTextLayout> layout =
-      plat::LayOutAsDrawn(painter, QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+  const std::unique_ptr<QTextLayout> layout = plat::LayOutAsDrawn(painter, plat::DrawnString(text));
   Drawing drawing;
   for (const FaceRun& run : ReadGlyphs(*layout, text)) {
     Face* face = FaceOf(run.font);
@@ -160,7 +182,7 @@ void GlyphRecorder::KnowOwnFace(FontDrawings& drawings, const QPainter& painter)
   // script beside them, so no text is read from the map unless the font's own face draws them alone.
   const auto drawnBy = [&](std::u16string_view sample) {
     const std::unique_ptr<QTextLayout> layout =
-        plat::LayOutAsDrawn(painter, QString::fromUtf16(sample.data(), static_cast<qsizetype>(sample.size())));
+        plat::LayOutAsDrawn(painter, plat::DrawnString(sample));
     const QList<QGlyphRun> runs = layout->lineCount() == 1 ? layout->lineAt(0).glyphRuns() : QList<QGlyphRun>();
     return runs.size() == 1 ? FaceOf(runs[0].rawFont()) : nullptr;
   };

@@ -281,6 +281,7 @@ void PrintedPdfs() {
       {"supplementary", {{mono, {u"𠮷野家", u"㊤上 ㊨右", u"Latin text, digits 0123456789 and (signs)!"}}}},
       {"shaping", {{gothic, {u"ｶﾞｷﾞ がぎ", u"é office ﬃ", u"／～・〈〉｀"}}}},
       {"pages", {{gothic, {u"長 ⻑ 西", u"⻄"}}, {mono, {u"⻑ 長長", u"西 ⻄⻄"}}, {gothic, {u"⻑長"}}}},
+      {"marks", {{mono, {u"幅\u200Bなし", u"\uFEFF先頭 語\u2060\u200D末"}}}},
   };
   const std::u16string path = fuzz::PathOf(u"seed.pdf");
   for (const Document& document : documents) {

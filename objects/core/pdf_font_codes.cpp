@@ -48,6 +48,13 @@ uint32_t BigEndian(std::string_view bytes, size_t at, size_t n) {
   return v;
 }
 
+// The font's one descendant; null where it has none or several.
+QPDFObjectHandle Descendant(QPDFObjectHandle font) {
+  QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
+  if (!descendants.isArray() || descendants.getArrayNItems() != 1) return QPDFObjectHandle::newNull();
+  return descendants.getArrayItem(0);
+}
+
 }  // namespace
 
 size_t TrueTypeGlyphs(std::string_view font) {
@@ -67,13 +74,47 @@ size_t TrueTypeGlyphs(std::string_view font) {
 }
 
 size_t CodeCount(QPDFObjectHandle font) {
-  QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
-  if (!descendants.isArray() || descendants.getArrayNItems() != 1) return 0;
-  QPDFObjectHandle cid = descendants.getArrayItem(0);
+  QPDFObjectHandle cid = Descendant(font);
   if (!cid.isDictionary()) return 0;
   // Widths that are no array are none: every glyph has the default width.
   QPDFObjectHandle widths = cid.getKey("/W");
   return widths.isArray() ? WidthCount(widths) : EmbeddedGlyphs(cid);
+}
+
+std::optional<QPDFObjectHandle> WidthsWithNone(QPDFObjectHandle font, const std::vector<uint16_t>& codes) {
+  QPDFObjectHandle cid = Descendant(font);
+  if (!cid.isDictionary() || codes.empty()) return std::nullopt;
+  const QPDFObjectHandle none = QPDFObjectHandle::newInteger(0);
+  QPDFObjectHandle widths = cid.getKey("/W");
+  if (!widths.isArray()) {
+    std::vector<QPDFObjectHandle> listed;
+    for (uint16_t code : codes) {
+      listed.push_back(QPDFObjectHandle::newInteger(code));
+      listed.push_back(QPDFObjectHandle::newArray({none}));
+    }
+    return QPDFObjectHandle::newArray(listed);
+  }
+  if (WidthCount(widths) == 0) return std::nullopt;
+  std::vector<QPDFObjectHandle> byCode;
+  std::vector<QPDFObjectHandle> w = widths.getArrayAsVector();
+  for (size_t i = 0; i < w.size();) {
+    if (w[i + 1].isArray()) {
+      for (QPDFObjectHandle width : w[i + 1].aitems()) byCode.push_back(width);
+      i += 2;
+    } else {
+      byCode.resize(static_cast<size_t>(w[i + 1].getIntValue()) + 1, w[i + 2]);
+      i += 3;
+    }
+  }
+  bool changed = false;
+  for (uint16_t code : codes) {
+    if (code >= byCode.size()) return std::nullopt;
+    if (byCode[code].isNumber() && byCode[code].getNumericValue() == 0) continue;
+    byCode[code] = none;
+    changed = true;
+  }
+  if (!changed) return std::nullopt;
+  return QPDFObjectHandle::newArray({QPDFObjectHandle::newInteger(0), QPDFObjectHandle::newArray(byCode)});
 }
 
 }  // namespace pdftext

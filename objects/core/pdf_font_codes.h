@@ -6,7 +6,10 @@
 #include <qpdf/QPDFObjectHandle.hh>
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 namespace pdftext {
 
@@ -15,6 +18,12 @@ namespace pdftext {
 // 0 when neither tells: widths that are not one run from code 0 within two bytes, or a font
 // that is missing or not whole.
 size_t CodeCount(QPDFObjectHandle font);
+
+// The widths of the font's one descendant with each of the codes (in increasing order, each below
+// CodeCount) given none: its own widths as one run from code 0, or, where it lists none (all its
+// glyphs one width), those codes alone. Nothing where no code's width changes or the widths are
+// not of those shapes.
+std::optional<QPDFObjectHandle> WidthsWithNone(QPDFObjectHandle font, const std::vector<uint16_t>& codes);
 
 // The glyph count of a TrueType font's maximum profile; 0 when the font is not whole enough to
 // tell.

@@ -75,24 +75,44 @@ bool Agrees(const FileFont& font, const PrintedFace& face) {
   return true;
 }
 
-// Which of the texts a glyph was drawn for (each with its total count) names it. One that is a
-// character the face's own map gives the glyph goes first (a precomposed character before the
-// combining sequence composed into its glyph, a syllable before its jamo): a reader that ignores
-// the spans then reads the glyph as the writer's own map, which names it after such a character,
-// or better. Among those, or where none is, the text drawn most, the first drawn of equals.
+// Whether a glyph drawn for the text moved the pen: not for a format mark, and not known for no
+// text (a glyph of a cluster drawn for none of its characters, such as the second of two marks).
+bool Advances(const PrintedFace& face, uint32_t text) { return !face.Unadvancing(text) && !face.texts[text].empty(); }
+
+// The codes of the face's glyphs drawn for format marks and never with an advance (see
+// PrintedFace::unadvancing).
+std::vector<uint16_t> Unadvanced(const PrintedFace& face) {
+  std::vector<uint16_t> codes;
+  for (size_t code = 1; code < face.glyphs.size() && code <= 0xFFFF; ++code) {
+    const std::vector<TextRun>& runs = face.glyphs[code].runs;
+    auto mark = [&](const TextRun& r) { return face.Unadvancing(r.text); };
+    auto advances = [&](const TextRun& r) { return Advances(face, r.text); };
+    if (std::any_of(runs.begin(), runs.end(), mark) && std::none_of(runs.begin(), runs.end(), advances))
+      codes.push_back(static_cast<uint16_t>(code));
+  }
+  return codes;
+}
+
+// Which of the texts a glyph was drawn for (each with its total count) names it. One drawn with
+// an advance goes before a format mark drawn without one (a space before the selectors drawn with
+// its glyph, which a reader without the spans then reads as spaces). Then one that is a character
+// the face's own map gives the glyph (a precomposed character before the combining sequence
+// composed into its glyph, a syllable before its jamo): a reader that ignores the spans then reads
+// the glyph as the writer's own map, which names it after such a character, or better. Among
+// those, or where none is, the text drawn most, the first drawn of equals.
 const TextRun* Naming(const PrintedFace& face, uint32_t glyph, const std::vector<TextRun>& totals) {
   const TextRun* best = &totals[0];
   if (totals.size() == 1) return best;
-  auto own = [&](const TextRun& t) {
+  auto rank = [&](const TextRun& t) {
     std::optional<char32_t> c = OneCharacter(face.texts[t.text]);
-    return glyph != 0 && c && face.glyphOf(*c) == glyph;
+    return std::pair(Advances(face, t.text), glyph != 0 && c && face.glyphOf(*c) == glyph);
   };
-  bool bestOwn = own(*best);
+  std::pair<bool, bool> bestRank = rank(*best);
   for (const TextRun& t : totals) {
-    const bool tOwn = own(t);
-    if ((tOwn && !bestOwn) || (tOwn == bestOwn && t.count > best->count)) {
+    const std::pair<bool, bool> tRank = rank(t);
+    if (tRank > bestRank || (tRank == bestRank && t.count > best->count)) {
       best = &t;
-      bestOwn = tOwn;
+      bestRank = tRank;
     }
   }
   return best;
@@ -127,8 +147,9 @@ class TextLayer {
     std::vector<std::pair<QPDFObjGen, std::string>> maps;  // the maps that changed
     for (auto& [ref, font] : m_fonts)
       if (font.face && font.named != font.old) maps.emplace_back(font.map, WriteCMap(font.named));
+    const std::vector<std::pair<QPDFObjGen, std::string>> narrowed = Narrowed();
     if (Warned()) return Rewrite::Unreadable;
-    if (maps.empty() && shared.empty()) return Rewrite::Unchanged;
+    if (maps.empty() && shared.empty() && narrowed.empty()) return Rewrite::Unchanged;
     if (!shared.empty() &&
         !WrapSharedGlyphs(m_objects, m_pages, shared, [&](QPDFObjectHandle stream, std::string_view data) { update.Stream(stream, data); }))
       return Rewrite::Unreadable;
@@ -136,12 +157,36 @@ class TextLayer {
       const PdfObjects::Reading reading = m_objects.Read({map}, Reach::Graph);
       update.Stream(reading.Get(map), text);
     }
+    for (const auto& [descendant, value] : narrowed) update.Object(descendant, value);
     if (Warned()) return Rewrite::Unreadable;
     update.Finish();
     return Rewrite::Rewritten;
   }
 
  private:
+  // The new value of each paired font's descendant whose glyphs drawn only for format marks do not
+  // already have no width (see PrintedFace::unadvancing); a descendant two such fonts name keeps
+  // its widths.
+  std::vector<std::pair<QPDFObjGen, std::string>> Narrowed() {
+    std::map<QPDFObjGen, int> fontsOf;
+    std::vector<std::pair<QPDFObjGen, std::string>> narrowed;
+    for (auto& [ref, font] : m_fonts) {
+      if (!font.face) continue;
+      const std::vector<uint16_t> codes = Unadvanced(*font.face);
+      if (codes.empty()) continue;
+      const PdfObjects::Reading reading = m_objects.Read({ref}, Reach::Graph);
+      QPDFObjectHandle dict = reading.Get(ref);
+      const std::optional<QPDFObjectHandle> widths = WidthsWithNone(dict, codes);
+      QPDFObjectHandle descendant = dict.getKey("/DescendantFonts").getArrayItem(0);
+      if (!widths || !descendant.isIndirect() || ++fontsOf[descendant.getObjGen()] > 1) continue;
+      QPDFObjectHandle value = descendant.shallowCopy();
+      value.replaceKey("/W", *widths);
+      narrowed.emplace_back(descendant.getObjGen(), value.unparse());
+    }
+    std::erase_if(narrowed, [&](const auto& n) { return fontsOf[n.first] > 1; });
+    return narrowed;
+  }
+
   // Whether the library warned of what it read. A file read in pieces throws instead: the whole
   // file's reading decides where the sink has had nothing yet (see Mend).
   bool Warned() {

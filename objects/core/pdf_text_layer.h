@@ -32,8 +32,17 @@ struct PrintedFace {
   std::string name;               // the face's PostScript name, as the writer names its font
   std::vector<DrawnGlyph> glyphs;  // glyph 0 first, then each glyph in the order first drawn
   std::vector<std::u16string> texts;
+  // By text, where known: whether a glyph drawn for it moved the pen by nothing. A shaper draws a
+  // character that is only a format mark (a zero-width space, a joiner, a byte order mark) with a
+  // space's glyph and no advance, while the file's font gives that glyph a space's width: a reader
+  // that places characters by their widths sees it reach over the next glyph and breaks the line
+  // there. A glyph drawn only for such texts is given no width; one drawn for other texts too (the
+  // space of the face that draws the mark) keeps its width and is named after those.
+  std::vector<bool> unadvancing;
   // The face's own character map: the glyph it gives a character, 0 for none.
   std::function<uint32_t(char32_t)> glyphOf;
+
+  bool Unadvancing(uint32_t text) const { return text < unadvancing.size() && unadvancing[text]; }
 };
 
 enum class Rewrite {

@@ -124,6 +124,15 @@ void PdfUpdate::Stream(QPDFObjectHandle stream, std::string_view data) {
   std::string object;
   object.reserve(head.size() + packed.size() + tail.size());
   object.append(head).append(packed).append(tail);
+  Give(og, std::move(object));
+}
+
+void PdfUpdate::Object(QPDFObjGen og, std::string_view value) {
+  if (og.getObj() <= 0 || og.getGen() < 0 || og.getGen() > 65535) throw std::runtime_error("an object the update cannot list");
+  Give(og, std::to_string(og.getObj()) + " " + std::to_string(og.getGen()) + " obj\n" + std::string(value) + "\nendobj\n");
+}
+
+void PdfUpdate::Give(QPDFObjGen og, std::string object) {
   if (m_mode == Mode::Undecided) Decide();
   if (m_mode == Mode::Appended) {
     // Told apart at the end, when the numbers are sorted for the section.

@@ -1,4 +1,4 @@
-// New versions of some of a PDF file's streams, under their own numbers. Where the file is laid
+// New versions of some of a PDF file's objects (streams, and the dictionaries of fonts), under their own numbers. Where the file is laid
 // out as one revision with a plain cross-reference table, each object in place and ending where
 // the next begins (as Qt writes it), the new objects take the old ones' places and a new table
 // lists every object where it now is. Any other file is kept byte for byte and the new objects
@@ -46,6 +46,8 @@ class PdfUpdate {
   // The stream's new version under its own number: its dictionary as it is but for its length
   // and filters, its data compressed.
   void Stream(QPDFObjectHandle stream, std::string_view data);
+  // The new value of an object that is not a stream, under its number, as written.
+  void Object(QPDFObjGen og, std::string_view value);
   // The rest of the file and the table. The file as it was when no object was given.
   void Finish();
 
@@ -56,6 +58,8 @@ class PdfUpdate {
     Appended,
   };
 
+  // Places the object written whole (its number, value and end) as the file's layout lets it.
+  void Give(QPDFObjGen og, std::string object);
   void Put(std::string_view bytes);
   void CopyTo(unsigned long long end);  // the file from where the copy stands up to end
   void Decide();

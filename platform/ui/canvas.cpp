@@ -309,8 +309,12 @@ void Canvas::DrawTextAt(QPoint at, std::u16string_view text, bool shown) {
   }
   m_p.setPen(ToQColor(m_textColour));
   const QPoint baseline(at.x(), at.y() + m_metrics.Box().ascent);
-  m_p.drawText(baseline, QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+  m_p.drawText(baseline, DrawnString(text));
   if (shown) m_printedSink->OnDrawn(m_fontDesc, m_p, text);
+}
+
+QString DrawnString(std::u16string_view text) {
+  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
 
 std::unique_ptr<QTextLayout> LayOutAsDrawn(const QPainter& painter, const QString& text) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/ui/canvas.h"
+
 namespace plat {
 
 QtTextMetrics::QtTextMetrics() { SetFont(LogFontW{}); }
@@ -13,8 +15,7 @@ void QtTextMetrics::SetFont(const LogFontW& font) {
 }
 
 TextSize QtTextMetrics::Extent(std::u16string_view text) const {
-  QString s = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-  return {static_cast<int>(std::lround(m_fm->horizontalAdvance(s))), m_box.height};
+  return {static_cast<int>(std::lround(m_fm->horizontalAdvance(DrawnString(text)))), m_box.height};
 }
 
 }  // namespace plat

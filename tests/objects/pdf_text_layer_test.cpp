@@ -796,6 +796,66 @@ TEST(PdfTextLayerTest, AGlyphIsNamedAfterTheCharacterTheFaceGivesItBeforeOtherTe
                                        {As("0001", u"長"), "0001", "0001", As("0001", u"x"), As("0001", u"x"), As("0001", u"x")}, out));
 }
 
+// ---- format marks drawn without an advance ----------------------------------------------------
+
+// The drawing with its texts made of these marks drawn moving the pen by nothing, as the recorder
+// marks them.
+Drawing WithMarks(Drawing d, std::u16string_view marks) {
+  d.face.unadvancing.clear();
+  for (const std::u16string& text : d.face.texts)
+    d.face.unadvancing.push_back(!text.empty() && text.find_first_not_of(marks) == std::u16string::npos);
+  return d;
+}
+
+// A glyph drawn only for format marks (and for no text beside them) has no width, whether the
+// font lists its widths (as runs or ranges) or gives every glyph one; every other code keeps its
+// width. A glyph drawn for a space and for marks keeps the space's width and is named after the
+// space however often the marks were drawn; their showings read as the marks.
+TEST(PdfTextLayerTest, AGlyphDrawnOnlyForFormatMarksHasNoWidth) {
+  const std::map<char32_t, uint32_t> chars = {{U' ', 1}, {U'A', 34}, {U'\u200B', 3}, {U'\u2060', 1}};
+  const Drawing drawing =
+      WithMarks(Drawn(kNoto,
+                      {{34, u"A"}, {3, u"\u200B"}, {34, u"A"}, {3, u""}, {1, u" "}, {1, u"\u2060"}, {1, u"\u2060"}, {1, u"\u2060"}},
+                      chars),
+                u"\u200B\u2060");
+  const std::u16string nul(1, u'\0');
+  const CharacterMap names = {{0, nul}, {1, u"A"}, {2, u"\u200B"}, {3, u" "}};
+  const std::vector<std::string> shown = {"0001", "0002", "0001", As("0002", u""), "0003",
+                                          As("0003", u"\u2060"), As("0003", u"\u2060"), As("0003", u"\u2060")};
+  struct Case {
+    const char* name;
+    std::string widths;  // as Qt writes them for the four codes ("" for its list)
+    std::string mended;
+  } cases[] = {
+      {"listed", "", "[ 0 [ 1000 1000 0 1000 ] ]"},
+      {"listed with a range", "/W [0 [1000 1000] 2 3 500]", "[ 0 [ 1000 1000 0 500 ] ]"},
+      {"one width", kOneWidth, "[ 2 [ 0 ] ]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FontParts font = FontOf(drawing);
+    if (!c.widths.empty()) font.widths = c.widths;
+    std::string out;
+    ASSERT_EQ(pdftext::MendTextLayer(QtDocument({font}, {{Shows(drawing.codes)}}), {drawing.face}, out), Rewrite::Rewritten);
+    Reading back(out);
+    EXPECT_TRUE(back.Clean());
+    EXPECT_EQ(back.Map(0), names);
+    EXPECT_EQ(back.Shown(0), shown);
+    EXPECT_EQ(back.Font(0, "/F1").getKey("/DescendantFonts").getArrayItem(0).getKey("/W").unparse(), c.mended);
+  }
+  // Widths already none stay as they are, and with them the file when its map names every code.
+  FontParts font = FontOf(drawing);
+  font.widths = "/W [0 [1000 1000 0 1000]]";
+  std::string once;
+  ASSERT_EQ(pdftext::MendTextLayer(QtDocument({font}, {{Shows(drawing.codes)}}), {drawing.face}, once), Rewrite::Rewritten);
+  std::string again = "untouched";
+  const Drawing marksOnly = WithMarks(Drawn(kNoto, {{34, u"A"}, {3, u"\u200B"}}, chars), u"\u200B");
+  FontParts named = MakeFont(kNoto, 3, CMapText("2 beginbfchar\n<0001> <0041>\n<0002> <200B>\nendbfchar\n"));
+  named.widths = "/W [0 [1000 1000 0]]";
+  EXPECT_EQ(pdftext::MendTextLayer(QtDocument({named}, {{Shows(marksOnly.codes)}}), {marksOnly.face}, again), Rewrite::Unchanged);
+  EXPECT_EQ(again, "untouched");
+}
+
 // The showings are counted across the page's streams and the pages in order; a font the state
 // saved and restored brings back is the one shown; another font's showings of the same codes do
 // not count.
