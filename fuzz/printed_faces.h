@@ -2,16 +2,14 @@
 // "%%printed", then for each face
 //   @NAME                      the face's PostScript name
 //   GLYPH:TEXT*COUNT TEXT ...  one line for each glyph, in code order (glyph 0 first), with its
-//                              runs: TEXT in UTF-16 hex (empty for no characters), *COUNT when
-//                              drawn more than once in a row
+//                              runs: TEXT in UTF-16 hex (empty for no characters), followed by !
+//                              where it was drawn without an advance, *COUNT when drawn more than
+//                              once in a row
 //   =CHAR:GLYPH ...            the face's character map (code points in hex); a character drawn
 //                              alone with a glyph and not listed here maps to that glyph
 // for example "@Noto\n0:\n900:9577*2 2ED1 9577\n20:4E0A\n=2ED1:900\n". The seed maker writes
-// what a print drew in this form; the harness reads it back. A text of zero-width spaces, joiners,
-// word joiners and byte order marks alone is read as drawn without an advance, as the recorder
-// marks such texts.
+// what a print drew in this form; the harness reads it back.
 #pragma once
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -103,11 +101,18 @@ inline std::vector<pdftext::PrintedFace> ReadFaces(std::string_view text) {
       if (colon != std::string_view::npos) {
         for (std::string_view run : faces::Words(line.substr(colon + 1))) {
           const size_t star = run.find('*');
-          const std::u16string units = faces::Units(run.substr(0, star));
+          std::string_view text = run.substr(0, star);
+          const bool unadvancing = text.ends_with('!');
+          if (unadvancing) text.remove_suffix(1);
+          const std::u16string units = faces::Units(text);
           const uint32_t count = star == std::string_view::npos ? 1 : faces::Number(run.substr(star + 1), 10);
           uint32_t index = 0;
           while (index < face.printed.texts.size() && face.printed.texts[index] != units) ++index;
-          if (index == face.printed.texts.size()) face.printed.texts.push_back(units);
+          if (index == face.printed.texts.size()) {
+            face.printed.texts.push_back(units);
+            face.printed.unadvancing.push_back(false);
+          }
+          if (unadvancing) face.printed.unadvancing[index] = true;
           glyph.runs.push_back({index, count});
           if (char32_t c = faces::OneCharacter(units)) face.drawn.emplace(c, glyph.glyph);
         }
@@ -117,10 +122,6 @@ inline std::vector<pdftext::PrintedFace> ReadFaces(std::string_view text) {
   }
   std::vector<pdftext::PrintedFace> printed;
   for (Face& face : read) {
-    for (const std::u16string& units : face.printed.texts)
-      face.printed.unadvancing.push_back(!units.empty() && std::all_of(units.begin(), units.end(), [](char16_t u) {
-        return (u >= 0x200B && u <= 0x200D) || u == 0x2060 || u == 0xFEFF;
-      }));
     std::map<char32_t, uint32_t> map = face.drawn;
     for (const auto& [c, glyph] : face.listed) map[c] = glyph;
     face.printed.glyphOf = [map = std::make_shared<const std::map<char32_t, uint32_t>>(std::move(map))](char32_t c) {
@@ -143,7 +144,7 @@ inline std::string WriteFaces(const std::vector<pdftext::PrintedFace>& printed, 
       out += std::to_string(glyph.glyph) + ":";
       const char* space = "";
       for (const pdftext::TextRun& run : glyph.runs) {
-        out += space + pdftext::HexUnits(face.texts[run.text]);
+        out += space + pdftext::HexUnits(face.texts[run.text]) + (face.Unadvancing(run.text) ? "!" : "");
         if (run.count != 1) out += "*" + std::to_string(run.count);
         space = " ";
         if (char32_t c = faces::OneCharacter(face.texts[run.text])) mapped.push_back(c);

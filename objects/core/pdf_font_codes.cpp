@@ -1,5 +1,7 @@
 #include "objects/core/pdf_font_codes.h"
 
+#include "objects/core/pdf_layout.h"
+
 #include <qpdf/Buffer.hh>
 
 #include <cstdint>
@@ -48,14 +50,13 @@ uint32_t BigEndian(std::string_view bytes, size_t at, size_t n) {
   return v;
 }
 
-// The font's one descendant; null where it has none or several.
+}  // namespace
+
 QPDFObjectHandle Descendant(QPDFObjectHandle font) {
   QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
   if (!descendants.isArray() || descendants.getArrayNItems() != 1) return QPDFObjectHandle::newNull();
   return descendants.getArrayItem(0);
 }
-
-}  // namespace
 
 size_t TrueTypeGlyphs(std::string_view font) {
   constexpr size_t kHeader = 12, kRecord = 16, kMaxpGlyphs = 4;
@@ -81,11 +82,11 @@ size_t CodeCount(QPDFObjectHandle font) {
   return widths.isArray() ? WidthCount(widths) : EmbeddedGlyphs(cid);
 }
 
-std::optional<QPDFObjectHandle> WidthsWithNone(QPDFObjectHandle font, const std::vector<uint16_t>& codes) {
-  QPDFObjectHandle cid = Descendant(font);
+std::optional<QPDFObjectHandle> WidthsWithNone(QPDFObjectHandle cid, const std::vector<uint16_t>& codes) {
   if (!cid.isDictionary() || codes.empty()) return std::nullopt;
   const QPDFObjectHandle none = QPDFObjectHandle::newInteger(0);
   QPDFObjectHandle widths = cid.getKey("/W");
+  if (HasKey(cid, "/W") && !widths.isArray()) return std::nullopt;
   if (!widths.isArray()) {
     std::vector<QPDFObjectHandle> listed;
     for (uint16_t code : codes) {

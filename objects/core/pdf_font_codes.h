@@ -19,11 +19,14 @@ namespace pdftext {
 // that is missing or not whole.
 size_t CodeCount(QPDFObjectHandle font);
 
-// The widths of the font's one descendant with each of the codes (in increasing order, each below
-// CodeCount) given none: its own widths as one run from code 0, or, where it lists none (all its
-// glyphs one width), those codes alone. Nothing where no code's width changes or the widths are
-// not of those shapes.
-std::optional<QPDFObjectHandle> WidthsWithNone(QPDFObjectHandle font, const std::vector<uint16_t>& codes);
+// The font's one descendant; null where it has none or several.
+QPDFObjectHandle Descendant(QPDFObjectHandle font);
+
+// The descendant's widths with each of the codes (in increasing order, each below CodeCount) given
+// none: its own widths as one run from code 0, or, where it lists none (all its glyphs one width),
+// those codes alone. Nothing where no code's width changes or the widths are not of those shapes
+// (an object of their own among them).
+std::optional<QPDFObjectHandle> WidthsWithNone(QPDFObjectHandle descendant, const std::vector<uint16_t>& codes);
 
 // The glyph count of a TrueType font's maximum profile; 0 when the font is not whole enough to
 // tell.

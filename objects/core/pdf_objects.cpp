@@ -195,11 +195,8 @@ PdfObjects::PdfObjects(InputSource& file, const std::function<void(QPDF&)>& open
       std::string bytes(kHeader);
       bytes.append("xref\n0 1\n0000000000 65535 f \ntrailer").append(trailerBytes).append("startxref\n");
       bytes.append(std::to_string(kHeader.size())).append("\n%%EOF\n");
-      QPDF pdf;
-      pdf.setSuppressWarnings(true);
-      pdf.setAttemptRecovery(false);
-      pdf.processMemoryFile("printed document trailer", bytes.data(), bytes.size());
-      QPDFObjectHandle trailer = pdf.getTrailer();
+      const std::shared_ptr<QPDF> pdf = SmallDocument(bytes);
+      QPDFObjectHandle trailer = pdf->getTrailer();
       if (!HasKey(trailer, "/Encrypt")) {
         m_trailer = ReadTrailer(trailer);
         m_root = trailer.getKey("/Root").getObjGen();

@@ -42,6 +42,7 @@ struct FileFont {
   CharacterMap old;
   CharacterMap named;    // the map named after the glyphs drawn
   size_t codes = 0;      // how many codes it has
+  QPDFObjGen descendant;  // its descendant font, where that is an object of its own
   const PrintedFace* face = nullptr;
 };
 
@@ -173,15 +174,15 @@ class TextLayer {
     for (auto& [ref, font] : m_fonts) {
       if (!font.face) continue;
       const std::vector<uint16_t> codes = Unadvanced(*font.face);
-      if (codes.empty()) continue;
-      const PdfObjects::Reading reading = m_objects.Read({ref}, Reach::Graph);
-      QPDFObjectHandle dict = reading.Get(ref);
-      const std::optional<QPDFObjectHandle> widths = WidthsWithNone(dict, codes);
-      QPDFObjectHandle descendant = dict.getKey("/DescendantFonts").getArrayItem(0);
-      if (!widths || !descendant.isIndirect() || ++fontsOf[descendant.getObjGen()] > 1) continue;
+      if (codes.empty() || font.descendant.getObj() <= 0) continue;
+      // Its dictionary alone: the objects it names (the embedded font among them) keep their numbers.
+      const PdfObjects::Reading reading = m_objects.Read({font.descendant}, Reach::Named);
+      QPDFObjectHandle descendant = reading.Get(font.descendant);
+      const std::optional<QPDFObjectHandle> widths = WidthsWithNone(descendant, codes);
+      if (!widths || ++fontsOf[font.descendant] > 1) continue;
       QPDFObjectHandle value = descendant.shallowCopy();
       value.replaceKey("/W", *widths);
-      narrowed.emplace_back(descendant.getObjGen(), value.unparse());
+      narrowed.emplace_back(font.descendant, value.unparse());
     }
     std::erase_if(narrowed, [&](const auto& n) { return fontsOf[n.first] > 1; });
     return narrowed;
@@ -291,6 +292,7 @@ class TextLayer {
           font.map = map.getObjGen();
           font.name = FontName(dict.getKey("/BaseFont"));
           font.codes = CodeCount(dict);
+          if (QPDFObjectHandle cid = Descendant(dict); cid.isIndirect()) font.descendant = cid.getObjGen();
           std::shared_ptr<Buffer> data = map.getStreamData(qpdf_dl_generalized);
           std::string_view text(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
           if (font.map.getObj() > 0 && ReadCMap(text, font.old)) {

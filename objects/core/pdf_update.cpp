@@ -110,9 +110,8 @@ unsigned long long PdfUpdate::NewOffset(size_t index) const {
 }
 
 void PdfUpdate::Stream(QPDFObjectHandle stream, std::string_view data) {
+  if (!stream.isStream()) throw std::runtime_error("a new stream that is no stream");
   const QPDFObjGen og = stream.getObjGen();
-  if (!stream.isStream() || og.getObj() <= 0 || og.getGen() < 0 || og.getGen() > 65535)
-    throw std::runtime_error("a stream the update cannot list");
   const std::string packed = Compressed(data);
   QPDFObjectHandle dict = stream.getDict().shallowCopy();
   for (const char* key : {"/Filter", "/DecodeParms", "/DL", "/F", "/FFilter", "/FDecodeParms"}) dict.removeKey(key);
@@ -128,11 +127,11 @@ void PdfUpdate::Stream(QPDFObjectHandle stream, std::string_view data) {
 }
 
 void PdfUpdate::Object(QPDFObjGen og, std::string_view value) {
-  if (og.getObj() <= 0 || og.getGen() < 0 || og.getGen() > 65535) throw std::runtime_error("an object the update cannot list");
   Give(og, std::to_string(og.getObj()) + " " + std::to_string(og.getGen()) + " obj\n" + std::string(value) + "\nendobj\n");
 }
 
 void PdfUpdate::Give(QPDFObjGen og, std::string object) {
+  if (og.getObj() <= 0 || og.getGen() < 0 || og.getGen() > 65535) throw std::runtime_error("an object the update cannot list");
   if (m_mode == Mode::Undecided) Decide();
   if (m_mode == Mode::Appended) {
     // Told apart at the end, when the numbers are sorted for the section.

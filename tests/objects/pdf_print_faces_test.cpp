@@ -79,16 +79,20 @@ TEST(PdfPrintBoldTest, AMadeUpBoldNamesTheGlyphsTwoCharactersShare) {
 // Cells as imported files and web pages leave them: a byte order mark at the start, format marks
 // a shaper draws with a space's glyph and no advance (a zero-width space, a word joiner and a
 // joiner), an ideograph with its variation selector, a private-use character, kana with a
-// combining voiced mark, a control character. Each reads back on its own line as printed (a
-// reader shows the noncharacter U+FFFE as U+FFFD), in the sheet's face and in a made-up bold.
+// combining voiced mark, a control character; one cell of fullwidth characters only. Each reads
+// back on its own line as printed (a reader shows the noncharacter U+FFFE as U+FFFD), in the
+// sheet's face, in IPAex Gothic and VL Gothic, and in a made-up bold.
 TEST(PdfPrintMarksTest, CellsWithFormatMarksReadBackAsPrinted) {
-  const Lines lines = {{u"幅\u200Bなし 長日月𠮷", u"\uFEFF先頭 長日月𠮷", u"語\u2060\u200D末 𠮷", u"葛\U000E0100城 長日月",
+  const Lines lines = {{u"全角\u200B文字長日月𠮷", u"幅\u200Bなし 長日月𠮷", u"\uFEFF先頭 長日月𠮷", u"語\u2060\u200D末 𠮷", u"葛\U000E0100城 長日月",
                         u"外字\uE000 長日月", u"か\u3099な ｶﾞｯｺｳ ①㈱", u"制御\u0001文字 cafe\u0301", u"\uFFFE長日 𠮷"},
-                       {u"幅\u200Bなし 長日月𠮷", u"\uFEFF先頭 長日月𠮷", u"語\u2060\u200D末 𠮷", u"葛\U000E0100城 長日月",
+                       {u"全角\u200B文字長日月𠮷", u"幅\u200Bなし 長日月𠮷", u"\uFEFF先頭 長日月𠮷", u"語\u2060\u200D末 𠮷", u"葛\U000E0100城 長日月",
                         u"外字\uE000 長日月", u"か\u3099な ｶﾞｯｺｳ ①㈱", u"制御\u0001文字 cafe\u0301", u"\uFFFD長日 𠮷"}};
   const pdfprint::TestFont takao("fonts-takao-gothic", "TakaoPGothic.ttf");
-  ASSERT_FALSE(takao.family().empty());
-  for (const Style& style : {Style{u"ＭＳ ゴシック", 40, false}, Style{takao.family().c_str(), 40, true}}) {
+  const pdfprint::TestFont ipa("fonts-ipaexfont-gothic", "ipaexg.ttf");
+  const pdfprint::TestFont vl("fonts-vlgothic", "VL-Gothic-Regular.ttf");
+  for (const pdfprint::TestFont* face : {&takao, &ipa, &vl}) ASSERT_FALSE(face->family().empty());
+  for (const Style& style : {Style{u"ＭＳ ゴシック", 40, false}, Style{ipa.family().c_str(), 40, false},
+                             Style{vl.family().c_str(), 40, false}, Style{takao.family().c_str(), 40, true}}) {
     SCOPED_TRACE(plat::ToUtf8(style.face));
     const std::u16string pdf = objtest::MakeTempDir() + u"marks.pdf";
     pdfprint::PrintLines(pdf, lines.printed, style);
