@@ -65,17 +65,14 @@ bool Substitutable(char16_t u) { return OneGlyphEach(u) && !(u >= 0x7F && u < 0x
 // but the Hangul fillers, which it draws as wide as a syllable. An empty text (the second glyph
 // of a character drawn with two) is not known to be one.
 bool DrawnWithoutAdvance(std::u16string_view text) {
-  if (text.empty()) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    UChar32 c = text[i];
-    if (U16_IS_LEAD(text[i]) && i + 1 < text.size() && U16_IS_TRAIL(text[i + 1])) {
-      c = U16_GET_SUPPLEMENTARY(text[i], text[i + 1]);
-      ++i;
-    }
+  const auto length = static_cast<int32_t>(text.size());
+  for (int32_t i = 0; i < length;) {
+    UChar32 c;
+    U16_NEXT(text.data(), i, length, c);
     if (!u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) || c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0)
       return false;
   }
-  return true;
+  return !text.empty();
 }
 
 }  // namespace

@@ -11,25 +11,35 @@
 namespace pdftext {
 namespace {
 
-// How many codes, from 0 up, the widths cover; 0 when they are not one run.
-size_t WidthCount(QPDFObjectHandle widths) {
+// Walks widths laid out as one run of codes from 0 within two bytes, entry by entry: each as the
+// code after its last one and its widths, one a code (an array) or one for them all (a number).
+// Returns how many codes they cover; 0 when they are not laid out so.
+template <typename Entry>
+size_t WalkWidths(QPDFObjectHandle widths, Entry entry) {
   std::vector<QPDFObjectHandle> w = widths.getArrayAsVector();
   long long next = 0;  // the codes covered so far
   for (size_t i = 0; i < w.size();) {
     if (!w[i].isInteger() || w[i].getIntValue() != next || i + 1 == w.size()) return 0;
     if (w[i + 1].isArray()) {
       next += w[i + 1].getArrayNItems();
+      if (next > 0x10000) return 0;
+      entry(static_cast<size_t>(next), w[i + 1]);
       i += 2;
     } else if (i + 2 < w.size() && w[i + 1].isInteger() && w[i + 1].getIntValue() >= next &&
                w[i + 1].getIntValue() < 0x10000) {  // past two bytes, and no end plus one to overflow
       next = w[i + 1].getIntValue() + 1;
+      entry(static_cast<size_t>(next), w[i + 2]);
       i += 3;
     } else {
       return 0;
     }
-    if (next > 0x10000) return 0;
   }
   return static_cast<size_t>(next);
+}
+
+// How many codes, from 0 up, the widths cover; 0 when they are not one run.
+size_t WidthCount(QPDFObjectHandle widths) {
+  return WalkWidths(widths, [](size_t, QPDFObjectHandle) {});
 }
 
 // The glyphs of the TrueType font the descendant embeds, where its codes are the font's glyph
@@ -95,18 +105,15 @@ std::optional<QPDFObjectHandle> WidthsWithNone(QPDFObjectHandle cid, const std::
     }
     return QPDFObjectHandle::newArray(listed);
   }
-  if (WidthCount(widths) == 0) return std::nullopt;
   std::vector<QPDFObjectHandle> byCode;
-  std::vector<QPDFObjectHandle> w = widths.getArrayAsVector();
-  for (size_t i = 0; i < w.size();) {
-    if (w[i + 1].isArray()) {
-      for (QPDFObjectHandle width : w[i + 1].aitems()) byCode.push_back(width);
-      i += 2;
+  const size_t count = WalkWidths(widths, [&](size_t end, QPDFObjectHandle given) {
+    if (given.isArray()) {
+      for (QPDFObjectHandle width : given.aitems()) byCode.push_back(width);
     } else {
-      byCode.resize(static_cast<size_t>(w[i + 1].getIntValue()) + 1, w[i + 2]);
-      i += 3;
+      byCode.resize(end, given);
     }
-  }
+  });
+  if (count == 0) return std::nullopt;
   bool changed = false;
   for (uint16_t code : codes) {
     if (code >= byCode.size()) return std::nullopt;

@@ -166,25 +166,25 @@ class TextLayer {
 
  private:
   // The new value of each paired font's descendant whose glyphs drawn only for format marks do not
-  // already have no width (see PrintedFace::unadvancing); a descendant two such fonts name keeps
-  // its widths.
+  // already have no width (see PrintedFace::unadvancing); a descendant another font names too
+  // keeps its widths.
   std::vector<std::pair<QPDFObjGen, std::string>> Narrowed() {
     std::map<QPDFObjGen, int> fontsOf;
+    for (const auto& [ref, font] : m_fonts) ++fontsOf[font.descendant];
     std::vector<std::pair<QPDFObjGen, std::string>> narrowed;
-    for (auto& [ref, font] : m_fonts) {
-      if (!font.face) continue;
+    for (const auto& [ref, font] : m_fonts) {
+      if (!font.face || font.descendant.getObj() <= 0 || fontsOf[font.descendant] > 1) continue;
       const std::vector<uint16_t> codes = Unadvanced(*font.face);
-      if (codes.empty() || font.descendant.getObj() <= 0) continue;
+      if (codes.empty()) continue;
       // Its dictionary alone: the objects it names (the embedded font among them) keep their numbers.
       const PdfObjects::Reading reading = m_objects.Read({font.descendant}, Reach::Named);
       QPDFObjectHandle descendant = reading.Get(font.descendant);
       const std::optional<QPDFObjectHandle> widths = WidthsWithNone(descendant, codes);
-      if (!widths || ++fontsOf[font.descendant] > 1) continue;
+      if (!widths) continue;
       QPDFObjectHandle value = descendant.shallowCopy();
       value.replaceKey("/W", *widths);
       narrowed.emplace_back(font.descendant, value.unparse());
     }
-    std::erase_if(narrowed, [&](const auto& n) { return fontsOf[n.first] > 1; });
     return narrowed;
   }
 

@@ -856,6 +856,37 @@ TEST(PdfTextLayerTest, AGlyphDrawnOnlyForFormatMarksHasNoWidth) {
   EXPECT_EQ(again, "untouched");
 }
 
+// A descendant that another font of the file names too (its widths that font's as well) keeps
+// its widths, though that font pairs with no face and its glyphs were not drawn for marks; the
+// font's own map is still named after what was drawn.
+TEST(PdfTextLayerTest, ADescendantTwoFontsNameKeepsItsWidths) {
+  const Drawing drawing = WithMarks(Drawn(kNoto, {{34, u"A"}, {3, u"\u200B"}}, {{U'A', 34}, {U'\u200B', 3}}), u"\u200B");
+  FontParts font = FontOf(drawing);
+  font.cmap = CMapText("1 beginbfchar\n<0001> <0041>\nendbfchar\n");  // Qt's map, which leaves the mark out
+  const std::string qt = QtDocument({font}, {{Shows(drawing.codes)}});
+  // The file with a second font of another name on its page beside the first, naming the first
+  // one's descendant, with a map of its own.
+  QPDF pdf;
+  pdf.processMemoryFile("one font", qt.data(), qt.size());
+  QPDFObjectHandle page = pdf.getAllPages().at(0);
+  QPDFObjectHandle fonts = page.getKey("/Resources").getKey("/Font");
+  QPDFObjectHandle second = fonts.getKey("/F1").shallowCopy();
+  second.replaceKey("/BaseFont", QPDFObjectHandle::newName("/DejaVuSans"));
+  second.replaceKey("/ToUnicode", QPDFObjectHandle::newStream(&pdf, second.getKey("/ToUnicode").getStreamData(qpdf_dl_generalized)));
+  fonts.replaceKey("/F2", pdf.makeIndirectObject(second));
+  QPDFWriter writer(pdf);
+  writer.setOutputMemory();
+  writer.write();
+  const std::shared_ptr<Buffer> written = writer.getBufferSharedPointer();
+  const std::string two(reinterpret_cast<const char*>(written->getBuffer()), written->getSize());
+  std::string out;
+  ASSERT_EQ(pdftext::MendTextLayer(two, {drawing.face}, out), Rewrite::Rewritten);
+  Reading back(out);
+  EXPECT_TRUE(back.Clean());
+  EXPECT_EQ(back.Map(0, "/F1"), (CharacterMap{{1, u"A"}, {2, u"\u200B"}}));
+  EXPECT_EQ(back.Font(0, "/F1").getKey("/DescendantFonts").getArrayItem(0).getKey("/W").unparse(), "[ 0 [ 1000 1000 1000 ] ]");
+}
+
 // The showings are counted across the page's streams and the pages in order; a font the state
 // saved and restored brings back is the one shown; another font's showings of the same codes do
 // not count.
