@@ -67,7 +67,8 @@ bool Agrees(const FileFont& font, const PrintedFace& face) {
   if (font.name.empty() || font.name != face.name || font.codes != face.glyphs.size() || !face.glyphOf) return false;
   for (const DrawnGlyph& glyph : face.glyphs)
     for (const TextRun& run : glyph.runs)
-      if (run.text >= face.texts.size() || run.count == 0) return false;
+      if (run.text >= face.texts.size() || run.count == 0 || (run.clusterGlyphs && run.cluster >= face.texts.size()))
+        return false;
   for (const auto& [code, units] : font.old) {
     if (code >= face.glyphs.size()) return false;
     std::optional<char32_t> c = OneCharacter(units);
@@ -328,7 +329,8 @@ class TextLayer {
   }
 
   // Names each code after the characters its glyph was drawn for (see Naming), in font.named;
-  // codes drawn for several texts are handed to the spans.
+  // codes drawn for several texts, or that begin clusters drawn out of order, are handed to the
+  // spans.
   static void Name(const QPDFObjGen& ref, FileFont& font, std::map<QPDFObjGen, SharedGlyphs>& shared) {
     const PrintedFace& face = *font.face;
     CharacterMap& named = font.named;
@@ -353,7 +355,9 @@ class TextLayer {
       } else {
         named[static_cast<uint32_t>(code)] = face.texts[best->text];
       }
-      if (totals.size() > 1) glyphs.shared[static_cast<uint16_t>(code)] = &glyph;
+      const bool beginsClusters =
+          std::any_of(glyph.runs.begin(), glyph.runs.end(), [](const TextRun& r) { return r.clusterGlyphs > 0; });
+      if (totals.size() > 1 || beginsClusters) glyphs.shared[static_cast<uint16_t>(code)] = &glyph;
     }
     if (!glyphs.shared.empty()) shared.emplace(ref, std::move(glyphs));
   }

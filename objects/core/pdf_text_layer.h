@@ -14,10 +14,15 @@
 namespace pdftext {
 
 // A glyph drawn count times in a row for the same text (an index into its face's texts; the
-// second glyph of a character drawn with two has an empty text).
+// second glyph of a character drawn with two has an empty text). Where clusterGlyphs is not 0,
+// each of those drawings began a cluster drawn out of its characters' order (a vowel sign drawn
+// before its consonant): it and the glyphs the face drew right after it, clusterGlyphs in all,
+// read together as the cluster's text (texts[cluster]), while each is named after its own text.
 struct TextRun {
   uint32_t text = 0;
   uint32_t count = 0;
+  uint32_t cluster = 0;
+  uint32_t clusterGlyphs = 0;
 };
 
 // One glyph of a face and the texts it was drawn for, run by run in the order drawn.
@@ -72,7 +77,8 @@ size_t FilesReadWhole();
 // characters drawn with its glyph (a character the face gives that glyph first, else those drawn
 // most), and wraps each showing of a glyph drawn for other characters (a radical where its
 // ideograph shares the glyph, a combining sequence drawn as its precomposed character) in marked
-// content whose actual text is those characters. Any other font keeps its map. The file is read
+// content whose actual text is those characters, and the showings of a cluster drawn out of its
+// characters' order in one such span of the cluster. Any other font keeps its map. The file is read
 // from path; the new file, if any, goes to the sink (on Unchanged and Unreadable the sink may
 // still have had a part of it): the maps and content streams that changed in the places of the
 // old ones where the file is laid out as Qt writes it, else the file as it was, byte for byte,

@@ -212,10 +212,13 @@ std::string Shows(const std::vector<uint32_t>& codes, const std::string& font = 
 
 // ---- what a printer drew -----------------------------------------------------------------------
 
-// One glyph drawn for a text.
+// One glyph drawn for a text; one that begins a cluster drawn out of its characters' order holds
+// the cluster's text and glyph count.
 struct Draw {
   uint32_t glyph;
   std::u16string text;
+  std::u16string cluster = {};
+  uint32_t clusterGlyphs = 0;
 };
 
 // A face as the recorder hands it over, with the codes the writer shows for its glyphs in the
@@ -235,14 +238,20 @@ Drawing Drawn(const std::string& name, const std::vector<Draw>& draws, const std
   for (const Draw& draw : draws) {
     auto [code, added] = codeOf.try_emplace(draw.glyph, static_cast<uint32_t>(d.face.glyphs.size()));
     if (added) d.face.glyphs.push_back({draw.glyph, {}});
-    uint32_t text = 0;
-    while (text < d.face.texts.size() && d.face.texts[text] != draw.text) ++text;
-    if (text == d.face.texts.size()) d.face.texts.push_back(draw.text);
+    auto indexOf = [&](const std::u16string& units) {
+      uint32_t text = 0;
+      while (text < d.face.texts.size() && d.face.texts[text] != units) ++text;
+      if (text == d.face.texts.size()) d.face.texts.push_back(units);
+      return text;
+    };
+    const uint32_t text = indexOf(draw.text);
+    const uint32_t cluster = draw.clusterGlyphs ? indexOf(draw.cluster) : 0;
     std::vector<pdftext::TextRun>& runs = d.face.glyphs[code->second].runs;
-    if (!runs.empty() && runs.back().text == text) {
+    if (!runs.empty() && runs.back().text == text && runs.back().cluster == cluster &&
+        runs.back().clusterGlyphs == draw.clusterGlyphs) {
       ++runs.back().count;
     } else {
-      runs.push_back({text, 1});
+      runs.push_back({text, 1, cluster, draw.clusterGlyphs});
     }
     d.codes.push_back(code->second);
   }
@@ -328,6 +337,7 @@ class Showings : public QPDFObjectHandle::ParserCallbacks {
           m_operands[1].getKey("/ActualText").isString()) {
         const std::string text = m_operands[1].getKey("/ActualText").getStringValue();
         actual = text.substr(0, 2) == "\xFE\xFF" ? "=" + Hex(text.substr(2)) : "=?";
+        spans.push_back(actual);
       }
       m_spans.push_back(actual);
     } else if (op == "EMC") {
@@ -349,6 +359,7 @@ class Showings : public QPDFObjectHandle::ParserCallbacks {
   }
 
   std::vector<std::string> shown;
+  std::vector<std::string> spans;  // the actual text of each span, in order
 
  private:
   std::vector<QPDFObjectHandle> m_operands;
@@ -390,13 +401,16 @@ class Reading {
   std::string MapText(size_t page, const std::string& resource = "/F1") {
     return Data(Font(page, resource).getKey("/ToUnicode"));
   }
-  std::vector<std::string> Shown(size_t page) {
-    Showings showings;
-    QPDFPageObjectHelper(Pages().at(page)).parseContents(&showings);
-    return showings.shown;
-  }
+  std::vector<std::string> Shown(size_t page) { return Read(page).shown; }
+  std::vector<std::string> Spans(size_t page) { return Read(page).spans; }
 
  private:
+  Showings Read(size_t page) {
+    Showings showings;
+    QPDFPageObjectHelper(Pages().at(page)).parseContents(&showings);
+    return showings;
+  }
+
   std::string m_bytes;
   QPDF m_pdf;
 };
@@ -1004,6 +1018,100 @@ TEST(PdfTextLayerTest, TheSecondStrokeOfAMadeUpBoldIsNotCounted) {
   EXPECT_TRUE(back.Clean());
   EXPECT_EQ(back.Map(0), (CharacterMap{{0, std::u16string(1, u'\0')}, {1, u"長"}, {2, u"上"}}));
   EXPECT_EQ(back.Shown(0), (std::vector<std::string>{"0001", "0001=?", As("0001", u"⻑"), "0001=?", "0002", "0002=?"}));
+}
+
+// ---- a cluster drawn out of its characters' order ---------------------------------------------
+
+// Glyphs of Indic vowel signs drawn before or around their consonants: ि before क, the two parts
+// of Tamil ொ (ெ and ா) around க; beside them a Latin letter and a glyph a radical and its
+// ideograph share.
+const std::map<char32_t, uint32_t> kIndicChars = {
+    {U'\u0915', 50}, {U'\u093F', 60},                   // क ि
+    {U'\u0B95', 71}, {U'\u0BC6', 70}, {U'\u0BBE', 72},  // க ெ ா
+    {U'A', 34},      {U'\u2ED1', 900}, {U'\u9577', 900},  // ⻑ 長
+};
+const std::string kLohit = "Lohit-Devanagari";
+
+// The actual text of a span as read back ("=0915093F").
+std::string Actual(std::u16string_view text) { return "=" + pdftext::HexUnits(text); }
+
+// Each glyph of the cluster keeps the name of its own character; the showings of its glyphs,
+// one after the other, stand in one span whose actual text is the cluster, with whatever else its
+// first and last showings show. The first glyph begins the cluster only where it was drawn to.
+TEST(PdfTextLayerTest, TheShowingsOfAClusterDrawnOutOfOrderReadAsTheClusterInOneSpan) {
+  const std::u16string nul(1, u'\0');
+  const Draw ki{60, u"\u093F", u"कि", 2}, ka{50, u"क"};
+  const std::string bold =
+      "BT\n/F1 40 Tf\n100 -135 Td <0001> Tj\n/Span << /ActualText <> >> BDC\n101 -135 Td <0001> Tj\nEMC\n"
+      "120 -135 Td <0002> Tj\n/Span << /ActualText <> >> BDC\n121 -135 Td <0002> Tj\nEMC\nET\n";
+  struct Case {
+    const char* name;
+    std::vector<Draw> draws;
+    std::string content;  // the page's, where not each code shown on its own
+    CharacterMap names;
+    std::vector<std::string> shown, spans;
+  } cases[] = {
+      {"a vowel sign before its consonant", {ki, ka}, "", {{0, nul}, {1, u"\u093F"}, {2, u"क"}},
+       {As("0001", u"कि"), As("0002", u"कि")}, {Actual(u"कि")}},
+      {"two clusters and the consonant alone between", {ki, ka, ka, ki, ka}, "", {{0, nul}, {1, u"\u093F"}, {2, u"क"}},
+       {As("0001", u"कि"), As("0002", u"कि"), "0002", As("0001", u"कि"), As("0002", u"कि")}, {Actual(u"कि"), Actual(u"कि")}},
+      {"the vowel sign drawn alone first", {{60, u"\u093F"}, ki, ka}, "", {{0, nul}, {1, u"\u093F"}, {2, u"क"}},
+       {"0001", As("0001", u"कि"), As("0002", u"कि")}, {Actual(u"कि")}},
+      {"a sign in two parts around its consonant",
+       {{70, u"\u0BC6", u"கொ", 3}, {71, u"க"}, {72, u"\u0BBE"}}, "",
+       {{0, nul}, {1, u"\u0BC6"}, {2, u"க"}, {3, u"\u0BBE"}},
+       {As("0001", u"கொ"), As("0002", u"கொ"), As("0003", u"கொ")}, {Actual(u"கொ")}},
+      {"showings of other glyphs beside it", {{34, u"A"}, ki, ka, {34, u"A"}}, "BT\n/F1 40 Tf\n<00010002> Tj\n<00030001> Tj\nET\n",
+       {{0, nul}, {1, u"A"}, {2, u"\u093F"}, {3, u"क"}},
+       {As("00010002", u"AकिA"), As("00030001", u"AकिA")}, {Actual(u"AकिA")}},
+      {"a made-up bold's second strokes within it", {ki, ka}, bold, {{0, nul}, {1, u"\u093F"}, {2, u"क"}},
+       {As("0001", u"कि"), "0001=?", As("0002", u"कि"), "0002=?"}, {Actual(u"कि"), "=?", "=?"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawing drawing = Drawn(kLohit, c.draws, kIndicChars);
+    const std::string content = c.content.empty() ? Shows(drawing.codes) : c.content;
+    std::string out;
+    ASSERT_EQ(pdftext::MendTextLayer(QtDocument({FontOf(drawing)}, {{content}}), {drawing.face}, out), Rewrite::Rewritten);
+    Reading back(out);
+    EXPECT_TRUE(back.Clean());
+    EXPECT_EQ(back.Map(0), c.names);
+    EXPECT_EQ(back.Shown(0), c.shown);
+    EXPECT_EQ(back.Spans(0), c.spans);
+  }
+}
+
+// Where the file does not show a cluster's glyphs one after the other in its font, within what
+// its first showing stands in, or shows its first glyph other times than drawn, nothing tells
+// which showings the cluster's are: no span is made for that glyph, which keeps the file's name.
+// A glyph a radical and its ideograph share is still named and wrapped beside it.
+TEST(PdfTextLayerTest, AClusterWhoseShowingsDoNotFollowTheDrawingIsNotWrapped) {
+  const Drawing drawing = Drawn(kLohit, {{900, u"長"}, {900, u"⻑"}, {60, u"\u093F", u"कि", 2}, {50, u"क"}}, kIndicChars);
+  const Drawing other = Drawn("DejaVuSans", {{36, u"A"}}, {{U'A', 36}});
+  const std::string first = "BT\n/F1 40 Tf\n<0001> Tj\n<0001> Tj\n<0002> Tj\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> contents;
+  } cases[] = {
+      {"another font's showing between", {first + "/F2 40 Tf\n<0001> Tj\n/F1 40 Tf\n<0003> Tj\nET\n"}},
+      {"in two text objects", {first + "ET\nBT\n/F1 40 Tf\n<0003> Tj\nET\n"}},
+      {"in two content streams", {first + "ET\n", "BT\n/F1 40 Tf\n<0003> Tj\nET\n"}},
+      {"marked content closed between",
+       {"BT\n/F1 40 Tf\n/Artifact BMC\n<0001> Tj\n<0001> Tj\n<0002> Tj\nEMC\n<0003> Tj\nET\n"}},
+      {"its last glyph never shown", {first + "ET\n"}},
+      {"its first glyph shown twice", {first + "<0003> Tj\n<0002> Tj\n<0003> Tj\nET\n"}},
+      {"its first glyph never shown", {"BT\n/F1 40 Tf\n<0001> Tj\n<0001> Tj\n<0003> Tj\nET\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out;
+    ASSERT_EQ(pdftext::MendTextLayer(QtDocument({FontOf(drawing), FontOf(other)}, {c.contents}), {drawing.face, other.face}, out),
+              Rewrite::Rewritten);
+    Reading back(out);
+    EXPECT_TRUE(back.Clean());
+    EXPECT_EQ(back.Map(0, "/F1"), (CharacterMap{{0, std::u16string(1, u'\0')}, {1, u"長"}, {2, u"\u093F"}, {3, u"क"}}));
+    EXPECT_EQ(back.Spans(0), std::vector<std::string>{Actual(u"⻑")});
+  }
 }
 
 // ---- the file and its update -------------------------------------------------------------------
