@@ -83,15 +83,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A cluster drawn out of order beside Latin and Japanese on one line, its face a fallback of the
-// sheet's: the line reads as typed.
+// sheet's, in regular and in the bold Qt makes up for a face without one (each glyph shown again
+// in a span of its own): the line reads as typed.
 TEST(PdfPrintClustersTest, AClusterDrawnOutOfOrderBesideOtherScriptsReadsAsTyped) {
   const pdfprint::TestFont devanagari("fonts-lohit-deva", "Lohit-Devanagari.ttf");
   const std::vector<std::u16string> lines = {u"済 कि OK", u"किताब 2024年 Note"};
-  const std::u16string pdf = objtest::MakeTempDir() + u"mixed.pdf";
-  pdfprint::PrintLines(pdf, lines, {});
-  pdfprint::ExpectReadsBack(pdf, lines);
-  pdfprint::ExpectReadsByMaps(pdf, {u"済 िक OK", u"िकताब 2024年 Note"});
-  pdfprint::ExpectSoundFile(pdf, lines, {}, 100 * 1024);
+  for (bool bold : {false, true}) {
+    SCOPED_TRACE(bold ? "bold" : "regular");
+    const Style style{Style().face, 40, bold};
+    const std::u16string pdf = objtest::MakeTempDir() + u"mixed.pdf";
+    pdfprint::PrintLines(pdf, lines, style);
+    pdfprint::ExpectReadsBack(pdf, lines);
+    // A reader without actual text is compared in regular only: pdf2txt splits the lines of a
+    // bold Qt makes up elsewhere than they were drawn.
+    if (!bold) pdfprint::ExpectReadsByMaps(pdf, {u"済 िक OK", u"िकताब 2024年 Note"});
+    pdfprint::ExpectSoundFile(pdf, lines, style, 100 * 1024);
+  }
 }
 
 }  // namespace

@@ -1084,23 +1084,28 @@ TEST(PdfTextLayerTest, TheShowingsOfAClusterDrawnOutOfOrderReadAsTheClusterInOne
 // Where the file does not show a cluster's glyphs one after the other in its font, within what
 // its first showing stands in, or shows its first glyph other times than drawn, nothing tells
 // which showings the cluster's are: no span is made for that glyph, which keeps the file's name.
-// A glyph a radical and its ideograph share is still named and wrapped beside it.
+// Another cluster of the face, and a glyph a radical and its ideograph share, are still named and
+// wrapped beside it.
 TEST(PdfTextLayerTest, AClusterWhoseShowingsDoNotFollowTheDrawingIsNotWrapped) {
-  const Drawing drawing = Drawn(kLohit, {{900, u"長"}, {900, u"⻑"}, {60, u"\u093F", u"कि", 2}, {50, u"क"}}, kIndicChars);
+  const Drawing drawing = Drawn(kLohit,
+                                {{900, u"長"}, {900, u"⻑"}, {60, u"\u093F", u"कि", 2}, {50, u"क"}, {70, u"\u0BC6", u"கெ", 2},
+                                 {71, u"க"}},
+                                kIndicChars);
   const Drawing other = Drawn("DejaVuSans", {{36, u"A"}}, {{U'A', 36}});
   const std::string first = "BT\n/F1 40 Tf\n<0001> Tj\n<0001> Tj\n<0002> Tj\n";
+  const std::string tamil = "BT\n/F1 40 Tf\n<0004> Tj\n<0005> Tj\nET\n";
   struct Case {
     const char* name;
     std::vector<std::string> contents;
   } cases[] = {
-      {"another font's showing between", {first + "/F2 40 Tf\n<0001> Tj\n/F1 40 Tf\n<0003> Tj\nET\n"}},
-      {"in two text objects", {first + "ET\nBT\n/F1 40 Tf\n<0003> Tj\nET\n"}},
-      {"in two content streams", {first + "ET\n", "BT\n/F1 40 Tf\n<0003> Tj\nET\n"}},
+      {"another font's showing between", {first + "/F2 40 Tf\n<0001> Tj\n/F1 40 Tf\n<0003> Tj\nET\n" + tamil}},
+      {"in two text objects", {first + "ET\nBT\n/F1 40 Tf\n<0003> Tj\nET\n" + tamil}},
+      {"in two content streams", {first + "ET\n", "BT\n/F1 40 Tf\n<0003> Tj\nET\n" + tamil}},
       {"marked content closed between",
-       {"BT\n/F1 40 Tf\n/Artifact BMC\n<0001> Tj\n<0001> Tj\n<0002> Tj\nEMC\n<0003> Tj\nET\n"}},
-      {"its last glyph never shown", {first + "ET\n"}},
-      {"its first glyph shown twice", {first + "<0003> Tj\n<0002> Tj\n<0003> Tj\nET\n"}},
-      {"its first glyph never shown", {"BT\n/F1 40 Tf\n<0001> Tj\n<0001> Tj\n<0003> Tj\nET\n"}},
+       {"BT\n/F1 40 Tf\n/Artifact BMC\n<0001> Tj\n<0001> Tj\n<0002> Tj\nEMC\n<0003> Tj\nET\n" + tamil}},
+      {"its last glyph never shown", {first + "ET\n" + tamil}},
+      {"its first glyph shown twice", {first + "<0003> Tj\n<0002> Tj\n<0003> Tj\nET\n" + tamil}},
+      {"its first glyph never shown", {"BT\n/F1 40 Tf\n<0001> Tj\n<0001> Tj\n<0003> Tj\nET\n" + tamil}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1109,8 +1114,13 @@ TEST(PdfTextLayerTest, AClusterWhoseShowingsDoNotFollowTheDrawingIsNotWrapped) {
               Rewrite::Rewritten);
     Reading back(out);
     EXPECT_TRUE(back.Clean());
-    EXPECT_EQ(back.Map(0, "/F1"), (CharacterMap{{0, std::u16string(1, u'\0')}, {1, u"長"}, {2, u"\u093F"}, {3, u"क"}}));
-    EXPECT_EQ(back.Spans(0), std::vector<std::string>{Actual(u"⻑")});
+    EXPECT_EQ(back.Map(0, "/F1"), (CharacterMap{{0, std::u16string(1, u'\0')},
+                                                {1, u"長"},
+                                                {2, u"\u093F"},
+                                                {3, u"क"},
+                                                {4, u"\u0BC6"},
+                                                {5, u"க"}}));
+    EXPECT_EQ(back.Spans(0), (std::vector<std::string>{Actual(u"⻑"), Actual(u"கெ")}));
   }
 }
 
