@@ -125,7 +125,7 @@ inline std::vector<pdftext::PrintedFace> ReadFaces(std::string_view text) {
           const uint32_t count = star == std::string_view::npos ? 1 : faces::Number(run.substr(star + 1), 10);
           const uint32_t index = faces::TextIndex(face.printed, units);
           if (unadvancing) face.printed.unadvancing[index] = true;
-          glyph.runs.push_back({index, count});
+          glyph.runs.push_back({index, count, 0, 0});
           if (!cluster.empty()) {
             const size_t slash = cluster.find('/');
             glyph.runs.back().cluster = faces::TextIndex(face.printed, faces::Units(cluster.substr(0, slash)));

@@ -20,10 +20,11 @@ namespace {
 // Deeper than the q/Q nesting, or the nesting of an operand, of any printed page.
 constexpr size_t kMaxSaved = 4096;
 
-// Where the next showing of a shared code stands among its runs.
+// Where the next showing of a shared code stands among its runs, and how often it was shown.
 struct Cursor {
   size_t run = 0;
   uint32_t used = 0;
+  uint64_t shown = 0;
 };
 
 // Showings to wrap, one or several in a row: from the first's operands to the last's operator,
@@ -34,12 +35,10 @@ struct Span {
 };
 
 // How the pages' showings are followed: where each shared code's next showing stands and, when
-// only counting, how often each was shown and which codes began a cluster whose glyphs were not
-// shown one after the other.
+// only counting, which codes began a cluster whose glyphs were not shown one after the other.
 struct Follow {
   bool counting = false;
   std::map<const DrawnGlyph*, Cursor> cursors;
-  std::map<const DrawnGlyph*, uint64_t> counts;
   std::set<const DrawnGlyph*> broken;
 };
 
@@ -191,11 +190,14 @@ class StreamShows {
       if (auto shared = glyphs.shared.find(code); shared != glyphs.shared.end()) {
         followed = shared->second;
         const DrawnGlyph& glyph = *followed;
-        if (m_follow.counting) ++m_follow.counts[&glyph];
         Cursor& cursor = m_follow.cursors[&glyph];
+        ++cursor.shown;
         if (cursor.run < glyph.runs.size()) {
           run = &glyph.runs[cursor.run];
-          if (++cursor.used == run->count) cursor = {cursor.run + 1, 0};
+          if (++cursor.used == run->count) {
+            ++cursor.run;
+            cursor.used = 0;
+          }
         } else if (!m_follow.counting) {
           return Fail();  // shown more often than drawn
         }
@@ -323,7 +325,7 @@ bool AllShown(const std::map<QPDFObjGen, SharedGlyphs>& fonts, const std::map<co
 
 bool UncountedGlyphs(PdfObjects& objects, const PdfPages& pages, const std::map<QPDFObjGen, SharedGlyphs>& fonts,
                      std::map<QPDFObjGen, std::vector<uint16_t>>& uncounted) {
-  Follow follow{true, {}, {}, {}};
+  Follow follow{true, {}, {}};
   const bool read = EachStream(objects, pages, fonts, [&](const PdfPage& page, QPDFObjectHandle& stream) {
     std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_generalized);
     return StreamShows(page, fonts, follow).Read(*data);
@@ -333,8 +335,8 @@ bool UncountedGlyphs(PdfObjects& objects, const PdfPages& pages, const std::map<
     for (const auto& [code, glyph] : font.shared) {
       uint64_t drawn = 0;
       for (const TextRun& run : glyph->runs) drawn += run.count;
-      auto shown = follow.counts.find(glyph);
-      if ((shown == follow.counts.end() ? 0 : shown->second) != drawn || follow.broken.count(glyph))
+      auto shown = follow.cursors.find(glyph);
+      if ((shown == follow.cursors.end() ? 0 : shown->second.shown) != drawn || follow.broken.count(glyph))
         uncounted[ref].push_back(code);
     }
   }
