@@ -25,10 +25,13 @@ struct Cursor {
   uint32_t used = 0;
 };
 
-// A showing to wrap: its place in the stream's data and the characters it was drawn for.
+// A showing to wrap or to show other codes: its place in the stream's data, the characters it was
+// drawn for, and the showing written anew where it shows hidden codes.
 struct Span {
   size_t begin = 0, end = 0;
   std::u16string text;
+  bool wrap = false;
+  std::string shown;
 };
 
 // Where each shared code's next showing stands, and how often each was shown.
@@ -136,16 +139,17 @@ class StreamShows {
     m_actualText = false;
     if (op == "TJ") {
       if (m_operands == 0 || m_last != Kind::Array) return Fail();
-      Show(m_begin, end);
+      Show(m_begin, end, false);
     } else if (op == "Tj" || op == "'" || op == "\"") {
       if (m_operands == 0 || m_last != Kind::String) return Fail();
-      Show(m_begin, end);
+      // A string shown alone (as Qt shows each glyph) is written anew where its codes change.
+      Show(m_begin, end, op == "Tj" && m_operands == 1);
     }
     m_operands = 0;
     m_last = Kind::Other;
   }
 
-  void Show(size_t begin, size_t end) {
+  void Show(size_t begin, size_t end, bool rewritable) {
     if (m_inActualText) return;
     auto ref = m_page.fonts->find(m_font);
     if (ref == m_page.fonts->end()) return;
@@ -156,9 +160,11 @@ class StreamShows {
     const SharedGlyphs& glyphs = font->second;
     bool wrap = false;
     std::u16string text;
+    bool anew = false;  // a code is hidden: the codes are shown anew
+    std::string shown;
     for (size_t b = 0; b < bytes.size(); b += 2) {
-      const uint16_t code = static_cast<uint16_t>(static_cast<uint8_t>(bytes[b]) << 8 | static_cast<uint8_t>(bytes[b + 1]));
-      if (code >= glyphs.named.size()) return Fail();
+      uint16_t code = static_cast<uint16_t>(static_cast<uint8_t>(bytes[b]) << 8 | static_cast<uint8_t>(bytes[b + 1]));
+      if (code >= glyphs.face->glyphs.size()) return Fail();  // past the font's own codes
       uint32_t drawn = glyphs.named[code];
       auto shared = glyphs.shared.find(code);
       if (shared != glyphs.shared.end() && m_counts) {
@@ -171,15 +177,30 @@ class StreamShows {
         if (cursor.run >= glyph.runs.size()) return Fail();  // shown more often than drawn
         drawn = glyph.runs[cursor.run].text;
         if (++cursor.used == glyph.runs[cursor.run].count) cursor = {cursor.run + 1, 0};
+        auto hidden = glyphs.hidden.find({code, drawn});
+        if (rewritable && hidden != glyphs.hidden.end()) {
+          if (!anew) shown = bytes.substr(0, b);
+          anew = true;
+          code = hidden->second;
+        }
         if (drawn != glyphs.named[code]) wrap = true;
       }
+      if (anew) shown += {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
       if (drawn == kKeptName) {
         text += glyphs.kept.at(code);
       } else if (drawn != kNoText) {
         text += glyphs.face->texts[drawn];
       }
     }
-    if (wrap) m_spans.push_back({begin, end, std::move(text)});
+    if (wrap || anew) m_spans.push_back({begin, end, std::move(text), wrap, anew ? Showing(shown) : std::string()});
+  }
+
+  // The string of codes shown on its own.
+  static std::string Showing(std::string_view codes) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string showing = "<";
+    for (char c : codes) showing += {kHex[static_cast<uint8_t>(c) >> 4], kHex[static_cast<uint8_t>(c) & 0xF]};
+    return showing + "> Tj";
   }
 
   void Fail() { m_ok = false; }
@@ -203,15 +224,19 @@ class StreamShows {
   bool m_ok = true;
 };
 
-// The stream's data with each span's showing wrapped in marked content.
+// The stream's data with each span's showing wrapped in marked content, or shown anew.
 std::string Wrapped(std::string_view plain, const std::vector<Span>& spans) {
   std::string content;
   size_t copied = 0;
   for (const Span& span : spans) {
     content.append(plain, copied, span.begin - copied);
-    content += ActualTextBegin(span.text);
-    content.append(plain, span.begin, span.end - span.begin);
-    content += kActualTextEnd;
+    if (span.wrap) content += ActualTextBegin(span.text);
+    if (span.shown.empty()) {
+      content.append(plain, span.begin, span.end - span.begin);
+    } else {
+      content += span.shown;
+    }
+    if (span.wrap) content += kActualTextEnd;
     copied = span.end;
   }
   content.append(plain, copied);
