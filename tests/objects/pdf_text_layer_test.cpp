@@ -901,6 +901,12 @@ TEST(PdfTextLayerTest, AMarkDrawnWithASpacesGlyphShowsACodeOfItsOwnWithNoWidth) 
     ASSERT_TRUE(descendant.getKey("/CIDToGIDMap").isStream());
     EXPECT_EQ(Reading::Data(descendant.getKey("/CIDToGIDMap")), toGlyph);
   }
+  // A string of several codes is shown anew with the mark's code in its place.
+  const Drawing pair = WithMarks(Drawn(kNoto, {{34, u"A"}, {1, u"\u200B"}, {1, u" "}}, {{U' ', 1}, {U'A', 34}}), u"\u200B");
+  std::string paired;
+  const std::string twoInOne = QtDocument({FontOf(pair)}, {{"BT\n/F1 40 Tf\n<00010002> Tj\n<0002> Tj\nET\n"}});
+  ASSERT_EQ(pdftext::MendTextLayer(twoInOne, {pair.face}, paired), Rewrite::Rewritten);
+  EXPECT_EQ(Reading(paired).Shown(0), (std::vector<std::string>{"00010003", "0002"}));
   FontParts other = FontOf(drawing);
   other.toGlyph = "/Other";
   std::string out;
