@@ -1,14 +1,15 @@
-// New versions of some of a PDF file's objects (streams, and the dictionaries of fonts), under their own numbers, and a
-// few new streams under numbers past the file's. Where the file is laid
+// New versions of some of a PDF file's objects (streams, and the dictionaries of fonts), under
+// their own numbers, and a few new streams under numbers past the file's. Where the file is laid
 // out as one revision with a plain cross-reference table, each object in place and ending where
-// the next begins (as Qt writes it), the new objects take the old ones' places and a new table
-// lists every object where it now is. Any other file is kept byte for byte and the new objects
-// follow it as an incremental update: a cross-reference section of them and a trailer that points
-// back at the file's own. The file passes through in pieces either way, and each new object is
-// written as soon as the copy can take it: in place when the copy reaches its place (a few wait
-// for the copy, so that objects given out of the file's order still take their places; one whose
-// place the copy has passed goes after the objects, before the table), in an update at once after
-// the file. What is kept to the end grows with the objects replaced, not with the file.
+// the next begins (as Qt writes it), the new objects take the old ones' places (a new number's
+// goes after the file's objects) and a new table lists every object where it now is. Any other
+// file is kept byte for byte and the new objects follow it as an incremental update: a
+// cross-reference section of them and a trailer that points back at the file's own. The file
+// passes through in pieces either way, and each new object is written as soon as the copy can
+// take it: in place when the copy reaches its place (a few wait for the copy, so that objects
+// given out of the file's order still take their places; one whose place the copy has passed goes
+// after the objects, before the table), in an update at once after the file. What is kept to the
+// end grows with the objects replaced and added, not with the file.
 #pragma once
 #include "objects/core/qpdf_compat.h"  // before the library's headers
 
