@@ -34,9 +34,27 @@ std::pair<int, int> LineGlyphs::Item::Range(qsizetype relFrom, qsizetype relTo) 
   return {clusters[relFrom], std::max<int>(clusters[relTo], next - 1)};
 }
 
+template <class Visit>
+bool LineGlyphs::Item::InDrawnOrder(int gFrom, int gTo, Visit visit) const {
+  if (runFirst.empty()) {
+    for (int g = gFrom; g <= gTo; ++g)
+      if (!visit(g)) return false;
+    return true;
+  }
+  for (int last = gTo; last >= gFrom;) {
+    const int first = std::max(runFirst[static_cast<size_t>(last)], gFrom);
+    for (int g = first; g <= last; ++g)
+      if (!visit(g)) return false;
+    last = first - 1;
+  }
+  return true;
+}
+
 // Reads which glyphs of Drawn() each item owns, false where Qt places a part of the line otherwise
-// than the whole (glyphs of several faces in one item, an undrawn glyph that advances) or where
-// the glyphs do not come out as Qt drew them.
+// than the whole (an undrawn glyph that advances) or where the glyphs do not come out as Qt drew
+// them. Qt splits an item drawn with several faces (each glyph carries its face in its top 8
+// bits) into a run per face, from the item's start or, right to left, from its end; each run
+// starts where the one before ends, so a glyph stands where it stands in the whole line.
 bool LineGlyphs::Read(const QTextLayout& layout) {
   QTextEngine* engine = layout.engine();
   const qsizetype from = m_line.textStart(), to = from + m_line.textLength();
@@ -69,19 +87,32 @@ bool LineGlyphs::Read(const QTextLayout& layout) {
     const auto [gFrom, gTo] = item.Range(relFrom, relTo);
     const QGlyphLayout glyphs = engine->shapedGlyphs(&si);
     if (gTo >= glyphs.numGlyphs) return false;
+    const bool rtl = si.analysis.bidiLevel % 2;
+    bool faces = false;
     for (int g = gFrom; g <= gTo; ++g) {
-      if (glyphs.glyphs[g] >> 24 != glyphs.glyphs[gFrom] >> 24 || glyphs.justifications[g].nKashidas != 0) return false;
-      if (glyphs.attributes[g].dontPrint) {
-        // Qt steps over a glyph it does not draw when it draws the whole line, but not when it
-        // places a part of it after that glyph.
-        if (glyphs.advances[g] != 0 || glyphs.justifications[g].space_18d6 != 0) return false;
-        continue;
-      }
-      if (flat >= m_drawn.size() || m_drawn[flat].glyph != (glyphs.glyphs[g] & 0xffffff)) return false;
-      item.flat[static_cast<size_t>(g)] = flat++;
-      if (si.analysis.bidiLevel % 2 && g > item.clusters[relTo])
+      if (glyphs.justifications[g].nKashidas != 0) return false;
+      // Qt steps over a glyph it does not draw when it draws the whole line, but not when it
+      // places a part of it after that glyph.
+      if (glyphs.attributes[g].dontPrint && (glyphs.advances[g] != 0 || glyphs.justifications[g].space_18d6 != 0))
+        return false;
+      faces = faces || glyphs.glyphs[g] >> 24 != glyphs.glyphs[gFrom] >> 24;
+      if (rtl && g > item.clusters[relTo])
         item.shift += (glyphs.advances[g] + QFixed::fromFixed(glyphs.justifications[g].space_18d6)).toReal();
     }
+    if (rtl && faces) {
+      item.runFirst.assign(item.flat.size(), 0);
+      for (int g = gFrom; g <= gTo; ++g) {
+        const bool sameFace = g > gFrom && glyphs.glyphs[g] >> 24 == glyphs.glyphs[g - 1] >> 24;
+        item.runFirst[static_cast<size_t>(g)] = sameFace ? item.runFirst[static_cast<size_t>(g - 1)] : g;
+      }
+    }
+    const bool asDrawn = item.InDrawnOrder(gFrom, gTo, [&](int g) {
+      if (glyphs.attributes[g].dontPrint) return true;
+      if (flat >= m_drawn.size() || m_drawn[flat].glyph != (glyphs.glyphs[g] & 0xffffff)) return false;
+      item.flat[static_cast<size_t>(g)] = flat++;
+      return true;
+    });
+    if (!asDrawn) return false;
   }
   if (flat != m_drawn.size()) return false;
   m_itemOf.resize(static_cast<size_t>(to - from));
@@ -109,12 +140,13 @@ void LineGlyphs::Of(qsizetype from, qsizetype to, std::vector<Placed>& out) cons
     const qsizetype relTo = std::min(item->end, to) - 1 - item->position;
     const auto [gFrom, gTo] = item->Range(std::max(item->start, from) - item->position, relTo);
     const double shift = relTo != item->end - 1 - item->position ? item->shift : 0;
-    for (int g = gFrom; g <= gTo; ++g) {
+    item->InDrawnOrder(gFrom, gTo, [&](int g) {
       const size_t k = item->flat[static_cast<size_t>(g)];
-      if (k == kNotDrawn) continue;
+      if (k == kNotDrawn) return true;
       out.push_back(m_drawn[k]);
       out.back().at.rx() -= shift;
-    }
+      return true;
+    });
   }
 }
 

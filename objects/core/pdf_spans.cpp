@@ -27,11 +27,15 @@ struct Cursor {
   uint64_t shown = 0;
 };
 
-// Showings to wrap, one or several in a row: from the first's operands to the last's operator,
-// and the characters they were drawn for.
+// Showings to wrap or to show other codes, one or several in a row: from the first's operands to
+// the last's operator, the characters they were drawn for, and the first showing written anew (up
+// to shownEnd) where it shows hidden codes.
 struct Span {
   size_t begin = 0, end = 0;
   std::u16string text;
+  bool wrap = false;
+  std::string shown;
+  size_t shownEnd = 0;
 };
 
 // How the pages' showings are followed: where each shared code's next showing stands and, when
@@ -161,16 +165,17 @@ class StreamShows {
     if (!m_ok) return;
     if (op == "TJ") {
       if (m_operands == 0 || m_last != Kind::Array) return Fail();
-      Show(m_begin, end);
+      Show(m_begin, end, false);
     } else if (op == "Tj" || op == "'" || op == "\"") {
       if (m_operands == 0 || m_last != Kind::String) return Fail();
-      Show(m_begin, end);
+      // A string shown alone (as Qt shows each glyph) is written anew where its codes change.
+      Show(m_begin, end, op == "Tj" && m_operands == 1);
     }
     m_operands = 0;
     m_last = Kind::Other;
   }
 
-  void Show(size_t begin, size_t end) {
+  void Show(size_t begin, size_t end, bool rewritable) {
     if (m_inActualText) return;
     auto ref = m_page.fonts->find(m_font);
     auto font = ref == m_page.fonts->end() ? m_fonts.end() : m_fonts.find(ref->second);
@@ -180,10 +185,15 @@ class StreamShows {
     const std::string& bytes = m_bytes;
     if (bytes.size() % 2) return Fail();
     const SharedGlyphs& glyphs = font->second;
-    if (!m_cluster) m_shown = {begin, 0, {}};
+    // Hidden codes are shown only in a showing that no cluster's span reaches into, before a
+    // cluster begins in it: of a span's showings, the first alone is written anew.
+    const bool first = !m_cluster;
+    if (first) m_shown = {begin, 0, {}, false, {}, 0};
+    bool anew = false;  // a code is hidden: the codes are shown anew
+    std::string shown;
     for (size_t b = 0; b < bytes.size(); b += 2) {
-      const uint16_t code = static_cast<uint16_t>(static_cast<uint8_t>(bytes[b]) << 8 | static_cast<uint8_t>(bytes[b + 1]));
-      if (code >= glyphs.named.size()) return Fail();
+      uint16_t code = static_cast<uint16_t>(static_cast<uint8_t>(bytes[b]) << 8 | static_cast<uint8_t>(bytes[b + 1]));
+      if (code >= glyphs.face->glyphs.size()) return Fail();  // past the font's own codes
       uint32_t drawn = glyphs.named[code];
       const TextRun* run = nullptr;
       const DrawnGlyph* followed = nullptr;
@@ -202,8 +212,15 @@ class StreamShows {
           return Fail();  // shown more often than drawn
         }
         if (run) drawn = run->text;
+        auto hidden = glyphs.hidden.find({code, drawn});
+        if (rewritable && first && !m_cluster && !m_follow.counting && hidden != glyphs.hidden.end()) {
+          if (!anew) shown = bytes.substr(0, b);
+          anew = true;
+          code = hidden->second;
+        }
         if (drawn != glyphs.named[code]) m_wrap = true;
       }
+      if (anew) shown += {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
       if (m_cluster) {
         // One of the glyphs after the first of a cluster: the cluster's text stands for it.
         if (--m_cluster->left == 0) m_cluster.reset();
@@ -222,10 +239,23 @@ class StreamShows {
         m_shown.text += glyphs.face->texts[drawn];
       }
     }
+    if (first) {
+      m_shown.shownEnd = end;
+      if (anew) m_shown.shown = Showing(shown);
+    }
     if (m_cluster) return;  // its span goes on into the showings after this one
     m_shown.end = end;
-    if (m_wrap && !m_follow.counting) m_spans.push_back(std::move(m_shown));
+    m_shown.wrap = m_wrap;
+    if ((m_wrap || !m_shown.shown.empty()) && !m_follow.counting) m_spans.push_back(std::move(m_shown));
     m_wrap = false;
+  }
+
+  // The string of codes shown on its own.
+  static std::string Showing(std::string_view codes) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string showing = "<";
+    for (char c : codes) showing += {kHex[static_cast<uint8_t>(c) >> 4], kHex[static_cast<uint8_t>(c) & 0xF]};
+    return showing + "> Tj";
   }
 
   // The cluster's glyphs were not shown one after the other in its font: when counting, the code
@@ -261,15 +291,20 @@ class StreamShows {
   bool m_ok = true;
 };
 
-// The stream's data with each span's showing wrapped in marked content.
+// The stream's data with each span's showings wrapped in marked content, or the first shown anew.
 std::string Wrapped(std::string_view plain, const std::vector<Span>& spans) {
   std::string content;
   size_t copied = 0;
   for (const Span& span : spans) {
     content.append(plain, copied, span.begin - copied);
-    content += ActualTextBegin(span.text);
-    content.append(plain, span.begin, span.end - span.begin);
-    content += kActualTextEnd;
+    if (span.wrap) content += ActualTextBegin(span.text);
+    if (span.shown.empty()) {
+      content.append(plain, span.begin, span.end - span.begin);
+    } else {
+      content += span.shown;
+      content.append(plain, span.shownEnd, span.end - span.shownEnd);
+    }
+    if (span.wrap) content += kActualTextEnd;
     copied = span.end;
   }
   content.append(plain, copied);

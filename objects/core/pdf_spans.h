@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "objects/core/pdf_objects.h"
@@ -33,6 +34,13 @@ struct SharedGlyphs {
   std::vector<uint32_t> named;                      // the text each code is named after
   std::map<uint16_t, const DrawnGlyph*> shared;     // the codes followed showing by showing
   std::map<uint16_t, std::u16string> kept;          // the names of the codes named kKeptName
+  // Of the shared codes whose glyph was drawn both with and without an advance (the space a
+  // shaper hides a format mark behind), for each text it was drawn for without one (see
+  // PrintedFace::unadvancing), a code past the font's own that shows the same glyph with no width
+  // and is named after that text: each showing of the code drawn for the text shows that code
+  // instead, so that a reader placing characters by their widths does not see the mark reach over
+  // the next glyph, and one that ignores actual text still reads the mark.
+  std::map<std::pair<uint16_t, uint32_t>, uint16_t> hidden;
 };
 
 // A page's font resources: the font of each resource name, slash included.
@@ -68,11 +76,12 @@ bool UncountedGlyphs(PdfObjects& objects, const PdfPages& pages, const std::map<
                      std::map<QPDFObjGen, std::vector<uint16_t>>& uncounted);
 
 // Walks the pages in order, counts each shared code's showings and wraps every showing drawn
-// for another text in a span whose actual text is what was drawn, and the showings of each
-// cluster drawn out of its characters' order in one span of the cluster's text (with what else
-// its first and last showings show); each stream that has such showings goes to wrapped, and the
-// file's own stays as it is. False when a content stream cannot be read, or its showings do not
-// add up to the glyphs drawn (wrapped may have had some streams by then).
+// for another text in a span whose actual text is what was drawn (a showing of one string alone
+// shows a hidden code instead where it has one), and the showings of each cluster drawn out of
+// its characters' order in one span of the cluster's text (with what else its first and last
+// showings show); each stream that has such showings goes to wrapped, and the file's own stays as
+// it is. False when a content stream cannot be read, or its showings do not add up to the glyphs
+// drawn (wrapped may have had some streams by then).
 bool WrapSharedGlyphs(PdfObjects& objects, const PdfPages& pages, const std::map<QPDFObjGen, SharedGlyphs>& fonts,
                       const WrappedContent& wrapped);
 

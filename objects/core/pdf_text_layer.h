@@ -42,7 +42,8 @@ struct PrintedFace {
   // space's glyph and no advance, while the file's font gives that glyph a space's width: a reader
   // that places characters by their widths sees it reach over the next glyph and breaks the line
   // there. A glyph drawn only for such texts is given no width; one drawn for other texts too (the
-  // space of the face that draws the mark) keeps its width and is named after those.
+  // space of the face that draws the mark) keeps its width and is named after those, and its
+  // showings for each mark show a code the font is given for that mark: the same glyph, no width.
   std::vector<bool> unadvancing;
   // The face's own character map: the glyph it gives a character, 0 for none.
   std::function<uint32_t(char32_t)> glyphOf;

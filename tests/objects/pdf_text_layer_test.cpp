@@ -824,7 +824,8 @@ Drawing WithMarks(Drawing d, std::u16string_view marks) {
 // A glyph drawn only for format marks (and for no text beside them) has no width, whether the
 // font lists its widths (as runs or ranges) or gives every glyph one; every other code keeps its
 // width. A glyph drawn for a space and for marks keeps the space's width and is named after the
-// space however often the marks were drawn; their showings read as the marks.
+// space however often the marks were drawn; their showings show a code of their own after the
+// font's, named after the mark and of no width.
 TEST(PdfTextLayerTest, AGlyphDrawnOnlyForFormatMarksHasNoWidth) {
   const std::map<char32_t, uint32_t> chars = {{U' ', 1}, {U'A', 34}, {U'\u200B', 3}, {U'\u2060', 1}};
   const Drawing drawing =
@@ -833,17 +834,16 @@ TEST(PdfTextLayerTest, AGlyphDrawnOnlyForFormatMarksHasNoWidth) {
                       chars),
                 u"\u200B\u2060");
   const std::u16string nul(1, u'\0');
-  const CharacterMap names = {{0, nul}, {1, u"A"}, {2, u"\u200B"}, {3, u" "}};
-  const std::vector<std::string> shown = {"0001", "0002", "0001", As("0002", u""), "0003",
-                                          As("0003", u"\u2060"), As("0003", u"\u2060"), As("0003", u"\u2060")};
+  const CharacterMap names = {{0, nul}, {1, u"A"}, {2, u"\u200B"}, {3, u" "}, {4, u"\u2060"}};
+  const std::vector<std::string> shown = {"0001", "0002", "0001", As("0002", u""), "0003", "0004", "0004", "0004"};
   struct Case {
     const char* name;
     std::string widths;  // as Qt writes them for the four codes ("" for its list)
     std::string mended;
   } cases[] = {
-      {"listed", "", "[ 0 [ 1000 1000 0 1000 ] ]"},
-      {"listed with a range", "/W [0 [1000 1000] 2 3 500]", "[ 0 [ 1000 1000 0 500 ] ]"},
-      {"one width", kOneWidth, "[ 2 [ 0 ] ]"},
+      {"listed", "", "[ 0 [ 1000 1000 0 1000 0 ] ]"},
+      {"listed with a range", "/W [0 [1000 1000] 2 3 500]", "[ 0 [ 1000 1000 0 500 0 ] ]"},
+      {"one width", kOneWidth, "[ 2 [ 0 ] 4 [ 0 ] ]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -868,6 +868,71 @@ TEST(PdfTextLayerTest, AGlyphDrawnOnlyForFormatMarksHasNoWidth) {
   named.widths = "/W [0 [1000 1000 0]]";
   EXPECT_EQ(pdftext::MendTextLayer(QtDocument({named}, {{Shows(marksOnly.codes)}}), {marksOnly.face}, again), Rewrite::Unchanged);
   EXPECT_EQ(again, "untouched");
+}
+
+std::string WithUpdate(const std::string& pdf);
+
+// The face's space glyph drawn for a space and for two format marks without an advance, and for
+// no character in a mark's cluster: each mark's showings show a code of its own after the font's
+// (a new code for each mark, named after it), drawn with the space's glyph (the descendant's map
+// of codes to glyphs, a stream added to the file, in place or in an update) and of no width; the
+// space and the showing for no character keep the space's code and width. Where the font's codes
+// are not the glyphs of the font it embeds, no code is added, and the marks' showings read as the
+// marks through their spans alone.
+TEST(PdfTextLayerTest, AMarkDrawnWithASpacesGlyphShowsACodeOfItsOwnWithNoWidth) {
+  const std::u16string nul(1, u'\0');
+  const Drawing drawing = WithMarks(Drawn(kNoto,
+                                          {{34, u"A"}, {1, u"\u200B"}, {34, u"A"}, {1, u" "}, {1, u"\uFEFF"}, {1, u""},
+                                           {1, u"\u200B"}, {1, u"\u200B"}},
+                                          {{U' ', 1}, {U'A', 34}, {U'\u200B', 1}, {U'\uFEFF', 1}}),
+                                    u"\u200B\uFEFF");
+  const std::string qt = QtDocument({FontOf(drawing)}, {{Shows(drawing.codes)}});
+  // Codes 0, 1 and 2 show glyphs 0, 1 and 2 of the embedded font; 3 and 4 show glyph 2 too.
+  const std::string toGlyph = std::string("\0\0\0\1\0\2\0\2\0\2", 10);
+  struct Case {
+    const char* name;
+    std::string pdf;
+    std::string widths;  // the descendant's widths after the mend
+  } cases[] = {
+      {"in place", qt, "[ 0 [ 1000 1000 1000 0 0 ] ]"},
+      {"in an update", WithUpdate(qt), "[ 0 [ 1000 1000 1000 0 0 ] ]"},
+      {"one width", [&] {
+         FontParts font = FontOf(drawing);
+         font.widths = kOneWidth;
+         return QtDocument({font}, {{Shows(drawing.codes)}});
+       }(), "[ 3 [ 0 0 ] ]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out;
+    ASSERT_EQ(pdftext::MendTextLayer(c.pdf, {drawing.face}, out), Rewrite::Rewritten);
+    Reading back(out);
+    EXPECT_TRUE(back.Clean());
+    EXPECT_EQ(back.Map(0), (CharacterMap{{0, nul}, {1, u"A"}, {2, u" "}, {3, u"\u200B"}, {4, u"\uFEFF"}}));
+    EXPECT_EQ(back.Shown(0), (std::vector<std::string>{"0001", "0003", "0001", "0002", "0004", As("0002", u""), "0003", "0003"}));
+    QPDFObjectHandle descendant = back.Font(0, "/F1").getKey("/DescendantFonts").getArrayItem(0);
+    EXPECT_EQ(descendant.getKey("/W").unparse(), c.widths);
+    ASSERT_TRUE(descendant.getKey("/CIDToGIDMap").isStream());
+    EXPECT_EQ(Reading::Data(descendant.getKey("/CIDToGIDMap")), toGlyph);
+  }
+  // A string of several codes is shown anew with the mark's code in its place.
+  const Drawing pair = WithMarks(Drawn(kNoto, {{34, u"A"}, {1, u"\u200B"}, {1, u" "}}, {{U' ', 1}, {U'A', 34}}), u"\u200B");
+  std::string paired;
+  const std::string twoInOne = QtDocument({FontOf(pair)}, {{"BT\n/F1 40 Tf\n<00010002> Tj\n<0002> Tj\nET\n"}});
+  ASSERT_EQ(pdftext::MendTextLayer(twoInOne, {pair.face}, paired), Rewrite::Rewritten);
+  EXPECT_EQ(Reading(paired).Shown(0), (std::vector<std::string>{"00010003", "0002"}));
+  FontParts other = FontOf(drawing);
+  other.toGlyph = "/Other";
+  std::string out;
+  ASSERT_EQ(pdftext::MendTextLayer(QtDocument({other}, {{Shows(drawing.codes)}}), {drawing.face}, out), Rewrite::Rewritten);
+  Reading back(out);
+  EXPECT_TRUE(back.Clean());
+  EXPECT_EQ(back.Map(0), (CharacterMap{{0, nul}, {1, u"A"}, {2, u" "}}));
+  EXPECT_EQ(back.Shown(0), (std::vector<std::string>{"0001", As("0002", u"\u200B"), "0001", "0002", As("0002", u"\uFEFF"),
+                                                     As("0002", u""), As("0002", u"\u200B"), As("0002", u"\u200B")}));
+  QPDFObjectHandle descendant = back.Font(0, "/F1").getKey("/DescendantFonts").getArrayItem(0);
+  EXPECT_EQ(descendant.getKey("/W").unparse(), "[ 0 [ 1000 1000 1000 ] ]");
+  EXPECT_EQ(descendant.getKey("/CIDToGIDMap").unparse(), "/Other");
 }
 
 // A descendant that another font of the file names too (its widths that font's as well) keeps
