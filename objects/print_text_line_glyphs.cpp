@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "objects/print_text_engine_check.h"
+
 namespace printtext {
 
 bool SameSlot(const Placed& a, const Placed& b) { return a.glyph == b.glyph && a.at == b.at && a.font == b.font; }
@@ -24,7 +26,7 @@ constexpr size_t kNotDrawn = SIZE_MAX;
 
 LineGlyphs::LineGlyphs(const QTextLayout& layout, int line) : m_line(layout.lineAt(line)) {
   Flatten(m_line.glyphRuns(), m_drawn);
-  m_exact = Read(layout);
+  m_exact = PrivateTextEngineFits() && Read(layout);
 }
 
 // The glyphs Qt gives for the item's characters relFrom to relTo (from the item's start): from

@@ -3,8 +3,8 @@
 // named as it always was.
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <QPainter>
+#include <QRawFont>
+#include <QString>
 #include <string>
 #include <vector>
 
@@ -12,7 +12,7 @@
 #include "objects/print_text_glyphs.h"
 #include "pdf_print_util.h"
 #include "platform/base/text.h"
-#include "platform/ui/canvas.h"
+#include "print_text_util.h"
 
 namespace {
 
@@ -29,13 +29,8 @@ std::string FamilyOf(const QRawFont& font, const std::u16string& asked) {
 // drawn: "Face: name|name|...", a glyph that begins a cluster drawn out of order followed by the
 // cluster and its glyph count ("name<cluster/2>").
 std::string NamesOf(const std::u16string& family, const std::u16string& text, Qt::LayoutDirection direction) {
-  QImage page(400, 100, QImage::Format_RGB32);
-  QPainter painter(&page);
-  painter.setFont(QFont(QString::fromStdU16String(family), 24));
-  painter.setLayoutDirection(direction);
-  const auto layout = plat::LayOutAsDrawn(painter, QString::fromStdU16String(text));
   std::string out;
-  for (const printtext::FaceRun& run : printtext::ReadGlyphs(*layout, text)) {
+  for (const printtext::FaceRun& run : printtest::GlyphsAsDrawn(family, text, direction)) {
     out += (out.empty() ? "" : " ") + FamilyOf(run.font, family) + ":";
     for (const printtext::GlyphText& g : run.glyphs) {
       out += " " + plat::ToUtf8(g.text);
