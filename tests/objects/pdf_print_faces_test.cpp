@@ -33,10 +33,13 @@ struct Lines {
 };
 
 // A soft hyphen draws nothing where it ends a cell (a layout shows it as a hyphen there), and
-// nothing inside one. Imported web pages and word processors' text carry them.
+// nothing inside one. Imported web pages and word processors' text carry them. A hyphen taken for
+// drawn would come before the one "8-1" draws and shift every code of the face after it: each
+// face then draws a character whose name only the rewrite gives (𠮷, an ideograph that shares
+// its glyph with a radical, the ligature of "ffi"), read back by both readers.
 const Lines kSoftHyphens = {
-    {u"8-1", u"x\u00AD", u"x\u00ADy", u"\u00AD", u"𠮷野家", u"12月9日(月)", u"長い\u00AD\u00AD"},
-    {u"8-1", u"x", u"xy", u"𠮷野家", u"12月9日(月)", u"長い"}};
+    {u"x\u00AD", u"x\u00ADy", u"\u00AD", u"8-1", u"office", u"𠮷野家", u"12月9日(月)", u"長い\u00AD\u00AD"},
+    {u"x", u"xy", u"8-1", u"office", u"𠮷野家", u"12月9日(月)", u"長い"}};
 
 class PdfPrintFacesTest : public ::testing::TestWithParam<SheetFace> {};
 
@@ -49,6 +52,7 @@ TEST_P(PdfPrintFacesTest, ACellEndingInASoftHyphenLeavesTheFileNamed) {
   const std::u16string pdf = objtest::MakeTempDir() + u"soft.pdf";
   pdfprint::PrintLines(pdf, kSoftHyphens.printed, {family.c_str()});
   pdfprint::ExpectReadsBack(pdf, kSoftHyphens.read);
+  pdfprint::ExpectReadsByMaps(pdf, kSoftHyphens.read);
   pdfprint::ExpectSoundFile(pdf, kSoftHyphens.printed, {family.c_str()}, 400 * 1024);
 }
 
