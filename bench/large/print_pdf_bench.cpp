@@ -9,9 +9,11 @@
 // (32500,130000: 1000 and 4000 pages of two column bands with the default page setup, A4;
 // 325000 gives 10,000), in KAV_BENCH_PRINT_ROUNDS rounds (5) of one print each, the order turned
 // every round. It gives every print, then the medians, the on/off ratios and the cost of a page
-// (wall and processor milliseconds), and the layer's extra peak: the median peak with it on less
-// the one with it off, which stays flat as the pages grow where the layer's memory does not grow
-// with them.
+// (wall and processor milliseconds), and the layer's extra peak: the median of each print's own
+// peak (above the memory just before it) with the layer on less the one with it off, which stays
+// flat as the pages grow where the layer's memory does not grow with them. The process's memory
+// grows from print to print (the window, the fonts, the heap), so peaks of different prints are
+// never compared as they stand.
 // BM_PrintPdfScriptSheet/KIND/ROWS prints, the same way, a sheet of the table's shape whose every
 // text leaves the layer's fast path (a text read from the face's own map) for the shaping: kind 0
 // Latin words with ligature letters ("office", "file flow") in DejaVu Sans, kind 1 kana and Latin
@@ -64,6 +66,7 @@ struct Print {
   double pdfMB = 0;
   long faults = 0;  // minor page faults: memory the print took from the system again
   int pages = 0;
+  bool peakReset = false;  // the peak started anew at the print: else it may be an earlier one's
   double OwnMiB() const { return peakMiB - residentMiB; }
 };
 
@@ -115,7 +118,7 @@ bool PrintShownSheet(benchmark::State& state, bool textLayer, const std::u16stri
       out.pages = preview->PageCount();
       malloc_trim(0);  // what an earlier print left in the heap is not this one's
       out.residentMiB = double(ResidentBytes()) / kMiB;
-      ResetPeak();
+      out.peakReset = ResetPeak();
       const double cpu = CpuSeconds();
       const long faults = MinorFaults();
       const auto start = std::chrono::steady_clock::now();
@@ -137,6 +140,10 @@ bool PrintShownSheet(benchmark::State& state, bool textLayer, const std::u16stri
   if (size <= 0 || !w.prompt.Requests().empty()) {
     for (const plat::PromptRequest& r : w.prompt.Requests()) std::fprintf(stderr, "asked: %s\n", plat::ToUtf8(r.text).c_str());
     state.SkipWithError("the print wrote no file");
+    return false;
+  }
+  if (!out.peakReset) {
+    state.SkipWithError("the peak of resident memory cannot be started anew (/proc/self/clear_refs)");
     return false;
   }
   out.pdfMB = double(size) / 1e6;
@@ -221,8 +228,8 @@ void PrintOnOff(benchmark::State& state, const char* sheet, int rows, TableWrite
     state.counters[std::string("off_") + f.name] = b;
     state.counters[std::string("ratio_") + f.name] = b > 0 ? a / b : 0;
   }
-  // The layer's own memory: what its print's peak has above the same print's without it.
-  state.counters["extra_peak_MiB"] = summary.On("peak_MiB") - summary.Off("peak_MiB");
+  // The layer's own memory: what its print's own peak has above the same print's without it.
+  state.counters["extra_peak_MiB"] = summary.On("own_MiB") - summary.Off("own_MiB");
   state.counters["rows"] = w.form->CurrentDB()->GetRowCount();
   state.counters["pages"] = summary.pages;
   Summaries().push_back(std::move(summary));
@@ -300,7 +307,8 @@ void SayTable() {
     const double peakOn = s.On("peak_MiB"), peakOff = s.Off("peak_MiB");
     std::fprintf(stderr, "%-10s %6d | %7.2fs %7.2fs %5.2fx | %7.2fs %7.2fs %5.2fx | %5.1f MiB %5.1f MiB %5.2fx | %6.1f MiB\n",
                  s.sheet.c_str(), s.pages, cpuOn, cpuOff, cpuOff > 0 ? cpuOn / cpuOff : 0, wallOn, wallOff,
-                 wallOff > 0 ? wallOn / wallOff : 0, peakOn, peakOff, peakOff > 0 ? peakOn / peakOff : 0, peakOn - peakOff);
+                 wallOff > 0 ? wallOn / wallOff : 0, peakOn, peakOff, peakOff > 0 ? peakOn / peakOff : 0,
+                 s.On("own_MiB") - s.Off("own_MiB"));
   }
 }
 

@@ -23,6 +23,11 @@ size_t StatusBytes(const char* key) {
 size_t AnonymousBytes() { return StatusBytes("RssAnon:"); }
 size_t ResidentBytes() { return StatusBytes("VmRSS:"); }
 size_t PeakResidentBytes() { return StatusBytes("VmHWM:"); }
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+bool ResetPeak() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+  clear.close();
+  return !clear.fail();
+}
 
 }  // namespace bench_large

@@ -14,7 +14,8 @@ size_t AnonymousBytes();
 size_t ResidentBytes();
 // The peak of resident memory (VmHWM) since the last ResetPeak.
 size_t PeakResidentBytes();
-// Starts a new peak of resident memory at the present figure.
-void ResetPeak();
+// Starts a new peak of resident memory at the present figure; false where the system does not let
+// it (PeakResidentBytes then stays the peak since the process started).
+bool ResetPeak();
 
 }  // namespace bench_large

@@ -1,7 +1,8 @@
 // A font of the file is paired with a printed face only where that is certain: the writer names
 // the font after the face, covers as many codes as the face has glyphs, and names every code it
-// maps after a character whose glyph in that face is the glyph the printer drew first at that
-// place. The n-th glyph drawn first then has code n, and its characters are known.
+// maps but code 0 (U+0000 in every font) after a character whose glyph in that face is the glyph
+// the printer drew first at that place. The n-th glyph drawn first then has code n, and its
+// characters are known.
 #include "objects/core/pdf_text_layer.h"
 
 #include "objects/core/qpdf_compat.h"  // before the library's headers
@@ -81,6 +82,9 @@ bool Agrees(const FileFont& font, const PrintedFace& face) {
       if (run.text >= face.texts.size() || run.count == 0 || (run.clusterGlyphs && run.cluster >= face.texts.size()))
         return false;
   for (const auto& [code, units] : font.old) {
+    // The writer names code 0, the face's glyph 0, U+0000 in every font, whatever the face maps
+    // U+0000 to (a Korean face, Noto Sans and Droid Sans Fallback give it a glyph): no evidence.
+    if (code == 0) continue;
     if (code >= face.glyphs.size()) return false;
     std::optional<char32_t> c = OneCharacter(units);
     if (c && face.glyphOf(*c) != face.glyphs[code].glyph) return false;

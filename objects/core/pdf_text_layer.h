@@ -74,8 +74,8 @@ using Sink = std::function<bool(std::string_view)>;
 size_t FilesReadWhole();
 
 // Gives each font of the file that is certainly one printed face (its name, its glyph count and
-// every character its old map names agree) a character map that names each code after the
-// characters drawn with its glyph (a character the face gives that glyph first, else those drawn
+// every character its old map names, but code 0's, agree) a character map that names each code
+// after the characters drawn with its glyph (a character the face gives that glyph first, else those drawn
 // most), and wraps each showing of a glyph drawn for other characters (a radical where its
 // ideograph shares the glyph, a combining sequence drawn as its precomposed character) in marked
 // content whose actual text is those characters, and the showings of a cluster drawn out of its

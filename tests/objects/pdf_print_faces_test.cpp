@@ -33,10 +33,13 @@ struct Lines {
 };
 
 // A soft hyphen draws nothing where it ends a cell (a layout shows it as a hyphen there), and
-// nothing inside one. Imported web pages and word processors' text carry them.
+// nothing inside one. Imported web pages and word processors' text carry them. A hyphen taken for
+// drawn would come before the one "8-1" draws and shift every code of the face after it: each
+// face then draws a character whose name only the rewrite gives (𠮷, an ideograph that shares
+// its glyph with a radical, the ligature of "ffi"), read back by both readers.
 const Lines kSoftHyphens = {
-    {u"8-1", u"x\u00AD", u"x\u00ADy", u"\u00AD", u"𠮷野家", u"12月9日(月)", u"長い\u00AD\u00AD"},
-    {u"8-1", u"x", u"xy", u"𠮷野家", u"12月9日(月)", u"長い"}};
+    {u"x\u00AD", u"x\u00ADy", u"\u00AD", u"8-1", u"office", u"𠮷野家", u"12月9日(月)", u"長い\u00AD\u00AD"},
+    {u"x", u"xy", u"8-1", u"office", u"𠮷野家", u"12月9日(月)", u"長い"}};
 
 class PdfPrintFacesTest : public ::testing::TestWithParam<SheetFace> {};
 
@@ -49,6 +52,7 @@ TEST_P(PdfPrintFacesTest, ACellEndingInASoftHyphenLeavesTheFileNamed) {
   const std::u16string pdf = objtest::MakeTempDir() + u"soft.pdf";
   pdfprint::PrintLines(pdf, kSoftHyphens.printed, {family.c_str()});
   pdfprint::ExpectReadsBack(pdf, kSoftHyphens.read);
+  pdfprint::ExpectReadsByMaps(pdf, kSoftHyphens.read);
   pdfprint::ExpectSoundFile(pdf, kSoftHyphens.printed, {family.c_str()}, 400 * 1024);
 }
 
@@ -99,6 +103,51 @@ TEST(PdfPrintMarksTest, CellsWithFormatMarksReadBackAsPrinted) {
     pdfprint::ExpectReadsBack(pdf, lines.read);
     pdfprint::ExpectSoundFile(pdf, lines.printed, style, 400 * 1024);
   }
+}
+
+// Faces that map U+0000 to a glyph of their own, where Qt's writer names code 0 U+0000 in every
+// font: each is named after what was drawn, as any other face, for a reader of the spans and for
+// one of the maps alone. Noto Sans draws "ffi" with a ligature, which Qt's map names U+FB03;
+// Droid Sans Fallback gives a compatibility jamo the glyph of a conjoining one, which Qt's map
+// names it after.
+struct NulFace {
+  SheetFace face;
+  std::vector<std::u16string> lines;
+};
+
+void PrintTo(const NulFace& f, std::ostream* os) { *os << f.face.name; }
+
+class PdfPrintNulFaceTest : public ::testing::TestWithParam<NulFace> {};
+
+TEST_P(PdfPrintNulFaceTest, ItsCellsReadAsPrinted) {
+  const NulFace& c = GetParam();
+  const pdfprint::TestFont loaded(c.face.package, c.face.file);
+  ASSERT_FALSE(loaded.family().empty());
+  const Style style{loaded.family().c_str()};
+  const std::u16string pdf = objtest::MakeTempDir() + u"nul.pdf";
+  pdfprint::PrintLines(pdf, c.lines, style);
+  pdfprint::ExpectReadsBack(pdf, c.lines);
+  pdfprint::ExpectReadsByMaps(pdf, c.lines);
+  pdfprint::ExpectSoundFile(pdf, c.lines, style, 400 * 1024);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faces, PdfPrintNulFaceTest,
+    ::testing::Values(NulFace{{"NotoSans", "fonts-noto-core", "NotoSans-Regular.ttf", nullptr}, {u"office"}},
+                      NulFace{{"DroidSansFallback", "fonts-droid-fallback", "DroidSansFallbackFull.ttf", nullptr},
+                              {u"ㄱㄴㄷ ㅋㅋ", u"長日月"}}),
+    [](const auto& info) { return std::string(info.param.face.name); });
+
+// With Noto Sans loaded, the format marks of cells in the sheet's face fall back to it.
+TEST(PdfPrintMarksTest, MarksDrawnInAFaceThatMapsUPlus0000ReadBackAsPrinted) {
+  const std::vector<std::u16string> lines = {u"幅\u200Bなし 長日月", u"語\u2060\u200D末", u"\uFEFF先頭"};
+  const pdfprint::TestFont noto("fonts-noto-core", "NotoSans-Regular.ttf");
+  ASSERT_FALSE(noto.family().empty());
+  const Style style{u"ＭＳ ゴシック"};
+  const std::u16string pdf = objtest::MakeTempDir() + u"marks.pdf";
+  pdfprint::PrintLines(pdf, lines, style);
+  pdfprint::ExpectReadsBack(pdf, lines);
+  pdfprint::ExpectSoundFile(pdf, lines, style, 400 * 1024);
 }
 
 // Each part runs in a process of its own in the locale (Qt and fontconfig read it once).
@@ -157,6 +206,24 @@ TEST_F(PdfPrintFacesLocaleTest, EachScriptIsNamedInTheFaceThatDrawsIt) {
       pdfprint::ExpectReadsBack(pdf, lines);
       pdfprint::ExpectSoundFile(pdf, lines, {family}, 400 * 1024);
     }
+    Exit();
+  }
+  ExpectPassesIn("ko_KR");
+}
+
+// The Korean face users have maps U+0000 (and U+0001) to its space, which Qt's map names U+0001,
+// and shares glyphs between ideographs and radicals: under a Korean locale its cells read as
+// printed.
+TEST_F(PdfPrintFacesLocaleTest, TheKoreanFaceIsNamedAfterWhatWasDrawn) {
+  const std::vector<std::u16string> lines = {u"대한민국 서울특별시 중구", u"大韓民國 2026年 12月"};
+  if (testchild::Role() == "locale") {
+    const pdfprint::TestFont nanum("fonts-nanum", "NanumGothic.ttf");
+    ASSERT_FALSE(nanum.family().empty());
+    const Style style{nanum.family().c_str()};
+    const std::u16string pdf = objtest::MakeTempDir() + u"nanum.pdf";
+    pdfprint::PrintLines(pdf, lines, style);
+    pdfprint::ExpectReadsBack(pdf, lines);
+    pdfprint::ExpectSoundFile(pdf, lines, style, 400 * 1024);
     Exit();
   }
   ExpectPassesIn("ko_KR");

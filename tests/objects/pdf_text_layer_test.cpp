@@ -263,13 +263,13 @@ Drawing Drawn(const std::string& name, const std::vector<Draw>& draws, const std
 }
 
 // The map Qt writes for the face: each code after the lowest code point of the basic plane the
-// face maps to its glyph, none where no such character is, code 0 after U+0000; runs of named
-// codes listed in ranges.
+// face maps to its glyph but U+0000, none where no such character is, code 0 after U+0000
+// whatever the face maps it to; runs of named codes listed in ranges.
 CharacterMap QtNames(const Drawing& d) {
   CharacterMap names{{0, std::u16string(1, u'\0')}};
   for (size_t code = 1; code < d.face.glyphs.size(); ++code)
     for (const auto& [c, glyph] : d.chars)
-      if (c <= 0xFFFF && glyph == d.face.glyphs[code].glyph) {
+      if (c != 0 && c <= 0xFFFF && glyph == d.face.glyphs[code].glyph) {
         names[static_cast<uint32_t>(code)] = std::u16string(1, static_cast<char16_t>(c));
         break;
       }
@@ -560,6 +560,29 @@ TEST(PdfTextLayerTest, AFontThatDoesNotPairKeepsItsMapBesideOneThatDoes) {
     std::string kept = "untouched";
     EXPECT_EQ(pdftext::MendTextLayer(QtDocument({FontOf(noto, tag + kNoto)}, {{Shows(noto.codes)}}), {noto.face}, kept),
               Rewrite::Unchanged);
+  }
+}
+
+// Qt names code 0 U+0000 in every font: a face whose own map gives U+0000 a glyph of its own pairs
+// as any other, whether that glyph was drawn (the Korean face users have gives U+0000 and U+0001
+// its space, which Qt's map names U+0001) or not.
+TEST(PdfTextLayerTest, AFaceThatMapsUPlus0000ToAGlyphPairs) {
+  const std::map<char32_t, uint32_t> chars = {{U'\0', 1},       {U'\u0001', 1}, {U' ', 1},        {U'\uD55C', 730},
+                                              {U'\u2F24', 900}, {U'\u5927', 900}, {U'\U00020BB7', 5000}};  // 한 ⼤ 大 𠮷
+  const std::u16string nul(1, u'\0');
+  const struct Case {
+    const char* name;
+    std::vector<Draw> draws;
+    CharacterMap names;
+  } cases[] = {
+      {"its glyph drawn", {{730, u"한"}, {1, u" "}, {900, u"大"}}, {{0, nul}, {1, u"한"}, {2, u" "}, {3, u"大"}}},
+      {"its glyph not drawn", {{5000, u"𠮷"}, {730, u"한"}}, {{0, nul}, {1, u"𠮷"}, {2, u"한"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawing drawing = Drawn("NanumGothic", c.draws, chars);
+    std::string out;
+    ASSERT_NO_FATAL_FAILURE(ExpectMended(drawing, c.names, Plain(drawing.codes), out));
   }
 }
 
