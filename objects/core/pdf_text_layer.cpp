@@ -44,6 +44,7 @@ struct FileFont {
   size_t codes = 0;      // how many codes it has
   QPDFObjGen descendant;  // its descendant font, where that is an object of its own
   const PrintedFace* face = nullptr;
+  std::set<uint32_t> inDoubt;  // the face's drawings whose first glyphs keep the file's names
 };
 
 // The font's name without the six capitals and plus sign a subset may carry.
@@ -63,7 +64,27 @@ std::optional<char32_t> OneCharacter(const std::u16string& units) {
   return std::nullopt;
 }
 
-bool Agrees(const FileFont& font, const PrintedFace& face) {
+// Whether the glyph is another of the glyphs that the drawing of the code's glyph drew first: the
+// code is then one of those, which the writer drew in another order than recorded. That drawing
+// goes to inDoubt.
+bool DrawnFirstBeside(const PrintedFace& face, size_t code, uint32_t glyph, std::set<uint32_t>& inDoubt) {
+  const uint32_t drawing = face.glyphs[code].drawing;
+  if (drawing == 0) return false;
+  size_t first = code, end = code + 1;
+  while (first > 1 && face.glyphs[first - 1].drawing == drawing) --first;
+  while (end < face.glyphs.size() && face.glyphs[end].drawing == drawing) ++end;
+  for (size_t k = first; k < end; ++k) {
+    if (face.glyphs[k].glyph != glyph) continue;
+    inDoubt.insert(drawing);
+    return true;
+  }
+  return false;
+}
+
+// Whether the font is the face; inDoubt gets the drawings whose first glyphs the file's map shows
+// in another order (see DrawnFirstBeside): one text recorded otherwise than drawn leaves every
+// other code of the face certain.
+bool Agrees(const FileFont& font, const PrintedFace& face, std::set<uint32_t>& inDoubt) {
   if (font.name.empty() || font.name != face.name || font.codes != face.glyphs.size() || !face.glyphOf) return false;
   for (const DrawnGlyph& glyph : face.glyphs)
     for (const TextRun& run : glyph.runs)
@@ -71,9 +92,16 @@ bool Agrees(const FileFont& font, const PrintedFace& face) {
   for (const auto& [code, units] : font.old) {
     if (code >= face.glyphs.size()) return false;
     std::optional<char32_t> c = OneCharacter(units);
-    if (c && face.glyphOf(*c) != face.glyphs[code].glyph) return false;
+    if (c && face.glyphOf(*c) != face.glyphs[code].glyph && !DrawnFirstBeside(face, code, face.glyphOf(*c), inDoubt))
+      return false;
   }
   return true;
+}
+
+// Whether the code's glyph is not certain: the file's map shows the glyphs of its drawing in
+// another order than recorded.
+bool InDoubt(const FileFont& font, size_t code) {
+  return !font.inDoubt.empty() && font.inDoubt.count(font.face->glyphs[code].drawing);
 }
 
 // Whether a glyph drawn for the text moved the pen: not for a format mark, and not known for no
@@ -174,7 +202,8 @@ class TextLayer {
     std::vector<std::pair<QPDFObjGen, std::string>> narrowed;
     for (const auto& [ref, font] : m_fonts) {
       if (!font.face || font.descendant.getObj() <= 0 || fontsOf[font.descendant] > 1) continue;
-      const std::vector<uint16_t> codes = Unadvanced(*font.face);
+      std::vector<uint16_t> codes = Unadvanced(*font.face);
+      std::erase_if(codes, [&](uint16_t code) { return InDoubt(font, code); });
       if (codes.empty()) continue;
       // Its dictionary alone: the objects it names (the embedded font among them) keep their numbers.
       const PdfObjects::Reading reading = m_objects.Read({font.descendant}, Reach::Named);
@@ -312,19 +341,23 @@ class TextLayer {
   // Pairs each font with the one face it agrees with, where that face agrees with no other font.
   void Pair() {
     std::map<const PrintedFace*, int> fontsOfFace;
-    std::map<QPDFObjGen, const PrintedFace*> only;
+    std::map<QPDFObjGen, std::pair<const PrintedFace*, std::set<uint32_t>>> only;
     for (auto& [ref, font] : m_fonts) {
       int agreeing = 0;
       for (const PrintedFace& face : m_printed) {
-        if (!Agrees(font, face)) continue;
+        std::set<uint32_t> inDoubt;
+        if (!Agrees(font, face, inDoubt)) continue;
         ++agreeing;
         ++fontsOfFace[&face];
-        only[ref] = &face;
+        only[ref] = {&face, std::move(inDoubt)};
       }
       if (agreeing != 1) only.erase(ref);
     }
-    for (auto& [ref, face] : only)
-      if (fontsOfFace[face] == 1) m_fonts[ref].face = face;
+    for (auto& [ref, face] : only) {
+      if (fontsOfFace[face.first] != 1) continue;
+      m_fonts[ref].face = face.first;
+      m_fonts[ref].inDoubt = std::move(face.second);
+    }
   }
 
   // Names each code after the characters its glyph was drawn for (see Naming), in font.named;
@@ -335,6 +368,13 @@ class TextLayer {
     named = font.old;
     SharedGlyphs glyphs{&face, std::vector<uint32_t>(face.glyphs.size(), kNoText), {}, {}};
     for (size_t code = 0; code < face.glyphs.size(); ++code) {
+      if (InDoubt(font, code)) {
+        // Its showings are not wrapped: which were drawn for which text is not known.
+        const auto old = font.old.find(static_cast<uint32_t>(code));
+        glyphs.named[code] = kKeptName;
+        glyphs.kept[static_cast<uint16_t>(code)] = old == font.old.end() ? std::u16string() : old->second;
+        continue;
+      }
       const DrawnGlyph& glyph = face.glyphs[code];
       std::vector<TextRun> totals;
       for (const TextRun& run : glyph.runs) {
