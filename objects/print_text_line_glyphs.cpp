@@ -38,6 +38,8 @@ void InDrawingOrder(const QTextLayout& layout, const QTextLine& line, std::vecto
   std::vector<quint8> levels(static_cast<size_t>(n));
   std::vector<int> visual(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) levels[static_cast<size_t>(i)] = static_cast<quint8>(engine->layoutData->items[first + i].analysis.bidiLevel);
+  // A line of left-to-right items only is drawn as given.
+  if (std::none_of(levels.begin(), levels.end(), [](quint8 level) { return level % 2; })) return;
   QTextEngine::bidiReorder(n, levels.data(), visual.data());
   std::vector<Placed> ordered;
   ordered.reserve(drawn.size());
