@@ -3,8 +3,9 @@
 //   @NAME                      the face's PostScript name
 //   GLYPH:TEXT*COUNT TEXT ...  one line for each glyph, in code order (glyph 0 first), with its
 //                              runs: TEXT in UTF-16 hex (empty for no characters), followed by !
-//                              where it was drawn without an advance, *COUNT when drawn more than
-//                              once in a row
+//                              where it was drawn without an advance, ^CLUSTER/N where each
+//                              drawing began a cluster of N glyphs drawn out of order (CLUSTER its
+//                              text in hex), *COUNT when drawn more than once in a row
 //   =CHAR:GLYPH ...            the face's character map (code points in hex); a character drawn
 //                              alone with a glyph and not listed here maps to that glyph
 // for example "@Noto\n0:\n900:9577*2 2ED1 9577\n20:4E0A\n=2ED1:900\n". The seed maker writes
@@ -71,6 +72,17 @@ inline char32_t OneCharacter(const std::u16string& units) {
   return 0;
 }
 
+// The index of the units among the face's texts, added where they are not yet.
+inline uint32_t TextIndex(pdftext::PrintedFace& face, const std::u16string& units) {
+  uint32_t index = 0;
+  while (index < face.texts.size() && face.texts[index] != units) ++index;
+  if (index == face.texts.size()) {
+    face.texts.push_back(units);
+    face.unadvancing.push_back(false);
+  }
+  return index;
+}
+
 }  // namespace faces
 
 // The faces described after the marker.
@@ -102,18 +114,23 @@ inline std::vector<pdftext::PrintedFace> ReadFaces(std::string_view text) {
         for (std::string_view run : faces::Words(line.substr(colon + 1))) {
           const size_t star = run.find('*');
           std::string_view text = run.substr(0, star);
+          std::string_view cluster;
+          if (const size_t caret = text.find('^'); caret != std::string_view::npos) {
+            cluster = text.substr(caret + 1);
+            text = text.substr(0, caret);
+          }
           const bool unadvancing = text.ends_with('!');
           if (unadvancing) text.remove_suffix(1);
           const std::u16string units = faces::Units(text);
           const uint32_t count = star == std::string_view::npos ? 1 : faces::Number(run.substr(star + 1), 10);
-          uint32_t index = 0;
-          while (index < face.printed.texts.size() && face.printed.texts[index] != units) ++index;
-          if (index == face.printed.texts.size()) {
-            face.printed.texts.push_back(units);
-            face.printed.unadvancing.push_back(false);
-          }
+          const uint32_t index = faces::TextIndex(face.printed, units);
           if (unadvancing) face.printed.unadvancing[index] = true;
-          glyph.runs.push_back({index, count});
+          glyph.runs.push_back({index, count, 0, 0});
+          if (!cluster.empty()) {
+            const size_t slash = cluster.find('/');
+            glyph.runs.back().cluster = faces::TextIndex(face.printed, faces::Units(cluster.substr(0, slash)));
+            glyph.runs.back().clusterGlyphs = slash == std::string_view::npos ? 0 : faces::Number(cluster.substr(slash + 1), 10);
+          }
           if (char32_t c = faces::OneCharacter(units)) face.drawn.emplace(c, glyph.glyph);
         }
       }
@@ -145,6 +162,7 @@ inline std::string WriteFaces(const std::vector<pdftext::PrintedFace>& printed, 
       const char* space = "";
       for (const pdftext::TextRun& run : glyph.runs) {
         out += space + pdftext::HexUnits(face.texts[run.text]) + (face.Unadvancing(run.text) ? "!" : "");
+        if (run.clusterGlyphs) out += "^" + pdftext::HexUnits(face.texts[run.cluster]) + "/" + std::to_string(run.clusterGlyphs);
         if (run.count != 1) out += "*" + std::to_string(run.count);
         space = " ";
         if (char32_t c = faces::OneCharacter(face.texts[run.text])) mapped.push_back(c);

@@ -39,12 +39,22 @@ size_t GlyphCount(const LineGlyphs& line, qsizetype from, qsizetype to) {
   return glyphs.size();
 }
 
-// A glyph of a cluster and the characters it is named after.
+// A glyph of a cluster and the characters it is named after; the first glyph of a cluster drawn
+// out of its characters' order holds the cluster and its glyph count.
 struct Named {
   Placed slot;
   std::u16string text;
   bool taken = false;
+  std::u16string cluster = {};
+  uint32_t clusterGlyphs = 0;
 };
+
+// The start and length of each character of the text.
+std::vector<std::pair<size_t, size_t>> Characters(std::u16string_view chars) {
+  std::vector<std::pair<size_t, size_t>> each;
+  for (size_t i = 0; i < chars.size(); i += CharLength(chars, i)) each.emplace_back(i, CharLength(chars, i));
+  return each;
+}
 
 // Pairs each glyph with a character whose own glyph (the one the face's map gives it) it is, the
 // character at its own place first; no character goes to two glyphs. pairs[k] is the character
@@ -70,42 +80,84 @@ void PairOwnGlyphs(const std::vector<Placed>& glyphs, std::u16string_view chars,
       }
 }
 
-// Names the glyphs drawn for the characters, from glyph `first` on. Glyphs that stand one for
-// one for the characters, each its own character's glyph or each set after the one before (a
-// halfwidth voiced mark, a vowel sign drawn before its consonant), are named each after its
-// character: the one whose own glyph it is, else the next one left in order. Else the characters
-// go to the first glyph (a ligature, a mark drawn into its base) and the others stand for nothing.
-void Name(const std::vector<Placed>& glyphs, size_t first, std::u16string_view chars, std::vector<Named>& named) {
-  std::vector<std::pair<size_t, size_t>> each;  // start and length of each character
-  for (size_t i = 0; i < chars.size(); i += CharLength(chars, i)) each.emplace_back(i, CharLength(chars, i));
-  const bool oneForOne = first == 0 && glyphs.size() == each.size();
-  bool ownGlyphs = oneForOne, advancing = oneForOne;
-  for (size_t k = 0; oneForOne && k < glyphs.size(); ++k) {
+// Whether a glyph stands for a character before the one the glyph before it stands for.
+bool OutOfOrder(const std::vector<size_t>& pairs) {
+  for (size_t k = 1; k < pairs.size(); ++k)
+    if (pairs[k] < pairs[k - 1]) return true;
+  return false;
+}
+
+// The text in its canonical decomposition.
+std::u16string Decomposed(std::u16string_view chars) {
+  return QString(reinterpret_cast<const QChar*>(chars.data()), static_cast<qsizetype>(chars.size()))
+      .normalized(QString::NormalizationForm_D)
+      .toStdU16String();
+}
+
+// The character each glyph stands for where the glyphs stand one for one for the characters,
+// each its own character's glyph or each set after the one before (a halfwidth voiced mark, a
+// vowel sign drawn before its consonant): the one whose own glyph it is, else the next one left in
+// order. Empty where they do not.
+std::vector<size_t> OneForOne(const std::vector<Placed>& glyphs, std::u16string_view chars,
+                              const std::vector<std::pair<size_t, size_t>>& each) {
+  if (glyphs.empty() || glyphs.size() != each.size()) return {};
+  bool ownGlyphs = true, advancing = true;
+  for (size_t k = 0; k < glyphs.size(); ++k) {
     if (GlyphOf(glyphs[k].font, CodePoint(chars, each[k].first, each[k].second)) != glyphs[k].glyph) ownGlyphs = false;
     if (k > 0 && glyphs[k].at.x() <= glyphs[k - 1].at.x()) advancing = false;
   }
+  if (!ownGlyphs && !advancing) return {};
+  std::vector<size_t> pairs;
+  PairOwnGlyphs(glyphs, chars, each, pairs);
+  std::vector<bool> paired(each.size(), false);
+  for (size_t c : pairs)
+    if (c != kNoChar) paired[c] = true;
+  size_t next = 0;
+  for (size_t& c : pairs) {
+    if (c != kNoChar) continue;
+    while (paired[next]) ++next;
+    c = next;
+    paired[next] = true;
+  }
+  return pairs;
+}
+
+// Names the glyphs drawn for the characters, from glyph `first` on. Glyphs that stand one for
+// one for the characters are named each after its character (see OneForOne); so are glyphs that
+// stand so for the characters of the cluster's canonical decomposition, drawn out of its order (a
+// vowel sign drawn in two parts around its consonant). Else the characters go to the first glyph
+// (a ligature, a mark drawn into its base) and the others stand for nothing. A cluster whose
+// glyphs are named out of its characters' order is read as a whole too.
+void Name(const std::vector<Placed>& glyphs, size_t first, std::u16string_view chars, std::vector<Named>& named) {
+  std::vector<std::pair<size_t, size_t>> each = Characters(chars);
   std::vector<size_t> pairs;  // the character each glyph is named after
-  if (ownGlyphs || advancing) {
-    PairOwnGlyphs(glyphs, chars, each, pairs);
-    std::vector<bool> paired(each.size(), false);
-    for (size_t c : pairs)
-      if (c != kNoChar) paired[c] = true;
-    size_t next = 0;
-    for (size_t& c : pairs) {
-      if (c != kNoChar) continue;
-      while (paired[next]) ++next;
-      c = next;
-      paired[next] = true;
+  if (first == 0) pairs = OneForOne(glyphs, chars, each);
+  std::u16string_view names = chars;
+  std::u16string decomposed;
+  if (pairs.empty() && first == 0 && glyphs.size() > each.size()) {
+    decomposed = Decomposed(chars);
+    std::vector<std::pair<size_t, size_t>> parts = Characters(decomposed);
+    pairs = OneForOne(glyphs, decomposed, parts);
+    if (OutOfOrder(pairs)) {
+      names = decomposed;
+      each = std::move(parts);
+    } else {
+      pairs.clear();
     }
   }
+  const bool outOfOrder = OutOfOrder(pairs);
   for (size_t k = first; k < glyphs.size(); ++k) {
     std::u16string_view own;
-    if (ownGlyphs || advancing) {
-      own = chars.substr(each[pairs[k]].first, each[pairs[k]].second);
+    if (!pairs.empty()) {
+      own = names.substr(each[pairs[k]].first, each[pairs[k]].second);
     } else if (k == 0) {
       own = chars;
     }
     named.push_back({glyphs[k], std::u16string(own)});
+    if (k == 0 && outOfOrder) {
+      named.back().cluster = chars;
+      named.back().clusterGlyphs = static_cast<uint32_t>(glyphs.size());
+    }
   }
 }
 
@@ -208,10 +260,13 @@ class NamedIndex {
 
 // The writer draws the line's items in visual order: each glyph takes the name of the same glyph
 // at the same place, else of the same glyph, that no glyph drawn before took, the one after the
-// last taken first.
+// last taken first. A cluster drawn out of order is read as a whole only where its glyphs are
+// drawn one after the other, in its order, in one face.
 void NameDrawn(const LineGlyphs& line, std::vector<Named>& named, std::vector<FaceRun>& out) {
   NamedIndex index(named);
   size_t next = 0;
+  std::vector<size_t> took;                            // the name each glyph drawn took
+  std::vector<std::pair<size_t, size_t>> placed;       // its run in out and its place in the run
   for (const Placed& p : line.Drawn()) {
     size_t found = named.size();
     if (next < named.size() && !named[next].taken && SameSlot(named[next].slot, p)) found = next;
@@ -224,6 +279,19 @@ void NameDrawn(const LineGlyphs& line, std::vector<Named>& named, std::vector<Fa
     }
     if (out.empty() || !(out.back().font == p.font)) out.push_back({p.font, {}});
     out.back().glyphs.push_back({p.glyph, std::move(name)});
+    took.push_back(found);
+    placed.emplace_back(out.size() - 1, out.back().glyphs.size() - 1);
+  }
+  for (size_t d = 0; d < took.size(); ++d) {
+    const size_t k = took[d];
+    if (k == named.size() || named[k].clusterGlyphs == 0) continue;
+    const size_t n = named[k].clusterGlyphs;
+    bool together = d + n <= took.size();
+    for (size_t i = 1; together && i < n; ++i) together = took[d + i] == k + i && placed[d + i].first == placed[d].first;
+    if (!together) continue;
+    GlyphText& g = out[placed[d].first].glyphs[placed[d].second];
+    g.cluster = named[k].cluster;
+    g.clusterGlyphs = static_cast<uint32_t>(n);
   }
 }
 

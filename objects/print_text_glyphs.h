@@ -12,10 +12,15 @@
 namespace printtext {
 
 // A glyph and the characters it stands for: empty for the second glyph of a character drawn with
-// two, or a glyph drawn for no character.
+// two, or a glyph drawn for no character. The first glyph drawn of a cluster drawn out of its
+// characters' order (a vowel sign before its consonant) also holds the cluster's text and its
+// glyph count: it and the glyphs after it in its face's run, each named after its own character,
+// read together as the cluster.
 struct GlyphText {
   uint32_t glyph = 0;
   std::u16string text;
+  std::u16string cluster = {};
+  uint32_t clusterGlyphs = 0;
 };
 
 // Glyphs of one face drawn one after the other.

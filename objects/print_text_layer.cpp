@@ -124,7 +124,8 @@ GlyphRecorder::Drawing GlyphRecorder::Shape(const QPainter& painter, std::u16str
   for (const FaceRun& run : ReadGlyphs(*layout, text)) {
     Face* face = FaceOf(run.font);
     if (!face) continue;
-    for (const GlyphText& g : run.glyphs) drawing.push_back({face, g.glyph, TextOf(*face, g.text)});
+    for (const GlyphText& g : run.glyphs)
+      drawing.push_back({face, g.glyph, TextOf(*face, g.text), g.clusterGlyphs ? TextOf(*face, g.cluster) : 0, g.clusterGlyphs});
   }
   return drawing;
 }
@@ -209,12 +210,14 @@ bool GlyphRecorder::ShowOwnGlyphs(FontDrawings& drawings, const QPainter& painte
       if (drawings.own.pages[u >> 8][u & 0xFF].latinSubstitutes) return false;
   for (char16_t u : text) {
     const OwnChar& own = drawings.own.pages[u >> 8][u & 0xFF];
-    ShowGlyph(*drawings.ownFace, own.glyph, own.text);
+    ShowGlyph({drawings.ownFace, own.glyph, own.text});
   }
   return true;
 }
 
-void GlyphRecorder::ShowGlyph(Face& face, uint32_t glyph, uint32_t text) {
+void GlyphRecorder::ShowGlyph(const Shown& shown) {
+  Face& face = *shown.face;
+  const uint32_t glyph = shown.glyph;
   if (glyph >= face.codeOf.size()) face.codeOf.resize(glyph + 1, kNone);
   uint32_t& code = face.codeOf[glyph];
   if (code == kNone) {
@@ -222,15 +225,16 @@ void GlyphRecorder::ShowGlyph(Face& face, uint32_t glyph, uint32_t text) {
     face.printed.glyphs.push_back({glyph, {}, m_drawings});
   }
   std::vector<pdftext::TextRun>& runs = face.printed.glyphs[code].runs;
-  if (!runs.empty() && runs.back().text == text) {
+  if (!runs.empty() && runs.back().text == shown.text && runs.back().cluster == shown.cluster &&
+      runs.back().clusterGlyphs == shown.clusterGlyphs) {
     ++runs.back().count;
   } else {
-    runs.push_back({text, 1});
+    runs.push_back({shown.text, 1, shown.cluster, shown.clusterGlyphs});
   }
 }
 
 void GlyphRecorder::Show(const Drawing& drawing) {
-  for (const Shown& s : drawing) ShowGlyph(*s.face, s.glyph, s.text);
+  for (const Shown& s : drawing) ShowGlyph(s);
 }
 
 GlyphRecorder::FontDrawings& GlyphRecorder::DrawingsOf(const plat::LogFontW& font) {

@@ -33,11 +33,14 @@ class GlyphRecorder : public plat::PrintedTextSink {
     std::vector<uint32_t> codeOf;  // by glyph index: its place in printed.glyphs, or kNone
     std::unordered_map<std::u16string, uint32_t> textIndex;
   };
-  // A glyph drawn: its face, the glyph and its text among the face's texts.
+  // A glyph drawn: its face, the glyph and its text among the face's texts, and the cluster drawn
+  // out of order it begins (see pdftext::TextRun).
   struct Shown {
     Face* face;
     uint32_t glyph;
     uint32_t text;
+    uint32_t cluster = 0;
+    uint32_t clusterGlyphs = 0;
   };
   using Drawing = std::vector<Shown>;
   struct TextHash {
@@ -88,7 +91,7 @@ class GlyphRecorder : public plat::PrintedTextSink {
   void KnowOwnFace(FontDrawings& drawings, const QPainter& painter);
   FontDrawings& DrawingsOf(const plat::LogFontW& font);
   void Show(const Drawing& drawing);
-  void ShowGlyph(Face& face, uint32_t glyph, uint32_t text);
+  void ShowGlyph(const Shown& shown);
 
   std::vector<std::unique_ptr<Face>> m_faces;
   std::unordered_map<std::string, Face*> m_byKey;

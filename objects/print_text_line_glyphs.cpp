@@ -21,27 +21,28 @@ void Flatten(const QList<QGlyphRun>& runs, std::vector<Placed>& out) {
 namespace {
 constexpr size_t kNotDrawn = SIZE_MAX;
 
-// Puts the line's glyphs, as QTextLine::glyphRuns gives them, in the order the painter draws them
-// on a PDF page, which numbers each face's codes. Both take the line's items in visual order and
+// The order in which the painter draws the line's glyphs, as QTextLine::glyphRuns gives them, on
+// a PDF page, which numbers each face's codes in it. Both take the line's items in visual order and
 // the glyphs of one face in an item in the order shaped (for a right-to-left item the rightmost
 // first). An item whose glyphs come from several faces is drawn face run by face run in the order
 // shaped; glyphRuns gives those runs of a right-to-left item from the left (a Hebrew cell whose
 // space and brackets the sheet's face draws: the writer draws the first word first, glyphRuns
-// the last). Where the glyphs are not the item's as the text engine holds them, they stay as given.
-void InDrawingOrder(const QTextLayout& layout, const QTextLine& line, std::vector<Placed>& drawn) {
+// the last). Gives where in drawn each glyph drawn in turn stands; none where they are drawn as
+// given, or are not the items' glyphs as the text engine holds them.
+std::vector<size_t> DrawingOrder(const QTextLayout& layout, const QTextLine& line, const std::vector<Placed>& drawn) {
   QTextEngine* engine = layout.engine();
   const qsizetype from = line.textStart(), to = from + line.textLength();
-  if (!engine || !engine->layoutData || to <= from) return;
+  if (!engine || !engine->layoutData || to <= from) return {};
   const int first = engine->findItem(static_cast<int>(from)), last = engine->findItem(static_cast<int>(to - 1), first);
-  if (first < 0 || last < first) return;
+  if (first < 0 || last < first) return {};
   const int n = last - first + 1;
   std::vector<quint8> levels(static_cast<size_t>(n));
   std::vector<int> visual(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) levels[static_cast<size_t>(i)] = static_cast<quint8>(engine->layoutData->items[first + i].analysis.bidiLevel);
   // A line of left-to-right items only is drawn as given.
-  if (std::none_of(levels.begin(), levels.end(), [](quint8 level) { return level % 2; })) return;
+  if (std::none_of(levels.begin(), levels.end(), [](quint8 level) { return level % 2; })) return {};
   QTextEngine::bidiReorder(n, levels.data(), visual.data());
-  std::vector<Placed> ordered;
+  std::vector<size_t> ordered;
   ordered.reserve(drawn.size());
   for (int v = 0; v < n; ++v) {
     const QScriptItem& si = engine->layoutData->items[first + visual[static_cast<size_t>(v)]];
@@ -52,7 +53,7 @@ void InDrawingOrder(const QTextLayout& layout, const QTextLine& line, std::vecto
     const int gFrom = clusters[std::max<qsizetype>(from, si.position) - si.position];
     const int gTo = to < si.position + length ? clusters[to - si.position] : si.num_glyphs;
     const QGlyphLayout glyphs = engine->shapedGlyphs(&si);
-    if (gTo > glyphs.numGlyphs || gFrom > gTo) return;
+    if (gTo > glyphs.numGlyphs || gFrom > gTo) return {};
     // Its runs of one face in the order shaped, each as the glyphs it prints.
     std::vector<std::vector<uint32_t>> runs;
     for (int g = gFrom; g < gTo; ++g) {
@@ -67,19 +68,32 @@ void InDrawingOrder(const QTextLayout& layout, const QTextLine& line, std::vecto
       for (size_t other = 0; other < runs.size(); ++other)
         if (si.analysis.bidiLevel % 2 ? other > r : other < r) start += runs[other].size();
       for (size_t k = 0; k < runs[r].size(); ++k) {
-        if (start + k >= drawn.size() || drawn[start + k].glyph != runs[r][k]) return;
-        ordered.push_back(drawn[start + k]);
+        if (start + k >= drawn.size() || drawn[start + k].glyph != runs[r][k]) return {};
+        ordered.push_back(start + k);
       }
     }
   }
-  if (ordered.size() == drawn.size()) drawn.swap(ordered);
+  if (ordered.size() != drawn.size()) ordered.clear();
+  return ordered;
 }
 }  // namespace
 
 LineGlyphs::LineGlyphs(const QTextLayout& layout, int line) : m_line(layout.lineAt(line)) {
   Flatten(m_line.glyphRuns(), m_drawn);
-  InDrawingOrder(layout, m_line, m_drawn);
   m_exact = Read(layout);
+  // Read places the glyphs as glyphRuns gives them; the items keep where each now stands.
+  const std::vector<size_t> order = DrawingOrder(layout, m_line, m_drawn);
+  if (order.empty()) return;
+  std::vector<Placed> drawn(order.size());
+  std::vector<size_t> placeOf(order.size());
+  for (size_t i = 0; i < order.size(); ++i) {
+    drawn[i] = m_drawn[order[i]];
+    placeOf[order[i]] = i;
+  }
+  m_drawn.swap(drawn);
+  for (Item& item : m_items)
+    for (size_t& k : item.flat)
+      if (k != kNotDrawn) k = placeOf[k];
 }
 
 // The glyphs Qt gives for the item's characters relFrom to relTo (from the item's start): from
@@ -89,9 +103,27 @@ std::pair<int, int> LineGlyphs::Item::Range(qsizetype relFrom, qsizetype relTo) 
   return {clusters[relFrom], std::max<int>(clusters[relTo], next - 1)};
 }
 
+template <class Visit>
+bool LineGlyphs::Item::InDrawnOrder(int gFrom, int gTo, Visit visit) const {
+  if (runFirst.empty()) {
+    for (int g = gFrom; g <= gTo; ++g)
+      if (!visit(g)) return false;
+    return true;
+  }
+  for (int last = gTo; last >= gFrom;) {
+    const int first = std::max(runFirst[static_cast<size_t>(last)], gFrom);
+    for (int g = first; g <= last; ++g)
+      if (!visit(g)) return false;
+    last = first - 1;
+  }
+  return true;
+}
+
 // Reads which glyphs of Drawn() each item owns, false where Qt places a part of the line otherwise
-// than the whole (glyphs of several faces in one item, an undrawn glyph that advances) or where
-// the glyphs do not come out as Qt drew them.
+// than the whole (an undrawn glyph that advances) or where the glyphs do not come out as Qt drew
+// them. Qt splits an item drawn with several faces (each glyph carries its face in its top 8
+// bits) into a run per face, from the item's start or, right to left, from its end; each run
+// starts where the one before ends, so a glyph stands where it stands in the whole line.
 bool LineGlyphs::Read(const QTextLayout& layout) {
   QTextEngine* engine = layout.engine();
   const qsizetype from = m_line.textStart(), to = from + m_line.textLength();
@@ -124,19 +156,32 @@ bool LineGlyphs::Read(const QTextLayout& layout) {
     const auto [gFrom, gTo] = item.Range(relFrom, relTo);
     const QGlyphLayout glyphs = engine->shapedGlyphs(&si);
     if (gTo >= glyphs.numGlyphs) return false;
+    const bool rtl = si.analysis.bidiLevel % 2;
+    bool faces = false;
     for (int g = gFrom; g <= gTo; ++g) {
-      if (glyphs.glyphs[g] >> 24 != glyphs.glyphs[gFrom] >> 24 || glyphs.justifications[g].nKashidas != 0) return false;
-      if (glyphs.attributes[g].dontPrint) {
-        // Qt steps over a glyph it does not draw when it draws the whole line, but not when it
-        // places a part of it after that glyph.
-        if (glyphs.advances[g] != 0 || glyphs.justifications[g].space_18d6 != 0) return false;
-        continue;
-      }
-      if (flat >= m_drawn.size() || m_drawn[flat].glyph != (glyphs.glyphs[g] & 0xffffff)) return false;
-      item.flat[static_cast<size_t>(g)] = flat++;
-      if (si.analysis.bidiLevel % 2 && g > item.clusters[relTo])
+      if (glyphs.justifications[g].nKashidas != 0) return false;
+      // Qt steps over a glyph it does not draw when it draws the whole line, but not when it
+      // places a part of it after that glyph.
+      if (glyphs.attributes[g].dontPrint && (glyphs.advances[g] != 0 || glyphs.justifications[g].space_18d6 != 0))
+        return false;
+      faces = faces || glyphs.glyphs[g] >> 24 != glyphs.glyphs[gFrom] >> 24;
+      if (rtl && g > item.clusters[relTo])
         item.shift += (glyphs.advances[g] + QFixed::fromFixed(glyphs.justifications[g].space_18d6)).toReal();
     }
+    if (rtl && faces) {
+      item.runFirst.assign(item.flat.size(), 0);
+      for (int g = gFrom; g <= gTo; ++g) {
+        const bool sameFace = g > gFrom && glyphs.glyphs[g] >> 24 == glyphs.glyphs[g - 1] >> 24;
+        item.runFirst[static_cast<size_t>(g)] = sameFace ? item.runFirst[static_cast<size_t>(g - 1)] : g;
+      }
+    }
+    const bool asDrawn = item.InDrawnOrder(gFrom, gTo, [&](int g) {
+      if (glyphs.attributes[g].dontPrint) return true;
+      if (flat >= m_drawn.size() || m_drawn[flat].glyph != (glyphs.glyphs[g] & 0xffffff)) return false;
+      item.flat[static_cast<size_t>(g)] = flat++;
+      return true;
+    });
+    if (!asDrawn) return false;
   }
   if (flat != m_drawn.size()) return false;
   m_itemOf.resize(static_cast<size_t>(to - from));
@@ -164,12 +209,13 @@ void LineGlyphs::Of(qsizetype from, qsizetype to, std::vector<Placed>& out) cons
     const qsizetype relTo = std::min(item->end, to) - 1 - item->position;
     const auto [gFrom, gTo] = item->Range(std::max(item->start, from) - item->position, relTo);
     const double shift = relTo != item->end - 1 - item->position ? item->shift : 0;
-    for (int g = gFrom; g <= gTo; ++g) {
+    item->InDrawnOrder(gFrom, gTo, [&](int g) {
       const size_t k = item->flat[static_cast<size_t>(g)];
-      if (k == kNotDrawn) continue;
+      if (k == kNotDrawn) return true;
       out.push_back(m_drawn[k]);
       out.back().at.rx() -= shift;
-    }
+      return true;
+    });
   }
 }
 

@@ -30,6 +30,8 @@ class LineGlyphs {
   const std::vector<Placed>& Drawn() const { return m_drawn; }
   // The glyphs drawn for the characters from `from` to `to`.
   void Of(qsizetype from, qsizetype to, std::vector<Placed>& out) const;
+  // Whether the line was read from the text engine, else each range is asked of the line.
+  bool Exact() const { return m_exact; }
 
  private:
   // An item of the line: its characters in the line, its glyphs, and where each glyph is in Drawn().
@@ -40,10 +42,16 @@ class LineGlyphs {
     bool drawn = false;
     const unsigned short* clusters = nullptr;
     std::vector<size_t> flat;
+    // Of a right-to-left item drawn with several faces, which Qt draws face run by face run from
+    // its end: the first glyph of each glyph's run. Empty where the glyphs are drawn in order.
+    std::vector<int> runFirst;
     // A right-to-left item's glyphs asked for short of its last character are placed as if the
     // glyphs after the last character's first were not there.
     double shift = 0;
     std::pair<int, int> Range(qsizetype relFrom, qsizetype relTo) const;
+    // Calls visit(g) on the glyphs gFrom to gTo in the order Qt draws them, until it returns false.
+    template <class Visit>
+    bool InDrawnOrder(int gFrom, int gTo, Visit visit) const;
   };
   bool Read(const QTextLayout& layout);
 

@@ -92,8 +92,9 @@ size_t CodeCount(QPDFObjectHandle font) {
   return widths.isArray() ? WidthCount(widths) : EmbeddedGlyphs(cid);
 }
 
-std::optional<QPDFObjectHandle> WidthsWithNone(QPDFObjectHandle cid, const std::vector<uint16_t>& codes) {
-  if (!cid.isDictionary() || codes.empty()) return std::nullopt;
+std::optional<QPDFObjectHandle> WidthsWithNone(QPDFObjectHandle cid, const std::vector<uint16_t>& codes, size_t codeCount,
+                                               size_t added) {
+  if (!cid.isDictionary() || (codes.empty() && added == 0) || codeCount + added > 0x10000) return std::nullopt;
   const QPDFObjectHandle none = QPDFObjectHandle::newInteger(0);
   QPDFObjectHandle widths = cid.getKey("/W");
   if (HasKey(cid, "/W") && !widths.isArray()) return std::nullopt;
@@ -102,6 +103,10 @@ std::optional<QPDFObjectHandle> WidthsWithNone(QPDFObjectHandle cid, const std::
     for (uint16_t code : codes) {
       listed.push_back(QPDFObjectHandle::newInteger(code));
       listed.push_back(QPDFObjectHandle::newArray({none}));
+    }
+    if (added) {
+      listed.push_back(QPDFObjectHandle::newInteger(static_cast<long long>(codeCount)));
+      listed.push_back(QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>(added, none)));
     }
     return QPDFObjectHandle::newArray(listed);
   }
@@ -113,10 +118,11 @@ std::optional<QPDFObjectHandle> WidthsWithNone(QPDFObjectHandle cid, const std::
       byCode.resize(end, given);
     }
   });
-  if (count == 0) return std::nullopt;
-  bool changed = false;
+  if (count == 0 || (added && count != codeCount)) return std::nullopt;
+  byCode.resize(count + added, none);
+  bool changed = added > 0;
   for (uint16_t code : codes) {
-    if (code >= byCode.size()) return std::nullopt;
+    if (code >= count) return std::nullopt;
     if (byCode[code].isNumber() && byCode[code].getNumericValue() == 0) continue;
     byCode[code] = none;
     changed = true;

@@ -23,10 +23,12 @@ size_t CodeCount(QPDFObjectHandle font);
 QPDFObjectHandle Descendant(QPDFObjectHandle font);
 
 // The descendant's widths with each of the codes (in increasing order, each below CodeCount) given
-// none: its own widths as one run from code 0, or, where it lists none (all its glyphs one width),
-// those codes alone. Nothing where no code's width changes or the widths are not of those shapes
-// (an object of their own among them).
-std::optional<QPDFObjectHandle> WidthsWithNone(QPDFObjectHandle descendant, const std::vector<uint16_t>& codes);
+// none, and as many codes as added after its own (from CodeCount on) given none too: its own
+// widths as one run from code 0, or, where it lists none (all its glyphs one width), those codes
+// alone. Nothing where no code's width changes or the widths are not of those shapes (an object of
+// their own among them, or a count of codes other than theirs).
+std::optional<QPDFObjectHandle> WidthsWithNone(QPDFObjectHandle descendant, const std::vector<uint16_t>& codes,
+                                               size_t codeCount = 0, size_t added = 0);
 
 // The glyph count of a TrueType font's maximum profile; 0 when the font is not whole enough to
 // tell.

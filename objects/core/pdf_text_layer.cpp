@@ -43,8 +43,19 @@ struct FileFont {
   CharacterMap named;    // the map named after the glyphs drawn
   size_t codes = 0;      // how many codes it has
   QPDFObjGen descendant;  // its descendant font, where that is an object of its own
+  // Whether codes may follow its own: its descendant's code n shows glyph n of the font it embeds
+  // and its widths can list more.
+  bool takesCodes = false;
   const PrintedFace* face = nullptr;
   std::set<uint32_t> inDoubt;  // the face's drawings whose first glyphs keep the file's names
+};
+
+// A paired font's descendant written anew: its value, and where it shows hidden codes, the map
+// of its codes to glyphs that its value is to name, as a stream of its own.
+struct NewDescendant {
+  QPDFObjGen descendant;
+  std::string value;  // without a map of codes to glyphs where toGlyph is given
+  std::string toGlyph;
 };
 
 // The font's name without the six capitals and plus sign a subset may carry.
@@ -88,7 +99,8 @@ bool Agrees(const FileFont& font, const PrintedFace& face, std::set<uint32_t>& i
   if (font.name.empty() || font.name != face.name || font.codes != face.glyphs.size() || !face.glyphOf) return false;
   for (const DrawnGlyph& glyph : face.glyphs)
     for (const TextRun& run : glyph.runs)
-      if (run.text >= face.texts.size() || run.count == 0) return false;
+      if (run.text >= face.texts.size() || run.count == 0 || (run.clusterGlyphs && run.cluster >= face.texts.size()))
+        return false;
   for (const auto& [code, units] : font.old) {
     if (code >= face.glyphs.size()) return false;
     std::optional<char32_t> c = OneCharacter(units);
@@ -108,18 +120,31 @@ bool InDoubt(const FileFont& font, size_t code) {
 // text (a glyph of a cluster drawn for none of its characters, such as the second of two marks).
 bool Advances(const PrintedFace& face, uint32_t text) { return !face.Unadvancing(text) && !face.texts[text].empty(); }
 
-// The codes of the face's glyphs drawn for format marks and never with an advance (see
-// PrintedFace::unadvancing).
+// Whether the glyph was drawn for a format mark without an advance (see PrintedFace::unadvancing),
+// and whether it was drawn with one too.
+std::pair<bool, bool> DrawnForMarks(const PrintedFace& face, const DrawnGlyph& glyph) {
+  auto mark = [&](const TextRun& r) { return face.Unadvancing(r.text); };
+  auto advances = [&](const TextRun& r) { return Advances(face, r.text); };
+  return {std::any_of(glyph.runs.begin(), glyph.runs.end(), mark), std::any_of(glyph.runs.begin(), glyph.runs.end(), advances)};
+}
+
+// The codes of the face's glyphs drawn for format marks and never with an advance.
 std::vector<uint16_t> Unadvanced(const PrintedFace& face) {
   std::vector<uint16_t> codes;
-  for (size_t code = 1; code < face.glyphs.size() && code <= 0xFFFF; ++code) {
-    const std::vector<TextRun>& runs = face.glyphs[code].runs;
-    auto mark = [&](const TextRun& r) { return face.Unadvancing(r.text); };
-    auto advances = [&](const TextRun& r) { return Advances(face, r.text); };
-    if (std::any_of(runs.begin(), runs.end(), mark) && std::none_of(runs.begin(), runs.end(), advances))
-      codes.push_back(static_cast<uint16_t>(code));
-  }
+  for (size_t code = 1; code < face.glyphs.size() && code <= 0xFFFF; ++code)
+    if (DrawnForMarks(face, face.glyphs[code]) == std::pair(true, false)) codes.push_back(static_cast<uint16_t>(code));
   return codes;
+}
+
+// The map of a font's codes to the glyphs of the font it embeds, code n glyph n, and after its own
+// codes the hidden codes, each its shared code's glyph: two bytes a code.
+std::string ToGlyph(size_t codes, const std::map<std::pair<uint16_t, uint32_t>, uint16_t>& hidden) {
+  std::vector<uint16_t> glyphs(codes + hidden.size());
+  for (size_t code = 0; code < codes; ++code) glyphs[code] = static_cast<uint16_t>(code);
+  for (const auto& [drawn, shownAs] : hidden) glyphs[shownAs] = drawn.first;
+  std::string bytes;
+  for (uint16_t glyph : glyphs) bytes += {static_cast<char>(glyph >> 8), static_cast<char>(glyph & 0xFF)};
+  return bytes;
 }
 
 // Which of the texts a glyph was drawn for (each with its total count) names it. One drawn with
@@ -173,10 +198,13 @@ class TextLayer {
     std::map<QPDFObjGen, std::vector<uint16_t>> uncounted;
     if (!shared.empty() && !UncountedGlyphs(m_objects, m_pages, shared, uncounted)) return Rewrite::Unreadable;
     for (const auto& [ref, codes] : uncounted) Keep(m_fonts[ref], shared, ref, codes);
+    const std::map<QPDFObjGen, int> fontsOf = FontsOfDescendants();
+    for (auto& [ref, glyphs] : shared)
+      if (OwnsDescendant(m_fonts[ref], fontsOf) && m_fonts[ref].takesCodes) Hide(m_fonts[ref], glyphs);
     std::vector<std::pair<QPDFObjGen, std::string>> maps;  // the maps that changed
     for (auto& [ref, font] : m_fonts)
       if (font.face && font.named != font.old) maps.emplace_back(font.map, WriteCMap(font.named));
-    const std::vector<std::pair<QPDFObjGen, std::string>> narrowed = Narrowed();
+    const std::vector<NewDescendant> narrowed = Narrowed(fontsOf, shared);
     if (Warned()) return Rewrite::Unreadable;
     if (maps.empty() && shared.empty() && narrowed.empty()) return Rewrite::Unchanged;
     if (!shared.empty() &&
@@ -186,33 +214,80 @@ class TextLayer {
       const PdfObjects::Reading reading = m_objects.Read({map}, Reach::Graph);
       update.Stream(reading.Get(map), text);
     }
-    for (const auto& [descendant, value] : narrowed) update.Object(descendant, value);
+    for (const NewDescendant& d : narrowed) {
+      if (d.toGlyph.empty()) {
+        update.Object(d.descendant, d.value);
+        continue;
+      }
+      const QPDFObjGen toGlyph = update.NewNumber();
+      update.NewStream(toGlyph, d.toGlyph);
+      // The value is a dictionary, written as "<< ... >>".
+      update.Object(d.descendant,
+                    d.value.substr(0, d.value.rfind(">>")) + "/CIDToGIDMap " + std::to_string(toGlyph.getObj()) + " 0 R >>");
+    }
     if (Warned()) return Rewrite::Unreadable;
     update.Finish();
     return Rewrite::Rewritten;
   }
 
  private:
-  // The new value of each paired font's descendant whose glyphs drawn only for format marks do not
-  // already have no width (see PrintedFace::unadvancing); a descendant another font names too
-  // keeps its widths.
-  std::vector<std::pair<QPDFObjGen, std::string>> Narrowed() {
+  // How many fonts name each descendant.
+  std::map<QPDFObjGen, int> FontsOfDescendants() const {
     std::map<QPDFObjGen, int> fontsOf;
     for (const auto& [ref, font] : m_fonts) ++fontsOf[font.descendant];
-    std::vector<std::pair<QPDFObjGen, std::string>> narrowed;
+    return fontsOf;
+  }
+
+  // Whether the font is paired and its descendant is an object of its own that no other font
+  // names: its widths may change.
+  static bool OwnsDescendant(const FileFont& font, const std::map<QPDFObjGen, int>& fontsOf) {
+    return font.face && font.descendant.getObj() > 0 && fontsOf.at(font.descendant) == 1;
+  }
+
+  // Gives each shared code whose glyph was drawn with and without an advance a hidden code after
+  // the font's own for each format mark it was drawn for (see SharedGlyphs::hidden).
+  static void Hide(FileFont& font, SharedGlyphs& glyphs) {
+    const PrintedFace& face = *font.face;
+    for (const auto& [code, glyph] : glyphs.shared) {
+      if (DrawnForMarks(face, *glyph) != std::pair(true, true)) continue;
+      for (const TextRun& run : glyph->runs) {
+        if (!face.Unadvancing(run.text) || face.texts[run.text].empty() || glyphs.hidden.count({code, run.text}) ||
+            font.codes + glyphs.hidden.size() > 0xFFFF)
+          continue;
+        const uint16_t hidden = static_cast<uint16_t>(font.codes + glyphs.hidden.size());
+        glyphs.hidden.emplace(std::pair(code, run.text), hidden);
+        glyphs.named.resize(hidden + 1, kNoText);
+        glyphs.named[hidden] = run.text;
+        font.named[hidden] = face.texts[run.text];
+      }
+    }
+  }
+
+  // The new descendant of each paired font whose glyphs drawn only for format marks do not already
+  // have no width (see PrintedFace::unadvancing), or that shows hidden codes; a descendant another
+  // font names too keeps its widths.
+  std::vector<NewDescendant> Narrowed(const std::map<QPDFObjGen, int>& fontsOf,
+                                      const std::map<QPDFObjGen, SharedGlyphs>& shared) {
+    std::vector<NewDescendant> narrowed;
     for (const auto& [ref, font] : m_fonts) {
-      if (!font.face || font.descendant.getObj() <= 0 || fontsOf[font.descendant] > 1) continue;
+      if (!OwnsDescendant(font, fontsOf)) continue;
       std::vector<uint16_t> codes = Unadvanced(*font.face);
       std::erase_if(codes, [&](uint16_t code) { return InDoubt(font, code); });
-      if (codes.empty()) continue;
+      auto glyphs = shared.find(ref);
+      const std::map<std::pair<uint16_t, uint32_t>, uint16_t> none;
+      const std::map<std::pair<uint16_t, uint32_t>, uint16_t>& hidden = glyphs == shared.end() ? none : glyphs->second.hidden;
+      if (codes.empty() && hidden.empty()) continue;
       // Its dictionary alone: the objects it names (the embedded font among them) keep their numbers.
       const PdfObjects::Reading reading = m_objects.Read({font.descendant}, Reach::Named);
       QPDFObjectHandle descendant = reading.Get(font.descendant);
-      const std::optional<QPDFObjectHandle> widths = WidthsWithNone(descendant, codes);
+      const std::optional<QPDFObjectHandle> widths = WidthsWithNone(descendant, codes, font.codes, hidden.size());
+      // The hidden codes are named and shown already: their widths must follow.
+      if (!widths && !hidden.empty()) throw std::runtime_error("hidden codes a font's widths cannot take");
       if (!widths) continue;
       QPDFObjectHandle value = descendant.shallowCopy();
       value.replaceKey("/W", *widths);
-      narrowed.emplace_back(font.descendant, value.unparse());
+      if (!hidden.empty()) value.removeKey("/CIDToGIDMap");
+      narrowed.push_back({font.descendant, value.unparse(), hidden.empty() ? std::string() : ToGlyph(font.codes, hidden)});
     }
     return narrowed;
   }
@@ -321,7 +396,11 @@ class TextLayer {
           font.map = map.getObjGen();
           font.name = FontName(dict.getKey("/BaseFont"));
           font.codes = CodeCount(dict);
-          if (QPDFObjectHandle cid = Descendant(dict); cid.isIndirect()) font.descendant = cid.getObjGen();
+          if (QPDFObjectHandle cid = Descendant(dict); cid.isIndirect()) {
+            font.descendant = cid.getObjGen();
+            font.takesCodes = cid.isDictionary() && cid.getKey("/CIDToGIDMap").isNameAndEquals("/Identity") &&
+                              WidthsWithNone(cid, {}, font.codes, 1).has_value();
+          }
           std::shared_ptr<Buffer> data = map.getStreamData(qpdf_dl_generalized);
           std::string_view text(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
           if (font.map.getObj() > 0 && ReadCMap(text, font.old)) {
@@ -361,12 +440,13 @@ class TextLayer {
   }
 
   // Names each code after the characters its glyph was drawn for (see Naming), in font.named;
-  // codes drawn for several texts are handed to the spans.
+  // codes drawn for several texts, or that begin clusters drawn out of order, are handed to the
+  // spans.
   static void Name(const QPDFObjGen& ref, FileFont& font, std::map<QPDFObjGen, SharedGlyphs>& shared) {
     const PrintedFace& face = *font.face;
     CharacterMap& named = font.named;
     named = font.old;
-    SharedGlyphs glyphs{&face, std::vector<uint32_t>(face.glyphs.size(), kNoText), {}, {}};
+    SharedGlyphs glyphs{&face, std::vector<uint32_t>(face.glyphs.size(), kNoText), {}, {}, {}};
     for (size_t code = 0; code < face.glyphs.size(); ++code) {
       if (InDoubt(font, code)) {
         // Its showings are not wrapped: which were drawn for which text is not known.
@@ -393,7 +473,9 @@ class TextLayer {
       } else {
         named[static_cast<uint32_t>(code)] = face.texts[best->text];
       }
-      if (totals.size() > 1) glyphs.shared[static_cast<uint16_t>(code)] = &glyph;
+      const bool beginsClusters =
+          std::any_of(glyph.runs.begin(), glyph.runs.end(), [](const TextRun& r) { return r.clusterGlyphs > 0; });
+      if (totals.size() > 1 || beginsClusters) glyphs.shared[static_cast<uint16_t>(code)] = &glyph;
     }
     if (!glyphs.shared.empty()) shared.emplace(ref, std::move(glyphs));
   }

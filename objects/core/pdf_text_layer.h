@@ -14,10 +14,15 @@
 namespace pdftext {
 
 // A glyph drawn count times in a row for the same text (an index into its face's texts; the
-// second glyph of a character drawn with two has an empty text).
+// second glyph of a character drawn with two has an empty text). Where clusterGlyphs is not 0,
+// each of those drawings began a cluster drawn out of its characters' order (a vowel sign drawn
+// before its consonant): it and the glyphs the face drew right after it, clusterGlyphs in all,
+// read together as the cluster's text (texts[cluster]), while each is named after its own text.
 struct TextRun {
   uint32_t text = 0;
   uint32_t count = 0;
+  uint32_t cluster = 0;
+  uint32_t clusterGlyphs = 0;
 };
 
 // One glyph of a face and the texts it was drawn for, run by run in the order drawn.
@@ -41,7 +46,8 @@ struct PrintedFace {
   // space's glyph and no advance, while the file's font gives that glyph a space's width: a reader
   // that places characters by their widths sees it reach over the next glyph and breaks the line
   // there. A glyph drawn only for such texts is given no width; one drawn for other texts too (the
-  // space of the face that draws the mark) keeps its width and is named after those.
+  // space of the face that draws the mark) keeps its width and is named after those, and its
+  // showings for each mark show a code the font is given for that mark: the same glyph, no width.
   std::vector<bool> unadvancing;
   // The face's own character map: the glyph it gives a character, 0 for none.
   std::function<uint32_t(char32_t)> glyphOf;
@@ -76,7 +82,8 @@ size_t FilesReadWhole();
 // characters drawn with its glyph (a character the face gives that glyph first, else those drawn
 // most), and wraps each showing of a glyph drawn for other characters (a radical where its
 // ideograph shares the glyph, a combining sequence drawn as its precomposed character) in marked
-// content whose actual text is those characters. Any other font keeps its map. The file is read
+// content whose actual text is those characters, and the showings of a cluster drawn out of its
+// characters' order in one such span of the cluster. Any other font keeps its map. The file is read
 // from path; the new file, if any, goes to the sink (on Unchanged and Unreadable the sink may
 // still have had a part of it): the maps and content streams that changed in the places of the
 // old ones where the file is laid out as Qt writes it, else the file as it was, byte for byte,

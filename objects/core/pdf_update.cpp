@@ -33,7 +33,14 @@ std::string Entry(unsigned long long offset, int generation, char kind) {
 
 PdfUpdate::PdfUpdate(Sink sink, const FileTrailer& trailer, std::shared_ptr<const FileLayout> layout, InputSource& file,
                      size_t held)
-    : m_sink(std::move(sink)), m_file(file), m_held(held), m_layout(std::move(layout)), m_objects(trailer.size), m_kept(trailer.kept) {}
+    : m_sink(std::move(sink)),
+      m_file(file),
+      m_held(held),
+      m_layout(std::move(layout)),
+      m_objects(trailer.size),
+      m_kept(trailer.kept),
+      m_firstNew(std::max(m_objects, static_cast<long long>(m_layout->index.size()))),
+      m_nextNew(m_firstNew) {}
 
 void PdfUpdate::Put(std::string_view bytes) {
   if (!m_sink(bytes)) throw std::runtime_error("output refused");
@@ -109,11 +116,8 @@ unsigned long long PdfUpdate::NewOffset(size_t index) const {
   return static_cast<unsigned long long>(static_cast<long long>(m_layout->placed[index].offset) + by);
 }
 
-void PdfUpdate::Stream(QPDFObjectHandle stream, std::string_view data) {
-  if (!stream.isStream()) throw std::runtime_error("a new stream that is no stream");
-  const QPDFObjGen og = stream.getObjGen();
+std::string PdfUpdate::StreamObject(QPDFObjGen og, QPDFObjectHandle dict, std::string_view data) {
   const std::string packed = Compressed(data);
-  QPDFObjectHandle dict = stream.getDict().shallowCopy();
   for (const char* key : {"/Filter", "/DecodeParms", "/DL", "/F", "/FFilter", "/FDecodeParms"}) dict.removeKey(key);
   dict.replaceKey("/Filter", QPDFObjectHandle::newName("/FlateDecode"));
   dict.replaceKey("/Length", QPDFObjectHandle::newInteger(static_cast<long long>(packed.size())));
@@ -123,7 +127,27 @@ void PdfUpdate::Stream(QPDFObjectHandle stream, std::string_view data) {
   std::string object;
   object.reserve(head.size() + packed.size() + tail.size());
   object.append(head).append(packed).append(tail);
-  Give(og, std::move(object));
+  return object;
+}
+
+void PdfUpdate::Stream(QPDFObjectHandle stream, std::string_view data) {
+  if (!stream.isStream()) throw std::runtime_error("a new stream that is no stream");
+  Give(stream.getObjGen(), StreamObject(stream.getObjGen(), stream.getDict().shallowCopy(), data));
+}
+
+QPDFObjGen PdfUpdate::NewNumber() {
+  if (m_nextNew >= 8388607) throw std::runtime_error("no number left for a new object");
+  return QPDFObjGen(static_cast<int>(m_nextNew++), 0);
+}
+
+void PdfUpdate::NewStream(QPDFObjGen og, std::string_view data) {
+  if (og.getObj() < m_firstNew || og.getObj() >= m_nextNew || og.getGen() != 0)
+    throw std::runtime_error("a new object under a number not given for one");
+  std::string object = StreamObject(og, QPDFObjectHandle::newDictionary(), data);
+  if (m_mode == Mode::Undecided) Decide();
+  if (m_mode == Mode::Appended) return Give(og, std::move(object));
+  // In place it follows every object of the file.
+  if (!m_new.emplace(og.getObj(), std::move(object)).second) throw std::runtime_error("one object given twice");
 }
 
 void PdfUpdate::Object(QPDFObjGen og, std::string_view value) {
@@ -171,9 +195,11 @@ void PdfUpdate::FinishInPlace() {
   PassTo(m_layout->placed.size());
   for (const auto& [index, object] : m_behind) m_moved.emplace_back(index, PutOnItsOwnLine(object));
   std::sort(m_moved.begin(), m_moved.end());
+  std::map<long long, unsigned long long> added;  // where each object under a new number starts
+  for (const auto& [number, object] : m_new) added.emplace(number, PutOnItsOwnLine(object));
   const unsigned long long at = m_size;
   const std::vector<uint32_t>& placedAt = m_layout->index;
-  const long long objects = std::max(m_objects, static_cast<long long>(placedAt.size()));
+  const long long objects = m_new.empty() ? m_firstNew : m_new.rbegin()->first + 1;
   // Numbers the file does not use stay free, as they were.
   std::string section = "xref\n0 " + std::to_string(objects) + "\n";
   for (long long number = 0; number < objects; ++number) {
@@ -181,6 +207,8 @@ void PdfUpdate::FinishInPlace() {
                                                                              : FileLayout::kNotPlaced;
     if (index != FileLayout::kNotPlaced) {
       section += Entry(NewOffset(index), m_layout->placed[index].generation, 'n');
+    } else if (auto a = added.find(number); a != added.end()) {
+      section += Entry(a->second, 0, 'n');
     } else {
       section += Entry(0, number == 0 ? 65535 : 0, 'f');
     }

@@ -1,13 +1,15 @@
-// New versions of some of a PDF file's objects (streams, and the dictionaries of fonts), under their own numbers. Where the file is laid
+// New versions of some of a PDF file's objects (streams, and the dictionaries of fonts), under
+// their own numbers, and a few new streams under numbers past the file's. Where the file is laid
 // out as one revision with a plain cross-reference table, each object in place and ending where
-// the next begins (as Qt writes it), the new objects take the old ones' places and a new table
-// lists every object where it now is. Any other file is kept byte for byte and the new objects
-// follow it as an incremental update: a cross-reference section of them and a trailer that points
-// back at the file's own. The file passes through in pieces either way, and each new object is
-// written as soon as the copy can take it: in place when the copy reaches its place (a few wait
-// for the copy, so that objects given out of the file's order still take their places; one whose
-// place the copy has passed goes after the objects, before the table), in an update at once after
-// the file. What is kept to the end grows with the objects replaced, not with the file.
+// the next begins (as Qt writes it), the new objects take the old ones' places (a new number's
+// goes after the file's objects) and a new table lists every object where it now is. Any other
+// file is kept byte for byte and the new objects follow it as an incremental update: a
+// cross-reference section of them and a trailer that points back at the file's own. The file
+// passes through in pieces either way, and each new object is written as soon as the copy can
+// take it: in place when the copy reaches its place (a few wait for the copy, so that objects
+// given out of the file's order still take their places; one whose place the copy has passed goes
+// after the objects, before the table), in an update at once after the file. What is kept to the
+// end grows with the objects replaced and added, not with the file.
 #pragma once
 #include "objects/core/qpdf_compat.h"  // before the library's headers
 
@@ -48,6 +50,11 @@ class PdfUpdate {
   void Stream(QPDFObjectHandle stream, std::string_view data);
   // The new value of an object that is not a stream, under its number, as written.
   void Object(QPDFObjGen og, std::string_view value);
+  // A number past every number the file uses, for an object it does not have yet: the new objects
+  // that name it may be given before it.
+  QPDFObjGen NewNumber();
+  // A new stream of the data, compressed, under a number NewNumber gave.
+  void NewStream(QPDFObjGen og, std::string_view data);
   // The rest of the file and the table. The file as it was when no object was given.
   void Finish();
 
@@ -60,6 +67,8 @@ class PdfUpdate {
 
   // Places the object written whole (its number, value and end) as the file's layout lets it.
   void Give(QPDFObjGen og, std::string object);
+  // The stream written whole: its dictionary but for its length and filters, its data compressed.
+  static std::string StreamObject(QPDFObjGen og, QPDFObjectHandle dict, std::string_view data);
   void Put(std::string_view bytes);
   void CopyTo(unsigned long long end);  // the file from where the copy stands up to end
   void Decide();
@@ -80,6 +89,8 @@ class PdfUpdate {
   unsigned long long m_read = 0;  // of the file, copied so far
   long long m_objects = 0;        // the file's size in objects
   std::string m_kept;             // the trailer's entries kept, as written
+  long long m_firstNew = 0;       // the first number past the file's, and the next one to give
+  long long m_nextNew = 0;
 
   // In place: which objects a new object replaces, how many the copy has passed, and where they
   // now stand: an object copied as it was stands as far from where it stood as the copy had moved
@@ -92,6 +103,7 @@ class PdfUpdate {
   std::map<size_t, std::string> m_waiting;  // new objects ahead of the copy, by their index
   size_t m_waitingBytes = 0;
   std::vector<std::pair<size_t, std::string>> m_behind;  // new objects whose place the copy had passed
+  std::map<long long, std::string> m_new;  // objects under numbers past the file's, written last
 
   // Appended: each new object and where it starts.
   std::vector<std::pair<QPDFObjGen, unsigned long long>> m_appended;

@@ -44,4 +44,61 @@ TEST(PdfPrintClustersTest, TextOfAScriptNoFaceDrawsPrintsAsQtDrawsIt) {
   pdfprint::ExpectSoundFile(pdf, lines, {}, 100 * 1024);
 }
 
+// Clusters whose vowel signs are drawn before or around their consonants, printed in a face of
+// their script (Devanagari's are in print_text_naming_test.cpp): a reader of actual text reads each cluster as typed, one that ignores it reads
+// each glyph as its own character in the order drawn (as the face's own map names it). The file
+// stays whole and is drawn as Qt draws it.
+struct ReorderedCase {
+  const char* name;
+  const char* package;
+  const char* file;
+  std::vector<std::u16string> lines;
+  std::vector<std::u16string> drawn;  // each glyph's own character, in the order drawn
+};
+
+void PrintTo(const ReorderedCase& c, std::ostream* os) { *os << c.name; }
+
+class PdfPrintReorderedTest : public ::testing::TestWithParam<ReorderedCase> {};
+
+TEST_P(PdfPrintReorderedTest, AClusterDrawnOutOfOrderReadsAsTyped) {
+  const ReorderedCase& c = GetParam();
+  const pdfprint::TestFont font(c.package, c.file);
+  const Style style{font.family().c_str()};
+  const std::u16string pdf = objtest::MakeTempDir() + u"reordered.pdf";
+  pdfprint::PrintLines(pdf, c.lines, style);
+  pdfprint::ExpectReadsBack(pdf, c.lines);
+  pdfprint::ExpectReadsByMaps(pdf, c.drawn);
+  pdfprint::ExpectSoundFile(pdf, c.lines, style, 100 * 1024);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, PdfPrintReorderedTest,
+    ::testing::Values(
+        ReorderedCase{"Bengali", "fonts-lohit-beng-bengali", "Lohit-Bengali.ttf", {u"কি", u"কো", u"কিতাব"},
+                      {u"িক", u"েকা", u"িকতাব"}},
+        ReorderedCase{"Tamil", "fonts-lohit-taml", "Lohit-Tamil.ttf", {u"கொ", u"கெ", u"கொடு"}, {u"ெகா", u"ெக", u"ெகாடு"}},
+        ReorderedCase{"Malayalam", "fonts-lohit-mlym", "Lohit-Malayalam.ttf", {u"കൊ", u"കെ", u"കൊടി"},
+                      {u"െകാ", u"െക", u"െകാടി"}},
+        ReorderedCase{"Sinhala", "fonts-lklug-sinhala", "lklug.ttf", {u"කෙ", u"කො", u"කෙල"}, {u"ෙක", u"ෙකා", u"ෙකල"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A cluster drawn out of order beside Latin and Japanese on one line, its face a fallback of the
+// sheet's, in regular and in the bold Qt makes up for a face without one (each glyph shown again
+// in a span of its own): the line reads as typed.
+TEST(PdfPrintClustersTest, AClusterDrawnOutOfOrderBesideOtherScriptsReadsAsTyped) {
+  const pdfprint::TestFont devanagari("fonts-lohit-deva", "Lohit-Devanagari.ttf");
+  const std::vector<std::u16string> lines = {u"済 कि OK", u"किताब 2024年 Note"};
+  for (bool bold : {false, true}) {
+    SCOPED_TRACE(bold ? "bold" : "regular");
+    const Style style{Style().face, 40, bold};
+    const std::u16string pdf = objtest::MakeTempDir() + u"mixed.pdf";
+    pdfprint::PrintLines(pdf, lines, style);
+    pdfprint::ExpectReadsBack(pdf, lines);
+    // A reader without actual text is compared in regular only: pdf2txt splits the lines of a
+    // bold Qt makes up elsewhere than they were drawn.
+    if (!bold) pdfprint::ExpectReadsByMaps(pdf, {u"済 िक OK", u"िकताब 2024年 Note"});
+    pdfprint::ExpectSoundFile(pdf, lines, style, 100 * 1024);
+  }
+}
+
 }  // namespace

@@ -212,10 +212,13 @@ std::string Shows(const std::vector<uint32_t>& codes, const std::string& font = 
 
 // ---- what a printer drew -----------------------------------------------------------------------
 
-// One glyph drawn for a text.
+// One glyph drawn for a text; one that begins a cluster drawn out of its characters' order holds
+// the cluster's text and glyph count.
 struct Draw {
   uint32_t glyph;
   std::u16string text;
+  std::u16string cluster = {};
+  uint32_t clusterGlyphs = 0;
 };
 
 // A face as the recorder hands it over, with the codes the writer shows for its glyphs in the
@@ -235,14 +238,20 @@ Drawing Drawn(const std::string& name, const std::vector<Draw>& draws, const std
   for (const Draw& draw : draws) {
     auto [code, added] = codeOf.try_emplace(draw.glyph, static_cast<uint32_t>(d.face.glyphs.size()));
     if (added) d.face.glyphs.push_back({draw.glyph, {}});
-    uint32_t text = 0;
-    while (text < d.face.texts.size() && d.face.texts[text] != draw.text) ++text;
-    if (text == d.face.texts.size()) d.face.texts.push_back(draw.text);
+    auto indexOf = [&](const std::u16string& units) {
+      uint32_t text = 0;
+      while (text < d.face.texts.size() && d.face.texts[text] != units) ++text;
+      if (text == d.face.texts.size()) d.face.texts.push_back(units);
+      return text;
+    };
+    const uint32_t text = indexOf(draw.text);
+    const uint32_t cluster = draw.clusterGlyphs ? indexOf(draw.cluster) : 0;
     std::vector<pdftext::TextRun>& runs = d.face.glyphs[code->second].runs;
-    if (!runs.empty() && runs.back().text == text) {
+    if (!runs.empty() && runs.back().text == text && runs.back().cluster == cluster &&
+        runs.back().clusterGlyphs == draw.clusterGlyphs) {
       ++runs.back().count;
     } else {
-      runs.push_back({text, 1});
+      runs.push_back({text, 1, cluster, draw.clusterGlyphs});
     }
     d.codes.push_back(code->second);
   }
@@ -328,6 +337,7 @@ class Showings : public QPDFObjectHandle::ParserCallbacks {
           m_operands[1].getKey("/ActualText").isString()) {
         const std::string text = m_operands[1].getKey("/ActualText").getStringValue();
         actual = text.substr(0, 2) == "\xFE\xFF" ? "=" + Hex(text.substr(2)) : "=?";
+        spans.push_back(actual);
       }
       m_spans.push_back(actual);
     } else if (op == "EMC") {
@@ -349,6 +359,7 @@ class Showings : public QPDFObjectHandle::ParserCallbacks {
   }
 
   std::vector<std::string> shown;
+  std::vector<std::string> spans;  // the actual text of each span, in order
 
  private:
   std::vector<QPDFObjectHandle> m_operands;
@@ -390,13 +401,16 @@ class Reading {
   std::string MapText(size_t page, const std::string& resource = "/F1") {
     return Data(Font(page, resource).getKey("/ToUnicode"));
   }
-  std::vector<std::string> Shown(size_t page) {
-    Showings showings;
-    QPDFPageObjectHelper(Pages().at(page)).parseContents(&showings);
-    return showings.shown;
-  }
+  std::vector<std::string> Shown(size_t page) { return Read(page).shown; }
+  std::vector<std::string> Spans(size_t page) { return Read(page).spans; }
 
  private:
+  Showings Read(size_t page) {
+    Showings showings;
+    QPDFPageObjectHelper(Pages().at(page)).parseContents(&showings);
+    return showings;
+  }
+
   std::string m_bytes;
   QPDF m_pdf;
 };
@@ -838,7 +852,8 @@ Drawing WithMarks(Drawing d, std::u16string_view marks) {
 // A glyph drawn only for format marks (and for no text beside them) has no width, whether the
 // font lists its widths (as runs or ranges) or gives every glyph one; every other code keeps its
 // width. A glyph drawn for a space and for marks keeps the space's width and is named after the
-// space however often the marks were drawn; their showings read as the marks.
+// space however often the marks were drawn; their showings show a code of their own after the
+// font's, named after the mark and of no width.
 TEST(PdfTextLayerTest, AGlyphDrawnOnlyForFormatMarksHasNoWidth) {
   const std::map<char32_t, uint32_t> chars = {{U' ', 1}, {U'A', 34}, {U'\u200B', 3}, {U'\u2060', 1}};
   const Drawing drawing =
@@ -847,17 +862,16 @@ TEST(PdfTextLayerTest, AGlyphDrawnOnlyForFormatMarksHasNoWidth) {
                       chars),
                 u"\u200B\u2060");
   const std::u16string nul(1, u'\0');
-  const CharacterMap names = {{0, nul}, {1, u"A"}, {2, u"\u200B"}, {3, u" "}};
-  const std::vector<std::string> shown = {"0001", "0002", "0001", As("0002", u""), "0003",
-                                          As("0003", u"\u2060"), As("0003", u"\u2060"), As("0003", u"\u2060")};
+  const CharacterMap names = {{0, nul}, {1, u"A"}, {2, u"\u200B"}, {3, u" "}, {4, u"\u2060"}};
+  const std::vector<std::string> shown = {"0001", "0002", "0001", As("0002", u""), "0003", "0004", "0004", "0004"};
   struct Case {
     const char* name;
     std::string widths;  // as Qt writes them for the four codes ("" for its list)
     std::string mended;
   } cases[] = {
-      {"listed", "", "[ 0 [ 1000 1000 0 1000 ] ]"},
-      {"listed with a range", "/W [0 [1000 1000] 2 3 500]", "[ 0 [ 1000 1000 0 500 ] ]"},
-      {"one width", kOneWidth, "[ 2 [ 0 ] ]"},
+      {"listed", "", "[ 0 [ 1000 1000 0 1000 0 ] ]"},
+      {"listed with a range", "/W [0 [1000 1000] 2 3 500]", "[ 0 [ 1000 1000 0 500 0 ] ]"},
+      {"one width", kOneWidth, "[ 2 [ 0 ] 4 [ 0 ] ]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -882,6 +896,71 @@ TEST(PdfTextLayerTest, AGlyphDrawnOnlyForFormatMarksHasNoWidth) {
   named.widths = "/W [0 [1000 1000 0]]";
   EXPECT_EQ(pdftext::MendTextLayer(QtDocument({named}, {{Shows(marksOnly.codes)}}), {marksOnly.face}, again), Rewrite::Unchanged);
   EXPECT_EQ(again, "untouched");
+}
+
+std::string WithUpdate(const std::string& pdf);
+
+// The face's space glyph drawn for a space and for two format marks without an advance, and for
+// no character in a mark's cluster: each mark's showings show a code of its own after the font's
+// (a new code for each mark, named after it), drawn with the space's glyph (the descendant's map
+// of codes to glyphs, a stream added to the file, in place or in an update) and of no width; the
+// space and the showing for no character keep the space's code and width. Where the font's codes
+// are not the glyphs of the font it embeds, no code is added, and the marks' showings read as the
+// marks through their spans alone.
+TEST(PdfTextLayerTest, AMarkDrawnWithASpacesGlyphShowsACodeOfItsOwnWithNoWidth) {
+  const std::u16string nul(1, u'\0');
+  const Drawing drawing = WithMarks(Drawn(kNoto,
+                                          {{34, u"A"}, {1, u"\u200B"}, {34, u"A"}, {1, u" "}, {1, u"\uFEFF"}, {1, u""},
+                                           {1, u"\u200B"}, {1, u"\u200B"}},
+                                          {{U' ', 1}, {U'A', 34}, {U'\u200B', 1}, {U'\uFEFF', 1}}),
+                                    u"\u200B\uFEFF");
+  const std::string qt = QtDocument({FontOf(drawing)}, {{Shows(drawing.codes)}});
+  // Codes 0, 1 and 2 show glyphs 0, 1 and 2 of the embedded font; 3 and 4 show glyph 2 too.
+  const std::string toGlyph = std::string("\0\0\0\1\0\2\0\2\0\2", 10);
+  struct Case {
+    const char* name;
+    std::string pdf;
+    std::string widths;  // the descendant's widths after the mend
+  } cases[] = {
+      {"in place", qt, "[ 0 [ 1000 1000 1000 0 0 ] ]"},
+      {"in an update", WithUpdate(qt), "[ 0 [ 1000 1000 1000 0 0 ] ]"},
+      {"one width", [&] {
+         FontParts font = FontOf(drawing);
+         font.widths = kOneWidth;
+         return QtDocument({font}, {{Shows(drawing.codes)}});
+       }(), "[ 3 [ 0 0 ] ]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out;
+    ASSERT_EQ(pdftext::MendTextLayer(c.pdf, {drawing.face}, out), Rewrite::Rewritten);
+    Reading back(out);
+    EXPECT_TRUE(back.Clean());
+    EXPECT_EQ(back.Map(0), (CharacterMap{{0, nul}, {1, u"A"}, {2, u" "}, {3, u"\u200B"}, {4, u"\uFEFF"}}));
+    EXPECT_EQ(back.Shown(0), (std::vector<std::string>{"0001", "0003", "0001", "0002", "0004", As("0002", u""), "0003", "0003"}));
+    QPDFObjectHandle descendant = back.Font(0, "/F1").getKey("/DescendantFonts").getArrayItem(0);
+    EXPECT_EQ(descendant.getKey("/W").unparse(), c.widths);
+    ASSERT_TRUE(descendant.getKey("/CIDToGIDMap").isStream());
+    EXPECT_EQ(Reading::Data(descendant.getKey("/CIDToGIDMap")), toGlyph);
+  }
+  // A string of several codes is shown anew with the mark's code in its place.
+  const Drawing pair = WithMarks(Drawn(kNoto, {{34, u"A"}, {1, u"\u200B"}, {1, u" "}}, {{U' ', 1}, {U'A', 34}}), u"\u200B");
+  std::string paired;
+  const std::string twoInOne = QtDocument({FontOf(pair)}, {{"BT\n/F1 40 Tf\n<00010002> Tj\n<0002> Tj\nET\n"}});
+  ASSERT_EQ(pdftext::MendTextLayer(twoInOne, {pair.face}, paired), Rewrite::Rewritten);
+  EXPECT_EQ(Reading(paired).Shown(0), (std::vector<std::string>{"00010003", "0002"}));
+  FontParts other = FontOf(drawing);
+  other.toGlyph = "/Other";
+  std::string out;
+  ASSERT_EQ(pdftext::MendTextLayer(QtDocument({other}, {{Shows(drawing.codes)}}), {drawing.face}, out), Rewrite::Rewritten);
+  Reading back(out);
+  EXPECT_TRUE(back.Clean());
+  EXPECT_EQ(back.Map(0), (CharacterMap{{0, nul}, {1, u"A"}, {2, u" "}}));
+  EXPECT_EQ(back.Shown(0), (std::vector<std::string>{"0001", As("0002", u"\u200B"), "0001", "0002", As("0002", u"\uFEFF"),
+                                                     As("0002", u""), As("0002", u"\u200B"), As("0002", u"\u200B")}));
+  QPDFObjectHandle descendant = back.Font(0, "/F1").getKey("/DescendantFonts").getArrayItem(0);
+  EXPECT_EQ(descendant.getKey("/W").unparse(), "[ 0 [ 1000 1000 1000 ] ]");
+  EXPECT_EQ(descendant.getKey("/CIDToGIDMap").unparse(), "/Other");
 }
 
 // A descendant that another font of the file names too (its widths that font's as well) keeps
@@ -1032,6 +1111,110 @@ TEST(PdfTextLayerTest, TheSecondStrokeOfAMadeUpBoldIsNotCounted) {
   EXPECT_TRUE(back.Clean());
   EXPECT_EQ(back.Map(0), (CharacterMap{{0, std::u16string(1, u'\0')}, {1, u"長"}, {2, u"上"}}));
   EXPECT_EQ(back.Shown(0), (std::vector<std::string>{"0001", "0001=?", As("0001", u"⻑"), "0001=?", "0002", "0002=?"}));
+}
+
+// ---- a cluster drawn out of its characters' order ---------------------------------------------
+
+// Glyphs of Indic vowel signs drawn before or around their consonants: ि before क, the two parts
+// of Tamil ொ (ெ and ா) around க; beside them a Latin letter and a glyph a radical and its
+// ideograph share.
+const std::map<char32_t, uint32_t> kIndicChars = {
+    {U'\u0915', 50}, {U'\u093F', 60},                   // क ि
+    {U'\u0B95', 71}, {U'\u0BC6', 70}, {U'\u0BBE', 72},  // க ெ ா
+    {U'A', 34},      {U'\u2ED1', 900}, {U'\u9577', 900},  // ⻑ 長
+};
+const std::string kLohit = "Lohit-Devanagari";
+
+// The actual text of a span as read back ("=0915093F").
+std::string Actual(std::u16string_view text) { return "=" + pdftext::HexUnits(text); }
+
+// Each glyph of the cluster keeps the name of its own character; the showings of its glyphs,
+// one after the other, stand in one span whose actual text is the cluster, with whatever else its
+// first and last showings show. The first glyph begins the cluster only where it was drawn to.
+TEST(PdfTextLayerTest, TheShowingsOfAClusterDrawnOutOfOrderReadAsTheClusterInOneSpan) {
+  const std::u16string nul(1, u'\0');
+  const Draw ki{60, u"\u093F", u"कि", 2}, ka{50, u"क"};
+  const std::string bold =
+      "BT\n/F1 40 Tf\n100 -135 Td <0001> Tj\n/Span << /ActualText <> >> BDC\n101 -135 Td <0001> Tj\nEMC\n"
+      "120 -135 Td <0002> Tj\n/Span << /ActualText <> >> BDC\n121 -135 Td <0002> Tj\nEMC\nET\n";
+  struct Case {
+    const char* name;
+    std::vector<Draw> draws;
+    std::string content;  // the page's, where not each code shown on its own
+    CharacterMap names;
+    std::vector<std::string> shown, spans;
+  } cases[] = {
+      {"a vowel sign before its consonant", {ki, ka}, "", {{0, nul}, {1, u"\u093F"}, {2, u"क"}},
+       {As("0001", u"कि"), As("0002", u"कि")}, {Actual(u"कि")}},
+      {"two clusters and the consonant alone between", {ki, ka, ka, ki, ka}, "", {{0, nul}, {1, u"\u093F"}, {2, u"क"}},
+       {As("0001", u"कि"), As("0002", u"कि"), "0002", As("0001", u"कि"), As("0002", u"कि")}, {Actual(u"कि"), Actual(u"कि")}},
+      {"the vowel sign drawn alone first", {{60, u"\u093F"}, ki, ka}, "", {{0, nul}, {1, u"\u093F"}, {2, u"क"}},
+       {"0001", As("0001", u"कि"), As("0002", u"कि")}, {Actual(u"कि")}},
+      {"a sign in two parts around its consonant",
+       {{70, u"\u0BC6", u"கொ", 3}, {71, u"க"}, {72, u"\u0BBE"}}, "",
+       {{0, nul}, {1, u"\u0BC6"}, {2, u"க"}, {3, u"\u0BBE"}},
+       {As("0001", u"கொ"), As("0002", u"கொ"), As("0003", u"கொ")}, {Actual(u"கொ")}},
+      {"showings of other glyphs beside it", {{34, u"A"}, ki, ka, {34, u"A"}}, "BT\n/F1 40 Tf\n<00010002> Tj\n<00030001> Tj\nET\n",
+       {{0, nul}, {1, u"A"}, {2, u"\u093F"}, {3, u"क"}},
+       {As("00010002", u"AकिA"), As("00030001", u"AकिA")}, {Actual(u"AकिA")}},
+      {"a made-up bold's second strokes within it", {ki, ka}, bold, {{0, nul}, {1, u"\u093F"}, {2, u"क"}},
+       {As("0001", u"कि"), "0001=?", As("0002", u"कि"), "0002=?"}, {Actual(u"कि"), "=?", "=?"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawing drawing = Drawn(kLohit, c.draws, kIndicChars);
+    const std::string content = c.content.empty() ? Shows(drawing.codes) : c.content;
+    std::string out;
+    ASSERT_EQ(pdftext::MendTextLayer(QtDocument({FontOf(drawing)}, {{content}}), {drawing.face}, out), Rewrite::Rewritten);
+    Reading back(out);
+    EXPECT_TRUE(back.Clean());
+    EXPECT_EQ(back.Map(0), c.names);
+    EXPECT_EQ(back.Shown(0), c.shown);
+    EXPECT_EQ(back.Spans(0), c.spans);
+  }
+}
+
+// Where the file does not show a cluster's glyphs one after the other in its font, within what
+// its first showing stands in, or shows its first glyph other times than drawn, nothing tells
+// which showings the cluster's are: no span is made for that glyph, which keeps the file's name.
+// Another cluster of the face, and a glyph a radical and its ideograph share, are still named and
+// wrapped beside it.
+TEST(PdfTextLayerTest, AClusterWhoseShowingsDoNotFollowTheDrawingIsNotWrapped) {
+  const Drawing drawing = Drawn(kLohit,
+                                {{900, u"長"}, {900, u"⻑"}, {60, u"\u093F", u"कि", 2}, {50, u"क"}, {70, u"\u0BC6", u"கெ", 2},
+                                 {71, u"க"}},
+                                kIndicChars);
+  const Drawing other = Drawn("DejaVuSans", {{36, u"A"}}, {{U'A', 36}});
+  const std::string first = "BT\n/F1 40 Tf\n<0001> Tj\n<0001> Tj\n<0002> Tj\n";
+  const std::string tamil = "BT\n/F1 40 Tf\n<0004> Tj\n<0005> Tj\nET\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> contents;
+  } cases[] = {
+      {"another font's showing between", {first + "/F2 40 Tf\n<0001> Tj\n/F1 40 Tf\n<0003> Tj\nET\n" + tamil}},
+      {"in two text objects", {first + "ET\nBT\n/F1 40 Tf\n<0003> Tj\nET\n" + tamil}},
+      {"in two content streams", {first + "ET\n", "BT\n/F1 40 Tf\n<0003> Tj\nET\n" + tamil}},
+      {"marked content closed between",
+       {"BT\n/F1 40 Tf\n/Artifact BMC\n<0001> Tj\n<0001> Tj\n<0002> Tj\nEMC\n<0003> Tj\nET\n" + tamil}},
+      {"its last glyph never shown", {first + "ET\n" + tamil}},
+      {"its first glyph shown twice", {first + "<0003> Tj\n<0002> Tj\n<0003> Tj\nET\n" + tamil}},
+      {"its first glyph never shown", {"BT\n/F1 40 Tf\n<0001> Tj\n<0001> Tj\n<0003> Tj\nET\n" + tamil}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out;
+    ASSERT_EQ(pdftext::MendTextLayer(QtDocument({FontOf(drawing), FontOf(other)}, {c.contents}), {drawing.face, other.face}, out),
+              Rewrite::Rewritten);
+    Reading back(out);
+    EXPECT_TRUE(back.Clean());
+    EXPECT_EQ(back.Map(0, "/F1"), (CharacterMap{{0, std::u16string(1, u'\0')},
+                                                {1, u"長"},
+                                                {2, u"\u093F"},
+                                                {3, u"क"},
+                                                {4, u"\u0BC6"},
+                                                {5, u"க"}}));
+    EXPECT_EQ(back.Spans(0), (std::vector<std::string>{Actual(u"⻑"), Actual(u"கெ")}));
+  }
 }
 
 // ---- the file and its update -------------------------------------------------------------------

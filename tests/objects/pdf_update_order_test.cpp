@@ -238,4 +238,45 @@ TEST(PdfUpdateOrderTest, AStreamGivenTwiceOrNotListedIsRefused) {
   }
 }
 
+
+// New streams under numbers past the file's, each named by a page given anew (before the stream
+// or after it): in place they follow the file's objects and the one table lists them; after a
+// file of two revisions they stand in the update's section. A number the update did not give is
+// refused.
+TEST(PdfUpdateOrderTest, NewStreamsTakeNumbersPastTheFile) {
+  for (const bool inPlace : {true, false}) {
+    SCOPED_TRACE(inPlace ? "in place" : "an update");
+    const std::string pdf = inPlace ? PagesFile() : WithUpdate(PagesFile());
+    QPDF qpdf;
+    qpdf.setSuppressWarnings(true);
+    qpdf.processMemoryFile("pages", pdf.data(), pdf.size());
+    Buffer bytes(reinterpret_cast<unsigned char*>(const_cast<char*>(pdf.data())), pdf.size());
+    BufferInputSource file("pages", &bytes);
+    std::string out;
+    PdfUpdate update = UpdateOf(qpdf, file, [&](std::string_view piece) { out.append(piece); return true; }, PdfUpdate::kHeld);
+    const int size = 3 + 3 * kPages + 1;
+    EXPECT_THROW(update.NewStream(QPDFObjGen(size, 0), "q Q"), std::runtime_error);
+    std::vector<QPDFObjectHandle> pages = qpdf.getAllPages();
+    bool streamFirst = false;
+    for (int page : kReplaced) {
+      const QPDFObjGen stream = update.NewNumber();
+      EXPECT_GE(stream.getObj(), size);
+      QPDFObjectHandle dict = pages.at(static_cast<size_t>(page));
+      std::string value = dict.unparseResolved();
+      const std::string old = "/Contents " + dict.getKey("/Contents").unparse();
+      ASSERT_NE(value.find(old), std::string::npos);
+      value.replace(value.find(old), old.size(), "/Contents " + stream.unparse(' ') + " R");
+      if (streamFirst) update.NewStream(stream, Content(page, true));
+      update.Object(dict.getObjGen(), value);
+      if (!streamFirst) update.NewStream(stream, Content(page, true));
+      streamFirst = !streamFirst;
+    }
+    EXPECT_THROW(update.NewStream(QPDFObjGen(size + static_cast<int>(kReplaced.size()), 0), "q Q"), std::runtime_error);
+    update.Finish();
+    ExpectPages(out);
+    EXPECT_EQ(Count(out, "/Prev"), inPlace ? 0u : 2u);
+    EXPECT_EQ(Count(out, "startxref"), inPlace ? 1u : 3u);
+  }
+}
+
 }  // namespace

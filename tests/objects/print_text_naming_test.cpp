@@ -26,7 +26,8 @@ std::string FamilyOf(const QRawFont& font, const std::u16string& asked) {
 }
 
 // The names of the glyphs a painter in the family draws the text with, face by face in the order
-// drawn: "Face: name|name|...".
+// drawn: "Face: name|name|...", a glyph that begins a cluster drawn out of order followed by the
+// cluster and its glyph count ("name<cluster/2>").
 std::string NamesOf(const std::u16string& family, const std::u16string& text, Qt::LayoutDirection direction) {
   QImage page(400, 100, QImage::Format_RGB32);
   QPainter painter(&page);
@@ -36,17 +37,23 @@ std::string NamesOf(const std::u16string& family, const std::u16string& text, Qt
   std::string out;
   for (const printtext::FaceRun& run : printtext::ReadGlyphs(*layout, text)) {
     out += (out.empty() ? "" : " ") + FamilyOf(run.font, family) + ":";
-    for (const printtext::GlyphText& g : run.glyphs) out += " " + plat::ToUtf8(g.text) + "|";
+    for (const printtext::GlyphText& g : run.glyphs) {
+      out += " " + plat::ToUtf8(g.text);
+      if (g.clusterGlyphs) out += "<" + plat::ToUtf8(g.cluster) + "/" + std::to_string(g.clusterGlyphs) + ">";
+      out += "|";
+    }
   }
   return out;
 }
 
 struct Case {
   const char* name;
-  const char16_t* family;  // empty: the Devanagari face the test loads
+  const char16_t* family;  // empty: the face of the script the test loads
   const char16_t* text;
   Qt::LayoutDirection direction;
   const char* names;
+  const char* package = "fonts-lohit-deva";  // the face the test loads, unpacked by scripts/test-fonts
+  const char* file = "Lohit-Devanagari.ttf";
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -55,8 +62,8 @@ class PrintTextNamingTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(PrintTextNamingTest, EachGlyphIsNamedAfterItsCharacters) {
   const Case& c = GetParam();
-  const pdfprint::TestFont devanagari("fonts-lohit-deva", "Lohit-Devanagari.ttf");
-  const std::u16string family = *c.family ? std::u16string(c.family) : devanagari.family();
+  const pdfprint::TestFont script(c.package, c.file);
+  const std::u16string family = *c.family ? std::u16string(c.family) : script.family();
   EXPECT_EQ(NamesOf(family, c.text, c.direction), c.names);
 }
 
@@ -65,11 +72,20 @@ constexpr auto L = Qt::LeftToRight, R = Qt::RightToLeft;
 INSTANTIATE_TEST_SUITE_P(
     Clusters, PrintTextNamingTest,
     ::testing::Values(
-        // A vowel sign drawn before its consonant, alone and beside the consonant on its own.
-        Case{"PreBaseVowel", u"", u"कि", L, "Lohit Devanagari: ि| क|"},
-        Case{"PreBaseVowelInAWord", u"", u"किताब", L, "Lohit Devanagari: ि| क| त| ा| ब|"},
-        Case{"PreBaseVowelBesideItsConsonant", u"", u"कि क", L, "Lohit Devanagari: ि| क|  | क|"},
-        Case{"PreBaseVowelFromAFallbackFace", u"DejaVu Sans", u"कि", R, "Lohit Devanagari: ि| क|"},
+        // A vowel sign drawn before its consonant, alone and beside the consonant on its own: each
+        // glyph is named after itself, and the cluster is read as a whole.
+        Case{"PreBaseVowel", u"", u"कि", L, "Lohit Devanagari: ि<कि/2>| क|"},
+        Case{"PreBaseVowelInAWord", u"", u"किताब", L, "Lohit Devanagari: ि<कि/2>| क| त| ा| ब|"},
+        Case{"PreBaseVowelBesideItsConsonant", u"", u"कि क", L, "Lohit Devanagari: ि<कि/2>| क|  | क|"},
+        Case{"PreBaseVowelFromAFallbackFace", u"DejaVu Sans", u"कि", R, "Lohit Devanagari: ि<कि/2>| क|"},
+        // A vowel sign drawn in two parts around its consonant: each part after the character of
+        // the sign's decomposition it is the glyph of.
+        Case{"TwoPartVowelTamil", u"", u"கொடு", L, "Lohit Tamil: ெ<கொ/3>| க| ா| டு|", "fonts-lohit-taml", "Lohit-Tamil.ttf"},
+        Case{"TwoPartVowelMalayalam", u"", u"കൊ", L, "Lohit Malayalam: െ<കൊ/3>| ക| ാ|", "fonts-lohit-mlym",
+             "Lohit-Malayalam.ttf"},
+        // A part the face draws with a glyph its map gives no character, set before the others.
+        Case{"TwoPartVowelBengali", u"", u"কো", L, "Lohit Bengali: ে<কো/3>| ক| া|", "fonts-lohit-beng-bengali",
+             "Lohit-Bengali.ttf"},
         // A vowel sign and a nasal mark drawn as one glyph: the cluster goes to the first glyph.
         Case{"VowelAndNasalInOneGlyph", u"", u"हिं", L, "Lohit Devanagari: हिं| |"},
         Case{"Ligature", u"DejaVu Serif", u"office", L, "DejaVu Serif: o| ff| i| c| e|"},
@@ -101,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Ordinary Devanagari words whose vowel signs are drawn before their consonants, printed to a PDF
 // file: a reader that takes no actual text reads each glyph as its own character, as Qt's own map
 // names it, never as the consonant beside it (a consonant drawn on its own elsewhere on the page
-// names its glyph). The file stays whole and is drawn as Qt draws it.
+// names its glyph); one that takes it reads the words as typed. The file stays whole and is drawn
+// as Qt draws it.
 TEST(PrintTextNamingPdfTest, AVowelSignDrawnBeforeItsConsonantReadsAsItself) {
   const pdfprint::TestFont devanagari("fonts-lohit-deva", "Lohit-Devanagari.ttf");
   const pdfprint::Style style{devanagari.family().c_str()};
@@ -111,7 +128,8 @@ TEST(PrintTextNamingPdfTest, AVowelSignDrawnBeforeItsConsonantReadsAsItself) {
   const std::u16string pdf = objtest::MakeTempDir() + u"devanagari.pdf";
   pdfprint::PrintLines(pdf, lines, style);
   pdfprint::ExpectReadsByMaps(pdf, drawn);
-  pdfprint::ExpectReadsBack(pdf, drawn);
+  // A reader of actual text reads each cluster as typed.
+  pdfprint::ExpectReadsBack(pdf, lines);
   pdfprint::ExpectSoundFile(pdf, lines, style, 100 * 1024);
 }
 
