@@ -222,7 +222,7 @@ void GlyphRecorder::ShowGlyph(const Shown& shown) {
   uint32_t& code = face.codeOf[glyph];
   if (code == kNone) {
     code = static_cast<uint32_t>(face.printed.glyphs.size());
-    face.printed.glyphs.push_back({glyph, {}});
+    face.printed.glyphs.push_back({glyph, {}, m_drawings});
   }
   std::vector<pdftext::TextRun>& runs = face.printed.glyphs[code].runs;
   if (!runs.empty() && runs.back().text == shown.text && runs.back().cluster == shown.cluster &&
@@ -248,6 +248,7 @@ GlyphRecorder::FontDrawings& GlyphRecorder::DrawingsOf(const plat::LogFontW& fon
 }
 
 void GlyphRecorder::OnDrawn(const plat::LogFontW& font, const QPainter& painter, std::u16string_view text) {
+  ++m_drawings;
   // The same block makes the same painter font, which draws a text with the same glyphs.
   FontDrawings& drawings = DrawingsOf(font);
   if (m_readOwnGlyphs && ShowOwnGlyphs(drawings, painter, text)) return;
@@ -274,6 +275,7 @@ std::vector<pdftext::PrintedFace> GlyphRecorder::Take() {
   m_fonts.clear();
   m_font = nullptr;
   m_faces.clear();
+  m_drawings = 0;
   m_byKey.clear();
   m_byFont.clear();
   return faces;

@@ -90,8 +90,8 @@ class GlyphRecorder : public plat::PrintedTextSink {
   // Finds the font's own face and what it draws unshaped, once.
   void KnowOwnFace(FontDrawings& drawings, const QPainter& painter);
   FontDrawings& DrawingsOf(const plat::LogFontW& font);
-  static void Show(const Drawing& drawing);
-  static void ShowGlyph(const Shown& shown);
+  void Show(const Drawing& drawing);
+  void ShowGlyph(const Shown& shown);
 
   std::vector<std::unique_ptr<Face>> m_faces;
   std::unordered_map<std::string, Face*> m_byKey;
@@ -100,6 +100,7 @@ class GlyphRecorder : public plat::PrintedTextSink {
   FontDrawings* m_font = nullptr;  // the one drawn with last
   bool m_readOwnGlyphs = true;
   size_t m_shapings = 0;
+  uint32_t m_drawings = 0;  // the texts drawn so far
 };
 
 }  // namespace printtext

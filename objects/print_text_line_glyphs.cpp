@@ -22,11 +22,81 @@ void Flatten(const QList<QGlyphRun>& runs, std::vector<Placed>& out) {
 
 namespace {
 constexpr size_t kNotDrawn = SIZE_MAX;
+
+// The order in which the painter draws the line's glyphs, as QTextLine::glyphRuns gives them, on
+// a PDF page, which numbers each face's codes in it. Both take the line's items in visual order and
+// the glyphs of one face in an item in the order shaped (for a right-to-left item the rightmost
+// first). An item whose glyphs come from several faces is drawn face run by face run in the order
+// shaped; glyphRuns gives those runs of a right-to-left item from the left (a Hebrew cell whose
+// space and brackets the sheet's face draws: the writer draws the first word first, glyphRuns
+// the last). Gives where in drawn each glyph drawn in turn stands; none where they are drawn as
+// given, or are not the items' glyphs as the text engine holds them.
+std::vector<size_t> DrawingOrder(const QTextLayout& layout, const QTextLine& line, const std::vector<Placed>& drawn) {
+  QTextEngine* engine = layout.engine();
+  const qsizetype from = line.textStart(), to = from + line.textLength();
+  if (!engine || !engine->layoutData || to <= from) return {};
+  const int first = engine->findItem(static_cast<int>(from)), last = engine->findItem(static_cast<int>(to - 1), first);
+  if (first < 0 || last < first) return {};
+  const int n = last - first + 1;
+  std::vector<quint8> levels(static_cast<size_t>(n));
+  std::vector<int> visual(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) levels[static_cast<size_t>(i)] = static_cast<quint8>(engine->layoutData->items[first + i].analysis.bidiLevel);
+  // A line of left-to-right items only is drawn as given.
+  if (std::none_of(levels.begin(), levels.end(), [](quint8 level) { return level % 2; })) return {};
+  QTextEngine::bidiReorder(n, levels.data(), visual.data());
+  std::vector<size_t> ordered;
+  ordered.reserve(drawn.size());
+  for (int v = 0; v < n; ++v) {
+    const QScriptItem& si = engine->layoutData->items[first + visual[static_cast<size_t>(v)]];
+    if (si.analysis.flags >= QScriptAnalysis::TabOrObject) continue;
+    // The item's glyphs on the line, as the line's own walk over its items takes them.
+    const qsizetype length = engine->length(&si);
+    const unsigned short* clusters = engine->logClusters(&si);
+    const int gFrom = clusters[std::max<qsizetype>(from, si.position) - si.position];
+    const int gTo = to < si.position + length ? clusters[to - si.position] : si.num_glyphs;
+    const QGlyphLayout glyphs = engine->shapedGlyphs(&si);
+    if (gTo > glyphs.numGlyphs || gFrom > gTo) return {};
+    // Its runs of one face in the order shaped, each as the glyphs it prints.
+    std::vector<std::vector<uint32_t>> runs;
+    for (int g = gFrom; g < gTo; ++g) {
+      if (g == gFrom || glyphs.glyphs[g] >> 24 != glyphs.glyphs[g - 1] >> 24) runs.emplace_back();
+      if (!glyphs.attributes[g].dontPrint) runs.back().push_back(glyphs.glyphs[g] & 0xffffff);
+    }
+    const size_t itemStart = ordered.size();
+    for (size_t r = 0; r < runs.size(); ++r) {
+      // Where glyphRuns put the run: after the runs before it, or of a right-to-left item after
+      // the runs after it.
+      size_t start = itemStart;
+      for (size_t other = 0; other < runs.size(); ++other)
+        if (si.analysis.bidiLevel % 2 ? other > r : other < r) start += runs[other].size();
+      for (size_t k = 0; k < runs[r].size(); ++k) {
+        if (start + k >= drawn.size() || drawn[start + k].glyph != runs[r][k]) return {};
+        ordered.push_back(start + k);
+      }
+    }
+  }
+  if (ordered.size() != drawn.size()) ordered.clear();
+  return ordered;
 }
+}  // namespace
 
 LineGlyphs::LineGlyphs(const QTextLayout& layout, int line) : m_line(layout.lineAt(line)) {
   Flatten(m_line.glyphRuns(), m_drawn);
   m_exact = PrivateTextEngineFits() && Read(layout);
+  if (!PrivateTextEngineFits()) return;
+  // Read places the glyphs as glyphRuns gives them; the items keep where each now stands.
+  const std::vector<size_t> order = DrawingOrder(layout, m_line, m_drawn);
+  if (order.empty()) return;
+  std::vector<Placed> drawn(order.size());
+  std::vector<size_t> placeOf(order.size());
+  for (size_t i = 0; i < order.size(); ++i) {
+    drawn[i] = m_drawn[order[i]];
+    placeOf[order[i]] = i;
+  }
+  m_drawn.swap(drawn);
+  for (Item& item : m_items)
+    for (size_t& k : item.flat)
+      if (k != kNotDrawn) k = placeOf[k];
 }
 
 // The glyphs Qt gives for the item's characters relFrom to relTo (from the item's start): from

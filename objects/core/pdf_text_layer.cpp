@@ -48,6 +48,7 @@ struct FileFont {
   // and its widths can list more.
   bool takesCodes = false;
   const PrintedFace* face = nullptr;
+  std::set<uint32_t> inDoubt;  // the face's drawings whose first glyphs keep the file's names
 };
 
 // A paired font's descendant written anew: its value, and where it shows hidden codes, the map
@@ -75,7 +76,27 @@ std::optional<char32_t> OneCharacter(const std::u16string& units) {
   return std::nullopt;
 }
 
-bool Agrees(const FileFont& font, const PrintedFace& face) {
+// Whether the glyph is another of the glyphs that the drawing of the code's glyph drew first: the
+// code is then one of those, which the writer drew in another order than recorded. That drawing
+// goes to inDoubt.
+bool DrawnFirstBeside(const PrintedFace& face, size_t code, uint32_t glyph, std::set<uint32_t>& inDoubt) {
+  const uint32_t drawing = face.glyphs[code].drawing;
+  if (drawing == 0) return false;
+  size_t first = code, end = code + 1;
+  while (first > 1 && face.glyphs[first - 1].drawing == drawing) --first;
+  while (end < face.glyphs.size() && face.glyphs[end].drawing == drawing) ++end;
+  for (size_t k = first; k < end; ++k) {
+    if (face.glyphs[k].glyph != glyph) continue;
+    inDoubt.insert(drawing);
+    return true;
+  }
+  return false;
+}
+
+// Whether the font is the face; inDoubt gets the drawings whose first glyphs the file's map shows
+// in another order (see DrawnFirstBeside): one text recorded otherwise than drawn leaves every
+// other code of the face certain.
+bool Agrees(const FileFont& font, const PrintedFace& face, std::set<uint32_t>& inDoubt) {
   if (font.name.empty() || font.name != face.name || font.codes != face.glyphs.size() || !face.glyphOf) return false;
   for (const DrawnGlyph& glyph : face.glyphs)
     for (const TextRun& run : glyph.runs)
@@ -87,9 +108,16 @@ bool Agrees(const FileFont& font, const PrintedFace& face) {
     if (code == 0) continue;
     if (code >= face.glyphs.size()) return false;
     std::optional<char32_t> c = OneCharacter(units);
-    if (c && face.glyphOf(*c) != face.glyphs[code].glyph) return false;
+    if (c && face.glyphOf(*c) != face.glyphs[code].glyph && !DrawnFirstBeside(face, code, face.glyphOf(*c), inDoubt))
+      return false;
   }
   return true;
+}
+
+// Whether the code's glyph is not certain: the file's map shows the glyphs of its drawing in
+// another order than recorded.
+bool InDoubt(const FileFont& font, size_t code) {
+  return !font.inDoubt.empty() && font.inDoubt.count(font.face->glyphs[code].drawing);
 }
 
 // Whether a glyph drawn for the text moved the pen: not for a format mark, and not known for no
@@ -247,7 +275,8 @@ class TextLayer {
     std::vector<NewDescendant> narrowed;
     for (const auto& [ref, font] : m_fonts) {
       if (!OwnsDescendant(font, fontsOf)) continue;
-      const std::vector<uint16_t> codes = Unadvanced(*font.face);
+      std::vector<uint16_t> codes = Unadvanced(*font.face);
+      std::erase_if(codes, [&](uint16_t code) { return InDoubt(font, code); });
       auto glyphs = shared.find(ref);
       const std::map<std::pair<uint16_t, uint32_t>, uint16_t> none;
       const std::map<std::pair<uint16_t, uint32_t>, uint16_t>& hidden = glyphs == shared.end() ? none : glyphs->second.hidden;
@@ -395,19 +424,23 @@ class TextLayer {
   // Pairs each font with the one face it agrees with, where that face agrees with no other font.
   void Pair() {
     std::map<const PrintedFace*, int> fontsOfFace;
-    std::map<QPDFObjGen, const PrintedFace*> only;
+    std::map<QPDFObjGen, std::pair<const PrintedFace*, std::set<uint32_t>>> only;
     for (auto& [ref, font] : m_fonts) {
       int agreeing = 0;
       for (const PrintedFace& face : m_printed) {
-        if (!Agrees(font, face)) continue;
+        std::set<uint32_t> inDoubt;
+        if (!Agrees(font, face, inDoubt)) continue;
         ++agreeing;
         ++fontsOfFace[&face];
-        only[ref] = &face;
+        only[ref] = {&face, std::move(inDoubt)};
       }
       if (agreeing != 1) only.erase(ref);
     }
-    for (auto& [ref, face] : only)
-      if (fontsOfFace[face] == 1) m_fonts[ref].face = face;
+    for (auto& [ref, face] : only) {
+      if (fontsOfFace[face.first] != 1) continue;
+      m_fonts[ref].face = face.first;
+      m_fonts[ref].inDoubt = std::move(face.second);
+    }
   }
 
   // Names each code after the characters its glyph was drawn for (see Naming), in font.named;
@@ -419,6 +452,13 @@ class TextLayer {
     named = font.old;
     SharedGlyphs glyphs{&face, std::vector<uint32_t>(face.glyphs.size(), kNoText), {}, {}, {}};
     for (size_t code = 0; code < face.glyphs.size(); ++code) {
+      if (InDoubt(font, code)) {
+        // Its showings are not wrapped: which were drawn for which text is not known.
+        const auto old = font.old.find(static_cast<uint32_t>(code));
+        glyphs.named[code] = kKeptName;
+        glyphs.kept[static_cast<uint16_t>(code)] = old == font.old.end() ? std::u16string() : old->second;
+        continue;
+      }
       const DrawnGlyph& glyph = face.glyphs[code];
       std::vector<TextRun> totals;
       for (const TextRun& run : glyph.runs) {

@@ -29,6 +29,10 @@ struct TextRun {
 struct DrawnGlyph {
   uint32_t glyph = 0;
   std::vector<TextRun> runs;
+  // The text whose drawing drew it first, counted from 1 across the faces in the order drawn (0
+  // where not known). The glyphs one text drew first hold consecutive codes, in the order the
+  // writer drew them, which a recording may have got wrong.
+  uint32_t drawing = 0;
 };
 
 // What a printer drew with one font face: the writer numbers a face's glyphs in the order they

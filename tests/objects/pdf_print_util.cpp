@@ -222,10 +222,18 @@ std::vector<std::string> PageContents(const std::u16string& pdf) {
   return pages;
 }
 
+std::vector<std::u16string> LinesReadInOrder(const std::u16string& pdf) {
+  std::vector<std::u16string> lines = ReadLines(Tool("pdftotext", {QStringLiteral("-enc"), QStringLiteral("UTF-8"), Q(pdf), QStringLiteral("-")}));
+  for (std::u16string& line : lines) std::erase_if(line, [](char16_t u) { return u >= 0x202A && u <= 0x202E; });
+  return lines;
+}
+
+std::vector<std::u16string> LinesReadByMaps(const std::u16string& pdf) { return ReadLines(Tool("pdf2txt", {Q(pdf)})); }
+
 void ExpectReadsBack(const std::u16string& pdf, const std::vector<std::u16string>& lines) { ExpectLines(ReadBack(pdf), lines); }
 
 void ExpectReadsByMaps(const std::u16string& pdf, const std::vector<std::u16string>& lines) {
-  ExpectLines(ReadLines(Tool("pdf2txt", {Q(pdf)})), lines);
+  ExpectLines(LinesReadByMaps(pdf), lines);
 }
 
 std::map<std::string, FileFont> Fonts(const std::u16string& pdf) {

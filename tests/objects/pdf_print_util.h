@@ -66,6 +66,13 @@ void PrintPage(const std::u16string& pdf, Style style, const std::function<void(
 // The content of each page of the file, its streams decoded.
 std::vector<std::string> PageContents(const std::u16string& pdf);
 
+// The non-empty lines pdftotext reads from the file in the order it reads them (a right-to-left
+// run from the right), without the marks of direction it puts around runs.
+std::vector<std::u16string> LinesReadInOrder(const std::u16string& pdf);
+// The non-empty lines a reader that takes no actual text from marked content (pdfminer's pdf2txt)
+// reads from the file: as the fonts' character maps alone name the glyphs.
+std::vector<std::u16string> LinesReadByMaps(const std::u16string& pdf);
+
 // Expects the file to read back with pdftotext line by line exactly as the lines.
 void ExpectReadsBack(const std::u16string& pdf, const std::vector<std::u16string>& lines);
 

@@ -702,6 +702,34 @@ TEST(PdfTextLayerTest, TheGlyphsOfATrueTypeFontAreReadFromItsMaximumProfile) {
   }
 }
 
+// The glyphs one text drew first hold consecutive codes in the order the writer drew them. Where
+// the recording has them in another order, that text's first glyphs keep the names of Qt's map and
+// every other code is still named after what was drawn; a glyph the map shows at a code another
+// text drew first leaves the font as Qt wrote it.
+TEST(PdfTextLayerTest, GlyphsOfATextRecordedInAnotherOrderKeepQtsNames) {
+  // Three texts as the writer drew them: 𠮷長, Aか, B⻑.
+  Drawing drawing = NotoDrawing({{5000, u"𠮷"}, {900, u"長"}, {34, u"A"}, {700, u"か"}, {35, u"B"}, {900, u"⻑"}});
+  const uint32_t drawingOf[] = {0, 1, 1, 2, 2, 3};  // by code
+  for (size_t code = 0; code < drawing.face.glyphs.size(); ++code) drawing.face.glyphs[code].drawing = drawingOf[code];
+  const std::string doc = DocumentOf(drawing);
+  // The second text's two glyphs recorded the other way round.
+  PrintedFace swapped = drawing.face;
+  std::swap(swapped.glyphs[3], swapped.glyphs[4]);
+  std::string out;
+  ASSERT_EQ(pdftext::MendTextLayer(doc, {swapped}, out), Rewrite::Rewritten);
+  Reading back(out);
+  EXPECT_TRUE(back.Clean());
+  const CharacterMap qt = QtNames(drawing);
+  EXPECT_EQ(back.Map(0), (CharacterMap{{0, qt.at(0)}, {1, u"𠮷"}, {2, u"長"}, {3, qt.at(3)}, {4, qt.at(4)}, {5, u"B"}}));
+  EXPECT_EQ(back.Shown(0), (std::vector<std::string>{"0001", "0002", "0003", "0004", "0005", As("0002", u"⻑")}));
+  // A glyph of the third text recorded at a code of the second.
+  PrintedFace across = drawing.face;
+  std::swap(across.glyphs[3].glyph, across.glyphs[5].glyph);
+  std::string untouched = "untouched";
+  EXPECT_EQ(pdftext::MendTextLayer(doc, {across}, untouched), Rewrite::Unchanged);
+  EXPECT_EQ(untouched, "untouched");
+}
+
 // ---- the map named after the characters drawn --------------------------------------------------
 
 TEST(PdfTextLayerTest, EachCodeIsNamedAfterTheTextItsGlyphWasDrawnForMost) {

@@ -99,6 +99,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Hebrew with points between Latin words, in a left-to-right and a right-to-left line.
         Case{"MixedDirections", u"DejaVu Sans", u"abc שָׁלוֹם def", L,
              "DejaVu Sans: a| b| c|  | שָׁ| | | ל| ו| ֹ| ם|  | d| e| f|"},
+        // A right-to-left run whose space and brackets the sheet's face draws and its letters a
+        // fallback face, after a Latin word: each face's runs in the order shaped, the first
+        // Arabic word first.
+        Case{"RightToLeftRunOfTwoFaces", u"Noto Sans Mono CJK JP", u"Doha الدوحة (قطر)", L,
+             "Noto Sans Mono CJK JP: D| o| h| a|  | DejaVu Sans: ا| ل| د| و| ح| ة| "
+             "Noto Sans Mono CJK JP:  | (| DejaVu Sans: ق| ط| ر| Noto Sans Mono CJK JP: )|"},
         Case{"MixedDirectionsRightToLeft", u"DejaVu Sans", u"abc שָׁלוֹם def", R,
              "DejaVu Sans: d| e| f| שָׁ| | | ל| ו| ֹ| ם|  |  | a| b| c|"}),
     [](const auto& info) { return std::string(info.param.name); });

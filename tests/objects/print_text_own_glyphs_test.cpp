@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -101,6 +102,27 @@ TEST_P(PrintTextOwnGlyphsTest, OrdinaryTextsAreReadWithoutAShaping) {
                                u"山田太郎", u"さくらデータ", u"ﾃﾞｰﾀ12", u"㈱45", u"¥1,000", u"100%", u"(株)"}) {
     read.OnDrawn(plat::LogFontW{}, painter, text);
     EXPECT_EQ(read.Shapings(), 0u) << plat::ToUtf8(text);
+  }
+}
+
+// The glyphs a text drew first are numbered after that text, whether read from the map, shaped or
+// shown again from the recorder's memory: the codes the writer gives them are then known to be
+// that one text's.
+TEST(PrintTextDrawingsTest, EachGlyphKnowsTheTextThatDrewItFirst) {
+  QImage page(200, 200, QImage::Format_RGB32);
+  QPainter painter(&page);
+  painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+  for (bool readOwnGlyphs : {true, false}) {
+    SCOPED_TRACE(readOwnGlyphs ? "read from the map" : "shaped");
+    printtext::GlyphRecorder recorder(readOwnGlyphs);
+    for (const char16_t* text : {u"12", u"21", u"123", u"12", u"שלום"}) recorder.OnDrawn(plat::LogFontW{}, painter, text);
+    const std::vector<pdftext::PrintedFace> faces = recorder.Take();
+    // The faces a recorder looks at for the scripts it reads from the map hold their glyph 0 alone.
+    const auto face = std::find_if(faces.begin(), faces.end(), [](const pdftext::PrintedFace& f) { return f.name == "DejaVuSans"; });
+    ASSERT_NE(face, faces.end());
+    std::vector<uint32_t> drawings;
+    for (const pdftext::DrawnGlyph& glyph : face->glyphs) drawings.push_back(glyph.drawing);
+    EXPECT_EQ(drawings, (std::vector<uint32_t>{0, 1, 1, 3, 5, 5, 5, 5}));
   }
 }
 
