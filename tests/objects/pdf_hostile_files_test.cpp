@@ -88,28 +88,71 @@ size_t AddressSpace() {
   return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
 
-// A page tree's kid of a number far past the file's objects is no object: the file reads as one
-// the rewrite cannot take, without holding anything by that number. The rewrite runs in a fresh
-// process whose address space may grow by far less than a table of every number up to the kid's
-// would take; an allocation past that ends the child.
-TEST(PdfHostileFilesTest, AKidOfAHugeNumberIsNotReadByItsNumber) {
+// The file written again with the object numbered from numbered to instead (the references to
+// it too), each object in a subsection of its own in the table.
+std::string Renumbered(const std::string& pdf, int from, int to) {
+  const size_t table = pdf.rfind("\nxref\n") + 1;
+  const size_t first = pdf.find('\n', pdf.find('\n', table) + 1) + 1;  // the first entry, of object 0
+  const size_t count = (pdf.find("trailer", first) - first) / 20;
+  std::vector<size_t> offsets;
+  for (size_t i = 1; i < count; ++i) offsets.push_back(std::stoul(pdf.substr(first + 20 * i, 10)));
+  offsets.push_back(table);
+  std::string out = pdf.substr(0, offsets[0]), entries = "xref\n0 1\n0000000000 65535 f \n";
+  const std::string ref = " " + std::to_string(from) + " 0 R", head = std::to_string(from) + " 0 obj";
+  for (size_t i = 0; i + 1 < offsets.size(); ++i) {
+    std::string object = pdf.substr(offsets[i], offsets[i + 1] - offsets[i]);
+    for (size_t at = object.find(ref); at != std::string::npos; at = object.find(ref, at + 1))
+      object.replace(at, ref.size(), " " + std::to_string(to) + " 0 R");
+    const int number = static_cast<int>(i + 1) == from ? to : static_cast<int>(i + 1);
+    if (number == to) object.replace(0, head.size(), std::to_string(to) + " 0 obj");
+    char entry[32];
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", out.size());
+    entries += std::to_string(number) + " 1\n" + entry;
+    out += object;
+  }
+  std::string trailer = pdf.substr(pdf.find("trailer", first), pdf.find("startxref", first) - pdf.find("trailer", first));
+  const size_t size = trailer.find("/Size ") + 6;
+  trailer.replace(size, trailer.find_first_of(" \n", size) - size, std::to_string(to + 1));
+  return out + entries + trailer + "startxref\n" + std::to_string(out.size()) + "\n%%EOF\n";
+}
+
+// A number far past the file's objects is held by nothing sized by it: the tables of the page
+// tree's nodes and of the content streams met hold what was met. A page tree's kid of such a
+// number is no object, and the file one the rewrite cannot take; a content stream of such a
+// number is listed so, and the file is rewritten. The rewrite runs in a fresh process whose
+// address space may grow by far less than a table of every number up to that one would take; an
+// allocation past that ends the child.
+TEST(PdfHostileFilesTest, AHugeObjectNumberIsNotReadAsASize) {
   const pdftext::PrintedFace face = Face();
-  const std::string pdf = Document("", kMetadata, " 2147483646 0 R").pdf;
-  if (testchild::Role() == "huge kid") {
+  const Printed plain = Document("", kMetadata);
+  const struct {
+    const char* name;
+    std::string pdf;
+    Rewrite result;
+  } cases[] = {
+      {"a page tree's kid", Document("", kMetadata, " 2147483646 0 R").pdf, Rewrite::Unreadable},
+      {"a content stream", Renumbered(plain.pdf, plain.content, 2147483646), Rewrite::Rewritten},
+  };
+  if (testchild::Role() == "huge numbers") {
     std::set_new_handler([] {
       std::fprintf(stderr, "an allocation past the limit\n");
       testchild::Exit(false);
     });
     const rlimit limit{AddressSpace() + (64 << 20), RLIM_INFINITY};
     if (setrlimit(RLIMIT_AS, &limit) != 0) testchild::Exit(false);
-    std::string out;
-    const Rewrite r = pdftext::MendTextLayer(pdf, {face}, out);
-    testchild::Exit(r == Rewrite::Unreadable || r == Rewrite::Unchanged);
+    bool passed = true;
+    for (const auto& c : cases) {
+      std::string out;
+      const Rewrite r = pdftext::MendTextLayer(c.pdf, {face}, out);
+      if (r != c.result) std::fprintf(stderr, "%s: %d\n", c.name, static_cast<int>(r));
+      passed = passed && r == c.result;
+    }
+    testchild::Exit(passed);
   }
-  // The same file without the kid is rewritten: the kid alone makes it unreadable.
+  // Without the number, the file is rewritten.
   std::string out;
-  ASSERT_EQ(pdftext::MendTextLayer(Document("", kMetadata).pdf, {face}, out), Rewrite::Rewritten);
-  EXPECT_TRUE(testchild::PassesInFreshProcess("huge kid", {}, 120));
+  ASSERT_EQ(pdftext::MendTextLayer(plain.pdf, {face}, out), Rewrite::Rewritten);
+  EXPECT_TRUE(testchild::PassesInFreshProcess("huge numbers", {}, 120));
 }
 
 // An object listed at a copy of itself inside another object's bytes (after an "endobj" written
