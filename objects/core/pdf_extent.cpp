@@ -30,13 +30,52 @@ bool IntegerOf(const Token& t, long long& value) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
-// A stream's length as its dictionary gives it: a number, or the object that holds one.
-struct Length {
-  bool given = false;
-  bool direct = false;
-  long long value = 0;
-  QPDFObjGen object;
-};
+// Reads the rest of a value (an array or dictionary whose brackets pair, within depth).
+bool ReadValue(QPDFTokenizer& tokenizer, const std::shared_ptr<InputSource>& input, const Token& token, int depth,
+               ValueRead* read, ValueRead* length) {
+  auto next = [&] { return tokenizer.readToken(input, "object", true); };
+  if (read) *read = ValueRead{};
+  switch (token.getType()) {
+    case QPDFTokenizer::tt_array_open:
+      if (depth >= kMostNesting) return false;
+      for (;;) {
+        const Token item = next();
+        if (item.getType() == QPDFTokenizer::tt_array_close) return true;
+        if (!ReadValue(tokenizer, input, item, depth + 1, nullptr, nullptr)) return false;
+      }
+    case QPDFTokenizer::tt_dict_open:
+      if (depth >= kMostNesting) return false;
+      for (;;) {
+        const Token key = next();
+        if (key.getType() == QPDFTokenizer::tt_dict_close) return true;
+        if (key.getType() != QPDFTokenizer::tt_name) return false;
+        if (!ReadValue(tokenizer, input, next(), depth + 1, key.getValue() == "/Length" ? length : nullptr, nullptr))
+          return false;
+      }
+    case QPDFTokenizer::tt_integer: {
+      long long first = 0;
+      if (!IntegerOf(token, first)) return false;
+      const qpdf_offset_t after = input->tell();
+      long long second = 0;
+      if (IntegerOf(next(), second) && IsWord(next(), "R")) {
+        if (first <= 0 || first > INT32_MAX || second < 0 || second > 65535) return false;
+        if (read) *read = ValueRead{ValueRead::kReference, 0, QPDFObjGen(static_cast<int>(first), static_cast<int>(second))};
+        return true;
+      }
+      input->seek(after, SEEK_SET);
+      if (read) *read = ValueRead{ValueRead::kInteger, first, {}};
+      return true;
+    }
+    case QPDFTokenizer::tt_name:
+    case QPDFTokenizer::tt_string:
+    case QPDFTokenizer::tt_real:
+    case QPDFTokenizer::tt_bool:
+    case QPDFTokenizer::tt_null:
+      return true;
+    default:
+      return false;
+  }
+}
 
 class Extents {
  public:
@@ -68,68 +107,22 @@ class Extents {
         generation != placed.generation || !IsWord(Next(), "obj"))
       return false;
     const Token first = Next();
-    Length value, length;
-    if (!Value(first, 0, &value, &length)) return false;
+    ValueRead value, length;
+    if (!ReadValue(m_tokenizer, m_input, first, &value, &length)) return false;
     Token after = Next();
     if (first.getType() == QPDFTokenizer::tt_dict_open && IsWord(after, "stream")) {
       if (asLength || !PassStream(length, m_layout.EndOf(i)) || !IsWord(Next(), "endstream")) return false;
       after = Next();
     }
     if (!IsWord(after, "endobj") || !BlanksUpTo(m_layout.EndOf(i))) return false;
-    if (value.direct) m_integer[i] = value.value;
+    if (value.kind == ValueRead::kInteger) m_integer[i] = value.integer;
     m_checked[i] = true;
     return true;
   }
 
-  // Reads the value that starts with t: where it is an integer, the two integers and "R" of a
-  // reference are one value. asLength takes the value as a stream's length; entry, where the value
-  // is a dictionary, takes its /Length.
-  bool Value(const Token& t, int depth, Length* asLength, Length* entry) {
-    if (asLength) *asLength = Length{true, false, -1, {}};  // none the library takes, unless read below
-    switch (t.getType()) {
-      case QPDFTokenizer::tt_array_open:
-        if (depth >= kMostNesting) return false;
-        for (;;) {
-          const Token u = Next();
-          if (u.getType() == QPDFTokenizer::tt_array_close) return true;
-          if (!Value(u, depth + 1, nullptr, nullptr)) return false;
-        }
-      case QPDFTokenizer::tt_dict_open:
-        if (depth >= kMostNesting) return false;
-        for (;;) {
-          const Token key = Next();
-          if (key.getType() == QPDFTokenizer::tt_dict_close) return true;
-          if (key.getType() != QPDFTokenizer::tt_name) return false;
-          if (!Value(Next(), depth + 1, key.getValue() == "/Length" ? entry : nullptr, nullptr)) return false;
-        }
-      case QPDFTokenizer::tt_integer: {
-        long long first = 0;
-        if (!IntegerOf(t, first)) return false;
-        const qpdf_offset_t after = m_input->tell();
-        long long second = 0;
-        if (IntegerOf(Next(), second) && IsWord(Next(), "R")) {
-          if (first <= 0 || first > INT32_MAX || second < 0 || second > 65535) return false;
-          if (asLength) *asLength = Length{true, false, 0, QPDFObjGen(static_cast<int>(first), static_cast<int>(second))};
-          return true;
-        }
-        m_input->seek(after, SEEK_SET);
-        if (asLength) *asLength = Length{true, true, first, {}};
-        return true;
-      }
-      case QPDFTokenizer::tt_name:
-      case QPDFTokenizer::tt_string:
-      case QPDFTokenizer::tt_real:
-      case QPDFTokenizer::tt_bool:
-      case QPDFTokenizer::tt_null:
-        return true;
-      default:
-        return false;
-    }
-  }
-
   // Passes over a stream's data from the end of its keyword: one end of line, then as many bytes
   // as its length says, within the object's place.
-  bool PassStream(const Length& length, unsigned long long end) {
+  bool PassStream(const ValueRead& length, unsigned long long end) {
     char eol[2] = {};
     const qpdf_offset_t keyword = m_input->tell();
     const size_t got = m_input->read(eol, sizeof eol);
@@ -142,10 +135,10 @@ class Extents {
       return false;
     }
     long long bytes = -1;
-    if (length.direct) {
-      bytes = length.value;
-    } else if (length.given && length.object.getObj() > 0) {
-      const uint32_t at = m_layout.IndexOf(length.object);
+    if (length.kind == ValueRead::kInteger) {
+      bytes = length.integer;
+    } else if (length.kind == ValueRead::kReference) {
+      const uint32_t at = m_layout.IndexOf(length.reference);
       if (at == FileLayout::kNotPlaced) return false;
       if (!m_checked[at] && !Check(at, true)) return false;
       if (!m_integer[at]) return false;  // no integer
@@ -181,6 +174,11 @@ class Extents {
 };
 
 }  // namespace
+
+bool ReadValue(QPDFTokenizer& tokenizer, const std::shared_ptr<InputSource>& input, const QPDFTokenizer::Token& token,
+               ValueRead* read, ValueRead* length) {
+  return ReadValue(tokenizer, input, token, 0, read, length);
+}
 
 bool EachObjectEndsWhereTheNextBegins(const FileLayout& layout, InputSource& file) { return Extents(layout, file).All(); }
 

@@ -9,10 +9,29 @@
 #include "objects/core/qpdf_compat.h"  // before the library's headers
 
 #include <qpdf/InputSource.hh>
+#include <qpdf/QPDFObjGen.hh>
+#include <qpdf/QPDFTokenizer.hh>
+
+#include <memory>
 
 #include "objects/core/pdf_layout.h"
 
 namespace pdftext {
+
+// What a value read token by token is, where it is an integer or a reference.
+struct ValueRead {
+  enum Kind { kOther, kInteger, kReference } kind = kOther;
+  long long integer = 0;
+  QPDFObjGen reference;
+};
+
+// Reads the value that starts with token from input, as the library's parser takes it: the two
+// integers and "R" of a reference are one value, an array or dictionary runs to the bracket that
+// pairs with its own. What it is goes to read; where it is a dictionary, what its /Length entry
+// is goes to length (each where given). False where the tokens are no value the library reads
+// without a warning (a word, brackets that do not pair, nesting past any printed file's).
+bool ReadValue(QPDFTokenizer& tokenizer, const std::shared_ptr<InputSource>& input, const QPDFTokenizer::Token& token,
+               ValueRead* read = nullptr, ValueRead* length = nullptr);
 
 // Whether every object of the layout (its places, index and table filled in) reads as one object
 // that ends before the next begins, the last before the table, with only blanks between. Anything

@@ -15,11 +15,9 @@
 
 #include "objects/core/pdf_cmap.h"
 #include "objects/core/pdf_text_layer.h"
-#include "obj_test_util.h"
 #include "pdf_file_fixture.h"
 #include "pdf_print_util.h"
 #include "pdf_rewrite_check.h"
-#include "platform/base/files.h"
 #include "test_child.h"
 
 namespace {
@@ -181,12 +179,7 @@ TEST(PdfHostileFilesTest, AnObjectListedInsideAnotherIsNotWrittenOverIt) {
     std::string out;
     ASSERT_EQ(pdftext::MendTextLayer(c.pdf, {face}, out), Rewrite::Rewritten);
     EXPECT_EQ(pdfcheck::Differences(c.pdf, out), "");
-    const std::u16string path = objtest::MakeTempDir() + u"rewritten.pdf";
-    plat::File f;
-    ASSERT_TRUE(f.Open(path, plat::File::Replace));
-    ASSERT_TRUE(f.Write(out.data(), out.size()));
-    ASSERT_TRUE(f.Commit());
-    pdfprint::ExpectValidFile(path, 1 << 20);
+    pdfprint::ExpectValidFile(pdfprint::WrittenFile(out, u"rewritten.pdf"), 1 << 20);
   }
 }
 
