@@ -10,7 +10,7 @@
 
 #include <cstdio>
 #include <exception>
-#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -194,9 +194,27 @@ void CellPrograms() {
   Put("cell_functions_fuzz", "shift", store + std::string("\x05\x01\x01\x0d\x00\x00\x04\x00\x00", 9));
 }
 
+// A PDF of the objects (numbered from 1) as Qt lays them out, each where its table entry says;
+// listedAt moves entries to other offsets, by number.
+std::string Assembled(const std::vector<std::string>& objects, const std::map<size_t, size_t>& listedAt = {}) {
+  std::string pdf = "%PDF-1.4\n", table = "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (size_t i = 0; i < objects.size(); ++i) {
+    char entry[24];
+    auto moved = listedAt.find(i + 1);
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", moved == listedAt.end() ? pdf.size() : moved->second);
+    table += entry;
+    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const size_t at = pdf.size();
+  return pdf + table + "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+         std::to_string(at) + "\n%%EOF\n";
+}
+
 // A one-page PDF laid out as Qt writes it, after it the glyphs drawn: its font shows code 1 for
 // an ideograph and for its radical, which share the glyph, and Qt's map names the code after the
-// radical. Its map plain, and again compressed behind a length object of its own.
+// radical. Its map plain, and again compressed behind a length object of its own. Two files made
+// to mislead start from the plain one: its page tree names a kid of a number far past its
+// objects; and its map is listed at a copy of itself written in the string of an object after it.
 void HandMadePdfs() {
   const std::string map =
       "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n1 begincodespacerange\n<0000> <FFFF>\n"
@@ -218,7 +236,7 @@ void HandMadePdfs() {
       data.assign(reinterpret_cast<const char*>(bytes->getBuffer()), bytes->getSize());
     }
     const std::string length = compressed ? "/Filter /FlateDecode /Length 9 0 R" : "/Length " + std::to_string(data.size());
-    const std::string objects[] = {
+    std::vector<std::string> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Resources << /Font << /F1 6 0 R >> >> >>",
@@ -230,18 +248,19 @@ void HandMadePdfs() {
         "/Ordering (Identity) /Supplement 0 >> /CIDToGIDMap /Identity /W [0 [1000 1000 1000 1000]] >>",
         "<< " + length + " >>\nstream\n" + data + "\nendstream",
         std::to_string(data.size())};
-    const size_t count = std::size(objects);
-    std::string pdf = "%PDF-1.4\n", table = "xref\n0 " + std::to_string(count + 1) + "\n0000000000 65535 f \n";
-    for (size_t i = 0; i < count; ++i) {
-      char entry[24];
-      std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", pdf.size());
-      table += entry;
-      pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const size_t at = pdf.size();
-    pdf += table + "trailer\n<< /Size " + std::to_string(count + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(at) + "\n%%EOF\n";
+    const std::string pdf = Assembled(objects);
     Put("pdf_text_layer_fuzz", compressed ? "compressed" : "plain", pdf + std::string(fuzz::kPrintedMarker) + faces);
+    if (compressed) continue;
+    std::vector<std::string> hugeKid = objects;
+    hugeKid[1] = "<< /Type /Pages /Kids [3 0 R 2147483646 0 R] /Count 1 >>";
+    Put("pdf_text_layer_fuzz", "kid-of-a-huge-number", Assembled(hugeKid) + std::string(fuzz::kPrintedMarker) + faces);
+    const size_t mapAt = pdf.find("\n8 0 obj\n") + 1;
+    const std::string map = pdf.substr(mapAt, pdf.find("endobj\n", mapAt) + 7 - mapAt);
+    std::vector<std::string> copied = objects;
+    copied.push_back("<< /Title (x endobj\n" + map + ") >>");
+    const std::string unlisted = Assembled(copied);
+    const std::string listedInside = Assembled(copied, {{8, unlisted.find(map, mapAt + 1)}});
+    Put("pdf_text_layer_fuzz", "object-listed-inside-another", listedInside + std::string(fuzz::kPrintedMarker) + faces);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "objects/core/pdf_layout.h"
 
+#include "objects/core/pdf_extent.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -88,12 +90,6 @@ class Forward {
   size_t m_used = 0;
 };
 
-// Whether the bytes before a place end an object: its keyword, then only blanks.
-bool EndsAnObject(std::string_view before) {
-  const size_t last = before.find_last_not_of(kBlanks);
-  return last != std::string_view::npos && before.substr(0, last + 1).ends_with("endobj");
-}
-
 // Whether the bytes at a place begin the object og: its number, its generation and the keyword.
 bool BeginsObject(std::string_view text, QPDFObjGen og) {
   auto number = [&](int expected) {
@@ -108,19 +104,6 @@ bool BeginsObject(std::string_view text, QPDFObjGen og) {
   const size_t keyword = text.find_first_not_of(kBlanks);
   return keyword != 0 && keyword != std::string_view::npos && text.substr(keyword, 3) == "obj";
 }
-
-// The bytes around a place in the file, read at once: up to 64 before it and 48 from it on.
-struct Around {
-  Around(InputSource& file, unsigned long long at) {
-    const size_t back = static_cast<size_t>(std::min<unsigned long long>(at, 64));
-    file.seek(static_cast<qpdf_offset_t>(at - back), SEEK_SET);
-    const std::string_view text(bytes, file.read(bytes, back + 48));
-    before = text.substr(0, back);
-    from = text.substr(std::min(back, text.size()));
-  }
-  char bytes[112];
-  std::string_view before, from;
-};
 
 }  // namespace
 
@@ -210,7 +193,9 @@ bool ReadPlainTable(InputSource& file, std::vector<Placed>& entries, std::string
 }
 
 bool StartsAt(InputSource& file, QPDFObjGen og, unsigned long long offset) {
-  return BeginsObject(Around(file, offset).from, og);
+  char bytes[48];
+  file.seek(static_cast<qpdf_offset_t>(offset), SEEK_SET);
+  return BeginsObject(std::string_view(bytes, file.read(bytes, sizeof bytes)), og);
 }
 
 FileLayout LayoutOf(const FileTrailer& trailer, std::vector<Placed> placed, InputSource& file) {
@@ -237,19 +222,15 @@ FileLayout LayoutOf(const FileTrailer& trailer, std::vector<Placed> placed, Inpu
     if (i > 0 && placed[i].offset == placed[i - 1].offset) return layout;
   }
   if (placed.back().offset >= table) return layout;
+  FileLayout read;
+  read.placed = std::move(placed);
+  read.index = std::move(index);
+  read.table = table;
   // Each object starts where its entry says and ends where the next begins, the last where the
-  // table does: an object listed inside another, or one that runs on into the next, must not be
-  // cut. One read at each place sees both.
-  for (size_t i = 0; i < placed.size(); ++i) {
-    const Around around(file, placed[i].offset);
-    if (!BeginsObject(around.from, QPDFObjGen(placed[i].number, placed[i].generation))) return layout;
-    if (i > 0 && !EndsAnObject(around.before)) return layout;
-  }
-  if (!EndsAnObject(Around(file, table).before)) return layout;
-  layout.placed = std::move(placed);
-  layout.index = std::move(index);
-  layout.table = table;
-  return layout;
+  // table does, as the library reads it: an object listed inside another, or one that runs on
+  // into the next, must not be cut.
+  if (!EachObjectEndsWhereTheNextBegins(read, file)) return layout;
+  return read;
 }
 
 FileLayout LayoutOf(QPDF& pdf, InputSource& file) {

@@ -1,5 +1,7 @@
 #include "objects/core/pdf_objects.h"
 
+#include "objects/core/pdf_extent.h"
+
 #include "objects/core/qpdf_compat.h"  // before the library's headers
 
 #include <qpdf/Buffer.hh>
@@ -84,60 +86,6 @@ bool ReferencesIn(std::string_view object, std::vector<QPDFObjGen>& references) 
   }
 }
 
-namespace {
-
-// Passes over the value that starts with token: an array or dictionary to its end, a reference
-// whole; false where the bytes end first or a value is no value.
-bool SkipValue(QPDFTokenizer& tokenizer, const std::shared_ptr<InputSource>& input, QPDFTokenizer::Token token) {
-  auto next = [&] { return tokenizer.readToken(input, "object", true); };
-  switch (token.getType()) {
-    case QPDFTokenizer::tt_array_open:
-    case QPDFTokenizer::tt_dict_open: {
-      int depth = 1;
-      while (depth > 0) {
-        const QPDFTokenizer::Token t = next();
-        switch (t.getType()) {
-          case QPDFTokenizer::tt_array_open:
-          case QPDFTokenizer::tt_dict_open:
-            ++depth;
-            break;
-          case QPDFTokenizer::tt_array_close:
-          case QPDFTokenizer::tt_dict_close:
-            --depth;
-            break;
-          case QPDFTokenizer::tt_bad:
-          case QPDFTokenizer::tt_eof:
-            return false;
-          default:
-            break;
-        }
-      }
-      return true;
-    }
-    case QPDFTokenizer::tt_integer: {
-      // An integer, or the first of a reference.
-      const qpdf_offset_t after = input->tell();
-      if (next().getType() == QPDFTokenizer::tt_integer) {
-        const QPDFTokenizer::Token r = next();
-        return r.getType() == QPDFTokenizer::tt_word && r.getValue() == "R";
-      }
-      input->seek(after, SEEK_SET);
-      return true;
-    }
-    case QPDFTokenizer::tt_name:
-    case QPDFTokenizer::tt_string:
-    case QPDFTokenizer::tt_real:
-    case QPDFTokenizer::tt_bool:
-    case QPDFTokenizer::tt_null:
-    case QPDFTokenizer::tt_word:
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
-
 bool KidsIn(std::string_view object, std::vector<QPDFObjGen>& kids, size_t& begin, size_t& end, bool& found) {
   found = false;
   Buffer bytes(reinterpret_cast<unsigned char*>(const_cast<char*>(object.data())), object.size());  // only read
@@ -158,7 +106,7 @@ bool KidsIn(std::string_view object, std::vector<QPDFObjGen>& kids, size_t& begi
     const size_t start = static_cast<size_t>(input->tell());
     QPDFTokenizer::Token value = next();
     if (key.getValue() != "/Kids") {
-      if (!SkipValue(tokenizer, input, value)) return false;
+      if (!ReadValue(tokenizer, input, value)) return false;
       continue;
     }
     // The kids listed elsewhere, or twice, are not read in pieces.

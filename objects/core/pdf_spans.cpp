@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_set>
 #include <utility>
 
 #include "objects/core/pdf_cmap.h"
@@ -322,7 +323,7 @@ bool UsesSharedFont(const PdfPage& page, const std::map<QPDFObjGen, SharedGlyphs
 // count twice) or read fails. Each content is read on its own, with what its stream names.
 template <class Read>
 bool EachStream(PdfObjects& objects, const PdfPages& pages, const std::map<QPDFObjGen, SharedGlyphs>& fonts, Read read) {
-  std::vector<bool> seen;  // by object number
+  std::unordered_set<int> seen;  // by object number, which may be any a file names
   for (const PdfPage& page : pages.pages) {
     if (!UsesSharedFont(page, fonts)) continue;
     for (uint32_t i = 0; i < page.contents; ++i) {
@@ -334,10 +335,7 @@ bool EachStream(PdfObjects& objects, const PdfPages& pages, const std::map<QPDFO
           contents.isArray() ? contents.getArrayAsVector() : std::vector<QPDFObjectHandle>{contents};
       for (QPDFObjectHandle& stream : streams) {
         if (!stream.isStream()) return false;
-        const size_t number = static_cast<size_t>(stream.getObjGen().getObj());
-        if (number >= seen.size()) seen.resize(number + 1 + seen.size() / 2);
-        if (seen[number]) return false;
-        seen[number] = true;
+        if (!seen.insert(stream.getObjGen().getObj()).second) return false;
         if (!read(page, stream)) return false;
       }
     }

@@ -21,6 +21,7 @@
 #include <set>
 #include <stdexcept>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "objects/core/pdf_cmap.h"
@@ -314,10 +315,7 @@ class TextLayer {
   // names of its fonts) is kept apart, in a few bytes, and nothing of the library's is held.
   bool ReadPages(QPDFObjGen node, const FontResources* fonts, int depth) {
     if (depth > kMaxDepth || node.getObj() <= 0) return false;
-    const size_t number = static_cast<size_t>(node.getObj());
-    if (number >= m_seen.size()) m_seen.resize(number + 1 + m_seen.size() / 2);
-    if (m_seen[number]) return false;
-    m_seen[number] = true;
+    if (!m_seen.insert(node.getObj()).second) return false;
     std::vector<QPDFObjGen> kids;
     bool hasKids = false;
     {
@@ -504,7 +502,9 @@ class TextLayer {
 
   PdfObjects& m_objects;
   const std::vector<PrintedFace>& m_printed;
-  std::vector<bool> m_seen;  // the page tree's nodes met, by number
+  // The page tree's nodes met, by number: a set, as a kid's number is read before it is checked
+  // against the file.
+  std::unordered_set<int> m_seen;
   PdfPages m_pages;
   std::set<FontResources> m_fontResources;
   std::map<QPDFObjGen, const FontResources*> m_resourcesRead;

@@ -6,8 +6,11 @@
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/BufferInputSource.hh>
+#include <qpdf/Pl_Flate.hh>
+#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 
+#include <exception>
 #include <set>
 #include <string>
 #include <utility>
@@ -141,6 +144,52 @@ TEST(PdfObjectsTest, AReadingHoldsWhatItReaches) {
   EXPECT_EQ(node.Get(QPDFObjGen(sample.tree, 0)).getKey("/Count").getIntValue(), 2);
   EXPECT_FALSE(opened.objects.AnyWarnings());
   EXPECT_THROW(opened.objects.Read({QPDFObjGen(sample.pages.back() + 5, 0)}, Reach::Alone), std::runtime_error);
+}
+
+// What the library warns of in an object read in pieces is the file's: the file laid out as Qt
+// writes it still reads in pieces, and once the object is read the file has warnings (the
+// rewrite then lets the whole file's reading decide).
+TEST(PdfObjectsTest, AWarningOfAnObjectReadInPiecesIsTheFiles) {
+  std::string flate;  // compressed data cut short: the library warns as it decodes
+  {
+    Pl_String sink("deflated", nullptr, flate);
+    Pl_Flate deflate("deflate", &sink, Pl_Flate::a_deflate);
+    deflate.writeString(std::string(4096, 'x') + "BT /F1 12 Tf (x) Tj ET");
+    deflate.finish();
+  }
+  flate.resize(flate.size() / 2);
+  const struct {
+    const char* name;
+    std::string dict, data;  // the object read: a stream where data is given
+  } cases[] = {
+      {"a key given twice", "<< /Type /Font /Subtype /Type0 /Subtype /Type1 >>", ""},
+      {"compressed data cut short", "/Filter /FlateDecode\n", flate},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PdfFile pdf;
+    const int catalog = pdf.Add("<< /Type /Catalog >>");
+    const int object = c.data.empty() ? pdf.Add(c.dict) : pdf.AddStream(c.dict, c.data);
+    const std::string bytes = pdf.Write(catalog);
+    Opened opened(bytes);
+    ASSERT_TRUE(opened.objects.InPieces());
+    {
+      const PdfObjects::Reading reading = opened.objects.Read({QPDFObjGen(catalog, 0)}, Reach::Alone);
+      EXPECT_TRUE(reading.Get(QPDFObjGen(catalog, 0)).isDictionary());
+    }
+    EXPECT_FALSE(opened.objects.AnyWarnings()) << "a clean object";
+    {
+      const PdfObjects::Reading reading = opened.objects.Read({QPDFObjGen(object, 0)}, Reach::Graph);
+      QPDFObjectHandle read = reading.Get(QPDFObjGen(object, 0));
+      if (read.isStream()) {
+        try {
+          read.getStreamData(qpdf_dl_generalized);
+        } catch (const std::exception&) {
+        }
+      }
+    }
+    EXPECT_TRUE(opened.objects.AnyWarnings());
+  }
 }
 
 TEST(PdfObjectsTest, TheReferencesAndKidsOfAnObjectAreReadFromItsTokens) {

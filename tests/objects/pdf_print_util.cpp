@@ -22,6 +22,7 @@
 #include "test_child.h"
 #include "objects/core/pdf_cmap.h"
 #include "objects/print.h"
+#include "platform/base/files.h"
 #include "platform/base/text.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/font.h"
@@ -296,6 +297,13 @@ std::vector<std::u16string> JisLines() {
   }
   iconv_close(cd);
   return lines;
+}
+
+std::u16string WrittenFile(const std::string& bytes, const std::u16string& name) {
+  const std::u16string path = objtest::MakeTempDir() + name;
+  plat::File f;
+  EXPECT_TRUE(f.Open(path, plat::File::Replace) && f.Write(bytes.data(), bytes.size()) && f.Commit());
+  return path;
 }
 
 void ExpectValidFile(const std::u16string& pdf, long long maxBytes) {

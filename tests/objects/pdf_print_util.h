@@ -108,6 +108,9 @@ std::vector<std::u16string> JisLines();
 // most maxBytes long.
 void ExpectValidFile(const std::u16string& pdf, long long maxBytes);
 
+// The bytes written as the file name in a new temporary folder; its path.
+std::u16string WrittenFile(const std::string& bytes, const std::u16string& name);
+
 // Expects the printed file of the lines to be valid, not much longer than Qt's own file of the
 // same lines, which it prints beside it, and drawn pixel for pixel as that file on every page.
 void ExpectSoundFile(const std::u16string& pdf, const std::vector<std::u16string>& lines, Style style,

@@ -19,8 +19,6 @@
 #include <vector>
 
 #include "objects/core/pdf_update.h"
-#include "platform/base/files.h"
-#include "obj_test_util.h"
 #include "pdf_file_fixture.h"
 #include "pdf_print_util.h"
 
@@ -123,11 +121,7 @@ void ExpectPages(const std::string& pdf) {
   }
   EXPECT_FALSE(qpdf.anyWarnings());
 
-  const std::u16string path = objtest::MakeTempDir() + u"updated.pdf";
-  plat::File f;
-  ASSERT_TRUE(f.Open(path, plat::File::Replace));
-  ASSERT_TRUE(f.Write(pdf.data(), pdf.size()));
-  ASSERT_TRUE(f.Commit());
+  const std::u16string path = pdfprint::WrittenFile(pdf, u"updated.pdf");
   pdfprint::ExpectValidFile(path, 1 << 20);
   EXPECT_EQ(pdfprint::ReadsBackAs(path), text);
 }
