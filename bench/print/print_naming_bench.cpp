@@ -19,6 +19,7 @@
 
 #include "objects/print_text_glyphs.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ QString MixedText(int64_t n) {
   std::u16string text;
   for (size_t i = 0; text.size() < static_cast<size_t>(n); ++i) text += kWords[i % std::size(kWords)];
   text.resize(static_cast<size_t>(n));
-  return QString::fromStdU16String(text);
+  return plat::ToQString(text);
 }
 
 // A PDF writer into memory and a painter on it in the face the text is drawn in.

@@ -10,6 +10,7 @@
 
 #include "obj_test_util.h"
 #include "objects/print_text_glyphs.h"
+#include "platform/ui/qstring_text.h"
 #include "pdf_print_util.h"
 #include "platform/base/text.h"
 #include "platform/ui/canvas.h"
@@ -20,7 +21,7 @@ namespace {
 // locale's language (Noto Sans CJK KR under Korean), any of which the cases take.
 std::string FamilyOf(const QRawFont& font, const std::u16string& asked) {
   const QString family = font.familyName();
-  if (family.startsWith(QStringLiteral("Noto Sans CJK ")) && !family.startsWith(QString::fromStdU16String(asked)))
+  if (family.startsWith(QStringLiteral("Noto Sans CJK ")) && !family.startsWith(plat::ToQString(asked)))
     return "CJK fallback";
   return family.toStdString();
 }
@@ -30,9 +31,9 @@ std::string FamilyOf(const QRawFont& font, const std::u16string& asked) {
 std::string NamesOf(const std::u16string& family, const std::u16string& text, Qt::LayoutDirection direction) {
   QImage page(400, 100, QImage::Format_RGB32);
   QPainter painter(&page);
-  painter.setFont(QFont(QString::fromStdU16String(family), 24));
+  painter.setFont(QFont(plat::ToQString(family), 24));
   painter.setLayoutDirection(direction);
-  const auto layout = plat::LayOutAsDrawn(painter, QString::fromStdU16String(text));
+  const auto layout = plat::LayOutAsDrawn(painter, plat::ToQString(text));
   std::string out;
   for (const printtext::FaceRun& run : printtext::ReadGlyphs(*layout, text)) {
     out += (out.empty() ? "" : " ") + FamilyOf(run.font, family) + ":";
