@@ -6,8 +6,10 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "platform/ui/qstring_text.h"
+
 TfrmDataDetail::TfrmDataDetail(QWidget* owner, Variant variant) : QDialog(owner), m_variant(variant) {
-  setWindowTitle(QString::fromUtf16(variant == Variant::KavMacro ? u"コンソール表示" : u"データ詳細"));
+  setWindowTitle(plat::ToQString(variant == Variant::KavMacro ? u"コンソール表示" : u"データ詳細"));
   resize(585, 134);
   mem_Main = new QPlainTextEdit(this);
   mem_Main->setReadOnly(true);

@@ -9,15 +9,16 @@
 
 #include "core/name_key.h"
 #include "platform/base/prompt.h"
+#include "platform/ui/qstring_text.h"
 
 TfrmInput::TfrmInput(QWidget* owner, OkRule rule) : QDialog(owner), m_rule(rule) {
-  setWindowTitle(QString::fromUtf16(u"カヴエド"));
+  setWindowTitle(plat::ToQString(u"カヴエド"));
   setFixedSize(378, 126);
   lbl_Title = new QLabel(this);
   txt_Data = new QLineEdit(this);
   txt_Data->installEventFilter(this);
-  cmd_Ok = new QPushButton(QString::fromUtf16(u"OK(&O)"), this);
-  cmd_Cancel = new QPushButton(QString::fromUtf16(u"キャンセル(&C)"), this);
+  cmd_Ok = new QPushButton(plat::ToQString(u"OK(&O)"), this);
+  cmd_Cancel = new QPushButton(plat::ToQString(u"キャンセル(&C)"), this);
   cmd_Ok->setDefault(true);
   cmd_Ok->setAutoDefault(true);
 
@@ -38,10 +39,10 @@ TfrmInput::TfrmInput(QWidget* owner, OkRule rule) : QDialog(owner), m_rule(rule)
 void TfrmInput::Setup(int mode, const std::u16string& title, int maxLength, const char16_t* text) {
   m_nMode = mode;
   m_nMaxLength = maxLength;
-  lbl_Title->setText(QString::fromStdU16String(title));
+  lbl_Title->setText(plat::ToQString(title));
   // A maximum of 0 means "no limit" for the edit, as the callers rely on.
   txt_Data->setMaxLength(maxLength > 0 ? maxLength : 32767);
-  txt_Data->setText(text ? QString::fromUtf16(text) : QString());
+  txt_Data->setText(text ? plat::ToQString(text) : QString());
 }
 
 std::u16string TfrmInput::GetText() const { return txt_Data->text().toStdU16String(); }

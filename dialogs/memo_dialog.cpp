@@ -6,13 +6,15 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include "platform/ui/qstring_text.h"
+
 TfrmMemo::TfrmMemo(QWidget* owner) : QDialog(owner) {
-  setWindowTitle(QString::fromUtf16(u"カヴエド"));
+  setWindowTitle(plat::ToQString(u"カヴエド"));
   resize(332, 128);
   txt_Memo = new QPlainTextEdit(this);
   txt_Memo->setAttribute(Qt::WA_InputMethodEnabled, true);
-  Button1 = new QPushButton(QString::fromUtf16(u"Ok(&O)"), this);
-  Button2 = new QPushButton(QString::fromUtf16(u"キャンセル(&C)"), this);
+  Button1 = new QPushButton(plat::ToQString(u"Ok(&O)"), this);
+  Button2 = new QPushButton(plat::ToQString(u"キャンセル(&C)"), this);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(Button1);

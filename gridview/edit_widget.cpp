@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/ui/qstring_text.h"
+
 
 EditWidget::EditWidget(CMyEdit& edit, QWidget* parent) : QWidget(parent), m_edit(edit) {
   setAttribute(Qt::WA_InputMethodEnabled, true);
@@ -56,7 +58,7 @@ QVariant EditWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImSurroundingText: {
       if (!m_edit.IsEditing()) return QString();
       const std::u16string& l = m_edit.Line(m_edit.CurrentLine());
-      return QString::fromUtf16(l.data(), static_cast<qsizetype>(l.size()));
+      return plat::ToQString(l);
     }
     default: break;
   }

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "platform/base/number.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 // The compiled-code version 12, shown as whole part and two-digit fraction.
@@ -14,7 +15,7 @@ constexpr int kCompileVerMinor = 12;
 }  // namespace
 
 TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner) {
-  setWindowTitle(QString::fromUtf16(u"バージョン情報"));
+  setWindowTitle(plat::ToQString(u"バージョン情報"));
   lbl_CompileVer = new QLabel(this);
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel(QStringLiteral("CompileVer : "), this));
@@ -30,5 +31,5 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner) {
 }
 
 void TAboutBox::FormCreate() {
-  lbl_CompileVer->setText(QString::fromStdU16String(plat::Format("%d.%02d", kCompileVerMajor, kCompileVerMinor)));
+  lbl_CompileVer->setText(plat::ToQString(plat::Format("%d.%02d", kCompileVerMajor, kCompileVerMinor)));
 }

@@ -10,14 +10,15 @@
 
 #include "macrotool/core/code_view.h"
 #include "macrotool/core/compile.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 
-QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
+QString Q(const std::u16string& s) { return plat::ToQString(s); }
 
 QListWidget* MonoList(QWidget* owner) {
   auto* list = new QListWidget(owner);
-  QFont font(QString::fromUtf16(u"ＭＳ ゴシック"));
+  QFont font(plat::ToQString(u"ＭＳ ゴシック"));
   font.setPixelSize(12);
   list->setFont(font);
   return list;
@@ -26,7 +27,7 @@ QListWidget* MonoList(QWidget* owner) {
 }  // namespace
 
 TfrmDebug::TfrmDebug(QWidget* owner) : QDialog(owner) {
-  setWindowTitle(QString::fromUtf16(u"デバッグ"));
+  setWindowTitle(plat::ToQString(u"デバッグ"));
   resize(931, 336);
   lst_Header = MonoList(this);
   lst_Header->setObjectName(QStringLiteral("lst_Header"));
@@ -59,7 +60,7 @@ int TfrmDebug::ShowCompiled(int mode, const CMyCompile& compiler) {
   // The header row, one row per code line and an empty row at the end.
   gri_Main->setRowCount(mode == 0 ? static_cast<int>(lines.size()) + 2 : 1);
   const char16_t* headers[5] = {u"No", u"行番号", u"data_max", u"data", u"内容"};
-  for (int c = 0; c < 5; ++c) gri_Main->setItem(0, c, new QTableWidgetItem(QString::fromUtf16(headers[c])));
+  for (int c = 0; c < 5; ++c) gri_Main->setItem(0, c, new QTableWidgetItem(plat::ToQString(headers[c])));
   if (mode != 0) return 0;
   for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
     const CodeViewRow row = codeview::MakeRow(i, lines[i]);

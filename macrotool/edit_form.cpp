@@ -25,10 +25,11 @@
 #include "platform/base/clipboard.h"
 #include "platform/base/number.h"
 #include "platform/base/prompt.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 
-QString Q(std::u16string_view s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
+QString Q(std::u16string_view s) { return plat::ToQString(s); }
 
 void Caution(const std::u16string& text) {
   plat::ShowMessage(text, plat::kCaptionWarning, plat::PromptIcon::Warning);
@@ -351,7 +352,7 @@ void TfrmEdit::tb_SaveCmpClick() {
     if (line == result.errorLine - 1) {
       SetStatus(3, Q(result.message));
     } else {
-      SetStatus(3, QString::fromStdU16String(plat::FormatUtf8("%d行目-改行位置", line + 1) + result.message));
+      SetStatus(3, plat::ToQString(plat::FormatUtf8("%d行目-改行位置", line + 1) + result.message));
     }
     if (m_editor->MoveCaret(line, 0, false) != 0) UpdateScrollBar(m_editor->GetTopLine());
     if (kavmacro::g_pGlobal && kavmacro::g_pGlobal->GetEditShowErr())

@@ -9,12 +9,13 @@
 
 #include "macrotool/core/keyword_file.h"
 #include "platform/base/prompt.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 
 constexpr int kValueColumn = 3;
 
-QString Q(std::u16string_view s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
+QString Q(std::u16string_view s) { return plat::ToQString(s); }
 
 // A cell the user cannot edit.
 QTableWidgetItem* Fixed(const QString& text) {
@@ -34,7 +35,7 @@ int RowId(const QTableWidget* grid, int row) {
 }  // namespace
 
 TfrmKeyword::TfrmKeyword(QWidget* owner, std::u16string path) : QDialog(owner), m_path(std::move(path)) {
-  setWindowTitle(QString::fromUtf16(u"キーワード編集"));
+  setWindowTitle(plat::ToQString(u"キーワード編集"));
   resize(742, 336);
   sgMain = new QTableWidget(keywordfile::kLineCount + 1, 4, this);
   sgMain->setObjectName(QStringLiteral("sgMain"));
@@ -42,10 +43,10 @@ TfrmKeyword::TfrmKeyword(QWidget* owner, std::u16string path) : QDialog(owner), 
   sgMain->verticalHeader()->hide();
   const int widths[4] = {42, 430, 117, 117};
   for (int c = 0; c < 4; ++c) sgMain->setColumnWidth(c, widths[c]);
-  Label1 = new QLabel(QString::fromUtf16(u"マクロの命令 get_keyword([定数])で取得する値を設定します。"), this);
-  cmd_Save = new QPushButton(QString::fromUtf16(u"保存(&S)"), this);
+  Label1 = new QLabel(plat::ToQString(u"マクロの命令 get_keyword([定数])で取得する値を設定します。"), this);
+  cmd_Save = new QPushButton(plat::ToQString(u"保存(&S)"), this);
   cmd_Save->setObjectName(QStringLiteral("cmd_Save"));
-  cmd_Close = new QPushButton(QString::fromUtf16(u"閉じる(&C)"), this);
+  cmd_Close = new QPushButton(plat::ToQString(u"閉じる(&C)"), this);
   cmd_Close->setObjectName(QStringLiteral("cmd_Close"));
   cmd_Save->setFixedSize(89, 25);
   cmd_Close->setFixedSize(89, 25);
@@ -65,14 +66,14 @@ TfrmKeyword::TfrmKeyword(QWidget* owner, std::u16string path) : QDialog(owner), 
 
 void TfrmKeyword::FormCreate() {
   const char16_t* headers[4] = {u"ID", u"内容", u"定数", u"値"};
-  for (int c = 0; c < 4; ++c) sgMain->setItem(0, c, Fixed(QString::fromUtf16(headers[c])));
+  for (int c = 0; c < 4; ++c) sgMain->setItem(0, c, Fixed(plat::ToQString(headers[c])));
   const std::u16string path = m_path.empty() ? keywordfile::FilePath() : m_path;
   const keywordfile::Values values = keywordfile::Load(path);
   int row = 1;
   for (const KeywordRow& k : keywordfile::Rows()) {
     sgMain->setItem(row, 0, Fixed(QString::number(k.id)));
-    sgMain->setItem(row, 1, Fixed(QString::fromUtf16(k.description)));
-    sgMain->setItem(row, 2, Fixed(QString::fromUtf16(k.constant)));
+    sgMain->setItem(row, 1, Fixed(plat::ToQString(k.description)));
+    sgMain->setItem(row, 2, Fixed(plat::ToQString(k.constant)));
     sgMain->setItem(row, kValueColumn, new QTableWidgetItem(Q(values[k.id])));
     ++row;
   }

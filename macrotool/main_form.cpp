@@ -36,10 +36,11 @@
 #include "macrotool/core/tool_options.h"
 #include "macrotool/core/tool_public.h"
 #include "platform/base/files.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 
-QString Q(std::u16string_view s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
+QString Q(std::u16string_view s) { return plat::ToQString(s); }
 
 constexpr int kHeaderListBlock = 2048;
 constexpr char16_t kSourceFilter[] =

@@ -22,10 +22,11 @@
 #include "platform/base/number.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 
-QString Q(std::u16string_view s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
+QString Q(std::u16string_view s) { return plat::ToQString(s); }
 
 void Caution(const std::u16string& text) {
   plat::ShowMessage(text, plat::kCaptionWarning, plat::PromptIcon::Warning);

@@ -14,6 +14,7 @@
 #include "platform/base/files.h"
 #include "platform/base/number.h"
 #include "platform/base/prompt.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ int TfrmMain::CompileMacro(int noConfirm) {
     return -11;
   }
   if (listed < 0) {
-    lst_Main->addItem(QString::fromStdU16String(name));
+    lst_Main->addItem(plat::ToQString(name));
     const int row = lst_Main->count() - 1;
     SelectRow(row);
     m_nSelIndex = row;

@@ -15,10 +15,11 @@
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
 #include "platform/ui/last_folder.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 
-QString Q(std::u16string_view s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
+QString Q(std::u16string_view s) { return plat::ToQString(s); }
 
 void SetTextColour(QWidget* w, QPalette::ColorRole role, const QColor& colour) {
   QPalette p = w->palette();

@@ -19,6 +19,7 @@
 #include "platform/base/number.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ int TfrmMain::LoadMacroList(int mode) {
   if (::LoadMacroList(path, list) == 0) {
     ++m_listUpdating;
     lst_Main->clear();
-    for (const std::u16string& name : list.names) lst_Main->addItem(QString::fromStdU16String(name));
+    for (const std::u16string& name : list.names) lst_Main->addItem(plat::ToQString(name));
     --m_listUpdating;
     m_listEncoding = list.encoding;
   }
@@ -102,7 +103,7 @@ int TfrmMain::ReadMacroHeader(CMyFile& file, int listFlag) {
   }
   m_szSourcePath = text;
   m_bFilling = 1;
-  txt_Path->setText(QString::fromStdU16String(text));
+  txt_Path->setText(plat::ToQString(text));
   cbo_AplMacro->setCurrentIndex(-1);
   if (plat::StrICmpAscii(GetExtPart(text), u"ksm") != 0) {
     rdo_KindUser->setChecked(true);
@@ -111,7 +112,7 @@ int TfrmMain::ReadMacroHeader(CMyFile& file, int listFlag) {
     rdo_KindApl->setChecked(true);
     std::u16string base(GetFileNamePart(text));
     base = base.substr(0, base.rfind(u'.'));
-    const int at = cbo_AplMacro->findText(QString::fromStdU16String(base), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int at = cbo_AplMacro->findText(plat::ToQString(base), Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (at >= 0) cbo_AplMacro->setCurrentIndex(at);
   }
   m_bFilling = 0;
@@ -137,7 +138,7 @@ void TfrmMain::lst_MainClick() {
     m_nSelIndex = sel;
     const std::u16string name = RowName(sel);
     if (ReadHeaderOf(name, 0) != 0) return;
-    txt_Name->setText(QString::fromStdU16String(name));
+    txt_Name->setText(plat::ToQString(name));
     m_bAskOverwrite = 0;
     cmd_Clear->setEnabled(true);
   }
@@ -236,7 +237,7 @@ void TfrmMain::mnuPopRNameClick() {
     Caution(u"ファイル名変更に失敗しました。");
     return;
   }
-  lst_Main->item(sel)->setText(QString::fromStdU16String(newName));
+  lst_Main->item(sel)->setText(plat::ToQString(newName));
   FollowListChange(oldName, &newName, u"マクロ名を変更しました。");
 }
 

@@ -12,11 +12,12 @@
 
 #include "macrotool/core/tool_options.h"
 #include "platform/ui/last_folder.h"
+#include "platform/ui/qstring_text.h"
 
 using kavmacro::g_pGlobal;
 
 namespace {
-QString Q(const char16_t* s) { return QString::fromUtf16(s); }
+QString Q(const char16_t* s) { return plat::ToQString(s); }
 }  // namespace
 
 TfrmOption::TfrmOption(QWidget* owner) : QDialog(owner) {
@@ -79,7 +80,7 @@ void TfrmOption::FormShow() {
   select(cbo_MoziCode, g_pGlobal->GetMoziCode());
   select(cbo_DblSyori, g_pGlobal->GetDblSyori());
   chk_BOM->setChecked(g_pGlobal->GetBom() != 0);
-  txt_EditPath->setText(QString::fromStdU16String(g_pGlobal->GetEditPath()));
+  txt_EditPath->setText(plat::ToQString(g_pGlobal->GetEditPath()));
   chk_EditShowErr->setChecked(g_pGlobal->GetEditShowErr() != 0);
 }
 

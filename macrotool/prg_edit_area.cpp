@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 
 #include "platform/ui/font.h"
+#include "platform/ui/qstring_text.h"
 
 PrgEditArea::PrgEditArea(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_InputMethodEnabled, true);
@@ -69,7 +70,7 @@ QVariant PrgEditArea::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImSurroundingText:
       if (m_edit) {
         const std::u16string& l = m_edit->Text(m_edit->GetCurrentLine());
-        return QString::fromUtf16(l.data(), static_cast<qsizetype>(l.size()));
+        return plat::ToQString(l);
       }
       break;
     default: break;

@@ -16,19 +16,20 @@
 #include "platform/ui/help.h"
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 QComboBox* List(QWidget* owner, std::initializer_list<const char16_t*> items) {
   auto* box = new QComboBox(owner);
-  for (const char16_t* item : items) box->addItem(QString::fromUtf16(item));
+  for (const char16_t* item : items) box->addItem(plat::ToQString(item));
   return box;
 }
-QLabel* Label(QWidget* owner, const char16_t* text) { return new QLabel(QString::fromUtf16(text), owner); }
+QLabel* Label(QWidget* owner, const char16_t* text) { return new QLabel(plat::ToQString(text), owner); }
 void Warn(const char16_t* text) { plat::ShowMessage(text, plat::kCaptionWarning, plat::PromptIcon::Warning); }
 }  // namespace
 
 TfrmObjSetup::TfrmObjSetup(QWidget* owner, CMyGlobal* options) : QDialog(owner), m_options(options) {
-  setWindowTitle(QString::fromUtf16(u"オブジェクト設定"));
+  setWindowTitle(plat::ToQString(u"オブジェクト設定"));
   txt_Memo = new QPlainTextEdit(this);
   txt_Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   txt_Memo->installEventFilter(this);
@@ -60,11 +61,11 @@ TfrmObjSetup::TfrmObjSetup(QWidget* owner, CMyGlobal* options) : QDialog(owner),
   cbo_BtnKind->hide();
   cmd_CrClear = new QToolButton(this);
   cmd_CrClear->setText(QStringLiteral("↺"));
-  cmd_CrClear->setToolTip(QString::fromUtf16(u"変更した色を元の色に戻します"));
-  cmd_Font = new QPushButton(QString::fromUtf16(u"フォント..."), this);
-  cmd_Ok = new QPushButton(QString::fromUtf16(u"Ok(&O)"), this);
-  cmd_Cancel = new QPushButton(QString::fromUtf16(u"キャンセル(&C)"), this);
-  cmd_Help = new QPushButton(QString::fromUtf16(u"ヘルプ(&H)"), this);
+  cmd_CrClear->setToolTip(plat::ToQString(u"変更した色を元の色に戻します"));
+  cmd_Font = new QPushButton(plat::ToQString(u"フォント..."), this);
+  cmd_Ok = new QPushButton(plat::ToQString(u"Ok(&O)"), this);
+  cmd_Cancel = new QPushButton(plat::ToQString(u"キャンセル(&C)"), this);
+  cmd_Help = new QPushButton(plat::ToQString(u"ヘルプ(&H)"), this);
 
   auto* grid = new QGridLayout;
   int row = 0;

@@ -6,6 +6,7 @@
 #include <QTextCursor>
 
 #include "objects/obj_setup.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 constexpr int kMemoChars = 500;
@@ -15,7 +16,7 @@ int StoredLength(const QString& text) { return int(text.size() + text.count(QLat
 }  // namespace
 
 void TfrmObjSetup::SetMemoText(std::u16string_view text) {
-  QString shown = QString::fromUtf16(text.data(), qsizetype(text.size()));
+  QString shown = plat::ToQString(text);
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   // A longer stored text is shown whole: the limit refuses typing, it never cuts what is there.

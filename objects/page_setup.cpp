@@ -17,6 +17,7 @@
 #include "platform/base/prompt.h"
 #include "platform/ui/font.h"
 #include "platform/ui/font_choice.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 constexpr int kTextChars = 50;
@@ -67,7 +68,7 @@ TfrmPrintOption::TfrmPrintOption(QWidget* owner) : QDialog(owner) {
   for (QLineEdit* f : {txt_HeaderHeight, txt_FutterHeight}) f->setMaxLength(6);
   g->addWidget(new QLabel(QStringLiteral("mm"), group), 1, 5);
   g->addWidget(cmd_Font = new QPushButton(QStringLiteral("フォント設定..."), group), 3, 4);
-  g->addWidget(lbl_InsTitle = new QLabel(QString::fromStdU16String(kInsertTitles[0]), group), 3, 0, 1, 2);
+  g->addWidget(lbl_InsTitle = new QLabel(plat::ToQString(kInsertTitles[0]), group), 3, 0, 1, 2);
   auto* inserts = new QHBoxLayout;
   QToolButton** buttons[4] = {&sbt_Page, &sbt_AllPage, &sbt_Date, &sbt_Time};
   const char* captions[4] = {"ページ", "総ページ", "日付", "時間"};
@@ -156,12 +157,12 @@ void TfrmPrintOption::txt_HeaderLeftEnter(int tag) {
   m_focusTag = tag;
   bool on = tag <= 3 ? chk_HeaderOn->isChecked() : chk_FutterOn->isChecked();
   for (QToolButton* b : {sbt_Page, sbt_AllPage, sbt_Date, sbt_Time}) b->setEnabled(on);
-  lbl_InsTitle->setText(QString::fromStdU16String(kInsertTitles[tag]));
+  lbl_InsTitle->setText(plat::ToQString(kInsertTitles[tag]));
 }
 
 void TfrmPrintOption::txt_HeaderLeftExit() {
   m_focusTag = 0;
-  lbl_InsTitle->setText(QString::fromStdU16String(kInsertTitles[0]));
+  lbl_InsTitle->setText(plat::ToQString(kInsertTitles[0]));
   for (QToolButton* b : {sbt_Page, sbt_AllPage, sbt_Date, sbt_Time}) b->setEnabled(false);
 }
 
@@ -282,7 +283,7 @@ void TfrmPrintOption::LoadFrom(const SheetPrintSettings& p) {
   QLineEdit* heightFields[2] = {txt_HeaderHeight, txt_FutterHeight};
   for (int g = 0; g < 2; ++g) {
     checks[g]->setChecked(on[g] != 0);
-    for (int i = 0; i < 3; ++i) TextField(1 + 3 * g + i)->setText(QString::fromStdU16String(texts[g][i]));
+    for (int i = 0; i < 3; ++i) TextField(1 + 3 * g + i)->setText(plat::ToQString(texts[g][i]));
     heightFields[g]->setText(Millimetres(heights[g]));
   }
   chk_HeaderOnClick();

@@ -17,6 +17,7 @@
 #include "objects/printer_choice.h"
 #include "objects/printer_setup.h"
 #include "platform/base/prompt.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 // The digits of the largest page number a field takes.
@@ -85,7 +86,7 @@ void TfrmPrnDlg::Setup(QWidget* owner, QPrinter* printer, bool showSetup, const 
   m_currentPage = currentPage;
   if (owner) move(owner->geometry().left() + 60, owner->geometry().top() + 100);
   if (!title.empty() && title.size() < 50)
-    setWindowTitle(QStringLiteral("印刷（%1）").arg(QString::fromStdU16String(title)));
+    setWindowTitle(QStringLiteral("印刷（%1）").arg(plat::ToQString(title)));
   ShowPrinterName();
   ShowPaper();
   if (currentPage == 0) {
@@ -112,7 +113,7 @@ void TfrmPrnDlg::SetPageCount(int pages) {
 }
 
 void TfrmPrnDlg::ShowPrinterName() {
-  if (m_printer) txt_DevName->setText(QString::fromStdU16String(prnchoice::NameOf(*m_printer)));
+  if (m_printer) txt_DevName->setText(plat::ToQString(prnchoice::NameOf(*m_printer)));
 }
 
 void TfrmPrnDlg::ShowPaper() {
@@ -120,7 +121,7 @@ void TfrmPrnDlg::ShowPaper() {
   QPageLayout layout = m_printer->pageLayout();
   txt_Orientation->setText(layout.orientation() == QPageLayout::Landscape ? QStringLiteral("横") : QStringLiteral("縦"));
   int code = layout.pageSize().windowsId();
-  txt_Paper->setText(QString::fromStdU16String(prnblock::PaperName(code > 0 ? code : 256)));
+  txt_Paper->setText(plat::ToQString(prnblock::PaperName(code > 0 ? code : 256)));
 }
 
 void TfrmPrnDlg::rdo_PageAllClick() { SetPageFields(rdo_PageSel->isChecked()); }

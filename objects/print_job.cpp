@@ -19,6 +19,7 @@
 #include "platform/base/prompt.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/last_folder.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 std::function<int(QDialog&)>& Runner() {
@@ -36,7 +37,7 @@ std::function<std::u16string(QWidget*)>& FileChooser() {
 
 std::u16string AskPdfFile(QWidget* owner) {
   if (FileChooser()) return FileChooser()(owner);
-  QString path = QFileDialog::getSaveFileName(owner, QString::fromUtf16(prnchoice::kPdfPrinterName),
+  QString path = QFileDialog::getSaveFileName(owner, plat::ToQString(prnchoice::kPdfPrinterName),
                                               plat::LastFolder::Folder(plat::FileDialogKind::Pdf),
                                               QStringLiteral("PDF (*.pdf)"));
   if (!path.isEmpty() && !path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
@@ -49,7 +50,7 @@ std::u16string AskPdfFile(QWidget* owner) {
 void SetOutput(QPrinter& printer) {
   if (!OutputFile().empty()) {
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdU16String(OutputFile()));
+    printer.setOutputFileName(plat::ToQString(OutputFile()));
   }
   printer.setFullPage(true);
 }
@@ -137,7 +138,7 @@ QPrinter* CMyPrint::CommonPrintDialog(QWidget* window) {
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
   if (auto* list = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
       list && list->count() > QPrinterInfo::availablePrinterNames().size())
-    list->setItemText(list->count() - 1, QString::fromUtf16(prnchoice::kPdfPrinterName));
+    list->setItemText(list->count() - 1, plat::ToQString(prnchoice::kPdfPrinterName));
   // The page fields reach the last page, however many there are.
   dialog.setMinMax(1, m_pageCount > 0 ? m_pageCount : kLastPage);
   if (m_initialPage) printer->setFromTo(m_initialPage, m_initialPage);
@@ -211,7 +212,7 @@ bool CMyPrint::PreparePdf() {
   // start leaves it alone; the temporaries of killed prints are nobody's and go.
   RemoveLeftoverTemporaries();
   for (int attempt = 0; attempt < 3; ++attempt) {
-    m_pdfTemp = std::make_unique<QTemporaryFile>(QString::fromStdU16String(plat::TempFolder()) +
+    m_pdfTemp = std::make_unique<QTemporaryFile>(plat::ToQString(plat::TempFolder()) +
                                                  QString::fromLatin1(kTempPrefix) +
                                                  QString(qsizetype(kTempRandom), QLatin1Char('X')) +
                                                  QString::fromLatin1(kTempSuffix));
@@ -243,7 +244,7 @@ int CMyPrint::StartDoc(const std::u16string& name) {
     plat::ShowMessage(u"HDCが取得されてません。", u"Print", plat::PromptIcon::Warning);
     return 0;
   }
-  m_dc->setDocName(QString::fromStdU16String(name));
+  m_dc->setDocName(plat::ToQString(name));
   bool pdf = m_dc->outputFormat() == QPrinter::PdfFormat;
   if (!PreparePdf()) {
     bool cancelled = pdf && m_pdfTarget.empty();

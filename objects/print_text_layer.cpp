@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "objects/print_text_glyphs.h"
+#include "platform/ui/qstring_text.h"
 
 namespace printtext {
 namespace {
@@ -119,7 +120,7 @@ GlyphRecorder::Drawing GlyphRecorder::Shape(const QPainter& painter, std::u16str
   // out without it, the text gives the glyphs drawn.
   while (!text.empty() && text.back() == 0xAD) text.remove_suffix(1);
   if (text.empty()) return {};
-  const std::unique_ptr<QTextLayout> layout = plat::LayOutAsDrawn(painter, plat::DrawnString(text));
+  const std::unique_ptr<QTextLayout> layout = plat::LayOutAsDrawn(painter, plat::ToQString(text));
   Drawing drawing;
   for (const FaceRun& run : ReadGlyphs(*layout, text)) {
     Face* face = FaceOf(run.font);
@@ -180,7 +181,7 @@ void GlyphRecorder::KnowOwnFace(FontDrawings& drawings, const QPainter& painter)
   // script beside them, so no text is read from the map unless the font's own face draws them alone.
   const auto drawnBy = [&](std::u16string_view sample) {
     const std::unique_ptr<QTextLayout> layout =
-        plat::LayOutAsDrawn(painter, plat::DrawnString(sample));
+        plat::LayOutAsDrawn(painter, plat::ToQString(sample));
     const QList<QGlyphRun> runs = layout->lineCount() == 1 ? layout->lineAt(0).glyphRuns() : QList<QGlyphRun>();
     return runs.size() == 1 ? FaceOf(runs[0].rawFont()) : nullptr;
   };

@@ -4,6 +4,7 @@
 #include <QPrinterInfo>
 
 #include "objects/print_blocks.h"
+#include "platform/ui/qstring_text.h"
 
 namespace prnchoice {
 namespace {
@@ -29,7 +30,7 @@ bool IsPdf(const std::u16string& name) { return name == kPdfPrinterName; }
 
 QStringList PrinterNames() {
   QStringList names = QPrinterInfo::availablePrinterNames();
-  names.append(QString::fromUtf16(kPdfPrinterName));
+  names.append(plat::ToQString(kPdfPrinterName));
   return names;
 }
 
@@ -40,7 +41,7 @@ std::u16string NameOf(const QPrinter& printer) {
 
 void Select(QPrinter& printer, const std::u16string& name) {
   if (name.empty()) return;  // the printer's own (the system default)
-  QString queue = QString::fromStdU16String(name);
+  QString queue = plat::ToQString(name);
   if (!IsPdf(name) && !queue.isEmpty() && QPrinterInfo::availablePrinterNames().contains(queue)) {
     printer.setOutputFormat(QPrinter::NativeFormat);
     printer.setPrinterName(queue);
@@ -66,7 +67,7 @@ QString PaperLabel(const QPageSize& size) {
   int code = size.windowsId();
   std::u16string known = prnblock::PaperName(code);
   // Papers outside the table are named by the page size itself.
-  if (code > 0 && known.rfind(u"その他用紙", 0) != 0) return QString::fromStdU16String(known);
+  if (code > 0 && known.rfind(u"その他用紙", 0) != 0) return plat::ToQString(known);
   return size.name();
 }
 
@@ -81,8 +82,8 @@ QList<QPrinter::PaperSource> Sources(const QPrinter& printer) {
 
 QString SourceLabel(QPrinter::PaperSource source) {
   for (const SourceEntry& e : kSources)
-    if (e.source == source) return QString::fromUtf16(e.label);
-  return QString::fromUtf16(kSources[0].label);
+    if (e.source == source) return plat::ToQString(e.label);
+  return plat::ToQString(kSources[0].label);
 }
 
 int SourceCode(QPrinter::PaperSource source) {

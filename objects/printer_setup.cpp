@@ -11,6 +11,7 @@
 #include <QRadioButton>
 
 #include "objects/printer_choice.h"
+#include "platform/ui/qstring_text.h"
 
 TfrmPrnSetup::TfrmPrnSetup(QPrinter* printer, QWidget* owner) : QDialog(owner), m_printer(printer) {
   setWindowTitle(QStringLiteral("プリンタの設定"));
@@ -35,7 +36,7 @@ TfrmPrnSetup::TfrmPrnSetup(QPrinter* printer, QWidget* owner) : QDialog(owner), 
 
   cmb_Printer->addItems(prnchoice::PrinterNames());
   std::u16string current = m_printer ? prnchoice::NameOf(*m_printer) : prnchoice::kPdfPrinterName;
-  int at = cmb_Printer->findText(QString::fromStdU16String(current));
+  int at = cmb_Printer->findText(plat::ToQString(current));
   cmb_Printer->setCurrentIndex(at >= 0 ? at : cmb_Printer->count() - 1);
   QPageLayout layout = m_printer ? m_printer->pageLayout() : QPageLayout();
   FillPapers(layout.pageSize());

@@ -13,6 +13,7 @@
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 // Preview grid: 16 x 16 shapes, 4 a row at a pitch of 20 from (2, 2), at most 20 rows.
@@ -39,13 +40,13 @@ bool EndsWithMkp(const std::u16string& name) { return plat::StrICmpAscii(GetExtP
 }  // namespace
 
 TfrmSelKigo::TfrmSelKigo(QWidget* owner) : QDialog(owner) {
-  setWindowTitle(QString::fromUtf16(u"記号選択"));
-  lbl_Sample = new QLabel(QString::fromUtf16(u"サンプル"), this);
+  setWindowTitle(plat::ToQString(u"記号選択"));
+  lbl_Sample = new QLabel(plat::ToQString(u"サンプル"), this);
   pai_Tool = new PreviewBox(this);
-  lbl_Select = new QLabel(QString::fromUtf16(u"選択"), this);
+  lbl_Select = new QLabel(plat::ToQString(u"選択"), this);
   lst_Select = new QListWidget(this);
-  cmd_Ok = new QPushButton(QString::fromUtf16(u"Ok(&O)"), this);
-  cmd_Cancel = new QPushButton(QString::fromUtf16(u"キャンセル(&C)"), this);
+  cmd_Ok = new QPushButton(plat::ToQString(u"Ok(&O)"), this);
+  cmd_Cancel = new QPushButton(plat::ToQString(u"キャンセル(&C)"), this);
 
   auto* left = new QVBoxLayout;
   left->addWidget(lbl_Sample);
@@ -90,7 +91,7 @@ void TfrmSelKigo::FillList() {
     std::u16string title;
     if (!ReadTitle(folder + name, title)) continue;
     m_files.push_back(name);
-    lst_Select->addItem(QString::fromStdU16String(title));
+    lst_Select->addItem(plat::ToQString(title));
   }
 }
 

@@ -49,6 +49,7 @@
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
+#include "platform/ui/qstring_text.h"
 
 namespace fs = std::filesystem;
 using namespace bench_large;
@@ -160,7 +161,7 @@ void BM_FindAll(benchmark::State& state) {
     int runs = 0;
     w.form->SetFindDialogRunner([&](TfrmFind& d) {
       ++runs;
-      d.cbo_Data->setEditText(QString::fromStdU16String(FindWord()));
+      d.cbo_Data->setEditText(plat::ToQString(FindWord()));
       d.chk_ColorFlag->setChecked(true);
       d.chk_ColorFlagClick();
       d.chk_NextSheet->setChecked(false);

@@ -22,6 +22,7 @@
 
 #include "objects/print_text_glyphs.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ QString Repeated(std::initializer_list<const char16_t*> words, int64_t n) {
   while (text.size() < static_cast<size_t>(n))
     for (const char16_t* word : words) text += word;
   text.resize(static_cast<size_t>(n));
-  return QString::fromStdU16String(text);
+  return plat::ToQString(text);
 }
 
 // Words of both directions, marks on letters of each.

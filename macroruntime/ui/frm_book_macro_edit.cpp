@@ -23,6 +23,7 @@
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
 #include "platform/ui/font.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ constexpr int kEditorSlot = 2;  // the window slot whose placement the editor ke
 
 void Warn(const std::u16string& text) { plat::ShowMessage(text, plat::kCaptionWarning, plat::PromptIcon::Warning); }
 
-QString Q(std::u16string_view s) { return QString::fromUtf16(s.data(), qsizetype(s.size())); }
+QString Q(std::u16string_view s) { return plat::ToQString(s); }
 
 // The console shows the log as the tool wrote it: a byte-order mark decides, else Shift-JIS.
 bool LoadLog(const std::u16string& path, QString* text) {
@@ -183,7 +184,7 @@ void TfrmBookMacroEdit::BuildMenus(QVBoxLayout* layout) {
   QMenu* templates = edit->addMenu(QStringLiteral("定型文"));
   const char16_t* const names[5] = {u"行ループ", u"列ループ", u"範囲指定内", u"クリップボードコピー", u"クリップボード貼り付け"};
   for (int tag = 1; tag <= 5; ++tag)
-    templates->addAction(QString::fromUtf16(names[tag - 1]), this, [this, tag] { mnuEditTempleRowClick(tag); });
+    templates->addAction(plat::ToQString(names[tag - 1]), this, [this, tag] { mnuEditTempleRowClick(tag); });
   edit->addSeparator();
   edit->addAction(QStringLiteral("選択行にタブ追加"), this, [this] { mnu_EditTabAddClick(0); });
   edit->addAction(QStringLiteral("選択行のタブ削除"), this, [this] { mnu_EditTabAddClick(1); });
@@ -193,7 +194,7 @@ void TfrmBookMacroEdit::BuildMenus(QVBoxLayout* layout) {
 void TfrmBookMacroEdit::SetLines(CMyLine* lines) {
   m_lines = lines;
   QStringList text;
-  for (int i = 0; lines && i < lines->GetCount(); ++i) text << QString::fromUtf16(lines->GetString(i));
+  for (int i = 0; lines && i < lines->GetCount(); ++i) text << plat::ToQString(lines->GetString(i));
   m_loading = true;
   mem_Main->setPlainText(text.join(u'\n'));
   m_loading = false;
@@ -402,7 +403,7 @@ void TfrmBookMacroEdit::mnuEditTempleRowClick(int tag) {
     return;
   }
   QString text;
-  for (int i = 0; i < lines.GetCount(); ++i) text += QString::fromUtf16(lines.GetString(i)) + u'\n';
+  for (int i = 0; i < lines.GetCount(); ++i) text += plat::ToQString(lines.GetString(i)) + u'\n';
   QTextCursor cursor(mem_Main->document()->findBlockByNumber(line));
   cursor.movePosition(QTextCursor::StartOfBlock);
   cursor.insertText(text);

@@ -8,6 +8,7 @@
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 
@@ -22,9 +23,9 @@ void Failure(const char* format, int code) {
 
 int StartAndWait(const std::u16string& program, const std::vector<std::u16string>& args, int* exitCode) {
   QStringList list;
-  for (const std::u16string& a : args) list << QString::fromStdU16String(a);
+  for (const std::u16string& a : args) list << plat::ToQString(a);
   QProcess process;
-  process.setProgram(QString::fromStdU16String(program));
+  process.setProgram(plat::ToQString(program));
   process.setArguments(list);
   // No terminal and nothing to read: the tool reports through its exit code and log only.
   process.setStandardInputFile(QProcess::nullDevice());
@@ -78,7 +79,7 @@ bool StartKavMacroDetached() {
     int exitCode = 0;
     return g_starter(KavMacroPath(), {}, &exitCode) == 0;
   }
-  return QProcess::startDetached(QString::fromStdU16String(KavMacroPath()), {});
+  return QProcess::startDetached(plat::ToQString(KavMacroPath()), {});
 }
 
 int CompileBookMacro(const CMyLine* lines, int* exitCode) {

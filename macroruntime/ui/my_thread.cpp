@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "macroruntime/macro.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 
@@ -96,6 +97,6 @@ void CMyThread::ShowProgress() {
     if (m_count) m_count->setText(QString::number(m_countToShow));
     m_countToShow = 0;
   }
-  if (m_progress) m_progress->setText(QString::fromUtf16(FrameText(m_frame)));
+  if (m_progress) m_progress->setText(plat::ToQString(FrameText(m_frame)));
   m_frame = m_frame >= kFrameCount - 1 ? 0 : m_frame + 1;
 }

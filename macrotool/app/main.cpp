@@ -24,6 +24,7 @@
 #include "macrotool/main_form.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
+#include "platform/ui/qstring_text.h"
 #include "platform/ui/qt_start.h"
 #include "platform/ui/single_instance.h"
 
@@ -74,10 +75,10 @@ void Warn(int& argc, char** argv, std::unique_ptr<QCoreApplication>& app, const 
 // timer hides it; closing it ends the program.
 std::unique_ptr<QWidget> MakeFirstForm() {
   auto form = std::make_unique<QWidget>();
-  form->setWindowTitle(QString::fromStdU16String(kavmacro::kAppTitle));
+  form->setWindowTitle(plat::ToQString(kavmacro::kAppTitle));
   auto* console = new QListWidget(form.get());
-  console->addItem(QString::fromUtf16(u"コンパイル画面起動中・・・"));
-  auto* close = new QPushButton(QString::fromUtf16(u"閉じる(&C)"), form.get());
+  console->addItem(plat::ToQString(u"コンパイル画面起動中・・・"));
+  auto* close = new QPushButton(plat::ToQString(u"閉じる(&C)"), form.get());
   QObject::connect(close, &QPushButton::clicked, form.get(), &QWidget::close);
   auto* layout = new QVBoxLayout(form.get());
   layout->addWidget(console, 1);
@@ -94,10 +95,10 @@ int RunRegistration(int& argc, char** argv, bool singleInstance) {
   } else {
     app = std::make_unique<QCoreApplication>(argc, argv);
   }
-  app->setApplicationName(QString::fromStdU16String(kavmacro::kAppTitle));
+  app->setApplicationName(plat::ToQString(kavmacro::kAppTitle));
   std::unique_ptr<plat::SingleInstance> instance;
   if (singleInstance) {
-    instance = std::make_unique<plat::SingleInstance>(QString::fromStdU16String(kavmacro::kMutexName));
+    instance = std::make_unique<plat::SingleInstance>(plat::ToQString(kavmacro::kMutexName));
     if (instance->OtherIsRunning()) {
       ShowWarning(app.get(), kavmacro::kAlreadyRunning, kavmacro::kAppTitle);
       return kavmacro::kExitRunning;

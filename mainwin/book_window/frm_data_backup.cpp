@@ -20,6 +20,7 @@
 #include "platform/base/files.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 // Characters of "yyyy/mm/dd" that decide whether two copies were made on the same day.
@@ -56,7 +57,7 @@ void WarnBackupFailed() { mainwin_core::Warn(u"自動バックアップファイ
 // The backup folder holds copies of the user's books: a new one is readable by its owner only.
 bool MakeBackupFolder(const std::u16string& folder) {
   if (plat::FolderExists(folder)) return true;
-  return QDir().mkdir(QString::fromStdU16String(folder),
+  return QDir().mkdir(plat::ToQString(folder),
                       QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner) ||
          plat::FolderExists(folder);
 }

@@ -19,6 +19,7 @@
 #include "mainwin/book_window/wait_cursor.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "platform/ui/qstring_text.h"
 
 using mainwin_core::SheetAt;
 using mainwin_core::Warn;
@@ -115,7 +116,7 @@ void TfrmData::tbtn_ExpClick() {
       break;
     }
   }
-  dialog.proposed = QString::fromStdU16String(proposed);
+  dialog.proposed = plat::ToQString(proposed);
   const int code = g->GetExpCharCode();
   dialog.title = ExportTitle(code, g->GetExpRetKind());
   QString chosen = ChooseKindPath(dialog);
@@ -191,7 +192,7 @@ void TfrmData::tbtn_ExpClick() {
     return;
   }
   if (result == -1) return;
-  ShowTransient(QStringLiteral("正常に出力しました（%1）").arg(QString::fromStdU16String(path)), kDoneCount);
+  ShowTransient(QStringLiteral("正常に出力しました（%1）").arg(plat::ToQString(path)), kDoneCount);
 }
 
 int TfrmData::ExportDelimitedText(const char16_t* path, int code, int kind) {

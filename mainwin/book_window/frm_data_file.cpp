@@ -26,12 +26,13 @@
 #include "mainwin/book_window/wait_cursor.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
+#include "platform/ui/qstring_text.h"
 
 using mainwin_core::SheetAt;
 using mainwin_core::Warn;
 
 namespace {
-QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
+QString Q(const std::u16string& s) { return plat::ToQString(s); }
 std::u16string U(const QString& s) { return s.toStdU16String(); }
 }  // namespace
 

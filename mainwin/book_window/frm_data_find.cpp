@@ -21,6 +21,7 @@
 #include "mainwin/start/frm_main.h"
 #include "platform/base/prompt.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ TfrmFind* TfrmData::FindDialog() {
 void TfrmData::SetFindDialogRunner(std::function<void(TfrmFind&)> run) { m_findRunner = std::move(run); }
 
 void TfrmData::FindStatus(const char16_t* text, bool beep) {
-  StatusBar1[0]->setText(QString::fromStdU16String(text));
+  StatusBar1[0]->setText(plat::ToQString(text));
   if (beep) plat::Beep();
 }
 

@@ -29,10 +29,11 @@
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
 #include "platform/ui/help.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 
-QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
+QString Q(const std::u16string& text) { return plat::ToQString(text); }
 
 }  // namespace
 

@@ -33,12 +33,13 @@
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 
 using mainwin_core::Warn;
 
-QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
+QString Q(const std::u16string& s) { return plat::ToQString(s); }
 
 std::u16string Format(const char* format, int code) {
   char text[96];

@@ -24,6 +24,7 @@
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ void TfrmData::BuildRunListMenu(int slot, QMenu* menu, int first) {
   if (lines.LoadFromFile(path) < 0) return;
   for (int i = 0; i < lines.GetCount(); ++i) {
     const std::u16string name(plat::View(lines.GetString(i)));
-    QAction* item = menu->addAction(QString::fromStdU16String(name));
+    QAction* item = menu->addAction(plat::ToQString(name));
     connect(item, &QAction::triggered, this, [this, name] {
       if (name.size() > 30) {
         Warn(u"マクロ名が長すぎます。");

@@ -27,6 +27,7 @@
 #include "dialogs/memo_dialog.h"
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 void Warn(const char16_t* text) { plat::ShowMessage(text, plat::kCaptionWarning, plat::PromptIcon::Warning); }
@@ -48,7 +49,7 @@ bool AddPictureAtCursor(CMyObjSyori& syori, const CMyKavDraw& view, const std::u
 }
 
 std::u16string UpperExtension(const std::u16string& path) {
-  return QString::fromStdU16String(std::u16string(GetExtPart(path))).toUpper().toStdU16String();
+  return plat::ToQString(std::u16string(GetExtPart(path))).toUpper().toStdU16String();
 }
 }  // namespace
 
@@ -283,7 +284,7 @@ void TfrmData::EditObjectText(int x, int y) {
     left = std::max(0, m_screenWidth - dialog.sizeHint().width() - 10);
   }
   dialog.move(left, at.y());
-  dialog.txt_Memo->setPlainText(QString::fromStdU16String(o->GetText()));
+  dialog.txt_Memo->setPlainText(plat::ToQString(o->GetText()));
   dialog.txt_Memo->selectAll();
   RunDialog(dialog);
   if (dialog.GetResult()) {

@@ -13,6 +13,7 @@
 #include "mainwin/dialogs/frm_list.h"
 #include "mainwin/start/frm_main.h"
 #include "platform/base/text.h"
+#include "platform/ui/qstring_text.h"
 
 using mainwin_core::Warn;
 
@@ -54,7 +55,7 @@ void TfrmData::popBookHistClick() {
   CMyGlobal* g = m_main->Global();
   for (int tag = 0; tag < 5; ++tag) {
     const char16_t* path = g ? g->GetHistoryPath(tag) : u"";
-    popMenuHistPath[tag]->setText(*path ? QString::fromUtf16(path) : QStringLiteral("（未選択）"));
+    popMenuHistPath[tag]->setText(*path ? plat::ToQString(path) : QStringLiteral("（未選択）"));
   }
 }
 
@@ -83,7 +84,7 @@ void TfrmData::BuildFavoriteMenu() {
   CMyLine list(1024);
   if (list.LoadFromFile(file) < 0) list.Clear();
   for (int i = 0; i < list.GetCount(); ++i) {
-    QAction* item = popBookFavorite->addAction(QString::fromUtf16(list.GetString(i)));
+    QAction* item = popBookFavorite->addAction(plat::ToQString(list.GetString(i)));
     connect(item, &QAction::triggered, this, [this, item] { OpenFavorite(item); });
   }
   m_favoriteBuilt = 1;

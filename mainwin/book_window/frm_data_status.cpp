@@ -8,6 +8,7 @@
 #include "book/book_info.h"
 #include "mainwin/book_window/frm_data.h"
 #include "mainwin/start/frm_main.h"
+#include "platform/ui/qstring_text.h"
 
 void TfrmData::SetModifiedMark(int flag) {
   if (m_book) m_book->modified = flag ? 1 : 0;
@@ -32,7 +33,7 @@ void TfrmData::UpdateStatusBar(int mode) {
     }
   }
   lbl_XY->setText(QStringLiteral("行:%1　列:%2").arg(m_grid->GetCursorRow() + 1).arg(m_grid->GetCursorCol() + 1));
-  lbl_Data->setText(QString::fromStdU16String(m_grid->GetCursorText()));
+  lbl_Data->setText(plat::ToQString(m_grid->GetCursorText()));
   int size = 0;
   int c1, r1, c2, r2;
   m_grid->GetSelection(&c1, &r1, &c2, &r2);
@@ -49,7 +50,7 @@ void TfrmData::UpdateStatusBar(int mode) {
     CMyKavDraw& view = m_grid->View();
     CMyGlobal* g = m_main->Global();
     if (g && view.HasSelectionSum()) {
-      text += QStringLiteral("　計=") + QString::fromStdU16String(g->FormatNumber(view.GetSelectionSum()));
+      text += QStringLiteral("　計=") + plat::ToQString(g->FormatNumber(view.GetSelectionSum()));
     }
     StatusBar1[1]->setText(text);
   }

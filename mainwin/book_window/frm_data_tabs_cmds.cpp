@@ -19,6 +19,7 @@
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/qstring_text.h"
 
 using mainwin_core::SheetAt;
 using mainwin_core::Warn;
@@ -72,7 +73,7 @@ int TfrmData::AddSheet(const char16_t* sourceName, int mode) {
   if (CMyGlobal* g = m_main->Global(); !g || !g->HasDefaultFont()) m_grid->View().InitDefaultCellFont(db);
   m_updating = 1;
   tbtn_Fix->setChecked(false);
-  tab_Main->addTab(QString::fromUtf16(db->GetName()));
+  tab_Main->addTab(plat::ToQString(db->GetName()));
   tab_Main->setCurrentIndex(position);
   m_updating = 0;
   m_currentTab = position;
@@ -185,7 +186,7 @@ void TfrmData::mnusTabNameChgClick() {
       continue;
     }
     plat::StrCopy(SheetAt(Sheets(), position)->name, kSheetInfoNameUnits, name.c_str());
-    tab_Main->setTabText(position, QString::fromStdU16String(name));
+    tab_Main->setTabText(position, plat::ToQString(name));
     break;
   }
   SetModifiedMark(1);

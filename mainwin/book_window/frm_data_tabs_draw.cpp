@@ -13,6 +13,7 @@
 #include "mainwin/book_window/frm_data.h"
 #include "mainwin/book_window/menu_items.h"
 #include "platform/base/text.h"
+#include "platform/ui/qstring_text.h"
 
 using mainwin_core::SheetAt;
 
@@ -137,7 +138,7 @@ void TfrmData::tab_MainDrawTab(QPainter& painter, int index) {
   std::string narrow;
   std::u16string shown = tab_Main->tabText(index).toStdU16String();
   if (plat::ToCp932(shown, narrow)) plat::FromCp932(narrow, shown);
-  painter.drawText(r, Qt::AlignCenter, QString::fromStdU16String(shown));
+  painter.drawText(r, Qt::AlignCenter, plat::ToQString(shown));
   if (m_dragPos == index) {
     const int x = index < tab_Main->currentIndex() ? r.left() + 1 : r.right() - 1;
     painter.fillRect(QRect(x - 1, r.top(), 2, r.height()), Qt::black);

@@ -21,6 +21,7 @@
 #include "mainwin/dialogs/frm_option.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ void TfrmData::FillRecordPage(TfrmOption& d) {
     if (!info || i == m_currentTab) continue;
     const CMyDB* other = m_main->Core().GetSheetDB(info->sheetIndex);
     if (!other || other->GetRowsPerRecord() <= 0) continue;
-    d.cbo_FromCard->addItem(QString::fromStdU16String(plat::FormatUtf8("%d : ", i + 1) + info->name));
+    d.cbo_FromCard->addItem(plat::ToQString(plat::FormatUtf8("%d : ", i + 1) + info->name));
     if (db.GetCardSheet() == i) selected = d.cbo_FromCard->count() - 1;
   }
   d.cbo_FromCard->setCurrentIndex(selected);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/db.h"
+#include "platform/ui/qstring_text.h"
 
 namespace field_items {
 namespace {
@@ -21,7 +22,7 @@ QStringList List(CMyDB* sheet, bool byName) {
     for (int column = 0; column < cells; ++column) {
       QString text;
       if (sheet->BeginRead(column, row, 0)) {
-        if (const char16_t* t = sheet->ReadDisplayText(0)) text = QString::fromUtf16(t);
+        if (const char16_t* t = sheet->ReadDisplayText(0)) text = plat::ToQString(t);
       }
       QString label = byName ? QString() : QStringLiteral("%1列目:").arg(column + 1);
       const qsizetype lineEnd = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));

@@ -16,6 +16,7 @@
 
 #include "platform/base/clipboard.h"
 #include "platform/base/prompt.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 
@@ -39,24 +40,24 @@ QLineEdit* ReadOnlyField(QWidget* owner) {
 }  // namespace
 
 TfrmAbout::TfrmAbout(QWidget* owner) : QDialog(owner) {
-  setWindowTitle(QString::fromUtf16(u"バージョン情報"));
+  setWindowTitle(plat::ToQString(u"バージョン情報"));
   auto* icon = new QLabel(this);
   icon->setPixmap(QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
-  auto* product = new QLabel(QString::fromUtf16(u"製品名: カヴエド"), this);
+  auto* product = new QLabel(plat::ToQString(u"製品名: カヴエド"), this);
   lbl_Ver = new QLabel(this);
-  auto* notice = new QLabel(QString::fromUtf16(u"カヴエド / カヴマクロ"), this);
+  auto* notice = new QLabel(plat::ToQString(u"カヴエド / カヴマクロ"), this);
   auto* mail = ReadOnlyField(this);
   auto* url = ReadOnlyField(this);
   txt_PathApp = ReadOnlyField(this);
   txt_PathDoc = ReadOnlyField(this);
-  cmd_OpenPathApp = new QPushButton(QString::fromUtf16(u"フォルダ開く"), this);
-  cmd_OpenPathDoc = new QPushButton(QString::fromUtf16(u"フォルダ開く"), this);
+  cmd_OpenPathApp = new QPushButton(plat::ToQString(u"フォルダ開く"), this);
+  cmd_OpenPathDoc = new QPushButton(plat::ToQString(u"フォルダ開く"), this);
   lst_Inf = new QListWidget(this);
-  QFont fixed(QString::fromUtf16(u"ＭＳ ゴシック"));
+  QFont fixed(plat::ToQString(u"ＭＳ ゴシック"));
   fixed.setStyleHint(QFont::Monospace);
   lst_Inf->setFont(fixed);
-  cmd_Copy = new QPushButton(QString::fromUtf16(u"クリップボードにセット"), this);
-  OKButton = new QPushButton(QString::fromUtf16(u"閉じる(&C)"), this);
+  cmd_Copy = new QPushButton(plat::ToQString(u"クリップボードにセット"), this);
+  OKButton = new QPushButton(plat::ToQString(u"閉じる(&C)"), this);
   OKButton->setDefault(true);
 
   auto* head = new QGridLayout;
@@ -64,15 +65,15 @@ TfrmAbout::TfrmAbout(QWidget* owner) : QDialog(owner) {
   head->addWidget(product, 0, 1, 1, 2);
   head->addWidget(lbl_Ver, 1, 1, 1, 2);
   head->addWidget(notice, 2, 1, 1, 2);
-  head->addWidget(new QLabel(QString::fromUtf16(u"E-Mail："), this), 3, 1);
+  head->addWidget(new QLabel(plat::ToQString(u"E-Mail："), this), 3, 1);
   head->addWidget(mail, 3, 2);
-  head->addWidget(new QLabel(QString::fromUtf16(u"URL："), this), 4, 1);
+  head->addWidget(new QLabel(plat::ToQString(u"URL："), this), 4, 1);
   head->addWidget(url, 4, 2);
   auto* paths = new QGridLayout;
-  paths->addWidget(new QLabel(QString::fromUtf16(u"実行ファイル保存先"), this), 0, 0);
+  paths->addWidget(new QLabel(plat::ToQString(u"実行ファイル保存先"), this), 0, 0);
   paths->addWidget(txt_PathApp, 0, 1);
   paths->addWidget(cmd_OpenPathApp, 0, 2);
-  paths->addWidget(new QLabel(QString::fromUtf16(u"ドキュメント保存先"), this), 1, 0);
+  paths->addWidget(new QLabel(plat::ToQString(u"ドキュメント保存先"), this), 1, 0);
   paths->addWidget(txt_PathDoc, 1, 1);
   paths->addWidget(cmd_OpenPathDoc, 1, 2);
   auto* buttons = new QHBoxLayout;
@@ -82,7 +83,7 @@ TfrmAbout::TfrmAbout(QWidget* owner) : QDialog(owner) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(head);
   layout->addLayout(paths);
-  layout->addWidget(new QLabel(QString::fromUtf16(u"システム情報"), this));
+  layout->addWidget(new QLabel(plat::ToQString(u"システム情報"), this));
   layout->addWidget(lst_Inf, 1);
   layout->addLayout(buttons);
   resize(520, 480);

@@ -18,6 +18,7 @@
 #include "mainwin/dialogs/match_items.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 constexpr const char16_t* kHistoryFile = u"KavEdFindList.dat";
@@ -124,7 +125,7 @@ void TfrmCardWhereList::Setup(CMyDB* sheet, uint8_t showPrevious, uint8_t prevBy
   if (prevName.empty()) {
     lbl_PrevSheetName->setText(QStringLiteral("（なし）"));
   } else {
-    lbl_PrevSheetName->setText(QString::fromStdU16String(prevName));
+    lbl_PrevSheetName->setText(plat::ToQString(prevName));
     if (m_prevCount == 0) lst_Prev->addItem(QStringLiteral("（全件抽出）"));
   }
   FillConditionList();
@@ -141,8 +142,8 @@ void TfrmCardWhereList::FillFieldItems() {
 
 QString TfrmCardWhereList::ConditionLine(const CardWhere& c) {
   return QStringLiteral("%1 %2 '%3' %4%5")
-      .arg(QString::fromUtf16(c.fieldName), QString::fromUtf16(match_items::KindSign(c.kind)),
-           QString::fromUtf16(c.text), QString::fromUtf16(match_items::KindText(c.kind, true)),
+      .arg(plat::ToQString(c.fieldName), plat::ToQString(match_items::KindSign(c.kind)),
+           plat::ToQString(c.text), plat::ToQString(match_items::KindText(c.kind, true)),
            c.negate ? QStringLiteral("＜以外＞") : QString());
 }
 
@@ -273,7 +274,7 @@ void TfrmCardWhereList::cmd_WhereRunClick() {
 int TfrmCardWhereList::LoadCondition(const CardWhere& c) {
   int fieldItem = -1;
   if (m_byName) {
-    fieldItem = cbo_Field->findText(QString::fromUtf16(c.fieldName), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    fieldItem = cbo_Field->findText(plat::ToQString(c.fieldName), Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (fieldItem == 0) fieldItem = -1;
   } else if (c.column + 1 < cbo_Field->count()) {
     fieldItem = c.column + 1;
@@ -287,7 +288,7 @@ int TfrmCardWhereList::LoadCondition(const CardWhere& c) {
   int item = 0;
   bool caseBox = false;
   match_items::ItemFromKind(c.kind, &item, &caseBox);
-  cbo_Find->setCurrentText(QString::fromUtf16(c.text));
+  cbo_Find->setCurrentText(plat::ToQString(c.text));
   cbo_Where->setCurrentIndex(item);
   chk_Oomozi->setChecked(caseBox);
   chk_Other->setChecked(c.negate != 0);

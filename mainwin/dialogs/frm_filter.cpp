@@ -18,6 +18,7 @@
 #include "mainwin/dialogs/match_items.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 constexpr const char16_t* kHistoryFile = u"KavEdFilter.dat";
@@ -26,7 +27,7 @@ constexpr int kMaxKeywordLines = 1000;
 constexpr int kMaxDistinctValues = 100;
 enum { kPageBase = 0, kPageMulti = 1, kPageList = 2 };
 
-QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
+QString Q(const std::u16string& s) { return plat::ToQString(s); }
 
 // A whole number from a field, or fallback when the text is not one.
 int FieldNumber(const QLineEdit* edit, int fallback) {
@@ -152,8 +153,8 @@ void TfrmFilter::FillConditionList() {
     } else {
       // One pass of arg() so that a keyword holding "%1" stays as typed.
       text = QStringLiteral("%1列 %2 '%3' %4%5")
-                 .arg(column, QString::fromUtf16(match_items::KindSign(c->match)), QString::fromUtf16(c->keyword),
-                      QString::fromUtf16(match_items::KindText(c->match, false)),
+                 .arg(column, plat::ToQString(match_items::KindSign(c->match)), plat::ToQString(c->keyword),
+                      plat::ToQString(match_items::KindText(c->match, false)),
                       c->except ? QStringLiteral("＜以外＞") : QString());
       ++i;
     }
@@ -294,7 +295,7 @@ void TfrmFilter::lst_ListDblClick() {
     for (int j = first; j < count; ++j) {
       const FilterCond* k = m_sheet->GetFilter(j);
       if (k->multi != 1 || k->column != c->column) break;
-      keywords << QString::fromUtf16(k->keyword);
+      keywords << plat::ToQString(k->keyword);
     }
     mem_Find->setPlainText(keywords.join(QLatin1Char('\n')));
     PageControl1->setCurrentIndex(kPageMulti);
@@ -302,7 +303,7 @@ void TfrmFilter::lst_ListDblClick() {
     int item = 0;
     bool caseBox = false;
     match_items::ItemFromKind(c->match, &item, &caseBox);
-    cbo_Find->setCurrentText(QString::fromUtf16(c->keyword));
+    cbo_Find->setCurrentText(plat::ToQString(c->keyword));
     cbo_Where->setCurrentIndex(item);
     chk_Oomozi->setChecked(caseBox);
     chk_Other->setChecked(c->except != 0);

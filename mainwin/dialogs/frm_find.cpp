@@ -19,6 +19,7 @@
 #include "core/global.h"
 #include "mainwin/book_window/frm_data.h"
 #include "platform/base/prompt.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 
@@ -221,7 +222,7 @@ void TfrmFind::Setup(TfrmData* window, int replace, uint8_t selection) {
   m_window = window;
   m_replace = replace;
   m_selection = selection;
-  txt_SpeText2->setText(QString::fromStdU16String(m_global->GetFindIgnoreChars()));
+  txt_SpeText2->setText(plat::ToQString(m_global->GetFindIgnoreChars()));
   const bool rep = replace == 1;
   setWindowTitle(rep ? QStringLiteral("置換") : QStringLiteral("検索"));
   for (QWidget* w : std::initializer_list<QWidget*>{lbl_Rep, cbo_Rep, lbl_RepFunc, cbo_FindKindRep, cmd_Replace,

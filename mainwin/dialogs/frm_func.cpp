@@ -19,10 +19,11 @@
 #include "platform/ui/help.h"
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 
-QString Q(const char16_t* text) { return QString::fromStdU16String(text); }
+QString Q(const char16_t* text) { return plat::ToQString(text); }
 
 // The paint box of the field list: it hands its painting and mouse to the dialog.
 class FieldBox : public QWidget {

@@ -10,6 +10,7 @@
 #include "core/line.h"
 #include "mainwin/dialogs/frm_func.h"
 #include "platform/base/number.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ void TfrmCal::pai_FieldPaint(QPainter& painter) {
   painter.fillRect(pai_Field->rect(), QColor(0xFF, 0xF0, 0xBE));
   for (int row = scr_Field->value(), y = 2; row < FieldCount(); ++row, y += kRowPitch) {
     painter.setPen(row == m_hovered ? Qt::red : Qt::black);
-    painter.drawText(5, y + painter.fontMetrics().ascent(), QString::fromStdU16String(FieldName(row)));
+    painter.drawText(5, y + painter.fontMetrics().ascent(), plat::ToQString(FieldName(row)));
     if (y + kRowPitch >= height - 4) break;
   }
 }
@@ -113,7 +114,7 @@ void TfrmCal::pai_FieldMouseLeave() {
 
 void TfrmCal::pai_FieldDblClick() {
   if (m_focused < 1 || m_focused > 8 || m_hovered < 0 || m_hovered >= FieldCount()) return;
-  txt_Val[m_focused]->setText(QString::fromStdU16String(FieldName(m_hovered)));
+  txt_Val[m_focused]->setText(plat::ToQString(FieldName(m_hovered)));
 }
 
 void TfrmCal::scr_FieldChange() { pai_Field->update(); }

@@ -19,9 +19,10 @@
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
 #include "platform/ui/font.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
-QString Q(std::u16string_view s) { return QString::fromUtf16(s.data(), qsizetype(s.size())); }
+QString Q(std::u16string_view s) { return plat::ToQString(s); }
 }  // namespace
 
 // The drawn list: painting and mouse go to the dialog.
@@ -121,9 +122,9 @@ void TfrmList::RunDialog(QDialog& dialog) {
 // ---- set-up ----
 
 void TfrmList::SetTexts(const char16_t* caption, const char16_t* message, const char16_t* second) {
-  if (caption) setWindowTitle(QString::fromUtf16(caption));
-  if (message) lbl_Msg->setText(QString::fromUtf16(message));
-  lbl_Msg2->setText(second ? QString::fromUtf16(second) : QString());
+  if (caption) setWindowTitle(plat::ToQString(caption));
+  if (message) lbl_Msg->setText(plat::ToQString(message));
+  lbl_Msg2->setText(second ? plat::ToQString(second) : QString());
 }
 
 void TfrmList::ReleaseList() {

@@ -12,9 +12,10 @@
 #include "core/paths.h"
 #include "book/core_util.h"
 #include "mainwin/book_window/frm_data_backup_list.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
-QString Q(std::u16string_view s) { return QString::fromUtf16(s.data(), qsizetype(s.size())); }
+QString Q(std::u16string_view s) { return plat::ToQString(s); }
 }  // namespace
 
 TfrmLoadBkFile::TfrmLoadBkFile(QWidget* owner) : QDialog(owner), m_list(std::make_unique<CMyLine>(1024)) {

@@ -27,10 +27,11 @@
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
 #include "platform/ui/font.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 
-QString Q(std::u16string_view s) { return QString::fromUtf16(s.data(), qsizetype(s.size())); }
+QString Q(std::u16string_view s) { return plat::ToQString(s); }
 
 void Warn(const char16_t* text) { plat::ShowMessage(text, plat::kCaptionWarning, plat::PromptIcon::Warning); }
 
@@ -60,7 +61,7 @@ TfrmMacroRun::TfrmMacroRun(QWidget* owner) : QDialog(owner) {
   Label1 = new QLabel(QStringLiteral("マクロ一覧"), this);
   cmd_SelRunList = new QComboBox(this);
   cmd_SelRunList->setMaxVisibleItems(15);
-  for (const char16_t* e : kEntries) cmd_SelRunList->addItem(QString::fromUtf16(e));
+  for (const char16_t* e : kEntries) cmd_SelRunList->addItem(plat::ToQString(e));
   cmd_AddonAdd = new QPushButton(QStringLiteral("追加..."), this);
   txt_Sel = new QLineEdit(this);
   txt_Sel->setMaxLength(30);
@@ -169,7 +170,7 @@ int TfrmMacroRun::ShownSlot() const {
 // ---- set-up and results ----
 
 void TfrmMacroRun::FormCreate() {
-  if (CMyGlobal* g = Global()) txt_Ctl->setText(QString::fromUtf16(g->GetStMacroName()));
+  if (CMyGlobal* g = Global()) txt_Ctl->setText(plat::ToQString(g->GetStMacroName()));
   m_allMode = 1;
   m_registered = MacroNameList{};
   const std::u16string path = AppFilePath(kMacroListFile);
@@ -202,7 +203,7 @@ void TfrmMacroRun::SetRunListTarget(int slot) {
   cmd_RunListAdd->setVisible(slot != -1);
   if (slot != -1)
     setWindowTitle(QStringLiteral("マクロ実行・リスト追加　　―　 ") +
-                   (slot >= 0 && slot < 10 ? QString::fromUtf16(kTargetNames[slot]) : QString()));
+                   (slot >= 0 && slot < 10 ? plat::ToQString(kTargetNames[slot]) : QString()));
 }
 
 int TfrmMacroRun::GetSelectedIndex() const { return lst_Main->currentRow(); }
@@ -318,14 +319,14 @@ void TfrmMacroRun::cmd_CtlClick() {
   CMyGlobal* g = Global();
   if (!g) return;
   g->SetStMacroName(SelectedName().c_str());
-  txt_Ctl->setText(QString::fromUtf16(g->GetStMacroName()));
+  txt_Ctl->setText(plat::ToQString(g->GetStMacroName()));
 }
 
 void TfrmMacroRun::cmd_CtlClsClick() {
   CMyGlobal* g = Global();
   if (!g) return;
   g->SetStMacroName(u"");
-  txt_Ctl->setText(QString::fromUtf16(g->GetStMacroName()));
+  txt_Ctl->setText(plat::ToQString(g->GetStMacroName()));
 }
 
 // ---- the registered list ----

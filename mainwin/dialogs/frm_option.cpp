@@ -22,6 +22,7 @@
 #include "platform/base/prompt.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/font_choice.h"
+#include "platform/ui/qstring_text.h"
 
 const uint32_t TfrmOption::kBandColors[kBandItems] = {0xF0FFF0, 0xFAFFFA, 0xE6FFFF, 0xFFF0F0, 0xF0F0FF, 0xF5F5F5};
 
@@ -82,7 +83,7 @@ void TfrmOption::FormShow(CMyGlobal& global) {
   m_fontName = global.GetDefaultFontName();
   m_fontHeight = global.GetDefaultFontHeight();
   m_fontWeight = global.GetDefaultFontWeight();
-  txt_DefFont->setText(QString::fromStdU16String(m_fontName));
+  txt_DefFont->setText(plat::ToQString(m_fontName));
   chk_DefFont->setChecked(global.HasDefaultFont());
   cmd_DefFont->setEnabled(global.HasDefaultFont());
   m_recordMark = false;
@@ -133,7 +134,7 @@ void TfrmOption::cmd_DefFontClick() {
   m_fontName = std::u16string(font.Face());
   m_fontHeight = font.lfHeight;
   m_fontWeight = font.lfWeight;
-  txt_DefFont->setText(QString::fromStdU16String(m_fontName));
+  txt_DefFont->setText(plat::ToQString(m_fontName));
 }
 
 // ---- page 2: the object list ----

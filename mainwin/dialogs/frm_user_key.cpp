@@ -15,6 +15,7 @@
 #include "book/core_util.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ void TfrmUserKey::FillKeyList() {
       if (what.empty()) what = code == -1 ? u"（使用不可)" : u"（未定義)";
       const std::u16string line =
           std::u16string(prefix) + u"CTL+" + char16_t(u'0' + digit) + u"： " + what;
-      lst_UserKey->addItem(QString::fromStdU16String(line));
+      lst_UserKey->addItem(plat::ToQString(line));
     }
   }
 }
@@ -143,7 +144,7 @@ void TfrmUserKey::FillFunctionList(int kind) {
     return;
   }
   for (const UserKeyCommand& c : m_commands) {
-    if (c.kind == kind) lst_Syori->addItem(QString::fromStdU16String(c.caption));
+    if (c.kind == kind) lst_Syori->addItem(plat::ToQString(c.caption));
   }
 }
 
@@ -155,7 +156,7 @@ void TfrmUserKey::LoadMacroNames() {
     if (!path.empty()) LoadMacroList(path, *m_macroNames);
   }
   for (const std::u16string& name : m_macroNames->names)
-    lst_Syori->addItem(QString::fromStdU16String(name));
+    lst_Syori->addItem(plat::ToQString(name));
 }
 
 void TfrmUserKey::EnableChoice(bool on) {

@@ -8,6 +8,7 @@
 #include "core/paths.h"
 #include "platform/base/files.h"
 #include "platform/base/text.h"
+#include "platform/ui/qstring_text.h"
 
 namespace match_items {
 namespace {
@@ -27,7 +28,7 @@ constexpr size_t kNumericPatternMax = 15;
 const char16_t* ItemCaption(int item) { return item >= 0 && item < kItemCount ? kItems[item] : u""; }
 
 void FillItems(QComboBox* box) {
-  for (const char16_t* item : kItems) box->addItem(QString::fromUtf16(item));
+  for (const char16_t* item : kItems) box->addItem(plat::ToQString(item));
 }
 
 int32_t KindFromItem(int item, bool caseBox) {
@@ -104,14 +105,14 @@ void LoadHistory(QComboBox* box, const char16_t* fileName) {
     if (end == std::u16string::npos) end = text.size();
     std::u16string line = text.substr(start, end - start);
     if (!line.empty() && line.back() == u'\r') line.pop_back();
-    box->addItem(QString::fromStdU16String(line));
+    box->addItem(plat::ToQString(line));
     start = end + 1;
   }
 }
 
 void PushHistory(QComboBox* box, const std::u16string& text, const char16_t* fileName) {
   if (text.empty()) return;
-  const QString item = QString::fromStdU16String(text);
+  const QString item = plat::ToQString(text);
   // The edit shows the chosen text again after the list changes under it.
   const QString shown = box->currentText();
   box->insertItem(0, item);

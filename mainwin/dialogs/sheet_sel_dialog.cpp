@@ -11,6 +11,8 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "platform/ui/qstring_text.h"
+
 namespace {
 constexpr int kMinHeight = 100;
 constexpr int kMaxHeight = 350;
@@ -95,7 +97,7 @@ void TfrmSheetSel::PaintNames(QPainter& painter) const {
     const int y = i * kRowHeight;
     painter.setPen(row == m_hovered ? QColor(0xFF, 0, 0) : QColor(Qt::black));
     const QRect line(kNameX, y, pai_Main->width() - kNameX, kRowHeight);
-    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdU16String(m_names[size_t(row)]));
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, plat::ToQString(m_names[size_t(row)]));
     if (row == m_current) {
       painter.drawText(QRect(kMarkX, y, kNameX - kMarkX, kRowHeight), Qt::AlignLeft | Qt::AlignVCenter,
                        QString(QChar(0x2605)));

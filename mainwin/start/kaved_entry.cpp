@@ -10,6 +10,7 @@
 #include "mainwin/start/frm_main.h"
 #include "objects/core/obj_temp.h"
 #include "platform/base/prompt.h"
+#include "platform/ui/qstring_text.h"
 #include "platform/ui/qt_start.h"
 #include "platform/ui/single_instance.h"
 
@@ -68,7 +69,7 @@ int KavEdMain(int argc, char** argv) {
   // Qt has taken its own options out of argv by now.
   std::vector<QByteArray> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-  plat::SingleInstance instance(QString::fromStdU16String(InstanceName(arguments)));
+  plat::SingleInstance instance(plat::ToQString(InstanceName(arguments)));
   if (instance.OtherIsRunning()) return HandOverToRunning(instance, arguments);
   // Without the guard the program still runs.
   instance.Listen();

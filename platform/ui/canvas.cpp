@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/ui/qstring_text.h"
+
 namespace plat {
 
 QColor ToQColor(ColorRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
@@ -309,12 +311,8 @@ void Canvas::DrawTextAt(QPoint at, std::u16string_view text, bool shown) {
   }
   m_p.setPen(ToQColor(m_textColour));
   const QPoint baseline(at.x(), at.y() + m_metrics.Box().ascent);
-  m_p.drawText(baseline, DrawnString(text));
+  m_p.drawText(baseline, plat::ToQString(text));
   if (shown) m_printedSink->OnDrawn(m_fontDesc, m_p, text);
-}
-
-QString DrawnString(std::u16string_view text) {
-  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
 
 std::unique_ptr<QTextLayout> LayOutAsDrawn(const QPainter& painter, const QString& text) {

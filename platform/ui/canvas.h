@@ -69,11 +69,6 @@ class PrintedTextSink {
   virtual void OnDrawn(const LogFontW& font, const QPainter& painter, std::u16string_view text) = 0;
 };
 
-// The string a canvas hands its painter for a text: every unit of it. QString::fromUtf16 would
-// take a leading U+FEFF for a byte order mark and drop it, and a leading U+FFFE for a mark of the
-// other order and swap the bytes of every unit after it.
-QString DrawnString(std::u16string_view text);
-
 // The text laid out as the painter draws it in one line: in its font at its device's resolution
 // and in its direction, each line the layout breaks it into (at a line or paragraph separator)
 // after the one before, its glyphs kept.

@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <cmath>
 
+#include "platform/ui/qstring_text.h"
+
 namespace plat {
 
 namespace {
@@ -38,7 +40,7 @@ QString SubstituteFace(std::u16string_view face) {
   if (StartsWith(face, kMincho) || StartsWith(face, kPMincho) || face == u"MS Mincho" ||
       face == u"MS PMincho")
     return kSerif;
-  return QString::fromUtf16(face.data(), static_cast<qsizetype>(face.size()));
+  return plat::ToQString(face);
 }
 
 QFont MakeFont(const LogFontW& lf) {

@@ -13,6 +13,7 @@
 
 #include "platform/ui/canvas.h"
 #include "platform/ui/font.h"
+#include "platform/ui/qstring_text.h"
 
 namespace plat {
 
@@ -92,7 +93,7 @@ bool ChooseFont(QWidget* owner, LogFontW& font, uint32_t* colour) {
 }
 
 FontDialog::FontDialog(QWidget* owner, const QFont& start, const uint32_t* colour) : QDialog(owner) {
-  setWindowTitle(QString::fromUtf16(u"フォント"));
+  setWindowTitle(plat::ToQString(u"フォント"));
   // Qt's dialog lives inside ours as a plain widget, so the colour button sits beside its lists.
   m_fonts = new QFontDialog(this);
   m_fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
@@ -103,7 +104,7 @@ FontDialog::FontDialog(QWidget* owner, const QFont& start, const uint32_t* colou
   auto* row = new QHBoxLayout;
   if (colour) {
     m_colour = *colour;
-    m_colourButton = new QPushButton(QString::fromUtf16(u"文字色(&C)..."), this);
+    m_colourButton = new QPushButton(plat::ToQString(u"文字色(&C)..."), this);
     m_colourButton->setIcon(Swatch(m_colour));
     connect(m_colourButton, &QPushButton::clicked, this, [this] { ColourClick(); });
     row->addWidget(m_colourButton);

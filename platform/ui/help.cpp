@@ -10,6 +10,7 @@
 
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
+#include "platform/ui/qstring_text.h"
 
 namespace plat {
 
@@ -110,8 +111,8 @@ std::u16string HelpPagePath(HelpTopic topic) {
 HelpResult OpenHelp(HelpTopic topic, std::function<void()> failed) {
   const std::u16string path = HelpPagePath(topic);
   if (!FileExists(path)) return HelpResult::Missing;
-  QUrl url = QUrl::fromLocalFile(QString::fromStdU16String(path));
-  url.setFragment(QString::fromUtf16(HelpPlaceOf(topic).anchor));
+  QUrl url = QUrl::fromLocalFile(plat::ToQString(path));
+  url.setFragment(plat::ToQString(HelpPlaceOf(topic).anchor));
   if (Opener()) return Opener()(url) ? HelpResult::Opened : HelpResult::Failed;
   const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
   if (program.isEmpty()) return QDesktopServices::openUrl(url) ? HelpResult::Opened : HelpResult::Failed;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/ui/canvas.h"
+#include "platform/ui/qstring_text.h"
 
 namespace plat {
 
@@ -15,7 +16,7 @@ void QtTextMetrics::SetFont(const LogFontW& font) {
 }
 
 TextSize QtTextMetrics::Extent(std::u16string_view text) const {
-  return {static_cast<int>(std::lround(m_fm->horizontalAdvance(DrawnString(text)))), m_box.height};
+  return {static_cast<int>(std::lround(m_fm->horizontalAdvance(plat::ToQString(text)))), m_box.height};
 }
 
 }  // namespace plat

@@ -5,6 +5,8 @@
 #include <QMimeData>
 #include <QThread>
 
+#include "platform/ui/qstring_text.h"
+
 namespace plat {
 namespace {
 
@@ -39,7 +41,7 @@ int QtClipboard::SetText(std::u16string_view text) {
   OnGuiThread([&] {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard) return;
-    clipboard->setText(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+    clipboard->setText(plat::ToQString(text));
     result = 0;
   });
   return result;

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QThread>
 
+#include "platform/ui/qstring_text.h"
+
 namespace plat {
 
 namespace {
@@ -27,7 +29,7 @@ struct ButtonDef {
 };
 
 int AskOnGuiThread(const PromptRequest& r) {
-  QMessageBox box(ToQtIcon(r.icon), QString::fromStdU16String(r.caption), QString::fromStdU16String(r.text),
+  QMessageBox box(ToQtIcon(r.icon), plat::ToQString(r.caption), plat::ToQString(r.text),
                   QMessageBox::NoButton, QApplication::activeWindow());
   box.setWindowModality(Qt::ApplicationModal);
   std::vector<ButtonDef> defs;
@@ -51,7 +53,7 @@ int AskOnGuiThread(const PromptRequest& r) {
   std::vector<std::pair<QAbstractButton*, int>> buttons;
   QPushButton* escape = nullptr;
   for (const auto& d : defs) {
-    QPushButton* b = box.addButton(QString::fromUtf16(d.label), d.role);
+    QPushButton* b = box.addButton(plat::ToQString(d.label), d.role);
     buttons.push_back({b, d.answer});
     if (d.answer == r.defaultAnswer) box.setDefaultButton(b);
     if (d.answer == IDCANCEL || d.answer == IDNO) escape = b;

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "platform/base/prompt.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 
@@ -103,9 +104,9 @@ TEST_F(InputDialogTest, OkRulesOfBothPrograms) {
     TfrmInput dlg(nullptr, c.rule);
     dlg.Setup(TfrmInput::ModeName, u"", 0, nullptr);
     // Set directly: pasted or preset text never passes the key filter.
-    dlg.txt_Data->setText(QString::fromUtf16(c.text));
+    dlg.txt_Data->setText(plat::ToQString(c.text));
     dlg.cmd_OkClick();
-    EXPECT_EQ(dlg.GetResult(), c.result) << QString::fromUtf16(c.text).toStdString();
+    EXPECT_EQ(dlg.GetResult(), c.result) << plat::ToQString(c.text).toStdString();
     if (c.message) {
       ASSERT_EQ(prompt.Requests().size(), 1u);
       EXPECT_EQ(prompt.Requests()[0].text, c.message);
@@ -119,10 +120,10 @@ TEST_F(InputDialogTest, OkRulesOfBothPrograms) {
 
 TEST_F(InputDialogTest, FormLooksAsDesigned) {
   TfrmInput dlg(nullptr);
-  EXPECT_EQ(dlg.windowTitle(), QString::fromUtf16(u"カヴエド"));
+  EXPECT_EQ(dlg.windowTitle(), plat::ToQString(u"カヴエド"));
   EXPECT_EQ(dlg.size(), QSize(378, 126));
-  EXPECT_EQ(dlg.cmd_Ok->text(), QString::fromUtf16(u"OK(&O)"));
-  EXPECT_EQ(dlg.cmd_Cancel->text(), QString::fromUtf16(u"キャンセル(&C)"));
+  EXPECT_EQ(dlg.cmd_Ok->text(), plat::ToQString(u"OK(&O)"));
+  EXPECT_EQ(dlg.cmd_Cancel->text(), plat::ToQString(u"キャンセル(&C)"));
   EXPECT_TRUE(dlg.cmd_Ok->isDefault());
   EXPECT_EQ(dlg.GetResult(), 0);
 }

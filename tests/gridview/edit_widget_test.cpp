@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <string_view>
 
 #include "fixed_metrics.h"
 #include "gridview/edit_widget.h"
@@ -14,6 +15,9 @@ class EditWidgetTest : public ::testing::Test {
   void SetUp() override {
     m_widget.resize(300, 120);
     m_edit.Attach(&m_widget, 640, 480);
+    Open(u"ab");
+  }
+  void Open(std::u16string_view text) {
     EditOpen o;
     o.left = 10;
     o.top = 20;
@@ -21,7 +25,7 @@ class EditWidgetTest : public ::testing::Test {
     o.height = 16;
     o.maxWidth = 280;
     o.maxHeight = 90;
-    o.text = u"ab";
+    o.text = text;
     o.limit = kCellEditLimit;
     m_format.backColor = 0xC8FFFF;
     o.format = &m_format;
@@ -88,4 +92,28 @@ TEST_F(EditWidgetTest, PaintsTheSurfaceOntoTheWindowWithTheSelectionInverted) {
   // The inverted block covers both characters (12 pixels) from the editor's left.
   EXPECT_EQ(plat::ToColorRef(front.pixel(12 + 11, 21 + 13)), 0xC8FFFFu ^ 0xFFFFFFu);
   EXPECT_EQ(plat::ToColorRef(front.pixel(12 + 13, 21 + 13)), 0xC8FFFFu);
+}
+
+// The input method reads the caret's line as it is, whatever a cell's text starts or ends with: a
+// leading U+FEFF is no byte order mark to drop, nor a leading U+FFFE one that swaps the rest.
+TEST_F(EditWidgetTest, InputMethodReadsTheCaretLineUnitForUnit) {
+  struct Case {
+    const char* name;
+    std::u16string_view text;
+    int downs;  // lines the caret moves down from the first
+    std::u16string_view line;
+  };
+  const Case cases[] = {
+      {"a leading U+FEFF", u"\uFEFFab", 0, u"\uFEFFab"},
+      {"a leading U+FFFE before a tab", u"\uFFFEab\tc", 0, u"\uFFFEab\tc"},
+      {"a trailing U+FEFF", u"ab\uFEFF", 0, u"ab\uFEFF"},
+      {"the second line of a text with a line break", u"a\r\n\uFFFEb\tc\uFEFF", 1, u"\uFFFEb\tc\uFEFF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_edit.EndEdit();
+    Open(c.text);
+    for (int i = 0; i < c.downs; ++i) Key(Qt::Key_Down);
+    EXPECT_EQ(m_widget.inputMethodQuery(Qt::ImSurroundingText).toString().toStdU16String(), c.line);
+  }
 }

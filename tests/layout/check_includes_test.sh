@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The include check on small trees: each case plants one file and says whether the check must
 # refuse the tree, and with which words. Usage: check_includes_test.sh PATH/TO/check-includes
+# (The check also refuses Qt's own conversions of UTF-16 texts to QString: a planted line may be
+# such a call.)
 set -uo pipefail
 check=${1:?usage: $0 CHECK_SCRIPT}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# name | planted file | its include line | expected: ok, or a part of the refusal
+# name | planted file | its line (an include or a call) | expected: ok, or a part of the refusal
 cases='
 a lower layer from a higher one      | book/a.cpp            | #include "core/line.h"             | ok
 printing reads the book model        | objects/print.cpp     | #include "book/book_info.h"        | ok
@@ -31,6 +33,11 @@ a relative path around the rules     | objects/e.cpp         | #include "../main
 a folder the rules do not know       | newfolder/x.cpp       | #include "core/line.h"             | lies in a folder without a layer
 a source left at the top             | stray.cpp             | #include "core/line.h"             | lies in a folder without a layer
 a window source outside the rooms    | mainwin/frm_new.cpp   | #include "mainwin/book_window/frm_data.h" | lies in a folder without a layer
+a text made a QString by Qt          | objects/f.cpp         | QString s = QString::fromUtf16(u"x"); | fromUtf16 reads a leading U+FEFF
+a std text made a QString in a test  | tests/ui/t.cpp        | auto s = QString::fromStdU16String(text); | fromStdU16String reads a leading U+FEFF
+a sized text in a benchmark          | bench/b.cpp           | return QString::fromUtf16 (p, n);  | fromUtf16 reads a leading U+FEFF
+a conversion a comment names         | platform/ui/c.cpp     | // not QString::fromUtf16(p): it drops a mark | ok
+a text made a QString by the platform | dialogs/g.cpp        | QString s = plat::ToQString(text); | ok
 '
 trim() { local v=${1#"${1%%[![:space:]]*}"}; printf '%s' "${v%"${v##*[![:space:]]}"}"; }
 passed=0 failed=0 n=0

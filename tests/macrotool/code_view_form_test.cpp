@@ -7,6 +7,7 @@
 
 #include "macrotool/core/compile.h"
 #include "../macrotool_core/compile_fixture.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 
@@ -16,14 +17,14 @@ TEST(CodeViewFormTest, FillsConstantsHeaderAndOneRowPerLinePlusTwo) {
   CMyCompile c;
   ASSERT_EQ(CompileText(c, "int a; a = 5;"), 0);
   TfrmDebug view(nullptr);
-  EXPECT_EQ(view.windowTitle(), QString::fromUtf16(u"デバッグ"));
+  EXPECT_EQ(view.windowTitle(), plat::ToQString(u"デバッグ"));
   EXPECT_EQ(view.ShowCompiled(0, c), 0);
   const int lines = static_cast<int>(c.GetCodeLines().size());
   EXPECT_EQ(view.gri_Main->rowCount(), lines + 2);
-  EXPECT_EQ(Cell(view.gri_Main, 0, 1), QString::fromUtf16(u"行番号"));
-  EXPECT_EQ(Cell(view.gri_Main, 0, 4), QString::fromUtf16(u"内容"));
+  EXPECT_EQ(Cell(view.gri_Main, 0, 1), plat::ToQString(u"行番号"));
+  EXPECT_EQ(Cell(view.gri_Main, 0, 4), plat::ToQString(u"内容"));
   EXPECT_EQ(Cell(view.gri_Main, 1, 0), QStringLiteral("0"));
-  EXPECT_EQ(Cell(view.gri_Main, 1, 3), QString::fromUtf16(u"SET(HEN<=HEN)  (INT)2   ← (INT)3  "));
+  EXPECT_EQ(Cell(view.gri_Main, 1, 3), plat::ToQString(u"SET(HEN<=HEN)  (INT)2   ← (INT)3  "));
   EXPECT_EQ(Cell(view.gri_Main, lines, 3), QStringLiteral("END"));
   EXPECT_TRUE(Cell(view.gri_Main, lines + 1, 3).isEmpty());
   EXPECT_EQ(view.lst_Hen->count(), static_cast<int>(c.GetConstPool().size()));

@@ -20,6 +20,7 @@
 #include "macrotool/core/tool_options.h"
 #include "macrotool/main_form.h"
 #include "macrotool/prg_edit_area.h"
+#include "platform/ui/qstring_text.h"
 #include "tool_folder.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/files.h"
@@ -44,8 +45,8 @@ class EditorWindow : public ::testing::Test {
   // Opens a source written as bytes under the name the registration window shows.
   TfrmEdit& Open(const std::string& bytes, const std::u16string& name = u"mac") {
     source = dir.Write("usersrc/src.ksc", bytes);
-    main->txt_Path->setText(QString::fromStdU16String(source));
-    main->txt_Name->setText(QString::fromStdU16String(name));
+    main->txt_Path->setText(plat::ToQString(source));
+    main->txt_Name->setText(plat::ToQString(name));
     edit = std::make_unique<TfrmEdit>(main.get(), &metrics);
     edit->resize(600, 400);
     EXPECT_EQ(edit->OpenSource(main.get(), source), 0);
@@ -134,10 +135,10 @@ TEST_F(EditorWindow, SavesInTheCodeItReadWithTheMarkByTheOption) {
   EXPECT_EQ(e.StatusText(1), QStringLiteral("UTF8*"));
   kavmacro::g_pGlobal->SetBom(0);
   e.FormKeyPress(u' ', false);
-  EXPECT_EQ(e.StatusText(2), QString::fromUtf16(u"更新"));
+  EXPECT_EQ(e.StatusText(2), plat::ToQString(u"更新"));
   e.tb_SaveCmpClick();
   EXPECT_EQ(Bytes(), " int a;\r\n");
-  EXPECT_EQ(e.StatusText(3), QString::fromUtf16(u"正常終了しました"));
+  EXPECT_EQ(e.StatusText(3), plat::ToQString(u"正常終了しました"));
   EXPECT_TRUE(e.StatusText(2).isEmpty());
   TfrmEdit other(main.get(), &metrics);
   ASSERT_EQ(other.OpenSource(main.get(), source), 0);
@@ -213,7 +214,7 @@ TEST_F(EditorWindow, KeysReachTheEditorThroughTheTextArea) {
   EXPECT_EQ(e.StatusText(0), QStringLiteral(" 2-2"));
   // Text committed by the input method goes in at the caret.
   QInputMethodEvent commit;
-  commit.setCommitString(QString::fromUtf16(u"表"));
+  commit.setCommitString(plat::ToQString(u"表"));
   QApplication::sendEvent(e.area, &commit);
   EXPECT_EQ(e.Editor().Text(1), u"\t表ab");
   EXPECT_EQ(e.Editor().GetCaretColumn(), 2);

@@ -7,6 +7,7 @@
 #include "macrotool/core/keyword_file.h"
 #include "platform/base/prompt.h"
 #include "../macrotool_core/temp_dir.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 
@@ -16,12 +17,12 @@ TEST(KeywordFormTest, ShowsDefaultsAndSavesEditedValues) {
   TempDir dir;
   const std::u16string path = dir.Write("McKeyword.dat", Utf16LE("\r\nC:\r\n"));
   TfrmKeyword form(nullptr, path);
-  EXPECT_EQ(form.windowTitle(), QString::fromUtf16(u"キーワード編集"));
-  EXPECT_EQ(Cell(form.sgMain, 0, 3), QString::fromUtf16(u"値"));
-  EXPECT_EQ(Cell(form.sgMain, 1, 3), QString::fromUtf16(u"シート:"));
+  EXPECT_EQ(form.windowTitle(), plat::ToQString(u"キーワード編集"));
+  EXPECT_EQ(Cell(form.sgMain, 0, 3), plat::ToQString(u"値"));
+  EXPECT_EQ(Cell(form.sgMain, 1, 3), plat::ToQString(u"シート:"));
   EXPECT_EQ(Cell(form.sgMain, 2, 3), QStringLiteral("C:"));
   EXPECT_EQ(Cell(form.sgMain, 6, 0), QStringLiteral("7"));
-  EXPECT_EQ(Cell(form.sgMain, 7, 3), QString::fromUtf16(u"＜指定できません。＞"));
+  EXPECT_EQ(Cell(form.sgMain, 7, 3), plat::ToQString(u"＜指定できません。＞"));
   EXPECT_FALSE(form.sgMain->item(1, 2)->flags() & Qt::ItemIsEditable);
 
   form.sgMain->item(6, 3)->setText(QStringLiteral(" "));

@@ -33,6 +33,7 @@
 #include "core/file_test_util.h"
 #include "platform/ui/help.h"
 #include "platform/ui/last_folder.h"
+#include "platform/ui/qstring_text.h"
 #include "tool_folder.h"
 #include "ui/scripted_opener.h"
 #include "platform/base/clipboard.h"
@@ -73,9 +74,9 @@ class RegistrationWindow : public ::testing::Test {
       f.rdo_KindUser->setChecked(true);
       f.rdo_KindAplClick();
     }
-    f.m_chooseOpenFile = [&](const QString&) { return QString::fromStdU16String(source); };
+    f.m_chooseOpenFile = [&](const QString&) { return plat::ToQString(source); };
     f.cmd_PathClick();
-    f.txt_Name->setText(QString::fromStdU16String(name));
+    f.txt_Name->setText(plat::ToQString(name));
     prompt.Push(plat::IDYES);  // compile?
     return f.CompileMacro(0);
   }
@@ -142,7 +143,7 @@ TEST_F(RegistrationWindow, CompileRegistersANewNameAlsoAfterErrors) {
   TfrmMain& f = Open();
 
   ASSERT_EQ(CompileUser(good, u"表A"), 0);
-  EXPECT_EQ(f.txt_Comment->toPlainText(), QString::fromUtf16(u"行を数える"));
+  EXPECT_EQ(f.txt_Comment->toPlainText(), plat::ToQString(u"行を数える"));
   EXPECT_EQ(Rows(), std::vector<std::u16string>{u"表A"});
   EXPECT_EQ(f.SelIndex(), 0);
   EXPECT_FALSE(f.txt_Name->isEnabled());  // a registered entry is locked
@@ -185,12 +186,12 @@ TEST_F(RegistrationWindow, CompileRefusals) {
   f.rdo_KindAplClick();
   f.txt_Name->setText(QStringLiteral("x"));
   EXPECT_EQ(f.CompileMacro(0), -3);  // no path
-  f.txt_Path->setText(QString::fromStdU16String(dir.Path("src/missing.ksc")));
+  f.txt_Path->setText(plat::ToQString(dir.Path("src/missing.ksc")));
   EXPECT_EQ(f.CompileMacro(0), -4);
   EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"マクロ名を入力してください。", u"マクロソースファイルを選択してください。",
                                                   u"マクロソースファイルを入力してください。", u"ファイルが存在しません。"}));
   // Answering No to the question writes nothing.
-  f.txt_Path->setText(QString::fromStdU16String(good));
+  f.txt_Path->setText(plat::ToQString(good));
   prompt.Push(plat::IDNO);
   EXPECT_EQ(f.CompileMacro(0), 0);
   EXPECT_TRUE(Rows().empty());
@@ -236,7 +237,7 @@ TEST_F(RegistrationWindow, ShowingAnEntryReloadsAListChangedOutside) {
   f.lst_Main->setCurrentRow(1);
   EXPECT_TRUE(prompt.Requests().empty());
   EXPECT_EQ(f.txt_Name->text(), QStringLiteral("one"));
-  EXPECT_EQ(f.txt_Comment->toPlainText(), QString::fromUtf16(u"行を数える"));
+  EXPECT_EQ(f.txt_Comment->toPlainText(), plat::ToQString(u"行を数える"));
   EXPECT_EQ(f.txt_Path->text().toStdU16String(), good);
   EXPECT_EQ(f.SourcePath(), good);
   EXPECT_TRUE(f.rdo_KindUser->isChecked());
@@ -286,7 +287,7 @@ TEST_F(RegistrationWindow, RenameMovesTheFileAndTheFirstRunListEntry) {
   auto rename = [&](int row, const std::u16string& to) {
     onDialog = [to](QDialog& d) {
       auto& input = dynamic_cast<TfrmInput&>(d);
-      input.txt_Data->setText(QString::fromStdU16String(to));
+      input.txt_Data->setText(plat::ToQString(to));
       input.cmd_OkClick();
     };
     f.lst_Main->setCurrentRow(row);
@@ -455,7 +456,7 @@ TEST_F(RegistrationWindow, SourceDialogsStartWhereTheLastSourceWasChosen) {
   f.rdo_KindUser->setChecked(true);
   f.rdo_KindAplClick();
   f.cmd_PathClick();  // cancelled
-  answer = QString::fromStdU16String(dir.Path("src/mine.ksc"));
+  answer = plat::ToQString(dir.Path("src/mine.ksc"));
   f.cmd_PathClick();
   answer.clear();
   f.cmd_PathClick();
@@ -464,8 +465,8 @@ TEST_F(RegistrationWindow, SourceDialogsStartWhereTheLastSourceWasChosen) {
   f.cbo_AplMacro->setCurrentIndex(1);
   f.cbo_AplMacroChange();
   f.cmd_AplCopyClick();
-  const QString usersrc = QString::fromStdU16String(dir.Path("prog/usersrc"));
-  const QString src = QString::fromStdU16String(dir.Path("src"));
+  const QString usersrc = plat::ToQString(dir.Path("prog/usersrc"));
+  const QString src = plat::ToQString(dir.Path("src"));
   EXPECT_EQ(starts, (std::vector<QString>{usersrc, usersrc, src, src + QStringLiteral("/apl.ksc")}));
 }
 
@@ -556,16 +557,16 @@ TEST_F(RegistrationWindow, EditorCommands) {
 
   // The external editor gets the path with a blank as one argument.
   const std::u16string spaced = dir.Write("src/with blank.ksc", "x");
-  f.txt_Path->setText(QString::fromStdU16String(spaced));
+  f.txt_Path->setText(plat::ToQString(spaced));
   f.cmd_EditOpenClick();
   EXPECT_EQ(program, QStringLiteral("/usr/bin/my editor"));
   EXPECT_EQ(argument.toStdU16String(), spaced);
 
   prompt.ClearRequests();
-  f.txt_Path->setText(QString::fromStdU16String(dir.Path("prog/macro/apl.ksm")));
+  f.txt_Path->setText(plat::ToQString(dir.Path("prog/macro/apl.ksm")));
   f.cmd_EditOpenClick();
   f.cmd_EditClick();
-  f.txt_Path->setText(QString::fromStdU16String(dir.Path("src/none.ksc")));
+  f.txt_Path->setText(plat::ToQString(dir.Path("src/none.ksc")));
   f.cmd_EditClick();
   const std::u16string apl = u"アプリケーションマクロは編集できません。\nソースコピーでソースを取得してください。";
   EXPECT_EQ(Texts(), (std::vector<std::u16string>{apl, apl, u"ファイルが存在しません。"}));
@@ -585,7 +586,7 @@ TEST_F(RegistrationWindow, SourceCopyKeywordsDebugViewAndColour) {
   QString proposed;
   f.m_chooseSaveFile = [&](const QString& p) {
     proposed = p;
-    return QString::fromStdU16String(target);
+    return plat::ToQString(target);
   };
   f.cmd_AplCopyClick();
   EXPECT_TRUE(proposed.endsWith(QStringLiteral("usersrc/apl.ksc")));
@@ -596,7 +597,7 @@ TEST_F(RegistrationWindow, SourceCopyKeywordsDebugViewAndColour) {
   EXPECT_EQ(Bytes("copy.ksc"), "mine");
   // A target the copy cannot be written to is said, not passed over.
   prompt.ClearRequests();
-  f.m_chooseSaveFile = [&](const QString&) { return QString::fromStdU16String(dir.Path("no/such/copy.ksc")); };
+  f.m_chooseSaveFile = [&](const QString&) { return plat::ToQString(dir.Path("no/such/copy.ksc")); };
   f.cmd_AplCopyClick();
   ASSERT_EQ(prompt.Requests().size(), 1u);
   EXPECT_EQ(prompt.Requests()[0].text, u"書き込みに失敗しました。");

@@ -1,5 +1,6 @@
 #include "macrotool/option_dialog.h"
 #include "platform/ui/last_folder.h"
+#include "platform/ui/qstring_text.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ class OptionDialogTest : public ::testing::Test {
 
 TEST_F(OptionDialogTest, ShowsTheOptionsAndOkStoresThem) {
   TfrmOption dlg(nullptr);
-  EXPECT_EQ(dlg.windowTitle(), QString::fromUtf16(u"オプション"));
+  EXPECT_EQ(dlg.windowTitle(), plat::ToQString(u"オプション"));
   QTimer::singleShot(0, [&] {
     EXPECT_EQ(dlg.cbo_MoziCode->currentIndex(), 1);
     EXPECT_EQ(dlg.cbo_DblSyori->currentIndex(), 2);

@@ -12,6 +12,7 @@
 #include "core/global.h"
 #include "platform/base/number.h"
 #include "mainwin/dialogs/frm_load_bk_file.h"
+#include "platform/ui/qstring_text.h"
 
 namespace mainwin_test {
 namespace {
@@ -95,7 +96,7 @@ TEST_F(Backup, SaveKeepsTheFileAsItWasOncePerDay) {
 
 TEST_F(Backup, NoCopyWithoutAnEarlierFileFromDiskOrWithBackupsOff) {
   // A new book saved twice: never read from a file, never copied.
-  m_form->SetPathChooser([&](bool, const QString&) { return QString::fromStdU16String(Path("new.kav")); });
+  m_form->SetPathChooser([&](bool, const QString&) { return plat::ToQString(Path("new.kav")); });
   ChangeAndSave(u"x");
   ChangeAndSave(u"y");
   EXPECT_FALSE(fs::exists(ListFile()));
@@ -108,7 +109,7 @@ TEST_F(Backup, NoCopyWithoutAnEarlierFileFromDiskOrWithBackupsOff) {
   G().SetBflOn(true);
 
   // Save As to a name that does not exist yet: nothing is overwritten.
-  m_form->SetPathChooser([&](bool, const QString&) { return QString::fromStdU16String(Path("fresh.kav")); });
+  m_form->SetPathChooser([&](bool, const QString&) { return plat::ToQString(Path("fresh.kav")); });
   ASSERT_EQ(m_form->SaveBook(1), 0);
   EXPECT_FALSE(fs::exists(ListFile()));
   EXPECT_FALSE(fs::exists(m_dir / "AutoBackup"));
@@ -341,10 +342,10 @@ TEST_F(Backup, ChooserReopensACopyAsANewUntitledBook) {
   fs::remove(CopyOf(ListLines()[7]));
   ChooseInCommand([&](TfrmLoadBkFile& c) {
     ASSERT_EQ(c.lst_Main->count(), 2);
-    EXPECT_EQ(c.lst_Main->item(0)->text(), QString::fromStdU16String(ListLines()[1]) + QStringLiteral("　：　report.kav"));
+    EXPECT_EQ(c.lst_Main->item(0)->text(), plat::ToQString(ListLines()[1]) + QStringLiteral("　：　report.kav"));
     c.cmd_OkClick();
     c.lst_Main->setCurrentRow(1);
-    EXPECT_EQ(c.txt_Path->text(), QString::fromStdU16String(book));
+    EXPECT_EQ(c.txt_Path->text(), plat::ToQString(book));
     c.cmd_OkClick();
     c.cmd_CloseClick();
   });

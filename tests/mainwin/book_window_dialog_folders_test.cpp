@@ -9,6 +9,7 @@
 #include "core/global.h"
 #include "objects/core/obj_types.h"
 #include "platform/ui/last_folder.h"
+#include "platform/ui/qstring_text.h"
 
 namespace mainwin_test {
 namespace {
@@ -24,7 +25,7 @@ class DialogFolders : public BookWindowCmds {
     plat::LastFolder::ForgetAll();
     BookWindowCmds::TearDown();
   }
-  QString Q(const std::u16string& s) const { return QString::fromStdU16String(s); }
+  QString Q(const std::u16string& s) const { return plat::ToQString(s); }
 };
 
 TEST_F(DialogFolders, BookDialogsStartInTheLastFolderAndSaveAsAtTheBooksFile) {

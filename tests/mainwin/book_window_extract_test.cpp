@@ -14,6 +14,7 @@
 #include "book_window_cmds_fixture.h"
 #include "book/main_core.h"
 #include "mainwin/dialogs/frm_card_where_list.h"
+#include "platform/ui/qstring_text.h"
 
 namespace mainwin_test {
 namespace {
@@ -52,7 +53,7 @@ class ExtractCmds : public BookWindowCmds {
     const int index = w.cbo_Field->findText(field);
     ASSERT_GT(index, 0) << field.toStdString();
     w.cbo_Field->setCurrentIndex(index);
-    w.cbo_Find->setCurrentText(QString::fromStdU16String(text));
+    w.cbo_Find->setCurrentText(plat::ToQString(text));
     w.cbo_Where->setCurrentIndex(item);
     w.chk_Other->setChecked(negate);
   }
@@ -317,7 +318,7 @@ TEST_F(ExtractCmds, ACardSheetGivesOneCopyOfTheCardPerMatchingDataRecord) {
   SheetInfo info;
   CMyMainCore::InitSheetInfo(index, card->GetName(), &info);
   book->sheets->SetLine(1, &info, sizeof info);
-  m_form->Tabs()->addTab(QString::fromUtf16(card->GetName()));
+  m_form->Tabs()->addTab(plat::ToQString(card->GetName()));
   m_form->Tabs()->setCurrentIndex(1);
   ASSERT_EQ(&Db(), card);
   Put(0, 0, u"${名前}");

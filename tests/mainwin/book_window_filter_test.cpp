@@ -16,6 +16,7 @@
 #include "book_window_cmds_fixture.h"
 #include "gridview/kav_draw.h"
 #include "mainwin/dialogs/frm_filter.h"
+#include "platform/ui/qstring_text.h"
 
 namespace mainwin_test {
 namespace {
@@ -45,7 +46,7 @@ class FilterCmds : public BookWindowCmds {
   // One condition through the "基本" page of the cursor column's dialog.
   void Base(const char16_t* keyword, int item, bool caseBox = false, bool except = false, bool add = false) {
     Play([=](TfrmFilter& f) {
-      f.cbo_Find->setCurrentText(QString::fromStdU16String(keyword));
+      f.cbo_Find->setCurrentText(plat::ToQString(keyword));
       f.cbo_Where->setCurrentIndex(item);
       f.chk_Oomozi->setChecked(caseBox);
       f.chk_Other->setChecked(except);
@@ -129,7 +130,7 @@ TEST_F(FilterCmds, NumericItemsRefuseLongAndNonNumericKeywordsAndKeepTheDialogOp
     FreshPrompt();
     int result = -1;
     Play([&](TfrmFilter& f) {
-      f.cbo_Find->setCurrentText(QString::fromStdU16String(c.keyword));
+      f.cbo_Find->setCurrentText(plat::ToQString(c.keyword));
       f.cbo_Where->setCurrentIndex(8);
       f.cmd_OkClick();
       result = f.GetResult();

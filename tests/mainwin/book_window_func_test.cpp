@@ -12,6 +12,7 @@
 #include "book_window_cmds_fixture.h"
 #include "gridview/kav_draw.h"
 #include "mainwin/dialogs/frm_func.h"
+#include "platform/ui/qstring_text.h"
 
 namespace mainwin_test {
 namespace {
@@ -53,7 +54,7 @@ class FuncCmds : public BookWindowCmds {
     const size_t tab = t.find(u'\t');
     return tab == std::u16string::npos ? std::u16string() : t.substr(tab + 1);
   }
-  static void Set(QLineEdit* box, const char16_t* text) { box->setText(QString::fromStdU16String(text)); }
+  static void Set(QLineEdit* box, const char16_t* text) { box->setText(plat::ToQString(text)); }
   void FreshPrompt() {
     m_prompt.reset();
     m_prompt = std::make_unique<plat::ScriptedPrompt>();

@@ -13,6 +13,7 @@
 #include "book_window_cmds_fixture.h"
 #include "core/file_test_util.h"
 #include "core/global.h"
+#include "platform/ui/qstring_text.h"
 #include "full_disk.h"
 #include "platform/base/text.h"
 
@@ -106,7 +107,7 @@ TEST_F(ImportExport, ImportMenuOffersBothKindsAndRemembersTheChoice) {
   const std::u16string path = Path("t.txt");
   Write(path, "a\tb\r\n");
   G().SetExpIniKind(1);
-  m_answerPath = QString::fromStdU16String(path);
+  m_answerPath = plat::ToQString(path);
   m_answerFilter = 2;
   m_form->findChild<QAction*>("mnuFileImp")->trigger();
   ASSERT_EQ(m_dialogs.size(), 1u);
@@ -128,7 +129,7 @@ TEST_F(ImportExport, ImportMenuOffersBothKindsAndRemembersTheChoice) {
 TEST_F(ImportExport, ImportPreselectsOnlyItsOwnKindsAndReadsCsvFilesAsCsv) {
   const std::u16string csv = Path("list.CSV");
   Write(csv, "a,b\r\n");
-  m_answerPath = QString::fromStdU16String(csv);
+  m_answerPath = plat::ToQString(csv);
   struct Case {
     int remembered;  // the kind the last import or export left
     int filter;      // preselected
@@ -466,7 +467,7 @@ TEST_F(ImportExport, ExportAsksBeforeUnusualNamesAndStoresTheKindOnlyAfterYes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     G().SetExpIniKind(5);
-    m_answerPath = QString::fromStdU16String(Path(c.name));
+    m_answerPath = plat::ToQString(Path(c.name));
     m_answerFilter = c.filter;
     m_prompt->ClearRequests();
     m_prompt->Push(plat::IDNO);
@@ -496,7 +497,7 @@ TEST_F(ImportExport, ExportOverTheTopOfExistingFilesAndFolders) {
   G().SetExpIniKind(1);
   m_answerFilter = 1;
   const std::u16string path = Path("old.csv");
-  m_answerPath = QString::fromStdU16String(path);
+  m_answerPath = plat::ToQString(path);
 
   Write(path, Sjis(u"旧データ"));
   G().SetExpIniKind(4);
@@ -519,7 +520,7 @@ TEST_F(ImportExport, ExportOverTheTopOfExistingFilesAndFolders) {
 
   m_prompt->ClearRequests();
   std::filesystem::create_directories(m_dir / "dir.csv");
-  m_answerPath = QString::fromStdU16String(Path("dir.csv"));
+  m_answerPath = plat::ToQString(Path("dir.csv"));
   m_form->tbtn_ExpClick();
   EXPECT_EQ(Texts(), std::vector<std::u16string>{u"フォルダが存在するため指定できません。"});
 
@@ -528,7 +529,7 @@ TEST_F(ImportExport, ExportOverTheTopOfExistingFilesAndFolders) {
   m_form->ShowTransient(QString(), 0);
   for (int filter : {1, 4}) {
     m_answerFilter = filter;
-    m_answerPath = QString::fromStdU16String(Path(filter == 1 ? "no/x.csv" : "no/x.xml"));
+    m_answerPath = plat::ToQString(Path(filter == 1 ? "no/x.csv" : "no/x.xml"));
     m_form->tbtn_ExpClick();
   }
   EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"書き込みに失敗しました。", u"書き込みに失敗しました。"}));
@@ -548,7 +549,7 @@ TEST_F(ImportExport, ExportsXmlOfTheSheetOrOfAllSheets) {
     return n;
   };
 
-  m_answerPath = QString::fromStdU16String(Path("all.xml"));
+  m_answerPath = plat::ToQString(Path("all.xml"));
   m_answerFilter = 5;
   m_form->tbtn_ExpClick();
   std::string all = Read(Path("all.xml"));
@@ -560,7 +561,7 @@ TEST_F(ImportExport, ExportsXmlOfTheSheetOrOfAllSheets) {
   EXPECT_NE(all.find(">one</Data>"), std::string::npos);
   EXPECT_EQ(G().GetExpIniKind(), 5);
 
-  m_answerPath = QString::fromStdU16String(Path("one.xml"));
+  m_answerPath = plat::ToQString(Path("one.xml"));
   m_answerFilter = 4;
   m_form->tbtn_ExpClick();
   std::string one = Read(Path("one.xml"));
@@ -621,9 +622,9 @@ TEST_F(ImportExport, DroppedTextFilesAreImported) {
   Write(csv, "a,b\r\n");
   Write(txt, "c,d\te\r\n");
   const int tabs = m_form->Tabs()->count();
-  m_form->DropFile({QString::fromStdU16String(csv)});
+  m_form->DropFile({plat::ToQString(csv)});
   EXPECT_EQ(Row(0), (std::vector<std::u16string>{u"a", u"b"}));
-  m_form->DropFile({QString::fromStdU16String(txt)});
+  m_form->DropFile({plat::ToQString(txt)});
   EXPECT_EQ(Row(0), (std::vector<std::u16string>{u"c,d", u"e"}));
   EXPECT_EQ(m_form->Tabs()->count(), tabs + 2);
 }

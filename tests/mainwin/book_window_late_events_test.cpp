@@ -20,6 +20,7 @@
 #include "objects/core/obj_list.h"
 #include "objects/core/obj_types.h"
 #include "objects/obj_syori.h"
+#include "platform/ui/qstring_text.h"
 
 namespace mainwin_test {
 namespace {
@@ -98,7 +99,7 @@ class LateEvents : public BookWindowCmds, public ::testing::WithParamInterface<L
 // The last window closes (the program's registry is reset) and an event it queued arrives after:
 // the window takes nothing of it, asks nothing, and is still deleted from the event loop.
 TEST_P(LateEvents, TheLastWindowClosedTakesNone) {
-  const QString book = QString::fromStdU16String(MakeBookFile("late.kav", {u"L"}));
+  const QString book = plat::ToQString(MakeBookFile("late.kav", {u"L"}));
   // A copy source whose text another program has replaced since: what an activation acts on.
   Put(0, 0, u"kept");
   Key(Qt::Key_C, Qt::ControlModifier);
@@ -128,7 +129,7 @@ TEST_P(LateEvents, TheLastWindowClosedTakesNone) {
 // forgets the first window's copy source nor counts as an activation of another window (which
 // would make the first drop its copied objects when it is activated again).
 TEST_P(LateEvents, AClosedSecondWindowTakesNoneAndLeavesTheOtherAlone) {
-  const QString book = QString::fromStdU16String(MakeBookFile("late.kav", {u"L"}));
+  const QString book = plat::ToQString(MakeBookFile("late.kav", {u"L"}));
   m_form->mnuFileNewClick();
   m_form->mnuFileOpenFormClick();
   QPointer<TfrmData> other = m_main->Window(1);

@@ -8,6 +8,7 @@
 #include "core/global.h"
 #include "book/main_core.h"
 #include "platform/base/number.h"
+#include "platform/ui/qstring_text.h"
 
 namespace mainwin_test {
 namespace {
@@ -41,7 +42,7 @@ class LostEdit : public BookWindowCmds {
 
 TEST_F(LostEdit, CtrlSStoresTheOpenEditBeforeWritingTheFile) {
   const std::u16string path = Path("typed.kav");
-  m_form->SetPathChooser([&](bool, const QString&) { return QString::fromStdU16String(path); });
+  m_form->SetPathChooser([&](bool, const QString&) { return plat::ToQString(path); });
   ShowActive();
   m_form->MoveCursor(1, 2);
   Type("abc");
@@ -73,7 +74,7 @@ TEST_F(LostEdit, NewOpenAndSwitchingBooksStoreTheEditInTheBookItWasTypedInto) {
   };
   for (const Case& c : cases) {
     m_main->Global()->AddHistoryPath(other.c_str());
-    m_form->SetPathChooser([&](bool, const QString&) { return QString::fromStdU16String(other); });
+    m_form->SetPathChooser([&](bool, const QString&) { return plat::ToQString(other); });
     const int before = m_form->GetBookNo();
     CMyDB* typedInto = m_form->CurrentDB();
     m_form->MoveCursor(0, 0);

@@ -19,6 +19,7 @@
 #include "objects/core/obj_temp.h"
 #include "objects/obj_syori.h"
 #include "platform/base/clipboard.h"
+#include "platform/ui/qstring_text.h"
 
 namespace mainwin_test {
 namespace {
@@ -82,7 +83,7 @@ TEST_F(ObjectCmds, ClipboardPictureBecomesAPrivateJpegObjectAtTheCursorCell) {
   const std::u16string copy = image->GetText();
   EXPECT_TRUE(objtemp::InPictureFolder(copy));
   EXPECT_TRUE(copy.ends_with(u".jpg"));
-  EXPECT_EQ(QImage(QString::fromStdU16String(copy), "JPG").size(), QSize(48, 36));
+  EXPECT_EQ(QImage(plat::ToQString(copy), "JPG").size(), QSize(48, 36));
   EXPECT_EQ(m_form->Book()->modified, 1);
   EXPECT_EQ(g_beeps, 0);
   EXPECT_TRUE(Texts().empty());
@@ -137,8 +138,8 @@ TEST_F(ObjectCmds, PasteKindsChooseBetweenTextAndPicture) {
 }
 
 TEST_F(ObjectCmds, DroppedPicturesBecomeImageObjectsAndOtherFilesAreRefused) {
-  ASSERT_TRUE(Picture(30, 20).save(QString::fromStdU16String(Path("a.BMP")), "BMP"));
-  ASSERT_TRUE(Picture(30, 20).save(QString::fromStdU16String(Path("b.jpeg")), "JPG"));
+  ASSERT_TRUE(Picture(30, 20).save(plat::ToQString(Path("a.BMP")), "BMP"));
+  ASSERT_TRUE(Picture(30, 20).save(plat::ToQString(Path("b.jpeg")), "JPG"));
   ASSERT_TRUE(plat::WriteFileAtomic(Path("c.png"), "x", 1));
   struct Case {
     const char* file;
@@ -152,7 +153,7 @@ TEST_F(ObjectCmds, DroppedPicturesBecomeImageObjectsAndOtherFilesAreRefused) {
     m_form->Book()->modified = 0;
     // Through the window's own drop events, as a file manager delivers the file.
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdU16String(Path(c.file)))});
+    data.setUrls({QUrl::fromLocalFile(plat::ToQString(Path(c.file)))});
     QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(m_form, &enter);
     EXPECT_TRUE(enter.isAccepted());
@@ -251,7 +252,7 @@ TEST_F(ObjectCmds, DataMenuDisablesSortAndColumnToolsInCardMode) {
 TEST_F(ObjectCmds, SheetCopyTakesTheObjectsAlongAndKeepsThemOverSaveAndOpen) {
   CMyObj* box = DrawBox(1, 1, 3, 3);
   ASSERT_NE(box, nullptr);
-  ASSERT_TRUE(Picture(30, 20).save(QString::fromStdU16String(Path("p.bmp")), "BMP"));
+  ASSERT_TRUE(Picture(30, 20).save(plat::ToQString(Path("p.bmp")), "BMP"));
   m_form->MoveCursor(5, 6);
   m_form->PlaceObject(kObjImage, 0, Path("p.bmp").c_str(), 0);
   ASSERT_EQ(LiveObjects(), 2);

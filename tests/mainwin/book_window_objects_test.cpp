@@ -15,6 +15,7 @@
 #include "mainwin/book_window/book_grid.h"
 #include "book/book_info.h"
 #include "mainwin/book_window/tool_palette.h"
+#include "platform/ui/qstring_text.h"
 #include "book_window_objects_fixture.h"
 #include "objects/core/obj_list.h"
 #include "objects/core/obj_temp.h"
@@ -114,7 +115,7 @@ TEST_F(ObjectsTest, PicturesBecomePrivateJpegCopiesWithinTheSizeLimit) {
   QImage image(40, 30, QImage::Format_RGB32);
   image.fill(Qt::red);
   const std::u16string bmp = Path("pic.bmp");
-  ASSERT_TRUE(image.save(QString::fromStdU16String(bmp), "BMP"));
+  ASSERT_TRUE(image.save(plat::ToQString(bmp), "BMP"));
   m_form->PlaceObject(kObjImage, 0, bmp.c_str(), 0);
   ASSERT_NE(List(), nullptr);
   ASSERT_EQ(List()->CountLive(), 1);
@@ -122,7 +123,7 @@ TEST_F(ObjectsTest, PicturesBecomePrivateJpegCopiesWithinTheSizeLimit) {
   EXPECT_NE(copy, bmp);
   EXPECT_TRUE(objtemp::InPictureFolder(copy));
   EXPECT_EQ(copy.substr(copy.size() - 4), u".jpg");
-  QImage back(QString::fromStdU16String(copy), "JPG");
+  QImage back(plat::ToQString(copy), "JPG");
   EXPECT_EQ(back.size(), QSize(40, 30));
   EXPECT_TRUE(Texts().empty());
 

@@ -13,6 +13,7 @@
 #include "objects/print.h"
 #include "objects/printer_choice.h"
 #include "objects/printer_setup.h"
+#include "platform/ui/qstring_text.h"
 
 namespace mainwin_test {
 namespace {
@@ -82,7 +83,7 @@ TEST_F(Preview, ThePrinterSetUpIsSavedWithTheBookAndRestored) {
     auto* setup = dynamic_cast<TfrmPrnSetup*>(&d);
     if (!setup) return int(QDialog::Rejected);
     // The PDF file is always offered, after the system's queues.
-    int pdf = setup->cmb_Printer->findText(QString::fromUtf16(prnchoice::kPdfPrinterName));
+    int pdf = setup->cmb_Printer->findText(plat::ToQString(prnchoice::kPdfPrinterName));
     EXPECT_EQ(pdf, setup->cmb_Printer->count() - 1);
     setup->cmb_Printer->setCurrentIndex(pdf);
     setup->cmb_PrinterChange();

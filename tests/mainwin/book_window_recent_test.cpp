@@ -9,6 +9,7 @@
 #include "core/global.h"
 #include "platform/base/number.h"
 #include "mainwin/dialogs/frm_list.h"
+#include "platform/ui/qstring_text.h"
 #include "book_window_list_file.h"
 #include "mainwin_fixture.h"
 
@@ -42,7 +43,7 @@ class Recent : public MainWinTest {
   }
   std::vector<std::u16string> FavoriteLines() { return ReadListFile(FavoriteFile()); }
   void WriteFavorites(const std::vector<std::u16string>& lines) { WriteListFile(FavoriteFile(), lines); }
-  static QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
+  static QString Q(const std::u16string& s) { return plat::ToQString(s); }
 };
 
 TEST_F(Recent, ListIsNewestFirstLimitedToFiveAndMergesOtherCapitals) {

@@ -9,6 +9,7 @@
 #include "book_window_cmds_fixture.h"
 #include "gridview/kav_draw.h"
 #include "mainwin/dialogs/sheet_sel_dialog.h"
+#include "platform/ui/qstring_text.h"
 
 namespace mainwin_test {
 namespace {
@@ -27,7 +28,7 @@ class TabCmds : public BookWindowCmds {
       const std::u16string name = u"S" + plat::FromUtf8(std::to_string(i + 1));
       ASSERT_TRUE(m_form->SelectSheetByIndex(i));
       plat::StrCopy(Info(i)->name, kSheetInfoNameUnits, name.c_str());
-      Tabs()->setTabText(i, QString::fromStdU16String(name));
+      Tabs()->setTabText(i, plat::ToQString(name));
       Put(0, 0, name.c_str());
     }
     ASSERT_TRUE(m_form->SelectSheetByIndex(0));

@@ -6,6 +6,8 @@
 
 #include "mainwin_fixture.h"
 
+#include "platform/ui/qstring_text.h"
+
 namespace mainwin_test {
 namespace {
 
@@ -55,7 +57,7 @@ TEST_F(Window, OpensAWrittenBookAndSavesItUnderAnotherNameByteForByte) {
   std::u16string second = Path("second");  // ".kav" is added
   m_form->SetPathChooser([&](bool save, const QString&) {
     EXPECT_TRUE(save);
-    return QString::fromStdU16String(second);
+    return plat::ToQString(second);
   });
   ASSERT_EQ(m_form->SaveBook(1), 0);
   EXPECT_EQ(m_form->windowTitle(), QStringLiteral("カヴエド(second)"));
@@ -102,7 +104,7 @@ TEST_F(Window, SaveAsThatFailsKeepsNamePathAndModifiedMark) {
   auto bytesBefore = Bytes(m_dir / "keep.kav");
 
   // A folder that does not exist cannot take the file.
-  m_form->SetPathChooser([&](bool, const QString&) { return QString::fromStdU16String(Path("no/where.kav")); });
+  m_form->SetPathChooser([&](bool, const QString&) { return plat::ToQString(Path("no/where.kav")); });
   EXPECT_EQ(m_form->SaveBook(1), -1);
   ASSERT_EQ(Texts().size(), 1u);
   EXPECT_EQ(Texts()[0], u"保存できないファイルです。");
@@ -143,13 +145,13 @@ TEST_F(Window, SaveAsRefusesTheBooksOwnPathAndAsksBeforeOverwriting) {
   std::u16string own = MakeBookFile("own.kav", {u"A"});
   MakeBookFile("taken.kav", {u"B"});
   ASSERT_EQ(m_form->OpenBook(own.c_str()), 0);
-  m_form->SetPathChooser([&](bool, const QString&) { return QString::fromStdU16String(own); });
+  m_form->SetPathChooser([&](bool, const QString&) { return plat::ToQString(own); });
   EXPECT_EQ(m_form->SaveBook(1), -1);
   ASSERT_EQ(Texts().size(), 1u);
   EXPECT_EQ(Texts()[0], u"既に開かれているファイルを指定しています。");
 
   m_prompt->ClearRequests();
-  m_form->SetPathChooser([&](bool, const QString&) { return QString::fromStdU16String(Path("taken.kav")); });
+  m_form->SetPathChooser([&](bool, const QString&) { return plat::ToQString(Path("taken.kav")); });
   m_prompt->Push(plat::IDNO);
   EXPECT_EQ(m_form->SaveBook(1), -1);
   ASSERT_EQ(m_prompt->Requests().size(), 1u);

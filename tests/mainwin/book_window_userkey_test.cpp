@@ -11,6 +11,7 @@
 #include "core/global.h"
 #include "macrocommon/macro_list.h"
 #include "mainwin/dialogs/frm_user_key.h"
+#include "platform/ui/qstring_text.h"
 
 namespace mainwin_test {
 namespace {
@@ -39,7 +40,7 @@ class UserKeys : public BookWindowCmds {
     f.lst_UserKeyClick();
     f.cbo_Kind->setCurrentIndex(kind);
     f.cbo_KindChange();
-    const auto found = f.lst_Syori->findItems(QString::fromStdU16String(function), Qt::MatchExactly);
+    const auto found = f.lst_Syori->findItems(plat::ToQString(function), Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1);
     f.lst_Syori->setCurrentItem(found[0]);
     f.lst_SyoriClick();

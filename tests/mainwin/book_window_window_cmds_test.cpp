@@ -16,6 +16,7 @@
 #include "objects/core/obj_list.h"
 #include "objects/core/obj_types.h"
 #include "objects/obj_syori.h"
+#include "platform/ui/qstring_text.h"
 
 namespace mainwin_test {
 namespace {
@@ -127,7 +128,7 @@ TEST_F(WindowCmds, AboutBoxCountsTheLiveObjectsAndPicturesOfEachSheet) {
   AddBox(list, 1);
   list->HideSelected();  // a removed object is not counted
   const std::u16string picture = Path("p.jpg");
-  ASSERT_TRUE(QImage(40, 30, QImage::Format_RGB32).save(QString::fromStdU16String(picture), "JPG"));
+  ASSERT_TRUE(QImage(40, 30, QImage::Format_RGB32).save(plat::ToQString(picture), "JPG"));
   m_form->PlaceObject(kObjImage, 0, picture.c_str(), 0);
   ASSERT_TRUE(m_prompt->Requests().empty()) << plat::ToUtf8(Texts()[0]);
   QStringList lines;

@@ -15,6 +15,7 @@
 #include "dialogs/input_dialog.h"
 #include "mainwin/dialogs/frm_list.h"
 #include "mainwin/book_window/book_grid.h"
+#include "platform/ui/qstring_text.h"
 #include "mainwin_fixture.h"
 #include "core/sheet_test_util.h"
 #include "platform/base/clipboard.h"
@@ -49,7 +50,7 @@ class ListDialog : public mainwin_test::MainWinTest {
       if (auto* in = dynamic_cast<TfrmInput*>(&w)) {
         m_initial = in->GetText();
         if (m_typed.empty()) return in->cmd_CancelClick();
-        in->txt_Data->setText(QString::fromStdU16String(m_typed));
+        in->txt_Data->setText(plat::ToQString(m_typed));
         in->cmd_OkClick();
       } else if (auto* pick = dynamic_cast<TfrmList*>(&w)) {
         m_pickItems = pick->GetItemCount();

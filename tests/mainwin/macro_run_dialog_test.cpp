@@ -10,6 +10,7 @@
 
 #include "core/global.h"
 #include "dialogs/input_dialog.h"
+#include "platform/ui/qstring_text.h"
 #include "macro_fixture.h"
 #include "mainwin/dialogs/frm_list.h"
 #include "mainwin/dialogs/frm_macro_run.h"
@@ -30,7 +31,7 @@ class RunDialog : public MacroWindowTest {
     d->SetDialogRunner([this](QDialog& w) {
       if (auto* in = dynamic_cast<TfrmInput*>(&w)) {
         if (m_typed.empty()) return in->cmd_CancelClick();
-        in->txt_Data->setText(QString::fromStdU16String(m_typed.front()));
+        in->txt_Data->setText(plat::ToQString(m_typed.front()));
         m_typed.erase(m_typed.begin());
         in->cmd_OkClick();
       } else if (m_runner) {

@@ -19,6 +19,7 @@
 #include "objects/core/obj.h"
 #include "platform/ui/font_desc.h"
 #include "platform/ui/help.h"
+#include "platform/ui/qstring_text.h"
 
 namespace mainwin_test {
 namespace {
@@ -331,7 +332,7 @@ TEST_F(Options, DefaultFontIsChosenRefusedWithoutAFaceOrCleared) {
   plat::SetFontAnswer([&](QFont& font, uint32_t* colour) {
     shownPoints = font.pointSize();
     withColour = colour != nullptr;
-    font.setFamily(QString::fromStdU16String(face));
+    font.setFamily(plat::ToQString(face));
     font.setPointSize(15);
     font.setBold(true);
     return true;

@@ -18,6 +18,7 @@
 
 #include "core/global.h"
 #include "mainwin/start/kaved_entry.h"
+#include "platform/ui/qstring_text.h"
 #include "mainwin_fixture.h"
 #include "platform/ui/single_instance.h"
 
@@ -142,13 +143,13 @@ TEST_F(SingleInstanceTest, SecondStartHandsOverItsPathOrSaysTheProgramRuns) {
   ListenAsTheRunningCopy(first, m_main.get());
 
   // "-D" instances use another name and do not see this one.
-  EXPECT_FALSE(plat::SingleInstance(QString::fromStdU16String(InstanceName({"-D"}))).OtherIsRunning());
+  EXPECT_FALSE(plat::SingleInstance(plat::ToQString(InstanceName({"-D"}))).OtherIsRunning());
 
   // A second start with two paths: the first arrives and opens in slot 0.
   int code = 0;
   RunBesideEventLoop([&] {
-    std::vector<QByteArray> args{QString::fromStdU16String(book).toUtf8(), "later.kav"};
-    plat::SingleInstance second(QString::fromStdU16String(InstanceName(args)));
+    std::vector<QByteArray> args{plat::ToQString(book).toUtf8(), "later.kav"};
+    plat::SingleInstance second(plat::ToQString(InstanceName(args)));
     code = HandOverToRunning(second, args);
   });
   EXPECT_EQ(code, 1);

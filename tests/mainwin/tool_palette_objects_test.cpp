@@ -14,6 +14,7 @@
 #include "objects/obj_test_util.h"
 #include "objects/sel_kigo.h"
 #include "platform/ui/font_desc.h"
+#include "platform/ui/qstring_text.h"
 
 namespace mainwin_test {
 namespace {
@@ -181,11 +182,11 @@ TEST_F(PaletteObjects, FormatPaletteObjectRowsArmTheirKinds) {
   // The picture cell asks for the picture at once and places it at the cursor.
   QImage picture(30, 20, QImage::Format_RGB32);
   picture.fill(Qt::blue);
-  ASSERT_TRUE(picture.save(QString::fromStdU16String(Path("pic.jpg")), "JPG"));
+  ASSERT_TRUE(picture.save(plat::ToQString(Path("pic.jpg")), "JPG"));
   QStringList patterns;
   m_form->SetKindChooser([&](TfrmData::FileKindDialog& d) {
     patterns = d.patterns;
-    return QString::fromStdU16String(Path("pic.jpg"));
+    return plat::ToQString(Path("pic.jpg"));
   });
   const int before = List()->CountLive();
   Palette(3, 19);

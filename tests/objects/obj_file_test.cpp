@@ -9,6 +9,7 @@
 
 #include "core/file.h"
 #include "core/line.h"
+#include "platform/ui/qstring_text.h"
 #include "obj_fixture.h"
 #include "obj_test_util.h"
 #include "objects/core/obj_list.h"
@@ -142,7 +143,7 @@ TEST_F(ObjFileTest, EveryKindRoundTripsWithPicturesAndFigures) {
   QImage picture(5, 4, QImage::Format_RGB32);
   picture.fill(qRgb(1, 2, 3));
   std::u16string jpeg = objtemp::MakePictureFileName();
-  ASSERT_TRUE(picture.save(QString::fromStdU16String(jpeg), "JPG"));
+  ASSERT_TRUE(picture.save(plat::ToQString(jpeg), "JPG"));
   Bytes jpegBytes = ReadFile(jpeg);
 
   CMyObjList list;

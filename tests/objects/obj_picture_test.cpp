@@ -9,6 +9,7 @@
 #include "platform/base/files.h"
 #include "platform/base/number.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/qstring_text.h"
 #include "test_child.h"
 
 using namespace objtest;
@@ -29,7 +30,7 @@ class ObjPictureTest : public ObjTest {
   std::u16string Jpeg(const std::u16string& name, int w, int h) {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(qRgb(200, 10, 10));
-    image.save(QString::fromStdU16String(dir + name), "JPG");
+    image.save(plat::ToQString(dir + name), "JPG");
     return dir + name;
   }
   std::u16string BmpFile(const std::u16string& name, int w, int h) {

@@ -15,13 +15,14 @@
 #include "obj_test_util.h"
 #include "pdf_print_util.h"
 #include "platform/base/text.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 
 using pdfprint::Style;
 
 std::u16string Composed(const std::u16string& line) {
-  return QString::fromStdU16String(line).normalized(QString::NormalizationForm_C).toStdU16String();
+  return plat::ToQString(line).normalized(QString::NormalizationForm_C).toStdU16String();
 }
 
 TEST(PdfPrintMapsTest, AReaderWithoutActualTextReadsComposedCharactersAsQtsOwnMapDoes) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 #include "objects/core/qpdf_compat.h"  // before the library's headers
+#include "platform/ui/qstring_text.h"
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/Pl_Buffer.hh>
@@ -50,7 +51,7 @@ ToolRun Tool(const char* tool, const QStringList& args) {
 // How many lines PrintLines puts on a page.
 size_t LinesPerPage(Style style) { return static_cast<size_t>(3000 / (style.height * 5 / 4)); }
 
-QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
+QString Q(const std::u16string& s) { return plat::ToQString(s); }
 
 // The lines of a tool's output, without their line feeds.
 std::vector<std::string> Lines(const std::string& text) {
@@ -271,7 +272,7 @@ bool EmbedsFont(const std::u16string& pdf, const std::string& font) {
 }
 
 int ShapedGlyphs(std::u16string_view text, Style style) {
-  QTextLayout layout(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())), plat::MakeFont(FontOf(style)));
+  QTextLayout layout(plat::ToQString(text), plat::MakeFont(FontOf(style)));
   layout.beginLayout();
   layout.createLine();
   layout.endLayout();

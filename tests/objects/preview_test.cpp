@@ -23,6 +23,7 @@
 #include "core/global.h"
 #include "core/line.h"
 #include "book/book_info.h"
+#include "platform/ui/qstring_text.h"
 #include "obj_fixture.h"
 #include "obj_test_util.h"
 #include "pdf_print_util.h"
@@ -196,11 +197,11 @@ TEST_F(PreviewTest, MarginsAndBandsTooWideStillLeaveARow) {
 
 // Pages of a PDF as images at 40 dpi.
 std::vector<QImage> PdfPages(const std::u16string& pdf, const std::u16string& dir) {
-  QString prefix = QString::fromStdU16String(dir) + QStringLiteral("page");
+  QString prefix = plat::ToQString(dir) + QStringLiteral("page");
   // A tool that does not end is killed with its process object: the pages are then missing.
   QProcess tool;
   tool.start(QStringLiteral("pdftoppm"),
-             {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), QString::fromStdU16String(pdf), prefix});
+             {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), plat::ToQString(pdf), prefix});
   tool.waitForFinished(120000);
   std::vector<QImage> pages;
   for (int i = 1; i < 10; ++i) {
@@ -452,7 +453,7 @@ TEST_F(PreviewTest, SixPagesPrintToASmallPdfWhoseTextCanBeExtracted) {
   EXPECT_EQ(asked, 1);  // the file is asked once, when the job starts
   EXPECT_TRUE(prompt.Requests().empty());
 
-  QString file = QString::fromStdU16String(pdf);
+  QString file = plat::ToQString(pdf);
   ASSERT_TRUE(QFileInfo::exists(file));
   EXPECT_LT(QFileInfo(file).size(), 200 * 1024);
   QString summary = Poppler("pdfinfo", {file});
@@ -482,7 +483,7 @@ TEST_F(PreviewTest, PagesPastTheTenThousandthArePrinted) {
   CMyPrint::SetTextLayer(false);  // Qt's own file: the pages, not the text layer, are looked at
   auto d = Open();
   ASSERT_EQ(d->PageCount(), kRows);
-  const QString file = QString::fromStdU16String(pdf);
+  const QString file = plat::ToQString(pdf);
   auto pages = [&] {
     const QRegularExpressionMatch m =
         QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(Poppler("pdfinfo", {file}));
@@ -571,7 +572,7 @@ TEST_F(PreviewTest, APrintedRadicalReadsBackAsTheRadical) {
   auto d = Open();
   ASSERT_EQ(d->PrintPages(d->PrintScale()), 1);
   QString text = Poppler("pdftotext", {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                                       QString::fromStdU16String(pdf), QStringLiteral("-")});
+                                       plat::ToQString(pdf), QStringLiteral("-")});
   EXPECT_TRUE(text.contains(QStringLiteral("\u2F47\u2F8F"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("本")));
   EXPECT_FALSE(text.contains(QStringLiteral("日")));
@@ -611,7 +612,7 @@ TEST_F(PreviewTest, APrintThatFailsReportsNothingPrinted) {
     EXPECT_EQ(prompt.Requests().back().text, c.said);
     EXPECT_EQ(d->IsSettingsChanged(), 0);
   }
-  EXPECT_FALSE(QFileInfo::exists(QString::fromStdU16String(dir + u"y.pdf")));
+  EXPECT_FALSE(QFileInfo::exists(plat::ToQString(dir + u"y.pdf")));
   CMyPrint::SetOutputFile(u"");
 }
 
@@ -650,7 +651,7 @@ TEST_F(PreviewTest, ThePdfDialogStartsWhereTheLastPdfWasChosen) {
   if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "the PDF file is the default printer only without system printers";
   Rows(3);
   plat::LastFolder::ForgetAll();
-  const QString dir = QString::fromStdU16String(objtest::MakeTempDir());
+  const QString dir = plat::ToQString(objtest::MakeTempDir());
   const QString pdf = QDir(dir).filePath(QStringLiteral("first.pdf"));
   // Answers the next file dialog shown.
   auto answer = [](std::function<void(QFileDialog&)> act) {

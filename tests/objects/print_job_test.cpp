@@ -17,6 +17,7 @@
 #include "platform/base/files.h"
 #include "platform/base/text.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/qstring_text.h"
 
 namespace {
 
@@ -64,13 +65,13 @@ TEST_F(PrintJob, AKilledPrintsTemporaryIsClearedALiveOneKept) {
     const std::u16string ready = dir + u"ready";
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TMPDIR"), QString::fromStdU16String(dir));
+    env.insert(QStringLiteral("TMPDIR"), plat::ToQString(dir));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     // The child runs its one test whole, whatever share of the tests this process runs.
     env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
     env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-    env.insert(QString::fromLatin1(kReadyVariable), QString::fromStdU16String(ready));
-    env.insert(QString::fromLatin1(kOutputVariable), QString::fromStdU16String(dir + u"child.pdf"));
+    env.insert(QString::fromLatin1(kReadyVariable), plat::ToQString(ready));
+    env.insert(QString::fromLatin1(kOutputVariable), plat::ToQString(dir + u"child.pdf"));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     // A fresh process of this test program, which runs only the child's side.

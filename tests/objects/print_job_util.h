@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/base/text.h"
+#include "platform/ui/qstring_text.h"
 
 namespace printjob {
 
@@ -30,7 +31,7 @@ class TempFolderAs {
 };
 
 inline QStringList PrintTemporaries(const std::u16string& folder) {
-  return QDir(QString::fromStdU16String(folder)).entryList({QStringLiteral("kaved-print-*.pdf")}, QDir::Files);
+  return QDir(plat::ToQString(folder)).entryList({QStringLiteral("kaved-print-*.pdf")}, QDir::Files);
 }
 
 }  // namespace printjob

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "objects/print_text_line_glyphs.h"
+#include "platform/ui/qstring_text.h"
 #include "pdf_print_util.h"
 #include "platform/ui/canvas.h"
 
@@ -53,9 +54,9 @@ TEST_P(PrintTextLineGlyphsTest, EachRangeGetsTheGlyphsTheLineGivesIt) {
   const std::u16string family = *c.family ? std::u16string(c.family) : japanese.family();
   QImage page(400, 100, QImage::Format_RGB32);
   QPainter painter(&page);
-  painter.setFont(QFont(QString::fromStdU16String(family), 24));
+  painter.setFont(QFont(plat::ToQString(family), 24));
   painter.setLayoutDirection(c.direction);
-  const auto layout = plat::LayOutAsDrawn(painter, QString::fromStdU16String(c.text));
+  const auto layout = plat::LayOutAsDrawn(painter, plat::ToQString(c.text));
   ASSERT_EQ(layout->lineCount(), 1);
   const QTextLine line = layout->lineAt(0);
   const printtext::LineGlyphs glyphs(*layout, 0);

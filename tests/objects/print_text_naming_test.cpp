@@ -10,6 +10,7 @@
 
 #include "obj_test_util.h"
 #include "objects/print_text_glyphs.h"
+#include "platform/ui/qstring_text.h"
 #include "pdf_print_util.h"
 #include "platform/base/text.h"
 #include "print_text_util.h"
@@ -20,7 +21,7 @@ namespace {
 // locale's language (Noto Sans CJK KR under Korean), any of which the cases take.
 std::string FamilyOf(const QRawFont& font, const std::u16string& asked) {
   const QString family = font.familyName();
-  if (family.startsWith(QStringLiteral("Noto Sans CJK ")) && !family.startsWith(QString::fromStdU16String(asked)))
+  if (family.startsWith(QStringLiteral("Noto Sans CJK ")) && !family.startsWith(plat::ToQString(asked)))
     return "CJK fallback";
   return family.toStdString();
 }

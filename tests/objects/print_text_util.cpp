@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "platform/ui/canvas.h"
+#include "platform/ui/qstring_text.h"
 
 namespace printtest {
 
@@ -12,9 +13,9 @@ std::vector<printtext::FaceRun> GlyphsAsDrawn(const std::u16string& family, cons
                                               Qt::LayoutDirection direction) {
   QImage page(400, 100, QImage::Format_RGB32);
   QPainter painter(&page);
-  painter.setFont(QFont(QString::fromStdU16String(family), 24));
+  painter.setFont(QFont(plat::ToQString(family), 24));
   painter.setLayoutDirection(direction);
-  const auto layout = plat::LayOutAsDrawn(painter, QString::fromStdU16String(text));
+  const auto layout = plat::LayOutAsDrawn(painter, plat::ToQString(text));
   return printtext::ReadGlyphs(*layout, text);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/font.h"
 #include "platform/ui/metrics_qt.h"
+#include "platform/ui/qstring_text.h"
 
 using namespace plat;
 
@@ -357,7 +358,7 @@ TEST(Canvas, UprightTextPaintsAsDrawnInAMovedPainterClippedByBothClips) {
       p.translate(20, 10);
       if (c.opaque) p.fillRect(QRect(0, 0, m.Extent(text).cx, m.Box().height), ToQColor(0xC0C0C0));
       p.setPen(ToQColor(0x102030));
-      p.drawText(QPoint(0, m.Box().ascent), QString::fromStdU16String(text));
+      p.drawText(QPoint(0, m.Box().ascent), plat::ToQString(text));
     }
     {
       Canvas after(want);

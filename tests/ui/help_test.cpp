@@ -15,6 +15,7 @@
 #include "platform/base/files.h"
 #include "platform/base/prompt.h"
 #include "platform/base/text.h"
+#include "platform/ui/qstring_text.h"
 #include "ui/scripted_opener.h"
 
 namespace {
@@ -39,10 +40,10 @@ TEST(Help, EveryTopicIsAPageOfTheProgramFolderWithItsAnchor) {
     const plat::HelpPlace place = plat::HelpPlaceOf(topic);
     const std::u16string page = BuiltProgramFolder() + place.page;
     SCOPED_TRACE(plat::ToUtf8(page) + "#" + plat::ToUtf8(place.anchor));
-    QFile file(QString::fromStdU16String(page));
+    QFile file(plat::ToQString(page));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(file.readAll());
-    EXPECT_TRUE(html.contains(QStringLiteral("id=\"%1\"").arg(QString::fromUtf16(place.anchor))));
+    EXPECT_TRUE(html.contains(QStringLiteral("id=\"%1\"").arg(plat::ToQString(place.anchor))));
     EXPECT_TRUE(html.contains(QStringLiteral("lang=\"ja\"")));
     // Every page leads back to the table of contents.
     EXPECT_TRUE(html.contains(QStringLiteral("index.html#contents")));
