@@ -277,7 +277,8 @@ class TextLayer {
     for (const auto& [ref, font] : m_fonts) {
       if (!OwnsDescendant(font, fontsOf)) continue;
       std::vector<uint16_t> codes = Unadvanced(*font.face);
-      std::erase_if(codes, [&](uint16_t code) { return InDoubt(font, code); });
+      const FileFont& own = font;  // clang 14 lets no lambda capture a structured binding
+      std::erase_if(codes, [&](uint16_t code) { return InDoubt(own, code); });
       auto glyphs = shared.find(ref);
       const std::map<std::pair<uint16_t, uint32_t>, uint16_t> none;
       const std::map<std::pair<uint16_t, uint32_t>, uint16_t>& hidden = glyphs == shared.end() ? none : glyphs->second.hidden;
