@@ -14,7 +14,6 @@
 
 namespace {
 
-QString Q(const std::u16string& s) { return plat::ToQString(s); }
 
 QListWidget* MonoList(QWidget* owner) {
   auto* list = new QListWidget(owner);
@@ -54,7 +53,7 @@ TfrmDebug::TfrmDebug(QWidget* owner) : QDialog(owner) {
 
 int TfrmDebug::ShowCompiled(int mode, const CMyCompile& compiler) {
   lst_Hen->clear();
-  for (const std::u16string& line : codeview::ConstPoolLines(compiler.GetConstPool())) lst_Hen->addItem(Q(line));
+  for (const std::u16string& line : codeview::ConstPoolLines(compiler.GetConstPool())) lst_Hen->addItem(plat::ToQString(line));
 
   const std::vector<MacroCodeLine>& lines = compiler.GetCodeLines();
   // The header row, one row per code line and an empty row at the end.
@@ -65,7 +64,7 @@ int TfrmDebug::ShowCompiled(int mode, const CMyCompile& compiler) {
   for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
     const CodeViewRow row = codeview::MakeRow(i, lines[i]);
     const std::u16string* cells[5] = {&row.no, &row.lineNo, &row.dataMax, &row.data, &row.words};
-    for (int c = 0; c < 5; ++c) gri_Main->setItem(i + 1, c, new QTableWidgetItem(Q(*cells[c])));
+    for (int c = 0; c < 5; ++c) gri_Main->setItem(i + 1, c, new QTableWidgetItem(plat::ToQString(*cells[c])));
   }
   return 0;
 }

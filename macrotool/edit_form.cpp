@@ -29,7 +29,6 @@
 
 namespace {
 
-QString Q(std::u16string_view s) { return plat::ToQString(s); }
 
 void Caution(const std::u16string& text) {
   plat::ShowMessage(text, plat::kCaptionWarning, plat::PromptIcon::Warning);
@@ -74,29 +73,29 @@ TfrmEdit::TfrmEdit(QWidget* owner, plat::TextMetrics* metrics) : QDialog(owner) 
   }
 
   MainMenu1 = new QMenuBar(this);
-  QMenu* file = MainMenu1->addMenu(Q(u"ファイル(&F)"));
-  mnuFileSave = file->addAction(Q(u"保存・コンパイル(&S)"));
+  QMenu* file = MainMenu1->addMenu(plat::ToQString(u"ファイル(&F)"));
+  mnuFileSave = file->addAction(plat::ToQString(u"保存・コンパイル(&S)"));
   mnuFileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   file->addSeparator();
-  mnuFileClose = file->addAction(Q(u"閉じる(&C)"));
-  QMenu* edit = MainMenu1->addMenu(Q(u"編集(&E)"));
-  QMenu* format = edit->addMenu(Q(u"定型文(&F)"));
+  mnuFileClose = file->addAction(plat::ToQString(u"閉じる(&C)"));
+  QMenu* edit = MainMenu1->addMenu(plat::ToQString(u"編集(&E)"));
+  QMenu* format = edit->addMenu(plat::ToQString(u"定型文(&F)"));
   for (const Template& t : kTemplates) {
     if (!t.caption) {
       format->addSeparator();
       continue;
     }
     const int tag = t.tag;
-    connect(format->addAction(Q(t.caption)), &QAction::triggered, this, [this, tag] { mnuEditFormatTitleClick(tag); });
+    connect(format->addAction(plat::ToQString(t.caption)), &QAction::triggered, this, [this, tag] { mnuEditFormatTitleClick(tag); });
   }
 
   ToolBar1 = new QToolBar(this);
   ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  tb_SaveCmp = ToolBar1->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), Q(u"保存コンパイル実行"));
-  tb_Console = ToolBar1->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), Q(u"コンソール"));
-  tb_Console->setToolTip(Q(u"コンソールの内容を表示"));
-  tb_Help = ToolBar1->addAction(style()->standardIcon(QStyle::SP_DialogHelpButton), Q(u"ヘルプ"));
-  tb_Help->setToolTip(Q(u"ヘルプ表示"));
+  tb_SaveCmp = ToolBar1->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), plat::ToQString(u"保存コンパイル実行"));
+  tb_Console = ToolBar1->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), plat::ToQString(u"コンソール"));
+  tb_Console->setToolTip(plat::ToQString(u"コンソールの内容を表示"));
+  tb_Help = ToolBar1->addAction(style()->standardIcon(QStyle::SP_DialogHelpButton), plat::ToQString(u"ヘルプ"));
+  tb_Help->setToolTip(plat::ToQString(u"ヘルプ表示"));
 
   area = new PrgEditArea(this);
   scr_Right = new QScrollBar(Qt::Vertical, this);
@@ -170,7 +169,7 @@ int TfrmEdit::OpenSource(TfrmMain* main, const std::u16string& path) {
   m_main = main;
   if (path.size() > kPathMax) return -1;
   m_path = path;
-  setWindowTitle(Q(path));
+  setWindowTitle(plat::ToQString(path));
   if (m_editor->LoadFile(path, GetSourceMoziCode()) != 0) return -1;
   const int code = m_editor->GetMoziCode();
   QString text;
@@ -257,7 +256,7 @@ void TfrmEdit::UpdateStatus() {
   if (m_statusCountdown > 0 && --m_statusCountdown == 0) SetStatus(3, QString());
   if (m_editor->IsModified() != m_shownModified) {
     m_shownModified = m_editor->IsModified();
-    SetStatus(2, m_shownModified ? Q(u"更新") : QString());
+    SetStatus(2, m_shownModified ? plat::ToQString(u"更新") : QString());
   }
 }
 
@@ -346,11 +345,11 @@ void TfrmEdit::tb_SaveCmpClick() {
   const int compiled = m_main->CompileMacro(1);
   const kavmacro::MacroCompileResult& result = m_main->GetCompileResult();
   if (compiled != 0 && result.result == 0) {
-    SetStatus(3, Q(u"コンパイルに失敗しました。"));
+    SetStatus(3, plat::ToQString(u"コンパイルに失敗しました。"));
   } else if (result.result != 0) {
     const int line = m_editor->FindSourceLine(result.errorLine);
     if (line == result.errorLine - 1) {
-      SetStatus(3, Q(result.message));
+      SetStatus(3, plat::ToQString(result.message));
     } else {
       SetStatus(3, plat::ToQString(plat::FormatUtf8("%d行目-改行位置", line + 1) + result.message));
     }
@@ -358,7 +357,7 @@ void TfrmEdit::tb_SaveCmpClick() {
     if (kavmacro::g_pGlobal && kavmacro::g_pGlobal->GetEditShowErr())
       Caution(u"正常に保存しました。\n発生したコンパイルエラーについてはステータスバー参照ください。");
   } else {
-    SetStatus(3, Q(u"正常終了しました"));
+    SetStatus(3, plat::ToQString(u"正常終了しました"));
   }
   UpdateStatus();
   // Counted from here, the result stays for ten more status updates.
@@ -372,7 +371,7 @@ void TfrmEdit::tb_ConsoleClick() {
   }
   if (!m_detail) m_detail = new TfrmDataDetail(this, TfrmDataDetail::Variant::KavMacro);
   m_detail->mem_Main->clear();
-  for (const std::u16string& line : m_main->Console().lines) m_detail->mem_Main->appendPlainText(Q(line));
+  for (const std::u16string& line : m_main->Console().lines) m_detail->mem_Main->appendPlainText(plat::ToQString(line));
   m_detail->show();
 }
 

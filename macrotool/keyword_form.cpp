@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kValueColumn = 3;
 
-QString Q(std::u16string_view s) { return plat::ToQString(s); }
 
 // A cell the user cannot edit.
 QTableWidgetItem* Fixed(const QString& text) {
@@ -74,7 +73,7 @@ void TfrmKeyword::FormCreate() {
     sgMain->setItem(row, 0, Fixed(QString::number(k.id)));
     sgMain->setItem(row, 1, Fixed(plat::ToQString(k.description)));
     sgMain->setItem(row, 2, Fixed(plat::ToQString(k.constant)));
-    sgMain->setItem(row, kValueColumn, new QTableWidgetItem(Q(values[k.id])));
+    sgMain->setItem(row, kValueColumn, new QTableWidgetItem(plat::ToQString(values[k.id])));
     ++row;
   }
 }

@@ -40,7 +40,6 @@
 
 namespace {
 
-QString Q(std::u16string_view s) { return plat::ToQString(s); }
 
 constexpr int kHeaderListBlock = 2048;
 constexpr char16_t kSourceFilter[] =
@@ -66,13 +65,13 @@ QToolButton* SpeedButton(QWidget* owner, QStyle::StandardPixmap icon, const QStr
 }  // namespace
 
 TfrmMain::TfrmMain(QWidget* firstForm) : m_firstForm(firstForm) {
-  setWindowTitle(Q(u"カヴエドマクロ登録"));
+  setWindowTitle(plat::ToQString(u"カヴエドマクロ登録"));
   m_runDialog = [](QDialog& d) { d.exec(); };
   m_chooseOpenFile = [this](const QString& proposed) {
-    return QFileDialog::getOpenFileName(this, QString(), proposed, Q(kSourceFilter));
+    return QFileDialog::getOpenFileName(this, QString(), proposed, plat::ToQString(kSourceFilter));
   };
   m_chooseSaveFile = [this](const QString& proposed) {
-    return QFileDialog::getSaveFileName(this, QString(), proposed, Q(kSourceFilter), nullptr,
+    return QFileDialog::getSaveFileName(this, QString(), proposed, plat::ToQString(kSourceFilter), nullptr,
                                         QFileDialog::DontConfirmOverwrite);
   };
   m_chooseColour = [this](uint32_t& colour) {
@@ -105,26 +104,26 @@ void TfrmMain::BuildControls() {
   auto* central = new QWidget(this);
   setCentralWidget(central);
 
-  rdo_KindApl = new QRadioButton(Q(u"アプリケーション用"), central);
+  rdo_KindApl = new QRadioButton(plat::ToQString(u"アプリケーション用"), central);
   rdo_KindApl->setChecked(true);
-  rdo_KindUser = new QRadioButton(Q(u"ユーザー指定"), central);
-  cmd_AplCopy = new QPushButton(Q(u"ソースコピー..."), central);
+  rdo_KindUser = new QRadioButton(plat::ToQString(u"ユーザー指定"), central);
+  cmd_AplCopy = new QPushButton(plat::ToQString(u"ソースコピー..."), central);
   cbo_AplMacro = new QComboBox(central);
   cbo_AplMacro->setMinimumWidth(260);
   txt_Path = new QLineEdit(central);
   txt_Path->setReadOnly(true);
-  cmd_Path = new QPushButton(Q(u"選択..."), central);
+  cmd_Path = new QPushButton(plat::ToQString(u"選択..."), central);
   txt_Name = new QLineEdit(central);
   txt_Name->setMaxLength(kNameMax);
   txt_Name->installEventFilter(this);
-  cmd_Edit = new QPushButton(Q(u"マクロ編集..."), central);
-  chk_CommentEdit = new QCheckBox(Q(u"編集モード"), central);
-  lbl_Setumei = new QLabel(Q(u"(ソースに記述された処理説明より取得)"), central);
+  cmd_Edit = new QPushButton(plat::ToQString(u"マクロ編集..."), central);
+  chk_CommentEdit = new QCheckBox(plat::ToQString(u"編集モード"), central);
+  lbl_Setumei = new QLabel(plat::ToQString(u"(ソースに記述された処理説明より取得)"), central);
   txt_Comment = new QPlainTextEdit(central);
   txt_Comment->setReadOnly(true);
   txt_Comment->setTabChangesFocus(true);
   txt_Comment->setMinimumHeight(110);
-  cmd_Clear = new QPushButton(Q(u"新規開始"), central);
+  cmd_Clear = new QPushButton(plat::ToQString(u"新規開始"), central);
   cmd_Clear->setEnabled(false);
 
   lst_Main = new QListWidget(central);
@@ -132,23 +131,23 @@ void TfrmMain::BuildControls() {
   lst_Main->setMinimumWidth(170);
   cmd_Up = SpeedButton(central, QStyle::SP_ArrowUp, QString());
   cmd_Down = SpeedButton(central, QStyle::SP_ArrowDown, QString());
-  cmd_AllRecompile = new QPushButton(Q(u"一括再コンパイル"), central);
-  cmd_FHelp = SpeedButton(central, QStyle::SP_DialogHelpButton, Q(u"ヘルプ"));
-  cmd_FolderOpen = SpeedButton(central, QStyle::SP_DirOpenIcon, Q(u"ソースのフォルダを開く"));
-  cmd_EditOpen = SpeedButton(central, QStyle::SP_FileDialogDetailedView, Q(u"外部テキストエディタで編集"));
-  cmd_Compile = new QPushButton(Q(u"コンパイル(&C)"), central);
-  cmd_Quit = new QPushButton(Q(u"終了(&Q)"), central);
+  cmd_AllRecompile = new QPushButton(plat::ToQString(u"一括再コンパイル"), central);
+  cmd_FHelp = SpeedButton(central, QStyle::SP_DialogHelpButton, plat::ToQString(u"ヘルプ"));
+  cmd_FolderOpen = SpeedButton(central, QStyle::SP_DirOpenIcon, plat::ToQString(u"ソースのフォルダを開く"));
+  cmd_EditOpen = SpeedButton(central, QStyle::SP_FileDialogDetailedView, plat::ToQString(u"外部テキストエディタで編集"));
+  cmd_Compile = new QPushButton(plat::ToQString(u"コンパイル(&C)"), central);
+  cmd_Quit = new QPushButton(plat::ToQString(u"終了(&Q)"), central);
   lst_Console = new QListWidget(central);
   lst_Console->setMinimumHeight(120);
-  cmd_ConsoleCopy = SpeedButton(central, QStyle::SP_FileDialogContentsView, Q(u"コンソールの内容を表示"));
-  chk_Word = new QCheckBox(Q(u"ワード"), central);
-  chk_Debug = new QCheckBox(Q(u"デバッグ"), central);
+  cmd_ConsoleCopy = SpeedButton(central, QStyle::SP_FileDialogContentsView, plat::ToQString(u"コンソールの内容を表示"));
+  chk_Word = new QCheckBox(plat::ToQString(u"ワード"), central);
+  chk_Debug = new QCheckBox(plat::ToQString(u"デバッグ"), central);
   chk_Word->hide();
   chk_Debug->hide();
   Timer1 = new QTimer(this);
   Timer1->setInterval(100);
 
-  auto* source = new QGroupBox(Q(u"マクロソース"), central);
+  auto* source = new QGroupBox(plat::ToQString(u"マクロソース"), central);
   auto* sourceGrid = new QGridLayout(source);
   sourceGrid->addWidget(rdo_KindApl, 0, 0);
   sourceGrid->addWidget(rdo_KindUser, 0, 1);
@@ -158,10 +157,10 @@ void TfrmMain::BuildControls() {
   sourceGrid->addWidget(cmd_Path, 1, 2);
 
   auto* entry = new QGridLayout;
-  entry->addWidget(new QLabel(Q(u"マクロ名"), central), 0, 0);
+  entry->addWidget(new QLabel(plat::ToQString(u"マクロ名"), central), 0, 0);
   entry->addWidget(txt_Name, 0, 1);
   entry->addWidget(cmd_Edit, 0, 2);
-  entry->addWidget(new QLabel(Q(u"処理説明"), central), 1, 0);
+  entry->addWidget(new QLabel(plat::ToQString(u"処理説明"), central), 1, 0);
   auto* mode = new QHBoxLayout;
   mode->addWidget(chk_CommentEdit);
   mode->addWidget(lbl_Setumei);
@@ -183,7 +182,7 @@ void TfrmMain::BuildControls() {
   left->addLayout(leftButtons);
 
   auto* right = new QVBoxLayout;
-  right->addWidget(new QLabel(Q(u"登録マクロ"), central));
+  right->addWidget(new QLabel(plat::ToQString(u"登録マクロ"), central));
   auto* listRow = new QHBoxLayout;
   listRow->addWidget(lst_Main, 1);
   auto* arrows = new QVBoxLayout;
@@ -200,7 +199,7 @@ void TfrmMain::BuildControls() {
   top->addLayout(right);
 
   auto* consoleHead = new QHBoxLayout;
-  consoleHead->addWidget(new QLabel(Q(u"コンソール"), central));
+  consoleHead->addWidget(new QLabel(plat::ToQString(u"コンソール"), central));
   consoleHead->addStretch();
   consoleHead->addWidget(cmd_ConsoleCopy);
   auto* bottom = new QHBoxLayout;
@@ -216,22 +215,22 @@ void TfrmMain::BuildControls() {
 }
 
 void TfrmMain::BuildMenus() {
-  QMenu* file = menuBar()->addMenu(Q(u"ファイル(&F)"));
-  FileExit1 = file->addAction(Q(u"終了(&X)"));
-  QMenu* option = menuBar()->addMenu(Q(u"オプション(&O)"));
-  mnuOptionKeywordEdit = option->addAction(Q(u"キーワード編集(&K)..."));
-  mnu_OptionOption = option->addAction(Q(u"オプション(&O)..."));
-  QMenu* help = menuBar()->addMenu(Q(u"ヘルプ(&H)"));
-  mnu_Help = help->addAction(Q(u"ヘルプ(&H)"));
-  mnu_HelpRGB = help->addAction(Q(u"RGBをクリップボードへ取得..."));
-  HelpAbout1 = help->addAction(Q(u"バージョン情報(&A)..."));
+  QMenu* file = menuBar()->addMenu(plat::ToQString(u"ファイル(&F)"));
+  FileExit1 = file->addAction(plat::ToQString(u"終了(&X)"));
+  QMenu* option = menuBar()->addMenu(plat::ToQString(u"オプション(&O)"));
+  mnuOptionKeywordEdit = option->addAction(plat::ToQString(u"キーワード編集(&K)..."));
+  mnu_OptionOption = option->addAction(plat::ToQString(u"オプション(&O)..."));
+  QMenu* help = menuBar()->addMenu(plat::ToQString(u"ヘルプ(&H)"));
+  mnu_Help = help->addAction(plat::ToQString(u"ヘルプ(&H)"));
+  mnu_HelpRGB = help->addAction(plat::ToQString(u"RGBをクリップボードへ取得..."));
+  HelpAbout1 = help->addAction(plat::ToQString(u"バージョン情報(&A)..."));
 
   PopupMenu1 = new QMenu(this);
-  mnuPopEditA = PopupMenu1->addAction(Q(u"ソース編集（内部テキストエディタ）(&S)..."));
-  mnuPopEditB = PopupMenu1->addAction(Q(u"ソース編集（外部テキストエディタ）(&E)"));
-  mnuPopRName = PopupMenu1->addAction(Q(u"名前変更(&N)..."));
-  mnuPopChgPath = PopupMenu1->addAction(Q(u"マクロソースのパス変更(&P)..."));
-  mnuPopDel = PopupMenu1->addAction(Q(u"削除(&D)"));
+  mnuPopEditA = PopupMenu1->addAction(plat::ToQString(u"ソース編集（内部テキストエディタ）(&S)..."));
+  mnuPopEditB = PopupMenu1->addAction(plat::ToQString(u"ソース編集（外部テキストエディタ）(&E)"));
+  mnuPopRName = PopupMenu1->addAction(plat::ToQString(u"名前変更(&N)..."));
+  mnuPopChgPath = PopupMenu1->addAction(plat::ToQString(u"マクロソースのパス変更(&P)..."));
+  mnuPopDel = PopupMenu1->addAction(plat::ToQString(u"削除(&D)"));
 }
 
 void TfrmMain::Connect() {
@@ -357,7 +356,7 @@ void TfrmMain::RunDialog(QDialog& dialog) { m_runDialog(dialog); }
 
 void TfrmMain::ShowConsole() {
   lst_Console->clear();
-  for (const std::u16string& line : m_console.lines) lst_Console->addItem(Q(line));
+  for (const std::u16string& line : m_console.lines) lst_Console->addItem(plat::ToQString(line));
   QPalette p = lst_Console->palette();
   p.setColor(QPalette::Text, m_console.red ? QColor(Qt::red) : palette().color(QPalette::WindowText));
   lst_Console->setPalette(p);
@@ -405,7 +404,7 @@ std::u16string TfrmMain::CommentText() const {
 }
 
 void TfrmMain::SetCommentText(const std::u16string& text) {
-  QString shown = Q(text);
+  QString shown = plat::ToQString(text);
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   txt_Comment->setPlainText(shown);
 }

@@ -26,7 +26,6 @@
 
 namespace {
 
-QString Q(std::u16string_view s) { return plat::ToQString(s); }
 
 void Caution(const std::u16string& text) {
   plat::ShowMessage(text, plat::kCaptionWarning, plat::PromptIcon::Warning);
@@ -59,7 +58,7 @@ void TfrmMain::cmd_EditClick() {
   if (path.empty()) {
     plat::MakeFolder(AppFilePath(u"usersrc"));
     path = AppFilePath(u"usersrc/" + name + u".ksc");
-    txt_Path->setText(Q(path));
+    txt_Path->setText(plat::ToQString(path));
     // An existing source of that name is opened as it is.
     if (path.empty() || (!plat::FileExists(path) && !plat::CreateNewFile(path))) {
       Caution(u"ファイル作成に失敗しました");
@@ -81,7 +80,7 @@ void TfrmMain::OpenExternalEditor(const std::u16string& source) {
     Caution(kNoEditor);
     return;
   }
-  if (!m_startProgram(Q(editor), Q(source))) Caution(u"実行に失敗しました。");
+  if (!m_startProgram(plat::ToQString(editor), plat::ToQString(source))) Caution(u"実行に失敗しました。");
 }
 
 void TfrmMain::cmd_EditOpenClick() {
@@ -152,7 +151,7 @@ void TfrmMain::cmd_AplCopyClick() {
     Caution(u"ファイルが存在しません。");
     return;
   }
-  const QString chosen = AskSourceFile(true, Q(entry + u".ksc"));
+  const QString chosen = AskSourceFile(true, plat::ToQString(entry + u".ksc"));
   if (chosen.isEmpty()) return;
   const std::u16string target = chosen.toStdU16String();
   if (plat::GetPathKind(target) != plat::PathKind::Missing &&
@@ -174,14 +173,14 @@ void TfrmMain::cmd_FolderOpenClick() {
   const size_t slash = source.find_last_of(u"/\\");
   const std::u16string folder =
       slash == std::u16string::npos ? std::u16string() : slash == 0 ? std::u16string(u"/") : source.substr(0, slash);
-  if (folder.empty() || folder[0] != u'/' || !plat::FolderExists(folder) || !m_openDocument(Q(folder)))
+  if (folder.empty() || folder[0] != u'/' || !plat::FolderExists(folder) || !m_openDocument(plat::ToQString(folder)))
     Caution(u"フォルダを開くのに失敗しました。");
 }
 
 void TfrmMain::cmd_ConsoleCopyClick() {
   if (!m_detail) m_detail = new TfrmDataDetail(this, TfrmDataDetail::Variant::KavMacro);
   m_detail->mem_Main->clear();
-  for (const std::u16string& line : m_console.lines) m_detail->mem_Main->appendPlainText(Q(line));
+  for (const std::u16string& line : m_console.lines) m_detail->mem_Main->appendPlainText(plat::ToQString(line));
   m_detail->show();
 }
 

@@ -19,7 +19,6 @@
 
 namespace {
 
-QString Q(std::u16string_view s) { return plat::ToQString(s); }
 
 void SetTextColour(QWidget* w, QPalette::ColorRole role, const QColor& colour) {
   QPalette p = w->palette();
@@ -39,7 +38,7 @@ int TfrmMain::ListSourceFiles() {
     if (!plat::FileExists(folder + u"/" + name)) continue;
     ++matched;
     if (name.size() > static_cast<size_t>(kNameMax)) continue;
-    cbo_AplMacro->addItem(Q(std::u16string_view(name).substr(0, name.rfind(u'.'))));
+    cbo_AplMacro->addItem(plat::ToQString(std::u16string_view(name).substr(0, name.rfind(u'.'))));
     ++added;
   }
   return matched == 0 ? -1 : added;
@@ -80,7 +79,7 @@ void TfrmMain::SetEntryLock(int index) {
 int TfrmMain::ReadSetumeiFromSource(const std::u16string& path, int keepName) {
   if (!keepName && txt_Name->isEnabled()) {
     const std::u16string_view file = GetFileNamePart(path);
-    txt_Name->setText(file.size() > static_cast<size_t>(kNameMax) ? QString() : Q(file.substr(0, file.find(u'.'))));
+    txt_Name->setText(file.size() > static_cast<size_t>(kNameMax) ? QString() : plat::ToQString(file.substr(0, file.find(u'.'))));
   }
   SetCommentText(u"");
   std::vector<std::u16string> lines;
@@ -110,7 +109,7 @@ void TfrmMain::cbo_AplMacroChange() {
 
 QString TfrmMain::AskSourceFile(bool save, const QString& name) {
   using plat::FileDialogKind;
-  const QString start = plat::LastFolder::StartPath(FileDialogKind::MacroSource, name, Q(AppFilePath(u"usersrc")));
+  const QString start = plat::LastFolder::StartPath(FileDialogKind::MacroSource, name, plat::ToQString(AppFilePath(u"usersrc")));
   const QString chosen = save ? m_chooseSaveFile(start) : m_chooseOpenFile(start);
   plat::LastFolder::Remember(FileDialogKind::MacroSource, chosen);
   return chosen;

@@ -17,28 +17,27 @@
 using kavmacro::g_pGlobal;
 
 namespace {
-QString Q(const char16_t* s) { return plat::ToQString(s); }
 }  // namespace
 
 TfrmOption::TfrmOption(QWidget* owner) : QDialog(owner) {
-  setWindowTitle(Q(u"オプション"));
+  setWindowTitle(plat::ToQString(u"オプション"));
   cbo_MoziCode = new QComboBox(this);
-  cbo_MoziCode->addItems({Q(u"SHFT-JIS"), Q(u"UTF8"), Q(u"UTF16")});
+  cbo_MoziCode->addItems({plat::ToQString(u"SHFT-JIS"), plat::ToQString(u"UTF8"), plat::ToQString(u"UTF16")});
   cbo_DblSyori = new QComboBox(this);
-  cbo_DblSyori->addItems({Q(u"処理しない"), Q(u"内部テキストエディタ起動してマクロソース編集"),
-                          Q(u"外部テキストエディタ起動してマクロソース編集")});
-  chk_BOM = new QCheckBox(Q(u"書き込み時のBOM文字有無(UTFのみ)"), this);
-  chk_EditShowErr = new QCheckBox(Q(u"コンパイルエラー時のメッセージボックス表示"), this);
+  cbo_DblSyori->addItems({plat::ToQString(u"処理しない"), plat::ToQString(u"内部テキストエディタ起動してマクロソース編集"),
+                          plat::ToQString(u"外部テキストエディタ起動してマクロソース編集")});
+  chk_BOM = new QCheckBox(plat::ToQString(u"書き込み時のBOM文字有無(UTFのみ)"), this);
+  chk_EditShowErr = new QCheckBox(plat::ToQString(u"コンパイルエラー時のメッセージボックス表示"), this);
   txt_EditPath = new QLineEdit(this);
-  cmd_EditPath = new QPushButton(Q(u"ファイル選択..."), this);
-  cmd_Ok = new QPushButton(Q(u"Ok(&O)"), this);
-  cmd_Cancel = new QPushButton(Q(u"キャンセル(&C)"), this);
+  cmd_EditPath = new QPushButton(plat::ToQString(u"ファイル選択..."), this);
+  cmd_Ok = new QPushButton(plat::ToQString(u"Ok(&O)"), this);
+  cmd_Cancel = new QPushButton(plat::ToQString(u"キャンセル(&C)"), this);
 
-  auto* internal = new QGroupBox(Q(u"内部テキストエディタ設定"), this);
+  auto* internal = new QGroupBox(plat::ToQString(u"内部テキストエディタ設定"), this);
   auto* internalLayout = new QVBoxLayout(internal);
   internalLayout->addWidget(chk_BOM);
   internalLayout->addWidget(chk_EditShowErr);
-  auto* external = new QGroupBox(Q(u"外部テキストエディタのパス"), this);
+  auto* external = new QGroupBox(plat::ToQString(u"外部テキストエディタのパス"), this);
   auto* externalLayout = new QHBoxLayout(external);
   externalLayout->addWidget(txt_EditPath);
   externalLayout->addWidget(cmd_EditPath);
@@ -48,9 +47,9 @@ TfrmOption::TfrmOption(QWidget* owner) : QDialog(owner) {
   buttons->addWidget(cmd_Cancel);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(Q(u"文字コード"), this));
+  layout->addWidget(new QLabel(plat::ToQString(u"文字コード"), this));
   layout->addWidget(cbo_MoziCode);
-  layout->addWidget(new QLabel(Q(u"マクロ一覧のダブルクリック時の動作"), this));
+  layout->addWidget(new QLabel(plat::ToQString(u"マクロ一覧のダブルクリック時の動作"), this));
   layout->addWidget(cbo_DblSyori);
   layout->addWidget(internal);
   layout->addWidget(external);
@@ -62,7 +61,7 @@ TfrmOption::TfrmOption(QWidget* owner) : QDialog(owner) {
   connect(cmd_EditPath, &QPushButton::clicked, this, &TfrmOption::cmd_EditPathClick);
   m_chooseFile = [this](const QString& startFolder) {
     return QFileDialog::getOpenFileName(this, QString(), startFolder,
-                                        Q(u"実行ファイル(*.EXE *.exe);;全てのファイル(*)"));
+                                        plat::ToQString(u"実行ファイル(*.EXE *.exe);;全てのファイル(*)"));
   };
   FormCreate();
 }

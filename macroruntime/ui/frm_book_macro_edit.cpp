@@ -31,7 +31,6 @@ constexpr int kEditorSlot = 2;  // the window slot whose placement the editor ke
 
 void Warn(const std::u16string& text) { plat::ShowMessage(text, plat::kCaptionWarning, plat::PromptIcon::Warning); }
 
-QString Q(std::u16string_view s) { return plat::ToQString(s); }
 
 // The console shows the log as the tool wrote it: a byte-order mark decides, else Shift-JIS.
 bool LoadLog(const std::u16string& path, QString* text) {
@@ -45,7 +44,7 @@ bool LoadLog(const std::u16string& path, QString* text) {
   } else if (!plat::FromCp932(bytes, decoded)) {
     return false;
   }
-  *text = Q(decoded);
+  *text = plat::ToQString(decoded);
   text->replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   return true;
 }
@@ -129,7 +128,7 @@ TfrmBookMacroEdit::TfrmBookMacroEdit(QWidget* owner, CMyGlobal* global) : QDialo
   mem_Main->viewport()->installEventFilter(this);
   lst_Command = new QListWidget(this);
   lst_Command->setFont(gothic);
-  for (const std::u16string& row : CommandRows()) lst_Command->addItem(Q(row));
+  for (const std::u16string& row : CommandRows()) lst_Command->addItem(plat::ToQString(row));
   lst_Command->setFixedWidth(243);
   cmd_Help = new QPushButton(QStringLiteral("ヘルプ(&H)"), this);
   mem_Console = new QPlainTextEdit(this);
@@ -260,7 +259,7 @@ void TfrmBookMacroEdit::mnuEditSelAllClick() { mem_Main->selectAll(); }
 void TfrmBookMacroEdit::lst_CommandDblClick(int row) {
   const std::vector<std::u16string>& rows = CommandRows();
   if (row < 0 || row >= static_cast<int>(rows.size())) return;
-  mem_Main->textCursor().insertText(Q(rows[row]));
+  mem_Main->textCursor().insertText(plat::ToQString(rows[row]));
 }
 
 void TfrmBookMacroEdit::cmd_HelpClick() {
@@ -359,7 +358,7 @@ void TfrmBookMacroEdit::mem_MainKeyDown(int key) {
 
 void TfrmBookMacroEdit::mem_MainKeyUp() {
   if (!m_pendingIndent.empty()) {
-    mem_Main->textCursor().insertText(Q(m_pendingIndent));
+    mem_Main->textCursor().insertText(plat::ToQString(m_pendingIndent));
     m_pendingIndent.clear();
   }
   UpdateLineNo();

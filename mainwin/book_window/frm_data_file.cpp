@@ -32,7 +32,6 @@ using mainwin_core::SheetAt;
 using mainwin_core::Warn;
 
 namespace {
-QString Q(const std::u16string& s) { return plat::ToQString(s); }
 std::u16string U(const QString& s) { return s.toStdU16String(); }
 }  // namespace
 
@@ -53,13 +52,13 @@ int TfrmData::ShowBook(int book) {
   if (!b) return -1;
   m_book = b;
   m_bookNo = book;
-  setWindowTitle(QStringLiteral("カヴエド(%1)").arg(Q(b->name)));
+  setWindowTitle(QStringLiteral("カヴエド(%1)").arg(plat::ToQString(b->name)));
   CMyLine* list = b->sheets;
   int count = list ? list->GetCount() : 0;
   m_updating = 1;
   for (int i = 0; i < count; ++i) {
     const SheetInfo* info = SheetAt(list, i);
-    QString name = info ? Q(info->name) : QString();
+    QString name = info ? plat::ToQString(info->name) : QString();
     if (i < tab_Main->count()) {
       tab_Main->setTabText(i, name);
     } else {
@@ -172,7 +171,7 @@ int TfrmData::SaveBook(int saveAs) {
   std::u16string newName;
   if (path.empty() || saveAs) {
     // A book with a file is saved anew from its own folder.
-    const QString proposed = path.empty() ? Q(m_book->name) : QFileInfo(Q(path)).absoluteFilePath();
+    const QString proposed = path.empty() ? plat::ToQString(m_book->name) : QFileInfo(plat::ToQString(path)).absoluteFilePath();
     QString chosen = ChoosePath(true, proposed);
     if (chosen.isEmpty()) return -1;
     path = U(chosen);
@@ -201,7 +200,7 @@ int TfrmData::SaveBook(int saveAs) {
   }
   AutoBackup(path);
   // The file is written beside its final name and renamed over it, so the folder must take files.
-  QFileInfo folder(QFileInfo(Q(path)).absolutePath());
+  QFileInfo folder(QFileInfo(plat::ToQString(path)).absolutePath());
   if (!folder.isDir() || !folder.isWritable()) {
     Warn(u"保存できないファイルです。");
     return -1;
@@ -219,7 +218,7 @@ int TfrmData::SaveBook(int saveAs) {
   // Only a written file gives the book its new name and path.
   if (!newName.empty()) {
     plat::StrCopy(m_book->name, kBookNameChars + 1, newName.c_str());
-    setWindowTitle(QStringLiteral("カヴエド(%1)").arg(Q(newName)));
+    setWindowTitle(QStringLiteral("カヴエド(%1)").arg(plat::ToQString(newName)));
   }
   plat::StrCopy(m_book->path, kBookPathUnits, path.c_str());
   CMyLine* list = Sheets();
@@ -383,7 +382,7 @@ void TfrmData::popBookPopup() {
   for (int b = 0; b < core.GetBookCount(); ++b) {
     BookInfo* info = core.GetBook(b);
     if (!info) continue;
-    QAction* a = popBook->addAction(Q(info->name));
+    QAction* a = popBook->addAction(plat::ToQString(info->name));
     a->setData(b);
     a->setCheckable(true);
     a->setChecked(g && (g->GetFormBookNo(0) == b || g->GetFormBookNo(1) == b));

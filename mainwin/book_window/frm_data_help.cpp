@@ -33,7 +33,6 @@
 
 namespace {
 
-QString Q(const std::u16string& text) { return plat::ToQString(text); }
 
 }  // namespace
 
@@ -56,7 +55,7 @@ void TfrmData::mnusDataDetailClick() {
   if (!view.HasRangeSelection()) {
     const EditLayout* layout = view.GetEditLayout();
     text = layout && layout->text ? layout->text : m_grid->GetCursorText();
-    dialog.setWindowTitle(Q(plat::FormatUtf8("データ詳細(サイズ：%d)", static_cast<int>(text.size()))));
+    dialog.setWindowTitle(plat::ToQString(plat::FormatUtf8("データ詳細(サイズ：%d)", static_cast<int>(text.size()))));
   } else {
     int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
     view.GetSelectionRange(&c1, &r1, &c2, &r2);
@@ -85,7 +84,7 @@ void TfrmData::mnusDataDetailClick() {
            (global ? std::u16string(global->FormatNumber(sum)) : plat::Format("%g", sum));
     dialog.setWindowTitle(QStringLiteral("範囲情報"));
   }
-  dialog.mem_Main->setPlainText(Q(text));
+  dialog.mem_Main->setPlainText(plat::ToQString(text));
   RunDialog(dialog);
 }
 
@@ -96,7 +95,7 @@ void TfrmData::mnuHelpAboutClick() {
   CMyGlobal* global = m_main->Global();
   TfrmAbout about(this);
   const std::u16string version = plat::FormatUtf8("Ver：%d.%02d", 4, 41);
-  about.lbl_Ver->setText(Q(version));
+  about.lbl_Ver->setText(plat::ToQString(version));
   std::vector<std::u16string> lines;
   lines.push_back(u"Book名：" + std::u16string(m_book->name));
   lines.push_back(version);
@@ -155,9 +154,9 @@ void TfrmData::mnuHelpAboutClick() {
   lines.push_back(plat::FormatUtf8("プリンタ情報数：(%d - 2) / 2", m_book->printers ? m_book->printers->GetCount() : 0));
   const SheetInfo* current = mainwin_core::SheetAt(m_book->sheets, tab_Main->currentIndex());
   lines.push_back(plat::FormatUtf8("プリンタ番号：%d", current ? current->print.printerNo : 0));
-  for (const std::u16string& line : lines) about.lst_Inf->addItem(Q(line));
-  about.txt_PathApp->setText(Q(plat::ProgramFolder()));
-  about.txt_PathDoc->setText(Q(path));
+  for (const std::u16string& line : lines) about.lst_Inf->addItem(plat::ToQString(line));
+  about.txt_PathApp->setText(plat::ToQString(plat::ProgramFolder()));
+  about.txt_PathDoc->setText(plat::ToQString(path));
   RunDialog(about);
 }
 

@@ -39,7 +39,6 @@ namespace {
 
 using mainwin_core::Warn;
 
-QString Q(const std::u16string& s) { return plat::ToQString(s); }
 
 std::u16string Format(const char* format, int code) {
   char text[96];
@@ -150,7 +149,7 @@ int TfrmData::RunMacroFile(const char16_t* name, int param, std::u16string* next
   const int loaded = macro->LoadFile(AppFilePath(u"build/" + macroName + u".kmc"));
   if (loaded < 0) {
     const std::u16string text = LoadFailureText(*macro, loaded);
-    status = Q(text), statusCount = 5;
+    status = plat::ToQString(text), statusCount = 5;
     ShowTransient(status, statusCount);
     InvalidateRunListMenus();
     Warn(text);
@@ -172,7 +171,7 @@ int TfrmData::RunMacroFile(const char16_t* name, int param, std::u16string* next
       const std::u16string text = result == -1   ? std::u16string(plat::View(macro->GetMessageText()))
                                   : result == -3 ? std::u16string(u"マクロデータがありません。")
                                                  : Format("エラー(%d)", result);
-      status = Q(text), statusCount = 3;
+      status = plat::ToQString(text), statusCount = 3;
       ShowTransient(status, statusCount);
       Warn(text);
       quitKind = kQuitEndOfCode;
@@ -343,7 +342,7 @@ void TfrmData::ShowCompileLog() {
     log.mem_Main->setPlainText(QStringLiteral("ログデータの読み込みに失敗しました。"));
   } else {
     QString text;
-    for (const std::u16string& line : lines) text += Q(line) + u'\n';
+    for (const std::u16string& line : lines) text += plat::ToQString(line) + u'\n';
     log.mem_Main->setPlainText(text);
   }
   RunMacroDialog(log);

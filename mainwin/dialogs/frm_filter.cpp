@@ -27,7 +27,6 @@ constexpr int kMaxKeywordLines = 1000;
 constexpr int kMaxDistinctValues = 100;
 enum { kPageBase = 0, kPageMulti = 1, kPageList = 2 };
 
-QString Q(const std::u16string& s) { return plat::ToQString(s); }
 
 // A whole number from a field, or fallback when the text is not one.
 int FieldNumber(const QLineEdit* edit, int fallback) {
@@ -273,7 +272,7 @@ void TfrmFilter::cmd_GroupSelClick() {
   }
   if (values.empty()) return warn(u"データがありません。");
   QStringList lines;
-  for (const std::u16string& v : values) lines << Q(v);
+  for (const std::u16string& v : values) lines << plat::ToQString(v);
   mem_Find->setPlainText(lines.join(QLatin1Char('\n')));
   if (stopped) warn(u"規定数(100)まで取得しました。");
 }

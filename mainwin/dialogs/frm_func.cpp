@@ -23,7 +23,6 @@
 
 namespace {
 
-QString Q(const char16_t* text) { return plat::ToQString(text); }
 
 // The paint box of the field list: it hands its painting and mouse to the dialog.
 class FieldBox : public QWidget {
@@ -77,7 +76,7 @@ QComboBox* List(QWidget* parent, const char* name, std::initializer_list<const c
   auto* box = new QComboBox(parent);
   box->setObjectName(QString::fromUtf8(name));
   box->addItem(QString());
-  for (const char16_t* item : items) box->addItem(Q(item));
+  for (const char16_t* item : items) box->addItem(plat::ToQString(item));
   return box;
 }
 
@@ -122,7 +121,7 @@ void TfrmCal::BuildForm() {
                          u"130:始業・終業３０分丸め"});
   cbo_UnionKind = new QComboBox(this);
   cbo_UnionKind->setEditable(true);
-  for (const char16_t* item : {u"0:なし", u"1:半角スペース", u"2:全角スペース", u"3:改行"}) cbo_UnionKind->addItem(Q(item));
+  for (const char16_t* item : {u"0:なし", u"1:半角スペース", u"2:全角スペース", u"3:改行"}) cbo_UnionKind->addItem(plat::ToQString(item));
   cbo_UnionKind->lineEdit()->setMaxLength(5);
   for (QComboBox* box : {cbo_Val3, cbo_Val4, cbo_Val4TmMaru, cbo_UnionKind}) {
     box->setProperty("tag", 0);
@@ -148,7 +147,7 @@ void TfrmCal::BuildForm() {
   static const char16_t* const kBreakLabels[4] = {u"休憩時間１(HH:MM)", u"休憩時間２(HH:MM)", u"休憩時間３(HH:MM)",
                                                   u"休憩時間４(HH:MM)"};
   for (int i = 0; i < 4; ++i) {
-    lbl_Break[i] = new QLabel(Q(kBreakLabels[i]), this);
+    lbl_Break[i] = new QLabel(plat::ToQString(kBreakLabels[i]), this);
     txt_BreakFrom[i] = edit(0, 5);
     lbl_BreakTo[i] = new QLabel(QStringLiteral("～"), this);
     txt_BreakTo[i] = edit(0, 5);
@@ -191,8 +190,8 @@ void TfrmCal::Setup(int kind, CMyDB* sheet) {
   for (const KindText& k : kKinds) {
     if (k.kind != kind) continue;
     m_formula = k.defaultText;
-    txt_Func->setText(Q(k.syntax));
-    txt_Comment->setPlainText(Q(k.comment));
+    txt_Func->setText(plat::ToQString(k.syntax));
+    txt_Comment->setPlainText(plat::ToQString(k.comment));
   }
   ShowOnly(kind);
   if (kind < 1000) ScanFieldNames(nullptr);

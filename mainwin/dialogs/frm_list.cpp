@@ -22,7 +22,6 @@
 #include "platform/ui/qstring_text.h"
 
 namespace {
-QString Q(std::u16string_view s) { return plat::ToQString(s); }
 }  // namespace
 
 // The drawn list: painting and mouse go to the dialog.
@@ -159,7 +158,7 @@ void TfrmList::LoadListFile(const std::u16string& path, int loader) {
   m_modified = 0;
   QString message = lbl_Msg->text();
   const qsizetype at = message.indexOf(QStringLiteral("$F"));
-  if (at >= 0) lbl_Msg->setText(message.replace(at, 2, Q(GetFileNamePart(path))));
+  if (at >= 0) lbl_Msg->setText(message.replace(at, 2, plat::ToQString(GetFileNamePart(path))));
   UpdateScrollBar(false);
   pai_Main->update();
 }
@@ -248,7 +247,7 @@ QImage TfrmList::pai_MainPaint() const {
   p.setPen(Qt::black);
   const int first = scr_Right->isEnabled() ? scr_Right->value() : 0;
   for (int row = first, y = 3; m_list && row < m_list->GetCount() && y < image.height(); ++row, y += m_rowHeight)
-    p.drawText(7, y, image.width() - 7, m_rowHeight, Qt::AlignLeft | Qt::AlignTop, Q(plat::View(m_list->GetString(row))));
+    p.drawText(7, y, image.width() - 7, m_rowHeight, Qt::AlignLeft | Qt::AlignTop, plat::ToQString(plat::View(m_list->GetString(row))));
   // The selection bar inverts what lies under it, so the text stays readable.
   if (m_nSelected >= first && m_nSelected < first + VisibleRows()) {
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);

@@ -15,7 +15,6 @@
 #include "platform/ui/qstring_text.h"
 
 namespace {
-QString Q(std::u16string_view s) { return plat::ToQString(s); }
 }  // namespace
 
 TfrmLoadBkFile::TfrmLoadBkFile(QWidget* owner) : QDialog(owner), m_list(std::make_unique<CMyLine>(1024)) {
@@ -58,7 +57,7 @@ TfrmLoadBkFile::TfrmLoadBkFile(QWidget* owner) : QDialog(owner), m_list(std::mak
     const int first = e * backup_list::kLinesPerEntry;
     std::u16string_view time = m_list->GetString(first + backup_list::kTimeLine);
     std::u16string_view file = GetFileNamePart(m_list->GetString(first + backup_list::kPathLine));
-    lst_Main->addItem(Q(time) + QStringLiteral("　：　") + Q(file));
+    lst_Main->addItem(plat::ToQString(time) + QStringLiteral("　：　") + plat::ToQString(file));
   }
   lst_Main->setCurrentRow(-1);
 }
@@ -71,7 +70,7 @@ void TfrmLoadBkFile::lst_MainClick() {
     txt_Path->clear();
     return;
   }
-  txt_Path->setText(Q(m_list->GetString(row * backup_list::kLinesPerEntry + backup_list::kPathLine)));
+  txt_Path->setText(plat::ToQString(m_list->GetString(row * backup_list::kLinesPerEntry + backup_list::kPathLine)));
 }
 
 void TfrmLoadBkFile::cmd_OkClick() {

@@ -31,7 +31,6 @@
 
 namespace {
 
-QString Q(std::u16string_view s) { return plat::ToQString(s); }
 
 void Warn(const char16_t* text) { plat::ShowMessage(text, plat::kCaptionWarning, plat::PromptIcon::Warning); }
 
@@ -184,7 +183,7 @@ void TfrmMacroRun::FormCreate() {
 void TfrmMacroRun::ShowNames(const std::vector<std::u16string>& names) {
   lst_Main->blockSignals(true);
   lst_Main->clear();
-  for (const std::u16string& n : names) lst_Main->addItem(Q(n));
+  for (const std::u16string& n : names) lst_Main->addItem(plat::ToQString(n));
   lst_Main->setCurrentRow(-1);
   lst_Main->blockSignals(false);
 }
@@ -243,7 +242,7 @@ int TfrmMacroRun::ReadMacroHeader(CMyFile& file) {
   m_info = info;
   std::u16string comment, source;
   if (ReadMacroDescription(file, &comment) != 0) return -3;
-  txt_Comment->setPlainText(Q(comment));
+  txt_Comment->setPlainText(plat::ToQString(comment));
   if (ReadMacroSourcePath(file, &source) != 0) return -4;
   m_sourcePath = source;
   return 0;
@@ -348,8 +347,8 @@ void TfrmMacroRun::btn_ListUpClick(int tag) {
   }
   std::swap(m_registered.names[row], m_registered.names[target]);
   lst_Main->blockSignals(true);
-  lst_Main->item(row)->setText(Q(m_registered.names[row]));
-  lst_Main->item(target)->setText(Q(m_registered.names[target]));
+  lst_Main->item(row)->setText(plat::ToQString(m_registered.names[row]));
+  lst_Main->item(target)->setText(plat::ToQString(m_registered.names[target]));
   lst_Main->setCurrentRow(target);
   lst_Main->blockSignals(false);
   m_listDirty = 1;
@@ -434,7 +433,7 @@ void TfrmMacroRun::mnusChgNameClick() {
   if (IsPlainMacroName(old, kNameMax) && IsPlainMacroName(typed, kNameMax)) RenameCompiledMacro(old, typed);
   m_registered.names[row] = typed;
   lst_Main->blockSignals(true);
-  lst_Main->item(row)->setText(Q(typed));
+  lst_Main->item(row)->setText(plat::ToQString(typed));
   lst_Main->blockSignals(false);
   SaveList();
   RenameInRunLists([this](int slot) { return RunListFile(slot); }, old, &typed);

@@ -25,7 +25,6 @@ class DialogFolders : public BookWindowCmds {
     plat::LastFolder::ForgetAll();
     BookWindowCmds::TearDown();
   }
-  QString Q(const std::u16string& s) const { return plat::ToQString(s); }
 };
 
 TEST_F(DialogFolders, BookDialogsStartInTheLastFolderAndSaveAsAtTheBooksFile) {
@@ -36,23 +35,23 @@ TEST_F(DialogFolders, BookDialogsStartInTheLastFolderAndSaveAsAtTheBooksFile) {
     starts.push_back(start);
     return answer;
   });
-  answer = Q(one);
+  answer = plat::ToQString(one);
   ASSERT_EQ(m_form->OpenBook(nullptr), 0);
   answer.clear();  // cancelled from here on, unless said
   EXPECT_EQ(m_form->OpenBook(nullptr), -1);
   EXPECT_EQ(m_form->SaveBook(1), -1);
-  answer = Q(Path("b/two.kav"));
+  answer = plat::ToQString(Path("b/two.kav"));
   ASSERT_EQ(m_form->SaveBook(1), 0);
   answer.clear();
   EXPECT_EQ(m_form->SaveBook(1), -1);
   EXPECT_EQ(m_form->OpenBook(nullptr), -1);
   const std::vector<QString> want = {
       QString(),             // the first dialog of the run: the working folder
-      Q(Path("a")),          // where the book was chosen
-      Q(one),                // Save As of the book: its own file
-      Q(one),                // a cancelled dialog remembers nothing
-      Q(Path("b/two.kav")),  // the book is now that file
-      Q(Path("b")),
+      plat::ToQString(Path("a")),          // where the book was chosen
+      plat::ToQString(one),                // Save As of the book: its own file
+      plat::ToQString(one),                // a cancelled dialog remembers nothing
+      plat::ToQString(Path("b/two.kav")),  // the book is now that file
+      plat::ToQString(Path("b")),
   };
   EXPECT_EQ(starts, want);
   EXPECT_TRUE(Texts().empty());
@@ -67,7 +66,7 @@ TEST_F(DialogFolders, ExportImportAndPictureEachKeepTheirOwnFolder) {
   });
   Put(0, 0, u"x");
   m_main->Global()->SetExpIniKind(2);  // tab-separated
-  answer = Q(Path("exp/out.txt"));
+  answer = plat::ToQString(Path("exp/out.txt"));
   m_form->findChild<QAction*>("mnuFileExp")->trigger();
   ASSERT_TRUE(std::filesystem::exists(m_dir / "exp" / "out.txt"));
   answer.clear();
@@ -79,7 +78,7 @@ TEST_F(DialogFolders, ExportImportAndPictureEachKeepTheirOwnFolder) {
       {Kind::Export, QString()},
       {Kind::Import, QString()},   // not the export's folder
       {Kind::Picture, QString()},  // nor the picture's
-      {Kind::Export, Q(Path("exp"))},
+      {Kind::Export, plat::ToQString(Path("exp"))},
   };
   EXPECT_EQ(starts, want);
 }

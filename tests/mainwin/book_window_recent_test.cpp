@@ -43,7 +43,6 @@ class Recent : public MainWinTest {
   }
   std::vector<std::u16string> FavoriteLines() { return ReadListFile(FavoriteFile()); }
   void WriteFavorites(const std::vector<std::u16string>& lines) { WriteListFile(FavoriteFile(), lines); }
-  static QString Q(const std::u16string& s) { return plat::ToQString(s); }
 };
 
 TEST_F(Recent, ListIsNewestFirstLimitedToFiveAndMergesOtherCapitals) {
@@ -60,17 +59,17 @@ TEST_F(Recent, ListIsNewestFirstLimitedToFiveAndMergesOtherCapitals) {
     ASSERT_EQ(m_form->OpenBook(books.back().c_str()), 0);
     numbers.push_back(m_form->GetBookNo());
   }
-  EXPECT_EQ(HistoryCaptions(), (std::vector<QString>{Q(books[5]), Q(books[4]), Q(books[3]), Q(books[2]), Q(books[1])}));
+  EXPECT_EQ(HistoryCaptions(), (std::vector<QString>{plat::ToQString(books[5]), plat::ToQString(books[4]), plat::ToQString(books[3]), plat::ToQString(books[2]), plat::ToQString(books[1])}));
 
   // A save puts its book first without a second entry.
   m_form->ShowBook(numbers[2]);
   ASSERT_EQ(m_form->SaveBook(0), 0);
-  EXPECT_EQ(HistoryCaptions(), (std::vector<QString>{Q(books[2]), Q(books[5]), Q(books[4]), Q(books[3]), Q(books[1])}));
+  EXPECT_EQ(HistoryCaptions(), (std::vector<QString>{plat::ToQString(books[2]), plat::ToQString(books[5]), plat::ToQString(books[4]), plat::ToQString(books[3]), plat::ToQString(books[1])}));
 
   // The same path with other capitals is the same entry.
   const std::u16string upper = UpperAscii(books[4]);
   G().AddHistoryPath(upper.c_str());
-  EXPECT_EQ(HistoryCaptions(), (std::vector<QString>{Q(upper), Q(books[2]), Q(books[5]), Q(books[3]), Q(books[1])}));
+  EXPECT_EQ(HistoryCaptions(), (std::vector<QString>{plat::ToQString(upper), plat::ToQString(books[2]), plat::ToQString(books[5]), plat::ToQString(books[3]), plat::ToQString(books[1])}));
 }
 
 TEST_F(Recent, ChoosingAnEntryOpensItWithTheOpenChecks) {
@@ -111,7 +110,7 @@ TEST_F(Recent, FavoritesAreAddedOnceUpToThirtyOne) {
   m_form->popBookFavoriteAddClick();
   EXPECT_TRUE(m_prompt->Requests().empty());
   EXPECT_EQ(FavoriteLines(), std::vector<std::u16string>{book});
-  EXPECT_EQ(FavoriteCaptions(), std::vector<QString>{Q(book)});
+  EXPECT_EQ(FavoriteCaptions(), std::vector<QString>{plat::ToQString(book)});
 
   // Again, and with other capitals in the file: refused.
   m_form->popBookFavoriteAddClick();

@@ -51,7 +51,6 @@ ToolRun Tool(const char* tool, const QStringList& args) {
 // How many lines PrintLines puts on a page.
 size_t LinesPerPage(Style style) { return static_cast<size_t>(3000 / (style.height * 5 / 4)); }
 
-QString Q(const std::u16string& s) { return plat::ToQString(s); }
 
 // The lines of a tool's output, without their line feeds.
 std::vector<std::string> Lines(const std::string& text) {
@@ -86,7 +85,7 @@ std::vector<std::u16string> ReadLines(const ToolRun& run) {
 // drops the spaces between single ideographs set evenly apart, which no text layer can change.
 std::vector<std::u16string> ReadBack(const std::u16string& pdf) {
   return ReadLines(
-      Tool("pdftotext", {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), Q(pdf), QStringLiteral("-")}));
+      Tool("pdftotext", {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), plat::ToQString(pdf), QStringLiteral("-")}));
 }
 
 // Expects the lines read back to be the lines printed.
@@ -113,7 +112,7 @@ plat::LogFontW FontOf(Style style) {
 QByteArray Render(const std::u16string& pdf, int page, const QString& prefix) {
   const QString number = QString::number(page);
   const ToolRun run = Tool("pdftoppm", {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-gray"), QStringLiteral("-singlefile"),
-                                        QStringLiteral("-f"), number, QStringLiteral("-l"), number, Q(pdf), prefix});
+                                        QStringLiteral("-f"), number, QStringLiteral("-l"), number, plat::ToQString(pdf), prefix});
   EXPECT_EQ(run.exit, 0) << run.err;
   QFile image(prefix + QStringLiteral(".pgm"));
   return image.open(QIODevice::ReadOnly) ? image.readAll() : QByteArray();
@@ -225,12 +224,12 @@ std::vector<std::string> PageContents(const std::u16string& pdf) {
 }
 
 std::vector<std::u16string> LinesReadInOrder(const std::u16string& pdf) {
-  std::vector<std::u16string> lines = ReadLines(Tool("pdftotext", {QStringLiteral("-enc"), QStringLiteral("UTF-8"), Q(pdf), QStringLiteral("-")}));
+  std::vector<std::u16string> lines = ReadLines(Tool("pdftotext", {QStringLiteral("-enc"), QStringLiteral("UTF-8"), plat::ToQString(pdf), QStringLiteral("-")}));
   for (std::u16string& line : lines) std::erase_if(line, [](char16_t u) { return u >= 0x202A && u <= 0x202E; });
   return lines;
 }
 
-std::vector<std::u16string> LinesReadByMaps(const std::u16string& pdf) { return ReadLines(Tool("pdf2txt", {Q(pdf)})); }
+std::vector<std::u16string> LinesReadByMaps(const std::u16string& pdf) { return ReadLines(Tool("pdf2txt", {plat::ToQString(pdf)})); }
 
 void ExpectReadsBack(const std::u16string& pdf, const std::vector<std::u16string>& lines) { ExpectLines(ReadBack(pdf), lines); }
 
@@ -262,7 +261,7 @@ std::u16string ReadsBackAs(const std::u16string& pdf) {
 }
 
 bool EmbedsFont(const std::u16string& pdf, const std::string& font) {
-  const ToolRun run = Tool("pdffonts", {Q(pdf)});
+  const ToolRun run = Tool("pdffonts", {plat::ToQString(pdf)});
   EXPECT_EQ(run.exit, 0) << run.err;
   const std::vector<std::string> rows = Lines(run.out);
   for (size_t row = 2; row < rows.size(); ++row) {  // after the heading and its rule
@@ -308,12 +307,12 @@ std::u16string WrittenFile(const std::string& bytes, const std::u16string& name)
 }
 
 void ExpectValidFile(const std::u16string& pdf, long long maxBytes) {
-  const ToolRun check = Tool("qpdf", {QStringLiteral("--check"), Q(pdf)});
+  const ToolRun check = Tool("qpdf", {QStringLiteral("--check"), plat::ToQString(pdf)});
   EXPECT_EQ(check.exit, 0) << check.out << check.err;
   EXPECT_EQ(check.err, "");
-  const ToolRun images = Tool("pdfimages", {QStringLiteral("-list"), Q(pdf)});
+  const ToolRun images = Tool("pdfimages", {QStringLiteral("-list"), plat::ToQString(pdf)});
   EXPECT_EQ(std::count(images.out.begin(), images.out.end(), '\n'), 2) << images.out;  // the list's heading only
-  EXPECT_LE(QFileInfo(Q(pdf)).size(), maxBytes);
+  EXPECT_LE(QFileInfo(plat::ToQString(pdf)).size(), maxBytes);
 }
 
 void ExpectSoundFile(const std::u16string& pdf, const std::vector<std::u16string>& lines, Style style, long long maxBytes) {
@@ -323,7 +322,7 @@ void ExpectSoundFile(const std::u16string& pdf, const std::vector<std::u16string
   ASSERT_TRUE(dir.isValid());
   const std::u16string own = dir.filePath(QStringLiteral("qt.pdf")).toStdU16String();
   PrintLines(own, lines, style, false);
-  EXPECT_LE(QFileInfo(Q(pdf)).size(), QFileInfo(Q(own)).size() * 9 / 8);
+  EXPECT_LE(QFileInfo(plat::ToQString(pdf)).size(), QFileInfo(plat::ToQString(own)).size() * 9 / 8);
   const size_t pages = (lines.size() + LinesPerPage(style) - 1) / LinesPerPage(style);
   for (int page = 1; page <= static_cast<int>(pages); ++page) {
     const QByteArray mended = Render(pdf, page, dir.filePath(QStringLiteral("mended"))),
